@@ -1,0 +1,80 @@
+// The CException family. Failures are thrown as pointers and caught once, where a window
+// message is dispatched (or in main of the console counter); the code between catches nothing.
+#pragma once
+
+#include "afxstr.h"
+
+class CException {
+ public:
+  virtual ~CException() = default;
+
+  // Fills pszError with the failure's text; FALSE when the kind has none.
+  virtual BOOL GetErrorMessage(PXSTR pszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const;
+
+  // Ends an exception after it was handled: frees it when it was made for this one failure.
+  void Delete();
+
+#ifdef _WIN32
+  // Shows the text, or string nMessageID when there is none, in a message box (defined with the
+  // window classes, so only programs with windows call it).
+  int ReportError(UINT nType = MB_OK, UINT nMessageID = 0);
+#endif
+
+ protected:
+  explicit CException(BOOL bAutoDelete) : m_bAutoDelete(bAutoDelete) {}
+  CException(const CException&) = delete;
+  CException& operator=(const CException&) = delete;
+
+ private:
+  BOOL m_bAutoDelete;
+};
+
+// Copies text into a caller's buffer, cut to fit, always terminated.
+void AfxCopyErrorText(const CString& text, PXSTR pszError, UINT nMaxError);
+
+class CFileException : public CException {
+ public:
+  enum { none = 0, genericException = 1 };
+
+  CFileException(int cause, LONGLONG lOsError, const CString& strFileName)
+      : CException(TRUE), m_cause(cause), m_lOsError(lOsError), m_strFileName(strFileName) {}
+
+  BOOL GetErrorMessage(PXSTR pszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
+
+  int m_cause;
+  LONGLONG m_lOsError;  // carried for a debugger; never shown
+  CString m_strFileName;
+};
+
+// The kinds below carry nothing, so each is one object made at start and shared by every raiser:
+// reporting out of memory then needs no memory.
+class CSimpleException : public CException {
+ public:
+  BOOL GetErrorMessage(PXSTR pszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
+
+ protected:
+  explicit CSimpleException(UINT nResourceID) : CException(FALSE), m_nResourceID(nResourceID) {}
+
+ private:
+  UINT m_nResourceID;
+};
+
+class CMemoryException : public CSimpleException {
+ public:
+  CMemoryException();
+};
+
+class CInvalidArgException : public CSimpleException {
+ public:
+  CInvalidArgException();
+};
+
+// Marks a failure that the user has already been told of; it has no text.
+class CUserException : public CException {
+ public:
+  CUserException() : CException(FALSE) {}
+};
+
+[[noreturn]] void AfxThrowFileException(int cause, LONGLONG lOsError, const CString& strFileName);
+[[noreturn]] void AfxThrowInvalidArgException();
+[[noreturn]] void AfxThrowUserException();

@@ -1,0 +1,20 @@
+// Path forms shared by the file classes.
+#pragma once
+
+#include "afxstr.h"
+
+// The absolute form of a path, as GetFullPathNameW gives it: a relative path is taken against the
+// current folder, "." and ".." components are resolved and runs of separators are collapsed.
+// FALSE when it cannot be made.
+BOOL AfxFullPath(const CString& strPath, CString& strFull);
+
+#ifndef _WIN32
+#include <string>
+typedef std::basic_string<char, std::char_traits<char>, CAfxAllocator<char>> CNativePath;
+
+// File names are bytes on POSIX and UTF-16 in a CString. Valid UTF-8 is decoded; every byte that is
+// not part of valid UTF-8 becomes the lone surrogate U+DC00 plus the byte, which encodes back into
+// the same byte, so that any name round-trips.
+CString AfxPathFromNative(const char* pszBytes, size_t nLength);
+CNativePath AfxPathToNative(const CString& strPath);
+#endif

@@ -1,0 +1,86 @@
+// CString: a UTF-16 string whose growth failures raise CMemoryException.
+#pragma once
+
+#include "afxtypes.h"
+
+#include <cstddef>
+#include <new>
+#include <string>
+
+[[noreturn]] void AfxThrowMemoryException();
+
+// Allocates through the global heap; running out raises CMemoryException, never std::bad_alloc,
+// so that every failure of the program travels as a CException.
+template <class T>
+struct CAfxAllocator {
+  typedef T value_type;
+  CAfxAllocator() = default;
+  template <class U>
+  CAfxAllocator(const CAfxAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    void* p = ::operator new(n * sizeof(T), std::nothrow);
+    if (p == nullptr) AfxThrowMemoryException();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t) noexcept { ::operator delete(p); }
+  template <class U>
+  bool operator==(const CAfxAllocator<U>&) const noexcept { return true; }
+  template <class U>
+  bool operator!=(const CAfxAllocator<U>&) const noexcept { return false; }
+};
+
+class CString {
+ public:
+  typedef std::basic_string<XCHAR, std::char_traits<XCHAR>, CAfxAllocator<XCHAR>> Buffer;
+
+  CString() = default;
+  CString(PCXSTR psz) : m_str(psz) {}
+  CString(PCXSTR pch, int nLength) : m_str(pch, static_cast<size_t>(nLength)) {}
+  CString(XCHAR ch, int nRepeat) : m_str(static_cast<size_t>(nRepeat), ch) {}
+
+  int GetLength() const { return static_cast<int>(m_str.size()); }
+  bool IsEmpty() const { return m_str.empty(); }
+  XCHAR GetAt(int i) const { return m_str[static_cast<size_t>(i)]; }
+  XCHAR operator[](int i) const { return GetAt(i); }
+  PCXSTR GetString() const { return m_str.c_str(); }
+  operator PCXSTR() const { return m_str.c_str(); }
+
+  // The last nCount characters; the whole string when it is no longer.
+  CString Right(int nCount) const;
+  CString Left(int nCount) const;
+  CString Mid(int iFirst) const;
+  CString Mid(int iFirst, int nCount) const;
+
+  int Find(XCHAR ch, int iStart = 0) const;
+  int Find(PCXSTR psz, int iStart = 0) const;
+  int ReverseFind(XCHAR ch) const;
+  int Compare(PCXSTR psz) const { return m_str.compare(psz); }
+
+  CString& operator+=(const CString& s) { m_str += s.m_str; return *this; }
+  CString& operator+=(PCXSTR psz) { m_str += psz; return *this; }
+  CString& operator+=(XCHAR ch) { m_str += ch; return *this; }
+
+  // Replaces every occurrence of pszOld; returns how many were replaced.
+  int Replace(PCXSTR pszOld, PCXSTR pszNew);
+  void Empty() { m_str.clear(); }
+
+  friend CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
+  friend CString operator+(const CString& a, PCXSTR b) { CString r(a); r += b; return r; }
+  friend CString operator+(PCXSTR a, const CString& b) { CString r(a); r += b; return r; }
+  friend CString operator+(const CString& a, XCHAR b) { CString r(a); r += b; return r; }
+  friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
+  friend bool operator==(const CString& a, PCXSTR b) { return a.m_str.compare(b) == 0; }
+  friend bool operator!=(const CString& a, const CString& b) { return !(a == b); }
+  friend bool operator!=(const CString& a, PCXSTR b) { return !(a == b); }
+
+#ifdef _WIN32
+  // Formats as the wide printf family of the C runtime does (%s takes a wide string).
+  void Format(PCXSTR pszFormat, ...);
+#endif
+  // Loads string nID of the program's string table (built in, where there are no resources);
+  // FALSE when it has none.
+  BOOL LoadString(UINT nID);
+
+ private:
+  Buffer m_str;
+};

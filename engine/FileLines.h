@@ -1,0 +1,22 @@
+// The per-file step: the amount one path adds to the total.
+#pragma once
+
+#include "LineCounter.h"
+#include "afxstr.h"
+
+#include <memory>
+
+class CFileLineCounter {
+ public:
+  // Large plain reads are the fastest way through the page cache; the amount does not depend on it.
+  enum { BUFFER_SIZE = 128 * 1024 };
+
+  CFileLineCounter();
+
+  // 0 when the path cannot be opened as a file; otherwise one more than its lines.
+  // Raises CFileException when a read fails.
+  LONGLONG CountFileLines(const CString& strPath);
+
+ private:
+  std::unique_ptr<unsigned char[]> m_pBuffer;  // one buffer for every file
+};

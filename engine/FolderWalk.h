@@ -1,0 +1,14 @@
+// The walk: counts the entries of one folder pattern, and of its subfolders when asked.
+#pragma once
+
+#include "ScanOptions.h"
+#include "afxstr.h"
+
+// Adds to *pTotal the amount of every entry of the pattern's folder that the name filter counts,
+// and with m_bSubfolders of every folder below it. A folder already being walked higher up on the
+// current path (a link cycle) is not entered again. Raises what the listing and the per-file step
+// raise; catches nothing.
+void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString strPattern);
+
+// The pattern of a folder: the folder as given, the separator, "*.*".
+CString MakeSearchPattern(const CString& strFolder);
