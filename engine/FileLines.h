@@ -14,8 +14,8 @@ class CFileLineCounter {
   CFileLineCounter();
 
   // 0 when the path cannot be opened as a file; otherwise one more than its lines.
-  // Raises CFileException when a read fails.
-  LONGLONG CountFileLines(const CString& strPath);
+  // Raises CFileException when a read fails. *pBytesRead, when given, receives the bytes read.
+  LONGLONG CountFileLines(const CString& strPath, LONGLONG* pBytesRead = nullptr);
 
  private:
   std::unique_ptr<unsigned char[]> m_pBuffer;  // one buffer for every file

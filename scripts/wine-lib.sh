@@ -1,0 +1,49 @@
+# Sourced by the scripts: a virtual X display and a Wine prefix of the build's own.
+# Everything started here is ended by pid (and wineserver -k for our prefix) in wine_stop.
+
+XVFB_PID=""
+
+# Starts Xvfb on a display nobody uses and exports DISPLAY.
+xvfb_start() {
+  local fifo
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  local display
+  read -r display <"$fifo"
+  rm -f "$fifo"
+  export DISPLAY=":$display"
+}
+
+# Makes the prefix once per build folder: Korean dialog font, a virtual desktop for title bars.
+wine_prefix_ensure() {
+  export WINEPREFIX="$1"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  [ -f "$WINEPREFIX/.quarvel-ready" ] && return 0
+  echo "Making the Wine prefix $WINEPREFIX (once per build folder)" >&2
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  wineboot -i </dev/null >/dev/null 2>&1
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+    /v 'MS Shell Dlg' /d NanumGothic /f </dev/null >/dev/null 2>&1
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+    /v 'MS Shell Dlg 2' /d NanumGothic /f </dev/null >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f </dev/null >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.quarvel-ready"
+}
+
+# A running server spares every program of the run Wine's start-up.
+wine_server_start() {
+  wineserver -p
+  wine wineboot </dev/null >/dev/null 2>&1
+}
+
+wine_stop() {
+  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  XVFB_PID=""
+}
