@@ -23,7 +23,7 @@ class CLineCounter {
   LONGLONG Amount();
 
  private:
-  void ScanPlain(const unsigned char* p, size_t n);
+  void ScanPlain(const unsigned char* p, size_t n, size_t nLineFeeds);
   size_t TakeUntilCallEnds(const unsigned char* p, size_t n);
   void TakeChar(unsigned char c);
   void TakePendingCR();
