@@ -13,6 +13,16 @@ class CWalkObserver {
   virtual void OnEntryCounted(FilterRow row, LONGLONG nAmount, LONGLONG nBytes) = 0;
 };
 
+// The walk's step for an entry that the name filter accepted: entries come in walk order.
+class CEntrySink {
+ public:
+  virtual ~CEntrySink() = default;
+  virtual void OnEntryAccepted(FilterRow row, const CString& strPath) = 0;
+};
+
+// Walks as CountLinesInFolder does, but hands every accepted entry to pSink instead of measuring it.
+void WalkFolder(const ScanOptions& options, CString strPattern, CEntrySink* pSink);
+
 // Adds to *pTotal the amount of every entry of the pattern's folder that the name filter counts,
 // and with m_bSubfolders of every folder below it. A folder already being walked higher up on the
 // current path (a link cycle) is not entered again. Raises what the listing and the per-file step

@@ -1,0 +1,108 @@
+#include "CountReport.h"
+
+namespace {
+
+// The labels of the dialog's check boxes, in the order of the filter's rows.
+const PCXSTR g_kindLabels[FILTER_ROWS] = {_T("*.c"), _T("*.cpp"), _T("*.h"), _T("*.java"), _T("*.cs"), _T("*.py"),
+                                          _T("*.*")};
+const int COLUMN_WIDTH = 14;
+
+CString PadLeft(const CString& strText, int nWidth) {
+  return strText.GetLength() >= nWidth ? strText : CString(_T(' '), nWidth - strText.GetLength()) + strText;
+}
+
+CString PadRight(const CString& strText, int nWidth) {
+  return strText.GetLength() >= nWidth ? strText : strText + CString(_T(' '), nWidth - strText.GetLength());
+}
+
+CString TableLine(const CString& strKind, LONGLONG nFiles, LONGLONG nAmount) {
+  return PadRight(strKind, 8) + PadLeft(FormatCount(nFiles), COLUMN_WIDTH) + PadLeft(FormatCount(nAmount), COLUMN_WIDTH) +
+         _T("\n");
+}
+
+CString HexEscape(XCHAR ch) {
+  const PCXSTR digits = _T("0123456789abcdef");
+  CString strEscape(_T("\\u"));
+  for (int shift = 12; shift >= 0; shift -= 4) strEscape += digits[(ch >> shift) & 0xF];
+  return strEscape;
+}
+
+BOOL IsHighSurrogate(XCHAR ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
+BOOL IsLowSurrogate(XCHAR ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
+
+CString JsonField(PCXSTR pszName, const CString& strValue) { return JsonString(pszName) + _T(":") + strValue; }
+
+}  // namespace
+
+void CKindTally::OnEntryCounted(FilterRow row, LONGLONG nAmount, LONGLONG nBytes) {
+  if (nAmount == 0) return;  // not a file that opened: a folder, a link to nowhere, a locked file
+  ++m_rows[row].m_nFiles;
+  m_rows[row].m_nAmount += nAmount;
+  ++m_nFiles;
+  m_nBytes += nBytes;
+}
+
+CString FormatCount(LONGLONG nCount) {
+  XCHAR digits[24];
+  int at = 24;
+  unsigned long long magnitude = nCount < 0 ? 0ULL - static_cast<unsigned long long>(nCount)
+                                            : static_cast<unsigned long long>(nCount);
+  do {
+    digits[--at] = static_cast<XCHAR>(_T('0') + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (nCount < 0) digits[--at] = _T('-');
+  return CString(digits + at, 24 - at);
+}
+
+CString FormatTotalLine(LONGLONG nTotal) { return _T("Total Line Count : ") + FormatCount(nTotal) + _T("\n"); }
+
+CString FormatKindTable(const CKindTally& tally, LONGLONG nTotal) {
+  CString strTable = PadRight(_T("Kind"), 8) + PadLeft(_T("Files"), COLUMN_WIDTH) + PadLeft(_T("Amount"), COLUMN_WIDTH) + _T("\n");
+  for (int row = 0; row < FILTER_ROWS; ++row) {
+    strTable += TableLine(g_kindLabels[row], tally.m_rows[row].m_nFiles, tally.m_rows[row].m_nAmount);
+  }
+  strTable += TableLine(_T("Total"), tally.m_nFiles, nTotal);
+  return strTable + FormatTotalLine(nTotal);
+}
+
+CString FormatKindJson(const CKindTally& tally, LONGLONG nTotal, const CString& strFolder) {
+  CString strKinds;
+  for (int row = 0; row < FILTER_ROWS; ++row) {
+    if (row > 0) strKinds += _T(",");
+    strKinds += _T("{") + JsonField(_T("kind"), JsonString(g_kindLabels[row])) + _T(",") +
+                JsonField(_T("files"), FormatCount(tally.m_rows[row].m_nFiles)) + _T(",") +
+                JsonField(_T("amount"), FormatCount(tally.m_rows[row].m_nAmount)) + _T("}");
+  }
+  return _T("{") + JsonField(_T("folder"), JsonString(strFolder)) + _T(",") + JsonField(_T("total"), FormatCount(nTotal)) +
+         _T(",") + JsonField(_T("files"), FormatCount(tally.m_nFiles)) + _T(",") +
+         JsonField(_T("bytes"), FormatCount(tally.m_nBytes)) + _T(",") + JsonField(_T("kinds"), _T("[") + strKinds + _T("]")) +
+         _T("}\n");
+}
+
+CString JsonString(const CString& strText) {
+  CString strJson(_T("\""));
+  for (int i = 0; i < strText.GetLength(); ++i) {
+    XCHAR ch = strText[i];
+    if (ch == _T('"') || ch == _T('\\')) {
+      strJson += _T('\\');
+      strJson += ch;
+    } else if (ch == _T('\n')) {
+      strJson += _T("\\n");
+    } else if (ch == _T('\t')) {
+      strJson += _T("\\t");
+    } else if (ch == _T('\r')) {
+      strJson += _T("\\r");
+    } else if (ch < 0x20 || ch == 0x7F) {
+      strJson += HexEscape(ch);
+    } else if (IsHighSurrogate(ch) && i + 1 < strText.GetLength() && IsLowSurrogate(strText[i + 1])) {
+      strJson += ch;
+      strJson += strText[++i];
+    } else if (IsHighSurrogate(ch) || IsLowSurrogate(ch)) {
+      strJson += HexEscape(ch);
+    } else {
+      strJson += ch;
+    }
+  }
+  return strJson + _T("\"");
+}

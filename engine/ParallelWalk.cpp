@@ -1,0 +1,173 @@
+#include "ParallelWalk.h"
+
+#include "FileLines.h"
+#include "afxexcept.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Entries between the walk and the merge, at most: the memory stays flat however big the tree.
+const size_t RING_SIZE = 1024;
+const uint64_t NO_FAILURE = UINT64_MAX;
+
+// One accepted entry on its way from the walk through a worker to the merge.
+struct MeasureSlot {
+  CString m_strPath;
+  FilterRow m_row = FILTER_NONE;
+  LONGLONG m_nAmount = 0;
+  LONGLONG m_nBytes = 0;
+  CException* m_pError = nullptr;
+  BOOL m_bDone = FALSE;
+};
+
+// The ring of slots in listing order, filled by the walk, measured by the workers, and merged in
+// order by the walk again, which alone touches the total and the observer.
+class CMeasureRing : public CEntrySink {
+ public:
+  CMeasureRing(LONGLONG* pTotal, CWalkObserver* pObserver) : m_slots(RING_SIZE), m_pTotal(pTotal), m_pObserver(pObserver) {}
+
+  // The walk's step: queues the entry. Once a file has failed, raises that failure, which ends
+  // the walk as the one-thread walk would have ended there.
+  void OnEntryAccepted(FilterRow row, const CString& strPath) override {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (m_nQueued - m_nMerged == RING_SIZE) MergeDone(lock, TRUE);
+    MeasureSlot& slot = m_slots[m_nQueued % RING_SIZE];
+    slot.m_strPath = strPath;
+    slot.m_row = row;
+    slot.m_bDone = FALSE;
+    ++m_nQueued;
+    if (m_nIdleWorkers > 0) m_workQueued.notify_one();
+    MergeDone(lock, FALSE);
+    if (m_pFirstFailure != nullptr) throw m_pFirstFailure;
+  }
+
+  // A worker's life: measures queued entries until the walk has ended and the ring is empty.
+  void RunWorker() {
+    CFileLineCounter counter;  // one read buffer per worker
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+      ++m_nIdleWorkers;
+      m_workQueued.wait(lock, [this] { return m_nTaken < m_nQueued || m_bWalkEnded; });
+      --m_nIdleWorkers;
+      if (m_nTaken == m_nQueued) return;
+      uint64_t nSeq = m_nTaken++;
+      MeasureSlot& slot = m_slots[nSeq % RING_SIZE];
+      BOOL bWanted = nSeq < m_nStopAt;
+      lock.unlock();
+      if (bWanted) Measure(counter, slot);
+      lock.lock();
+      slot.m_bDone = TRUE;
+      if (nSeq == m_nMerged && m_bMergeWaiting) m_headDone.notify_one();
+    }
+  }
+
+  // The walk has ended, normally or by pWalkError (raised while listing, at the position behind
+  // the entries queued so far): merges the rest. Workers end when the ring is empty.
+  void EndWalk(CException* pWalkError) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_bWalkEnded = TRUE;
+    m_workQueued.notify_all();
+    while (m_nMerged < m_nQueued) MergeDone(lock, TRUE);
+    if (pWalkError == nullptr || pWalkError == m_pFirstFailure) return;
+    // A failure listed behind the first failing file was never met by the one-thread walk.
+    if (m_pFirstFailure != nullptr) pWalkError->Delete();
+    else m_pFirstFailure = pWalkError;
+  }
+
+  // After EndWalk and the workers' end: the failure that ends the count, if any.
+  void ThrowFailure() {
+    if (m_pFirstFailure != nullptr) throw m_pFirstFailure;
+  }
+
+ private:
+  // A worker's failure is carried to the merge: an exception cannot cross threads by itself.
+  static void Measure(CFileLineCounter& counter, MeasureSlot& slot) {
+    slot.m_pError = nullptr;
+    try {
+      slot.m_nAmount = counter.CountFileLines(slot.m_strPath, &slot.m_nBytes);
+    } catch (CException* e) {
+      slot.m_pError = e;
+    }
+  }
+
+  // Merges the measured slots at the head, in order; with bWait first waits for the head.
+  void MergeDone(std::unique_lock<std::mutex>& lock, BOOL bWait) {
+    if (bWait) {
+      m_bMergeWaiting = TRUE;
+      m_headDone.wait(lock, [this] { return m_slots[m_nMerged % RING_SIZE].m_bDone; });
+      m_bMergeWaiting = FALSE;
+    }
+    while (m_nMerged < m_nQueued && m_slots[m_nMerged % RING_SIZE].m_bDone) {
+      Merge(m_slots[m_nMerged % RING_SIZE]);
+      ++m_nMerged;
+    }
+  }
+
+  void Merge(MeasureSlot& slot) {
+    if (m_pFirstFailure != nullptr) {
+      if (slot.m_pError != nullptr) slot.m_pError->Delete();
+    } else if (slot.m_pError != nullptr) {
+      m_pFirstFailure = slot.m_pError;
+      m_nStopAt = m_nMerged + 1;
+    } else {
+      *m_pTotal += slot.m_nAmount;
+      if (m_pObserver != nullptr) m_pObserver->OnEntryCounted(slot.m_row, slot.m_nAmount, slot.m_nBytes);
+    }
+    slot.m_pError = nullptr;
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_workQueued;  // workers wait for entries
+  std::condition_variable m_headDone;    // the merge waits for the slot at its head
+  std::vector<MeasureSlot> m_slots;
+  uint64_t m_nQueued = 0;   // entries the walk has queued
+  uint64_t m_nTaken = 0;    // entries a worker has taken
+  uint64_t m_nMerged = 0;   // entries merged, in order
+  uint64_t m_nStopAt = NO_FAILURE;  // entries from here on are not measured
+  int m_nIdleWorkers = 0;
+  BOOL m_bMergeWaiting = FALSE;
+  BOOL m_bWalkEnded = FALSE;
+  CException* m_pFirstFailure = nullptr;
+  LONGLONG* m_pTotal;
+  CWalkObserver* m_pObserver;
+};
+
+// The workers of one count; the destructor waits for them, so none outlives the ring.
+class CWorkerThreads {
+ public:
+  CWorkerThreads(CMeasureRing& ring, int nJobs) {
+    for (int i = 0; i < nJobs; ++i) m_threads.emplace_back(&CMeasureRing::RunWorker, &ring);
+  }
+  ~CWorkerThreads() {
+    for (std::thread& thread : m_threads) thread.join();
+  }
+  CWorkerThreads(const CWorkerThreads&) = delete;
+  CWorkerThreads& operator=(const CWorkerThreads&) = delete;
+
+ private:
+  std::vector<std::thread> m_threads;
+};
+
+}  // namespace
+
+void CountLinesInParallel(const ScanOptions& options, LONGLONG* pTotal, CString strPattern, int nJobs,
+                          CWalkObserver* pObserver) {
+  CMeasureRing ring(pTotal, pObserver);
+  {
+    CWorkerThreads workers(ring, nJobs);
+    CException* pWalkError = nullptr;
+    // The walk's failure waits until the files listed before it are merged: one of them may fail first.
+    try {
+      WalkFolder(options, strPattern, &ring);
+    } catch (CException* e) {
+      pWalkError = e;
+    }
+    ring.EndWalk(pWalkError);
+  }
+  ring.ThrowFailure();
+}
