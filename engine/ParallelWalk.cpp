@@ -3,6 +3,7 @@
 #include "FileLines.h"
 #include "afxexcept.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -12,7 +13,10 @@
 namespace {
 
 // Entries between the walk and the merge, at most: the memory stays flat however big the tree.
-const size_t RING_SIZE = 1024;
+const uint64_t RING_SIZE = 4096;
+// Entries handed over at once, both ways: one lock per batch instead of one per file keeps the
+// threads from queueing on the lock.
+const uint64_t BATCH_SIZE = 32;
 const uint64_t NO_FAILURE = UINT64_MAX;
 
 // One accepted entry on its way from the walk through a worker to the merge.
@@ -26,7 +30,8 @@ struct MeasureSlot {
 };
 
 // The ring of slots in listing order, filled by the walk, measured by the workers, and merged in
-// order by the walk again, which alone touches the total and the observer.
+// order by the walk again, which alone touches the total and the observer. The walk fills slots
+// on its own and publishes them under the lock a batch at a time.
 class CMeasureRing : public CEntrySink {
  public:
   CMeasureRing(LONGLONG* pTotal, CWalkObserver* pObserver) : m_slots(RING_SIZE), m_pTotal(pTotal), m_pObserver(pObserver) {}
@@ -34,19 +39,16 @@ class CMeasureRing : public CEntrySink {
   // The walk's step: queues the entry. Once a file has failed, raises that failure, which ends
   // the walk as the one-thread walk would have ended there.
   void OnEntryAccepted(FilterRow row, const CString& strPath) override {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    while (m_nQueued - m_nMerged == RING_SIZE) MergeDone(lock, TRUE);
-    MeasureSlot& slot = m_slots[m_nQueued % RING_SIZE];
+    if (m_nFilled - m_nMergedSeen == RING_SIZE) Publish(TRUE);
+    MeasureSlot& slot = m_slots[m_nFilled % RING_SIZE];
     slot.m_strPath = strPath;
     slot.m_row = row;
     slot.m_bDone = FALSE;
-    ++m_nQueued;
-    if (m_nIdleWorkers > 0) m_workQueued.notify_one();
-    MergeDone(lock, FALSE);
-    if (m_pFirstFailure != nullptr) throw m_pFirstFailure;
+    ++m_nFilled;
+    if (m_nFilled % BATCH_SIZE == 0) Publish(FALSE);
   }
 
-  // A worker's life: measures queued entries until the walk has ended and the ring is empty.
+  // A worker's life: measures batches of entries until the walk has ended and the ring is empty.
   void RunWorker() {
     CFileLineCounter counter;  // one read buffer per worker
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -55,14 +57,15 @@ class CMeasureRing : public CEntrySink {
       m_workQueued.wait(lock, [this] { return m_nTaken < m_nQueued || m_bWalkEnded; });
       --m_nIdleWorkers;
       if (m_nTaken == m_nQueued) return;
-      uint64_t nSeq = m_nTaken++;
-      MeasureSlot& slot = m_slots[nSeq % RING_SIZE];
-      BOOL bWanted = nSeq < m_nStopAt;
+      uint64_t nFirst = m_nTaken;
+      uint64_t nEnd = std::min(m_nQueued, nFirst + BATCH_SIZE);
+      m_nTaken = nEnd;
+      uint64_t nStopAt = m_nStopAt;
       lock.unlock();
-      if (bWanted) Measure(counter, slot);
+      for (uint64_t nSeq = nFirst; nSeq < nEnd && nSeq < nStopAt; ++nSeq) Measure(counter, m_slots[nSeq % RING_SIZE]);
       lock.lock();
-      slot.m_bDone = TRUE;
-      if (nSeq == m_nMerged && m_bMergeWaiting) m_headDone.notify_one();
+      for (uint64_t nSeq = nFirst; nSeq < nEnd; ++nSeq) m_slots[nSeq % RING_SIZE].m_bDone = TRUE;
+      if (nFirst <= m_nMerged && m_nMerged < nEnd && m_bMergeWaiting) m_headDone.notify_one();
     }
   }
 
@@ -70,6 +73,7 @@ class CMeasureRing : public CEntrySink {
   // the entries queued so far): merges the rest. Workers end when the ring is empty.
   void EndWalk(CException* pWalkError) {
     std::unique_lock<std::mutex> lock(m_mutex);
+    m_nQueued = m_nFilled;
     m_bWalkEnded = TRUE;
     m_workQueued.notify_all();
     while (m_nMerged < m_nQueued) MergeDone(lock, TRUE);
@@ -85,6 +89,17 @@ class CMeasureRing : public CEntrySink {
   }
 
  private:
+  // Hands the filled slots to the workers and merges what they finished; with bWait, first waits
+  // until the oldest slot is measured, so that a full ring gets room.
+  void Publish(BOOL bWait) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_nQueued = m_nFilled;
+    if (m_nIdleWorkers > 0) m_workQueued.notify_all();
+    MergeDone(lock, bWait);
+    m_nMergedSeen = m_nMerged;
+    if (m_pFirstFailure != nullptr) throw m_pFirstFailure;
+  }
+
   // A worker's failure is carried to the merge: an exception cannot cross threads by itself.
   static void Measure(CFileLineCounter& counter, MeasureSlot& slot) {
     slot.m_pError = nullptr;
@@ -97,7 +112,7 @@ class CMeasureRing : public CEntrySink {
 
   // Merges the measured slots at the head, in order; with bWait first waits for the head.
   void MergeDone(std::unique_lock<std::mutex>& lock, BOOL bWait) {
-    if (bWait) {
+    if (bWait && m_nMerged < m_nQueued) {
       m_bMergeWaiting = TRUE;
       m_headDone.wait(lock, [this] { return m_slots[m_nMerged % RING_SIZE].m_bDone; });
       m_bMergeWaiting = FALSE;
@@ -125,10 +140,12 @@ class CMeasureRing : public CEntrySink {
   std::condition_variable m_workQueued;  // workers wait for entries
   std::condition_variable m_headDone;    // the merge waits for the slot at its head
   std::vector<MeasureSlot> m_slots;
-  uint64_t m_nQueued = 0;   // entries the walk has queued
-  uint64_t m_nTaken = 0;    // entries a worker has taken
-  uint64_t m_nMerged = 0;   // entries merged, in order
-  uint64_t m_nStopAt = NO_FAILURE;  // entries from here on are not measured
+  uint64_t m_nFilled = 0;      // slots the walk has filled (the walk's own)
+  uint64_t m_nMergedSeen = 0;  // m_nMerged as the walk last saw it (the walk's own)
+  uint64_t m_nQueued = 0;      // slots handed to the workers
+  uint64_t m_nTaken = 0;       // slots a worker has taken
+  uint64_t m_nMerged = 0;      // slots merged, in order
+  uint64_t m_nStopAt = NO_FAILURE;  // slots from here on are not measured
   int m_nIdleWorkers = 0;
   BOOL m_bMergeWaiting = FALSE;
   BOOL m_bWalkEnded = FALSE;
