@@ -329,6 +329,38 @@ TEST_F(DialogInprocTest, SystemMenuEndsWithASeparatorAndTheAboutEntry) {
   EXPECT_TRUE(g_boxes.empty());
 }
 
+TEST_F(DialogInprocTest, CheckTransferLoadsOnlyFlagsFrom0To2AndSavesTheBoxState) {
+  struct {
+    int nFlag;
+    int nFlagAfterLoad;
+    LRESULT nBoxState;
+  } cases[] = {
+      {0, 0, BST_UNCHECKED}, {1, 1, BST_CHECKED}, {3, 0, BST_UNCHECKED}, {-1, 0, BST_UNCHECKED}, {0x7FFFFFFF, 0, BST_UNCHECKED},
+  };
+  RunDialog({Do([&] {
+               CWnd* pDlg = CWnd::FromHandle(g_hDlg);
+               HWND hBox = ::GetDlgItem(g_hDlg, IDC_EXT_JAVA);
+               for (const auto& c : cases) {
+                 ::SendMessageW(hBox, BM_SETCHECK, BST_CHECKED, 0);
+                 int nFlag = c.nFlag;
+                 CDataExchange load(pDlg, FALSE);
+                 DDX_Check(&load, IDC_EXT_JAVA, nFlag);
+                 EXPECT_EQ(nFlag, c.nFlagAfterLoad) << c.nFlag;
+                 EXPECT_EQ(::SendMessageW(hBox, BM_GETCHECK, 0, 0), c.nBoxState) << c.nFlag;
+                 int nSaved = -5;
+                 CDataExchange save(pDlg, TRUE);
+                 DDX_Check(&save, IDC_EXT_JAVA, nSaved);
+                 EXPECT_EQ(nSaved, static_cast<int>(c.nBoxState)) << c.nFlag;
+               }
+             }),
+             CloseDialog()});
+}
+
+TEST(DoModal, AnswersMinusOneWhenTheTemplateIsMissing) {
+  CDialog dlg(999);
+  EXPECT_EQ(dlg.DoModal(), -1);
+}
+
 // An exception kind with no text of its own, so that the catch's fallback texts show.
 class CTextlessException : public CException {
  public:
