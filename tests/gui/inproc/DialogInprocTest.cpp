@@ -43,6 +43,16 @@ long FailAfterFirstRead(AFX_FILE_HANDLE hFile, void* pBuf, UINT nCount, LONGLONG
   return -1;
 }
 
+// An exception kind with no text of its own, so that the catch's fallback texts show.
+class CTextlessException : public CException {
+ public:
+  CTextlessException() : CException(FALSE) {}
+};
+
+CTextlessException g_textless;
+
+long ThrowTextless(AFX_FILE_HANDLE, void*, UINT, LONGLONG*) { throw static_cast<CException*>(&g_textless); }
+
 long RunOutOfMemory(AFX_FILE_HANDLE, void*, UINT, LONGLONG*) { AfxThrowMemoryException(); }
 
 BOOL FailClose(AFX_FILE_HANDLE hFile, LONGLONG* pOsError) {
@@ -281,6 +291,17 @@ TEST_F(DialogInprocTest, MemoryRunningOutIsReportedOnTopOfEverythingWithTheExcla
   EXPECT_EQ(g_boxes[0].nType, static_cast<UINT>(MB_ICONEXCLAMATION | MB_SYSTEMMODAL));
 }
 
+TEST_F(DialogInprocTest, FailureWithoutTextOfItsOwnShowsTheFallbackOfACommandFromAControl) {
+  CTestFolder folder;
+  folder.AddFile(L"Main.java", "class Main {}\n");
+  RunDialog({Tick(IDC_EXT_JAVA), Do([] { CStdioFile::s_pfnRead = &ThrowTextless; }), Click(IDC_SELECT_FOLDER),
+             ChooseFolder(folder.Name()), CloseDialog()});
+
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].strText, L"Internal application error.");
+  EXPECT_EQ(g_boxes[0].nType, static_cast<UINT>(MB_ICONSTOP));
+}
+
 TEST_F(DialogInprocTest, FailedCloseIsReportedPerFileAndTheCountGoesOnToItsTotal) {
   CTestFolder folder;
   folder.AddFile(L"a.h", "#pragma once\n");
@@ -360,12 +381,6 @@ TEST(DoModal, AnswersMinusOneWhenTheTemplateIsMissing) {
   CDialog dlg(999);
   EXPECT_EQ(dlg.DoModal(), -1);
 }
-
-// An exception kind with no text of its own, so that the catch's fallback texts show.
-class CTextlessException : public CException {
- public:
-  CTextlessException() : CException(FALSE) {}
-};
 
 TEST(ProcessWndProcException, AnswersAndReportsByMessageAndKind) {
   CTextlessException textless;
