@@ -4,6 +4,8 @@
 #include "afxexcept.h"
 #include "afxpath.h"
 
+#include <memory>
+
 #ifdef _WIN32
 typedef HANDLE AFX_FILE_HANDLE;
 #define AFX_NO_FILE INVALID_HANDLE_VALUE
@@ -55,6 +57,10 @@ class CStdioFile {
   CString m_strFileName;
 };
 
+// The platform's own read and close, the defaults of the seams; a test's replacement can call them.
+long AfxReadFile(AFX_FILE_HANDLE hFile, void* pBuf, UINT nCount, LONGLONG* pOsError);
+BOOL AfxCloseFile(AFX_FILE_HANDLE hFile, LONGLONG* pOsError);
+
 void AfxSetCloseFailureReporter(AFX_CLOSE_FAILURE_FN pfnReport);
 void AfxReportCloseFailure(CException* e);
 
@@ -81,8 +87,7 @@ class CFileFind {
   void Close();
 
  private:
-  struct Entry;
   struct Listing;
-  Listing* m_pListing = nullptr;  // the platform's open listing and its entries
+  std::unique_ptr<Listing> m_pListing;  // the platform's open listing and its entries
   CString m_strRoot;
 };

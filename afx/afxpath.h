@@ -8,6 +8,11 @@
 // FALSE when it cannot be made.
 BOOL AfxFullPath(const CString& strPath, CString& strFull);
 
+// A character that ends a folder name: '\\' or '/' on Windows, '/' on POSIX.
+BOOL AfxIsPathSeparator(XCHAR ch);
+// The length of the drive letter and colon that begin an absolute path: 2, or 0 when it has none.
+int AfxDriveLength(const CString& strFull);
+
 #ifndef _WIN32
 #include <string>
 typedef std::basic_string<char, std::char_traits<char>, CAfxAllocator<char>> CNativePath;

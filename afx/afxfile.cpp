@@ -1,0 +1,111 @@
+#include "afxfile.h"
+
+#include "afxfind.h"
+
+#include <cstdio>
+#include <new>
+
+namespace {
+
+// Root of a listing: a drive letter and colon, then the folder part, of at most this many.
+const int MAX_FOLDER_PART = 255;
+
+// A console program has stderr; a program with windows installs a reporter of its own.
+void ReportCloseFailureToStderr(CException* e) {
+  XCHAR szText[512];
+  e->GetErrorMessage(szText, 512);
+  CString strText(szText);
+#ifdef _WIN32
+  std::fwprintf(stderr, L"%ls\n", strText.GetString());
+#else
+  CNativePath text = AfxPathToNative(strText);
+  std::fprintf(stderr, "%s\n", text.c_str());
+#endif
+}
+
+AFX_CLOSE_FAILURE_FN g_pfnReportCloseFailure = ReportCloseFailureToStderr;
+
+// The pattern's folder: everything up to and including its last separator.
+CString RootOf(const CString& strFullPattern) {
+  int i = strFullPattern.GetLength();
+  while (i > 0 && !AfxIsPathSeparator(strFullPattern[i - 1])) --i;
+  return strFullPattern.Left(i);
+}
+
+}  // namespace
+
+AFX_READ_FN CStdioFile::s_pfnRead = AfxReadFile;
+AFX_CLOSE_FN CStdioFile::s_pfnClose = AfxCloseFile;
+
+void AfxSetCloseFailureReporter(AFX_CLOSE_FAILURE_FN pfnReport) { g_pfnReportCloseFailure = pfnReport; }
+
+void AfxReportCloseFailure(CException* e) { g_pfnReportCloseFailure(e); }
+
+CStdioFile::~CStdioFile() {
+  try {
+    Close();
+  } catch (CException* e) {
+    AfxReportCloseFailure(e);
+    e->Delete();
+  }
+}
+
+long CStdioFile::ReadChunk(void* pBuf, UINT nCount, LONGLONG* pOsError) {
+  return s_pfnRead(m_hFile, pBuf, nCount, pOsError);
+}
+
+void CStdioFile::Close() {
+  if (m_hFile == AFX_NO_FILE) return;
+  AFX_FILE_HANDLE hFile = m_hFile;
+  m_hFile = AFX_NO_FILE;
+  LONGLONG lOsError = 0;
+  if (!s_pfnClose(hFile, &lOsError)) {
+    AfxThrowFileException(CFileException::genericException, lOsError, m_strFileName);
+  }
+}
+
+CFileFind::CFileFind() = default;
+
+CFileFind::~CFileFind() = default;
+
+void CFileFind::Close() { m_pListing.reset(); }
+
+BOOL CFileFind::FindFile(PCXSTR pstrName, DWORD) {
+  Close();
+  CString strPattern(pstrName);
+  if (strPattern.GetLength() >= MAX_PATH) return FALSE;
+  CString strFullPattern;
+  if (!AfxFullPath(strPattern, strFullPattern)) return FALSE;
+  std::unique_ptr<Listing> pListing(new (std::nothrow) Listing);
+  if (!pListing) AfxThrowMemoryException();
+  if (!pListing->Start(strPattern, strFullPattern)) return FALSE;
+  pListing->m_bWaiting = TRUE;
+  CString strRoot = RootOf(strFullPattern);
+  if (strRoot.GetLength() - AfxDriveLength(strRoot) > MAX_FOLDER_PART) AfxThrowInvalidArgException();
+  m_pListing = std::move(pListing);
+  m_strRoot = strRoot;
+  return TRUE;
+}
+
+BOOL CFileFind::FindNextFile() {
+  if (!m_pListing || !m_pListing->m_bWaiting) return FALSE;
+  std::swap(m_pListing->m_current, m_pListing->m_waiting);
+  m_pListing->m_bCurrent = TRUE;
+  m_pListing->m_bWaiting = m_pListing->Fetch();
+  return m_pListing->m_bWaiting;
+}
+
+CString CFileFind::GetFileName() const {
+  if (!m_pListing || !m_pListing->m_bCurrent) return CString();
+  return m_pListing->m_current.m_strName;
+}
+
+CString CFileFind::GetFilePath() const {
+  if (m_strRoot.IsEmpty()) AfxThrowInvalidArgException();
+  // A root is only ever set by a listing that started, and then ends in its separator.
+  return m_strRoot + GetFileName();
+}
+
+BOOL CFileFind::MatchesMask(DWORD dwMask) const {
+  return m_pListing && m_pListing->m_bCurrent && (m_pListing->m_current.m_dwAttributes & dwMask) != 0;
+}

@@ -1,0 +1,39 @@
+// Inside CFileFind: the platform's open listing, with the current and the waiting entry.
+#pragma once
+
+#include "afxfile.h"
+
+#ifndef _WIN32
+#include <dirent.h>
+#endif
+
+struct CFileFind::Listing {
+  struct Entry {
+    CString m_strName;
+    DWORD m_dwAttributes = 0;
+  };
+
+  Listing() = default;
+  ~Listing();  // closes the platform's listing
+  Listing(const Listing&) = delete;
+  Listing& operator=(const Listing&) = delete;
+
+  // Opens the listing of the pattern, given as written and in its absolute form, and fetches its
+  // first entry to wait. FALSE when the folder cannot be listed or lists no entry.
+  BOOL Start(const CString& strPattern, const CString& strFullPattern);
+  // Fetches the next entry to wait: FALSE at the end of the listing or when it fails.
+  BOOL Fetch();
+
+  Entry m_current;
+  Entry m_waiting;
+  BOOL m_bCurrent = FALSE;
+  BOOL m_bWaiting = FALSE;
+
+#ifdef _WIN32
+  HANDLE m_hFind = INVALID_HANDLE_VALUE;
+#else
+  DIR* m_pDir = nullptr;
+  CNativePath m_folder;  // the listed folder, ending in '/', to look behind links
+  CNativePath m_mask;    // the pattern's last part; "*.*" takes every entry
+#endif
+};

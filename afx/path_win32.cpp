@@ -1,0 +1,18 @@
+#include "afxpath.h"
+
+BOOL AfxIsPathSeparator(XCHAR ch) { return ch == L'\\' || ch == L'/'; }
+
+int AfxDriveLength(const CString& strFull) {
+  return strFull.GetLength() >= 2 && strFull[1] == L':' ? 2 : 0;
+}
+
+BOOL AfxFullPath(const CString& strPath, CString& strFull) {
+  // The first call tells the size; the second fills it, unless the current folder changed between.
+  DWORD nSize = ::GetFullPathNameW(strPath, 0, nullptr, nullptr);
+  if (nSize == 0) return FALSE;
+  CString::Buffer buffer(nSize, L'\0');
+  DWORD nLength = ::GetFullPathNameW(strPath, nSize, &buffer[0], nullptr);
+  if (nLength == 0 || nLength >= nSize) return FALSE;
+  strFull = CString(buffer.c_str(), static_cast<int>(nLength));
+  return TRUE;
+}

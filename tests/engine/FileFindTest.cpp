@@ -1,0 +1,198 @@
+#include "TempTree.h"
+#include "afxfile.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+const CString SEP(AFX_PATH_SEP, 1);
+
+// Every entry of a listing, by name, with its directory bit; each must become current once.
+std::map<std::string, bool> ListAll(CFileFind& finder) {
+  std::map<std::string, bool> entries;
+  BOOL bMore;
+  do {
+    bMore = finder.FindNextFile();
+    bool bNew = entries.emplace(Narrow(finder.GetFileName()), finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY) != 0).second;
+    EXPECT_TRUE(bNew) << Narrow(finder.GetFileName()) << " came twice";
+  } while (bMore);
+  return entries;
+}
+
+BOOL StartThrows(CFileFind& finder, const CString& strPattern) {
+  try {
+    finder.FindFile(strPattern);
+  } catch (CInvalidArgException* e) {
+    e->Delete();
+    return TRUE;
+  }
+  return FALSE;
+}
+
+TEST(FileFind, ListsEveryEntryOnceTheLastOnTheCallThatEndsTheListing) {
+  CTempTree tree;
+  tree.AddFile("a.c", "");
+  tree.AddFile(".hidden", "");
+  tree.AddFile("hidden.h", "");
+  tree.AddFolder("sub");
+#ifdef _WIN32
+  ASSERT_TRUE(::SetFileAttributesW(tree.Path("hidden.h").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+#endif
+  CFileFind finder;
+  ASSERT_TRUE(finder.FindFile(tree.Pattern()));
+  std::map<std::string, bool> expected = {{".", true},        {"..", true},        {".hidden", false},
+                                          {"a.c", false},     {"hidden.h", false}, {"sub", true}};
+  EXPECT_EQ(ListAll(finder), expected);
+  // The last entry stays current; the listing is over.
+  EXPECT_FALSE(finder.GetFileName().IsEmpty());
+  EXPECT_FALSE(finder.FindNextFile());
+}
+
+TEST(FileFind, TakesTheRootFromThePatternsAbsoluteForm) {
+  CTempTree tree;
+  tree.AddFile("sub/main.c", "");
+  CString strFolder = tree.Folder("sub");
+  for (const CString& strPattern : {strFolder + SEP + _T("*.*"), strFolder + SEP + SEP + _T("*.*"),
+                                    strFolder + SEP + _T(".") + SEP + _T("*.*"),
+                                    tree.Folder() + SEP + _T("sub") + SEP + _T("..") + SEP + _T("sub") + SEP + _T("*.*")}) {
+    CFileFind finder;
+    ASSERT_TRUE(finder.FindFile(strPattern)) << Narrow(strPattern);
+    EXPECT_EQ(Narrow(finder.GetRoot()), Narrow(strFolder + SEP));
+    do {
+      finder.FindNextFile();
+    } while (finder.GetFileName() != _T("main.c"));
+    EXPECT_EQ(Narrow(finder.GetFilePath()), Narrow(strFolder + SEP + _T("main.c")));
+  }
+}
+
+TEST(FileFind, TakesARelativePatternAgainstTheCurrentFolder) {
+  CTempTree tree;
+  tree.AddFile("sub/main.c", "");
+  fs::path previous = fs::current_path();
+  fs::current_path(tree.Path());
+  CFileFind finder;
+  BOOL bStarted = finder.FindFile(CString(_T("sub")) + SEP + _T("*.*"));
+  fs::current_path(previous);
+  ASSERT_TRUE(bStarted);
+  EXPECT_EQ(Narrow(finder.GetRoot()), Narrow(tree.Folder("sub") + SEP));
+}
+
+TEST(FileFind, ListsADriveRootWhosePatternHasTwoSeparators) {
+#ifdef _WIN32
+  const CString strPattern = _T("C:\\\\*.*"), strRoot = _T("C:\\");
+#else
+  const CString strPattern = _T("//*.*"), strRoot = _T("/");
+#endif
+  CFileFind finder;
+  ASSERT_TRUE(finder.FindFile(strPattern));
+  EXPECT_EQ(Narrow(finder.GetRoot()), Narrow(strRoot));
+  finder.FindNextFile();
+  EXPECT_EQ(Narrow(finder.GetFilePath()), Narrow(strRoot + finder.GetFileName()));
+}
+
+// A listing that does not start: nothing current, no path, and the root of before kept.
+TEST(FileFind, AListingThatDoesNotStartLeavesNoEntryAndTheRootAsItWas) {
+  CTempTree tree;
+  tree.AddFile("a.c", "");
+  CString strLong = tree.Folder() + SEP + CString(_T('x'), MAX_PATH) + SEP + _T("*.*");
+  for (const CString& strPattern : {tree.Folder("missing") + SEP + _T("*.*"), tree.Pattern().Left(tree.Pattern().GetLength() - 3) + _T("*.zzz"),
+                                    strLong.Right(MAX_PATH), CString()}) {
+    CFileFind fresh;
+    EXPECT_FALSE(fresh.FindFile(strPattern)) << Narrow(strPattern);
+    EXPECT_FALSE(fresh.FindNextFile());
+    EXPECT_TRUE(fresh.GetFileName().IsEmpty());
+    EXPECT_FALSE(fresh.MatchesMask(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_THROW(fresh.GetFilePath(), CInvalidArgException*);
+
+    CFileFind used;
+    ASSERT_TRUE(used.FindFile(tree.Pattern()));
+    EXPECT_FALSE(used.FindFile(strPattern));
+    EXPECT_FALSE(used.FindNextFile());
+    EXPECT_EQ(Narrow(used.GetRoot()), Narrow(tree.Folder() + SEP));
+  }
+}
+
+// Patterns of 258, 259 and 260 characters, with and without a drive letter.
+struct LimitCase {
+  int nPatternLength;
+  bool bWithDrive;
+  const char* pszOutcome;
+};
+
+class FileFindLimitTest : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(FileFindLimitTest, StartsOnlyBelowThePathLimitsAndRaisesForALongRoot) {
+  CTempTree tree;
+  int nDrive = GetParam().bWithDrive ? 0 : AfxDriveLength(tree.Folder());
+  std::string relative = tree.AddFolderOfLength(GetParam().nPatternLength - 4 + nDrive);
+  tree.AddFile(relative + "/main.c", "");
+  CString strPattern = (tree.Folder(relative) + SEP + _T("*.*")).Mid(nDrive);
+  ASSERT_EQ(strPattern.GetLength(), GetParam().nPatternLength);
+  // Without its drive letter the pattern names the same folder from the current drive.
+  fs::path previous = fs::current_path();
+  fs::current_path(tree.Path());
+  CFileFind finder;
+  std::string outcome;
+  try {
+    outcome = finder.FindFile(strPattern) ? "listed" : "not listed";
+  } catch (CInvalidArgException* e) {
+    e->Delete();
+    outcome = "CInvalidArgException";
+  }
+  fs::current_path(previous);
+  EXPECT_EQ(outcome, GetParam().pszOutcome);
+}
+
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(Lengths, FileFindLimitTest,
+                         ::testing::Values(LimitCase{258, true, "listed"}, LimitCase{259, true, "listed"},
+                                           LimitCase{260, true, "not listed"}, LimitCase{258, false, "listed"},
+                                           LimitCase{259, false, "CInvalidArgException"},
+                                           LimitCase{260, false, "not listed"}));
+#else
+INSTANTIATE_TEST_SUITE_P(Lengths, FileFindLimitTest,
+                         ::testing::Values(LimitCase{258, false, "listed"},
+                                           LimitCase{259, false, "CInvalidArgException"},
+                                           LimitCase{260, false, "not listed"}));
+#endif
+
+TEST(FileFind, ALongRootOfAFolderThatDoesNotListRaisesNothing) {
+  CTempTree tree;
+  CString strStart = tree.Folder().Mid(AfxDriveLength(tree.Folder())) + SEP;
+  CString strPattern = strStart + CString(_T('m'), 259 - 4 - strStart.GetLength()) + SEP + _T("*.*");
+  ASSERT_EQ(strPattern.GetLength(), 259);
+  CFileFind finder;
+  EXPECT_FALSE(StartThrows(finder, strPattern));
+}
+
+#ifndef _WIN32
+TEST(FileFind, ALinkToAFolderIsAFolderAndOtherLinksAreNot) {
+  CTempTree tree;
+  tree.AddFolder("target");
+  tree.AddFile("file.c", "");
+  fs::create_directory_symlink(tree.Path("target"), tree.Path("to-folder"));
+  fs::create_symlink(tree.Path("file.c"), tree.Path("to-file"));
+  fs::create_symlink(tree.Path("gone"), tree.Path("dangling"));
+  CFileFind finder;
+  ASSERT_TRUE(finder.FindFile(tree.Pattern()));
+  std::map<std::string, bool> expected = {{".", true},        {"..", true},      {"target", true}, {"file.c", false},
+                                          {"to-folder", true}, {"to-file", false}, {"dangling", false}};
+  EXPECT_EQ(ListAll(finder), expected);
+}
+
+TEST(FileFind, ListsANameThatIsNotUtf8SoThatItsPathLeadsBackToIt) {
+  CTempTree tree;
+  tree.AddFile("caf\xe9.c", "");  // Latin-1, not UTF-8
+  CFileFind finder;
+  ASSERT_TRUE(finder.FindFile(tree.Pattern()));
+  do {
+    finder.FindNextFile();
+  } while (finder.GetFileName().Left(3) != _T("caf"));
+  EXPECT_EQ(finder.GetFileName(), u"caf\xdce9.c");
+  EXPECT_EQ(AfxPathToNative(finder.GetFilePath()).c_str(), tree.Path("caf\xe9.c").native());
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,241 @@
+#include "FileLines.h"
+#include "OtherProcess.h"
+#include "TempTree.h"
+#include "afxfile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#endif
+
+namespace {
+
+LONGLONG Count(const CString& strPath) { return CFileLineCounter().CountFileLines(strPath); }
+LONGLONG Count(const fs::path& path) { return Count(ToCString(path)); }
+
+TEST(FileLines, AddsOneMoreThanTheLinesAndTellsTheBytesRead) {
+  CTempTree tree;
+  struct {
+    const char* pszName;
+    std::string bytes;
+    LONGLONG nAmount;
+  } cases[] = {{"empty", "", 1}, {"one", "a\n", 2}, {"ten", Lines(10), 11}, {"open-end", Lines(9) + "last", 11},
+               {"big", std::string(300000, 'a') + "\n" + std::string(200000, 'b'), 3}};
+  CFileLineCounter counter;  // one buffer for every file
+  for (const auto& c : cases) {
+    LONGLONG nBytes = -1;
+    EXPECT_EQ(counter.CountFileLines(ToCString(tree.AddFile(c.pszName, c.bytes)), &nBytes), c.nAmount) << c.pszName;
+    EXPECT_EQ(nBytes, static_cast<LONGLONG>(c.bytes.size())) << c.pszName;
+  }
+}
+
+TEST(FileLines, APathThatIsNoReadableFileAddsNothing) {
+  CTempTree tree;
+  tree.AddFolder("folder.c");
+  LONGLONG nBytes = -1;
+  EXPECT_EQ(CFileLineCounter().CountFileLines(tree.Folder("missing.c"), &nBytes), 0);
+  EXPECT_EQ(nBytes, 0);
+  EXPECT_EQ(Count(tree.Path("folder.c")), 0);
+  EXPECT_EQ(Count(tree.Folder() + AFX_PATH_SEP + _T(".")), 0);
+  EXPECT_EQ(Count(tree.Folder() + AFX_PATH_SEP + _T("..")), 0);
+  EXPECT_EQ(Count(CString()), 0);
+}
+
+// A file whose path, as handed or in its absolute form, has 260 UTF-16 units or more adds nothing.
+TEST(FileLines, APathOfTheLimitOrLongerAddsNothing) {
+  CTempTree tree;
+  std::string folder = tree.AddFolderOfLength(200);
+  int nName = 259 - tree.Folder(folder).GetLength() - 1;
+  fs::path shorter = tree.AddFile(folder + "/" + std::string(static_cast<size_t>(nName), 'f'), "a\n");
+  fs::path limit = tree.AddFile(folder + "/" + std::string(static_cast<size_t>(nName + 1), 'f'), "a\n");
+  ASSERT_EQ(ToCString(shorter).GetLength(), 259);
+  EXPECT_EQ(Count(shorter), 2);
+  EXPECT_EQ(Count(limit), 0);
+  // Handed as a short relative path, the absolute form still counts.
+  fs::path previous = fs::current_path();
+  fs::current_path(tree.Path(folder));
+  LONGLONG nShort = Count(ToCString(shorter.filename()));
+  LONGLONG nLimit = Count(ToCString(limit.filename()));
+  fs::current_path(previous);
+  EXPECT_EQ(nShort, 2);
+  EXPECT_EQ(nLimit, 0);
+}
+
+TEST(FileLines, AFileThatAnotherProgramHoldsAddsNothingUntilItIsLetGo) {
+  CTempTree tree;
+  fs::path path = tree.AddFile("held.c", Lines(4));
+  {
+    CFileHeldOpen held(path);
+    EXPECT_EQ(Count(path), 0);
+  }
+  EXPECT_EQ(Count(path), 5);
+}
+
+TEST(FileLines, AFileBeingCountedCannotBeOpenedAgain) {
+  CTempTree tree;
+  fs::path path = tree.AddFile("busy.c", Lines(1));
+  CStdioFile file;
+  ASSERT_TRUE(file.Open(ToCString(path), CStdioFile::modeRead));
+  EXPECT_EQ(Narrow(file.GetFilePath()), Narrow(ToCString(path)));
+  EXPECT_EQ(Count(path), 0);
+  file.Close();
+  EXPECT_EQ(Count(path), 2);
+}
+
+#ifdef _WIN32
+TEST(FileLines, ADeviceAddsNothing) {
+  for (PCXSTR pszDevice : {L"NUL", L"CON", L"\\\\.\\NUL", L"C:\\NUL"}) EXPECT_EQ(Count(CString(pszDevice)), 0) << Narrow(pszDevice);
+}
+#else
+// None of these may be opened as a file: a FIFO would block the open, /dev/zero would never end.
+TEST(FileLines, AFifoASocketOrADeviceAddsNothingAndNeverBlocks) {
+  CTempTree tree;
+  ASSERT_EQ(::mkfifo(tree.Path("fifo.c").c_str(), 0644), 0);
+  ASSERT_EQ(::mknod(tree.Path("null.c").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  ASSERT_EQ(::mknod(tree.Path("zero.c").c_str(), S_IFCHR | 0666, makedev(1, 5)), 0);
+  fs::create_symlink("/dev/zero", tree.Path("link-to-zero.c"));
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  std::string socketPath = tree.Path("socket.c").native();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  for (const char* pszName : {"fifo.c", "null.c", "zero.c", "link-to-zero.c", "socket.c"}) {
+    EXPECT_EQ(Count(tree.Path(pszName)), 0) << pszName;
+  }
+  EXPECT_EQ(WalkOutcome(Options("c all sub"), tree.Pattern()), "total 0");
+  ::close(fd);
+}
+
+TEST(FileLines, AFileTheUserMayNotReadAddsNothing) {
+  CTempTree tree;
+  fs::path secret = tree.AddFile("secret.c", Lines(2));
+  fs::path open = tree.AddFile("open.c", Lines(2));
+  fs::permissions(secret, fs::perms::owner_write);
+  std::string outcome = RunUnprivileged([&] {
+    return std::to_string(Count(secret)) + " " + std::to_string(Count(open));
+  });
+  EXPECT_EQ(outcome, "0 3");
+}
+
+TEST(FileLines, ANameThatIsNotUtf8IsOpened) {
+  CTempTree tree;
+  fs::path path = tree.AddFile("\xff\xfe.c", Lines(6));
+  CString strPath = ToCString(path);
+  EXPECT_EQ(strPath.Right(4), u"\xdcff\xdcfe.c");
+  EXPECT_EQ(Count(strPath), 7);
+}
+
+TEST(FileLines, LengthsAreCountedInUtf16Units) {
+  CTempTree tree;
+  // Each Hangul syllable is one unit but three bytes: 259 units of path, far more bytes.
+  std::string folder = tree.AddFolderOfLength(200);
+  int nName = 259 - tree.Folder(folder).GetLength() - 1 - 2;
+  std::string name;
+  for (int i = 0; i < nName; ++i) name += "\xed\x95\x9c";
+  fs::path path = tree.AddFile(folder + "/" + name + ".c", "a\n");
+  ASSERT_EQ(ToCString(path).GetLength(), 259);
+  ASSERT_GT(path.native().size(), 300u);
+  EXPECT_EQ(Count(path), 2);
+}
+#endif
+
+// The platform's read, replaced: each step reads at most so many bytes, or fails.
+const long READ_FAILS = -1;
+std::vector<long> g_readSteps;
+size_t g_nextStep;
+
+long ScriptedRead(AFX_FILE_HANDLE hFile, void* pBuf, UINT nCount, LONGLONG* pOsError) {
+  long nStep = g_nextStep < g_readSteps.size() ? g_readSteps[g_nextStep++] : static_cast<long>(nCount);
+  if (nStep == READ_FAILS) {
+    *pOsError = 5;
+    return -1;
+  }
+  return AfxReadFile(hFile, pBuf, std::min(nCount, static_cast<UINT>(nStep)), pOsError);
+}
+
+class ReadFailureTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CStdioFile::s_pfnRead = ScriptedRead; }
+  void TearDown() override { CStdioFile::s_pfnRead = AfxReadFile; }
+
+  // The amount, or the kind of failure with its file name and the error code it carries.
+  std::string Outcome(const fs::path& path, std::vector<long> steps) {
+    g_readSteps = std::move(steps);
+    g_nextStep = 0;
+    try {
+      return std::to_string(Count(path));
+    } catch (CFileException* e) {
+      std::string text = "CFileException " + std::to_string(e->m_cause) + " " + std::to_string(e->m_lOsError) + " " +
+                         Narrow(e->m_strFileName);
+      e->Delete();
+      return text;
+    }
+  }
+};
+
+TEST_F(ReadFailureTest, AFailureWithNoCharacterInHandEndsTheCountWithTheAbsolutePath) {
+  CTempTree tree;
+  fs::path path = tree.AddFile("broken.c", "ab\ncd\n");
+  std::string failure = "CFileException 1 5 " + Narrow(ToCString(path));
+  EXPECT_EQ(Outcome(path, {READ_FAILS}), failure);
+  EXPECT_EQ(Outcome(path, {3, READ_FAILS}), failure);              // after a whole line
+  EXPECT_EQ(Outcome(path, {2, READ_FAILS, READ_FAILS}), failure);  // the retry fails too
+  // Handed a relative path, the file is still named by its absolute path.
+  fs::path previous = fs::current_path();
+  fs::current_path(tree.Path());
+  std::string relative = Outcome("broken.c", {READ_FAILS});
+  fs::current_path(previous);
+  EXPECT_EQ(relative, failure);
+  // The file was closed on the way out: it opens again without sharing.
+  CStdioFile::s_pfnRead = AfxReadFile;
+  EXPECT_EQ(Count(path), 3);
+}
+
+TEST_F(ReadFailureTest, AFailureInsideAPieceEndsThatPieceAndReadingGoesOn) {
+  CTempTree tree;
+  fs::path path = tree.AddFile("flaky.c", "ab\ncd\n");
+  EXPECT_EQ(Outcome(path, {1, READ_FAILS}), "4");     // "a" ends a line of its own, then "b", "cd"
+  EXPECT_EQ(Outcome(path, {4, READ_FAILS}), "4");     // "ab", "c", "d"
+  EXPECT_EQ(Outcome(path, {1, 1, 1, 1, 1, 1}), "3");  // no failure: the split has no effect
+}
+
+// The platform's close, replaced: it closes, then says that it failed.
+BOOL FailingClose(AFX_FILE_HANDLE hFile, LONGLONG* pOsError) {
+  LONGLONG lIgnored = 0;
+  AfxCloseFile(hFile, &lIgnored);
+  *pOsError = 5;
+  return FALSE;
+}
+
+std::vector<std::string> g_closeReports;
+
+void RecordCloseFailure(CException* e) {
+  XCHAR szText[512];
+  e->GetErrorMessage(szText, 512);
+  g_closeReports.push_back(Narrow(szText));
+}
+
+TEST(FileLines, AFailedCloseIsReportedOnceAndTheAmountStands) {
+  CTempTree tree;
+  fs::path path = tree.AddFile("close.c", Lines(2));
+  g_closeReports.clear();
+  CStdioFile::s_pfnClose = FailingClose;
+  AfxSetCloseFailureReporter(RecordCloseFailure);
+  LONGLONG nAmount = Count(path);
+  CStdioFile::s_pfnClose = AfxCloseFile;
+  AfxSetCloseFailureReporter([](CException*) { ADD_FAILURE() << "no close should fail"; });
+  EXPECT_EQ(nAmount, 3);
+  EXPECT_EQ(g_closeReports,
+            std::vector<std::string>{"An unknown error occurred while accessing " + Narrow(ToCString(path)) + "."});
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include "FolderWalk.h"
+#include "OtherProcess.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+
+namespace {
+
+const CString SEP(AFX_PATH_SEP, 1);
+
+// Counts what the walk measured, by filter row and amount.
+class CRecordingObserver : public CWalkObserver {
+ public:
+  void OnEntryCounted(FilterRow row, LONGLONG nAmount, LONGLONG) override { ++m_counted[{row, nAmount}]; }
+  std::map<std::pair<FilterRow, LONGLONG>, int> m_counted;
+};
+
+// A small tree; each file holds a different number of lines, so that a total tells which files
+// were counted and how often.
+void MakeSourceTree(const CTempTree& tree) {
+  tree.AddFile("main.c", Lines(0));             // 1
+  tree.AddFile("notes.txt", Lines(1));          // 2
+  tree.AddFile("lib/util.c", Lines(3));         // 4
+  tree.AddFile("lib/deep/x.c", Lines(7));       // 8
+  tree.AddFile("lib.c/inner.c", Lines(15));     // 16: inside a folder named like a source file
+  tree.AddFile(".hidden/secret.c", Lines(31));  // 32: inside a hidden folder
+  tree.AddFile(".dot.c", Lines(63));            // 64: a hidden file
+#ifdef _WIN32
+  ::SetFileAttributesW(tree.Path(".hidden").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  ::SetFileAttributesW(tree.Path(".dot.c").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+#endif
+}
+
+struct TreeCase {
+  const char* pszOptions;
+  LONGLONG nTotal;
+};
+
+class SourceTreeTest : public ::testing::TestWithParam<TreeCase> {};
+
+TEST_P(SourceTreeTest, CountsMatchingFilesAndDescendsOnlyWhenAsked) {
+  CTempTree tree;
+  MakeSourceTree(tree);
+  EXPECT_EQ(WalkOutcome(Options(GetParam().pszOptions), tree.Pattern()), "total " + std::to_string(GetParam().nTotal));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, SourceTreeTest,
+                         ::testing::Values(TreeCase{"c", 1 + 64}, TreeCase{"c sub", 1 + 4 + 8 + 16 + 32 + 64},
+                                           TreeCase{"all", 1 + 2 + 64}, TreeCase{"all sub", 127},
+                                           TreeCase{"c all sub", 127}, TreeCase{"h sub", 0}, TreeCase{"sub", 0}));
+
+TEST(FolderWalk, FoldersAndDotEntriesGoToThePerFileStepButDotEntriesAreNeverEntered) {
+  CTempTree tree;
+  MakeSourceTree(tree);
+  CRecordingObserver observer;
+  EXPECT_EQ(WalkOutcome(Options("all sub"), tree.Pattern(), &observer), "total 127");
+  // Five folders, each listing "." and "..", plus four folders of their own: 14 entries add 0.
+  std::map<std::pair<FilterRow, LONGLONG>, int> expected = {
+      {{FILTER_ALL, 0}, 14}, {{FILTER_ALL, 1}, 1},  {{FILTER_ALL, 2}, 1},  {{FILTER_ALL, 4}, 1},
+      {{FILTER_ALL, 8}, 1},  {{FILTER_ALL, 16}, 1}, {{FILTER_ALL, 32}, 1}, {{FILTER_ALL, 64}, 1}};
+  EXPECT_EQ(observer.m_counted, expected);
+
+  CRecordingObserver onlyC;
+  EXPECT_EQ(WalkOutcome(Options("c"), tree.Pattern(), &onlyC), "total 65");
+  EXPECT_EQ(onlyC.m_counted[std::make_pair(FILTER_C, LONGLONG(0))], 1);  // the folder lib.c, not entered
+}
+
+TEST(FolderWalk, ATwoSeparatorPatternIsWalkedLikeAnyOther) {
+  CTempTree tree;
+  MakeSourceTree(tree);
+  EXPECT_EQ(WalkOutcome(Options("c sub"), tree.Folder() + SEP + SEP + _T("*.*")), "total 125");
+}
+
+TEST(FolderWalk, TheTotalGrowsPastTheRangeOf32Bits) {
+  CTempTree tree;
+  tree.AddFile("a.c", Lines(1));
+  LONGLONG nTotal = INT_MAX;
+  CountLinesInFolder(Options("c"), &nTotal, tree.Pattern());
+  EXPECT_EQ(nTotal, LONGLONG(INT_MAX) + 2);
+}
+
+TEST(FolderWalk, APatternAndItsSubfolderPatternsEndInTheSeparatorAndAllFiles) {
+  EXPECT_EQ(Narrow(MakeSearchPattern(CString(_T("src")) + SEP + _T("lib"))), Narrow(CString(_T("src")) + SEP + _T("lib") + SEP + _T("*.*")));
+  EXPECT_EQ(Narrow(MakeSearchPattern(CString(_T("src")) + SEP)), Narrow(CString(_T("src")) + SEP + SEP + _T("*.*")));
+}
+
+// A folder that does not list, at the top or below: passed over with extension rows only, the end
+// of the count with "*.*".
+struct UnlistedCase {
+  const char* pszOptions;
+  const char* pszOutcome;
+};
+
+class UnlistedFolderTest : public ::testing::TestWithParam<UnlistedCase> {};
+
+TEST_P(UnlistedFolderTest, MissingOrEmptyAtTheTop) {
+  CTempTree tree;
+  tree.AddFile("a.c", Lines(1));
+  for (const CString& strPattern : {tree.Pattern("missing"), tree.Folder() + SEP + _T("*.zzz")}) {
+    std::string outcome = WalkOutcome(Options(GetParam().pszOptions), strPattern);
+    EXPECT_EQ(outcome, GetParam().pszOutcome == std::string("total") ? "total 0" : GetParam().pszOutcome);
+  }
+}
+
+TEST_P(UnlistedFolderTest, PatternOfTheLimitBelow) {
+  CTempTree tree;
+  tree.AddFile("a.c", Lines(1));
+  std::string deep = tree.AddFolderOfLength(MAX_PATH - 4);  // its pattern has 260 characters
+  tree.AddFile(deep + "/never.c", Lines(9));
+  std::string outcome = WalkOutcome(Options(std::string(GetParam().pszOptions) + " sub"), tree.Pattern());
+  EXPECT_EQ(outcome, GetParam().pszOutcome == std::string("total") ? "total 2" : GetParam().pszOutcome);
+}
+
+#ifndef _WIN32
+TEST_P(UnlistedFolderTest, UnreadableAtTheTopAndBelow) {
+  CTempTree tree;
+  tree.AddFile("a.c", Lines(1));
+  tree.AddFile("locked/b.c", Lines(3));
+  fs::permissions(tree.Path("locked"), fs::perms::owner_write | fs::perms::owner_exec | fs::perms::others_exec);
+  ScanOptions options = Options(std::string(GetParam().pszOptions) + " sub");
+  std::string outcome = RunUnprivileged([&] {
+    return WalkOutcome(options, tree.Pattern("locked")) + ", " + WalkOutcome(options, tree.Pattern());
+  });
+  std::string expected = GetParam().pszOutcome == std::string("total") ? "total 0, total 2"
+                                                                       : GetParam().pszOutcome + std::string(", ") + GetParam().pszOutcome;
+  EXPECT_EQ(outcome, expected);
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Options, UnlistedFolderTest,
+                         ::testing::Values(UnlistedCase{"c", "total"}, UnlistedCase{"c cpp h java cs py", "total"},
+                                           UnlistedCase{"all", "CInvalidArgException"},
+                                           UnlistedCase{"c all", "CInvalidArgException"}));
+
+TEST(FolderWalk, AFolderWhoseRootIsTooLongEndsTheCountEvenWithExtensionRowsOnly) {
+  CTempTree tree;
+  int nDrive = AfxDriveLength(tree.Folder());
+  std::string deep = tree.AddFolderOfLength(MAX_PATH - 1 - 4 + nDrive);
+  tree.AddFile(deep + "/a.c", Lines(1));
+  CString strPattern = (tree.Folder(deep) + SEP + _T("*.*")).Mid(nDrive);
+  ASSERT_EQ(strPattern.GetLength(), MAX_PATH - 1);
+  fs::path previous = fs::current_path();
+  fs::current_path(tree.Path());  // the current drive is the tree's
+  std::string outcome = WalkOutcome(Options("c"), strPattern);
+  fs::current_path(previous);
+  EXPECT_EQ(outcome, "CInvalidArgException");
+}
+
+TEST(FolderWalk, TheLastEntryOfEveryListingIsCounted) {
+  CTempTree tree;
+  for (int i = 0; i < 5; ++i) tree.AddFile("sub/f" + std::to_string(i) + ".c", Lines(i));
+  EXPECT_EQ(WalkOutcome(Options("c sub"), tree.Pattern()), "total 15");
+  EXPECT_EQ(WalkOutcome(Options("c"), tree.Pattern("sub")), "total 15");
+}
+
+TEST(FolderWalk, AFileTheWalkCannotOpenAddsNothingAndTheWalkGoesOn) {
+  CTempTree tree;
+  tree.AddFile("a.c", Lines(1));
+  fs::path held = tree.AddFile("held.c", Lines(5));
+  CFileHeldOpen hold(held);
+  EXPECT_EQ(WalkOutcome(Options("c"), tree.Pattern()), "total 2");
+}
+
+#ifndef _WIN32
+// Links back up the tree: the folder they lead to is being walked already, so they are passed over;
+// a link to anything else is followed.
+struct LinkCase {
+  const char* pszLinks;  // link=target pairs, targets relative to the tree
+  const char* pszOutcome;
+};
+
+class LinkTest : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(LinkTest, EntersNoFolderThatIsBeingWalkedAlready) {
+  CTempTree tree;
+  tree.AddFile("top.c", Lines(0));         // 1
+  tree.AddFile("a/mid.c", Lines(1));       // 2
+  tree.AddFile("a/b/low.c", Lines(3));     // 4
+  tree.AddFile("side/other.c", Lines(7));  // 8
+  std::istringstream links(GetParam().pszLinks);
+  for (std::string pair; links >> pair;) {
+    size_t at = pair.find('=');
+    fs::create_directory_symlink(tree.Path(pair.substr(at + 1)), tree.Path(pair.substr(0, at)));
+  }
+  EXPECT_EQ(WalkOutcome(Options("c sub"), tree.Pattern()), GetParam().pszOutcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkTest,
+    ::testing::Values(LinkCase{"", "total 15"},
+                      LinkCase{"a/b/up=a", "total 15"},                  // a cycle
+                      LinkCase{"a/b/up=a a/b/again=a", "total 15"},      // two: exponential if entered
+                      LinkCase{"a/b/top1=. a/b/top2=. a/self=a", "total 15"},
+                      LinkCase{"a/b/side=side", "total 23"},             // no cycle: followed
+                      LinkCase{"a/b/side=side side/back=a", "total 29"}, // back to a: only where a is not on the path
+                      LinkCase{"a/b/s1=side a/b/s2=side", "total 31"}));
+
+TEST(FolderWalk, TheTopFolderReachedThroughALinkIsNotEnteredAgain) {
+  CTempTree tree;
+  tree.AddFile("real/x.c", Lines(1));
+  fs::create_directory_symlink(tree.Path("real"), tree.Path("alias"));
+  fs::create_directory_symlink(tree.Path("alias"), tree.Path("real/loop"));
+  EXPECT_EQ(WalkOutcome(Options("c sub"), tree.Pattern("alias")), "total 2");
+}
+
+TEST(FolderWalk, CountsAndOpensANameThatIsNotUtf8) {
+  CTempTree tree;
+  tree.AddFile("\xe9t\xe9.c", Lines(2));
+  tree.AddFile("d\xff/in.c", Lines(4));
+  EXPECT_EQ(WalkOutcome(Options("c sub"), tree.Pattern()), "total 8");
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "NameFilter.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FilterCase {
+  const char* pszOptions;
+  PCXSTR pszName;
+  FilterRow row;
+};
+
+class NameFilterTest : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(NameFilterTest, TakesTheFirstRowWhoseSuffixEndsTheName) {
+  EXPECT_EQ(MatchNameFilter(Options(GetParam().pszOptions), GetParam().pszName), GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NameFilterTest,
+    ::testing::Values(FilterCase{"c", _T("main.c"), FILTER_C},
+                      FilterCase{"c", _T(".c"), FILTER_C},  // the name is nothing but the suffix
+                      FilterCase{"c", _T("c"), FILTER_NONE},
+                      FilterCase{"c", _T("main.cpp"), FILTER_NONE},
+                      FilterCase{"c", _T("main.cs"), FILTER_NONE},
+                      FilterCase{"c", _T("MAIN.C"), FILTER_NONE},
+                      FilterCase{"cpp", _T("main.CPP"), FILTER_NONE},
+                      FilterCase{"cpp", _T("main.cpp"), FILTER_CPP},
+                      FilterCase{"h", _T("x.h"), FILTER_H},
+                      FilterCase{"java", _T("Main.java"), FILTER_JAVA},
+                      FilterCase{"java", _T(".java"), FILTER_JAVA},
+                      FilterCase{"cs", _T("Program.cs"), FILTER_CS},
+                      FilterCase{"py", _T("run.py"), FILTER_PY},
+                      FilterCase{"py", _T("py"), FILTER_NONE},
+                      FilterCase{"c cpp h java cs py", _T("notes.txt"), FILTER_NONE},
+                      FilterCase{"c all", _T("main.c"), FILTER_C},
+                      FilterCase{"c all", _T("notes.txt"), FILTER_ALL},
+                      FilterCase{"all", _T("."), FILTER_ALL},
+                      FilterCase{"all", _T(""), FILTER_ALL},
+                      FilterCase{"c", _T(""), FILTER_NONE},
+                      FilterCase{"sub", _T("main.c"), FILTER_NONE},  // descent only, no part in the filter
+                      FilterCase{"", _T("main.c"), FILTER_NONE}));
+
+// The same table on real files: each name holds a different number of lines, so the total says
+// which were counted, and how often.
+struct FilterTreeCase {
+  const char* pszOptions;
+  LONGLONG nTotal;
+};
+
+class NameFilterTreeTest : public ::testing::TestWithParam<FilterTreeCase> {};
+
+TEST_P(NameFilterTreeTest, CountsTheMatchingFilesOfAFolderOnce) {
+  CTempTree tree;
+  tree.AddFile(".c", Lines(0));           // adds 1
+  tree.AddFile("c", Lines(1));            // adds 2
+  tree.AddFile("main.c", Lines(3));       // adds 4
+  tree.AddFile("main.cpp", Lines(7));     // adds 8
+  tree.AddFile("upper.CPP", Lines(15));   // adds 16
+  tree.AddFile("main.cs", Lines(31));     // adds 32
+  tree.AddFile("notes.txt", Lines(63));   // adds 64
+  EXPECT_EQ(WalkOutcome(Options(GetParam().pszOptions), tree.Pattern()), "total " + std::to_string(GetParam().nTotal));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NameFilterTreeTest,
+                         ::testing::Values(FilterTreeCase{"c", 1 + 4},
+                                           FilterTreeCase{"cpp", 8},
+                                           FilterTreeCase{"cs", 32},
+                                           FilterTreeCase{"c cpp cs", 1 + 4 + 8 + 32},
+                                           FilterTreeCase{"c all", 1 + 2 + 4 + 8 + 16 + 32 + 64},
+                                           FilterTreeCase{"h java py", 0},
+                                           FilterTreeCase{"", 0}));
+
+}  // namespace

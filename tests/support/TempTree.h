@@ -1,0 +1,159 @@
+// Real folders and files for the tests, in a fresh folder under the system's temporary folder.
+#pragma once
+
+#include "FolderWalk.h"
+#include "afxexcept.h"
+#include "afxpath.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+inline CString ToCString(const fs::path& path) {
+#ifdef _WIN32
+  return CString(path.wstring().c_str());
+#else
+  return AfxPathFromNative(path.native().data(), path.native().size());
+#endif
+}
+
+// UTF-8, for messages and for comparing with expected texts.
+inline std::string Narrow(const CString& str) {
+#ifdef _WIN32
+  int nBytes = ::WideCharToMultiByte(CP_UTF8, 0, str, str.GetLength(), nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(nBytes), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, str, str.GetLength(), &bytes[0], nBytes, nullptr, nullptr);
+  return bytes;
+#else
+  CNativePath bytes = AfxPathToNative(str);
+  return std::string(bytes.data(), bytes.size());
+#endif
+}
+
+// n lines of text: a file that adds n + 1.
+inline std::string Lines(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += "line\r\n";
+  return text;
+}
+
+// Options from words: c cpp h java cs py all sub.
+inline ScanOptions Options(const std::string& strWords) {
+  ScanOptions options;
+  std::istringstream words(strWords);
+  for (std::string word; words >> word;) {
+    BOOL* pbFlag = word == "c"      ? &options.m_bExtC
+                   : word == "cpp"  ? &options.m_bExtCpp
+                   : word == "h"    ? &options.m_bExtH
+                   : word == "java" ? &options.m_bExtJava
+                   : word == "cs"   ? &options.m_bExtCs
+                   : word == "py"   ? &options.m_bExtPy
+                   : word == "all"  ? &options.m_bAllFiles
+                   : word == "sub"  ? &options.m_bSubfolders
+                                    : nullptr;
+    if (pbFlag == nullptr) throw std::invalid_argument("no such option: " + word);
+    *pbFlag = TRUE;
+  }
+  return options;
+}
+
+// What a failure of the walk was, as a word (a file error with its file name).
+inline std::string KindOf(CException* e) {
+  if (auto* pFile = dynamic_cast<CFileException*>(e)) return "CFileException " + Narrow(pFile->m_strFileName);
+  if (dynamic_cast<CInvalidArgException*>(e)) return "CInvalidArgException";
+  if (dynamic_cast<CMemoryException*>(e)) return "CMemoryException";
+  return "CException";
+}
+
+// How a walk ends: "total N", or the kind of failure that ended it.
+inline std::string WalkOutcome(const ScanOptions& options, const CString& strPattern,
+                               CWalkObserver* pObserver = nullptr) {
+  LONGLONG nTotal = 0;
+  try {
+    CountLinesInFolder(options, &nTotal, strPattern, pObserver);
+  } catch (CException* e) {
+    std::string kind = KindOf(e);
+    e->Delete();
+    return kind;
+  }
+  return "total " + std::to_string(nTotal);
+}
+
+class CTempTree {
+ public:
+  CTempTree() {
+    static int s_nTrees = 0;
+#ifdef _WIN32
+    int nProcess = _getpid();
+#else
+    int nProcess = ::getpid();
+#endif
+    m_root = fs::temp_directory_path() / ("quarvel-" + std::to_string(nProcess) + "-" + std::to_string(++s_nTrees));
+    fs::create_directories(m_root);
+    m_root = fs::canonical(m_root).make_preferred();
+  }
+
+  ~CTempTree() {
+    std::error_code error;
+    fs::remove_all(m_root, error);
+    if (error) ADD_FAILURE() << "could not remove " << m_root << ": " << error.message();
+  }
+
+  CTempTree(const CTempTree&) = delete;
+  CTempTree& operator=(const CTempTree&) = delete;
+
+  // A path inside the tree; strRelative is written with '/'.
+  fs::path Path(const std::string& strRelative = "") const {
+    return strRelative.empty() ? m_root : (m_root / fs::u8path(strRelative)).make_preferred();
+  }
+  CString Folder(const std::string& strRelative = "") const { return ToCString(Path(strRelative)); }
+  CString Pattern(const std::string& strRelative = "") const {
+    return Folder(strRelative) + AFX_PATH_SEP + _T("*.*");
+  }
+
+  fs::path AddFolder(const std::string& strRelative) const {
+    fs::path path = Path(strRelative);
+    fs::create_directories(path);
+    return path;
+  }
+
+  // Makes nested folders whose absolute path has exactly nLength UTF-16 units; gives their path
+  // relative to the tree.
+  std::string AddFolderOfLength(int nLength) const {
+    std::string relative;
+    for (int nLeft = nLength - Folder().GetLength(); nLeft > 0;) {
+      int nName = nLeft - 1 <= 150 ? nLeft - 1 : 100;  // never leaves a single character over
+      relative += (relative.empty() ? "" : "/") + std::string(static_cast<size_t>(nName), 'd');
+      nLeft -= nName + 1;
+    }
+    AddFolder(relative);
+    if (Folder(relative).GetLength() != nLength) throw std::logic_error("folder of the wrong length");
+    return relative;
+  }
+
+  fs::path AddFile(const std::string& strRelative, const std::string& bytes) const {
+    return WriteFile(Path(strRelative), bytes);
+  }
+
+  static fs::path WriteFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    if (!out.flush()) throw std::runtime_error("could not write " + path.string());
+    return path;
+  }
+
+ private:
+  fs::path m_root;
+};
