@@ -1,0 +1,39 @@
+#include "FixtureTree.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+CFixtureTree::CFixtureTree(const std::wstring& strParent, bool bUseParent) : m_bOwnsRoot(!bUseParent) {
+  static int s_nTrees = 0;
+  m_root = fs::path(strParent);
+  if (m_bOwnsRoot) {
+    m_root /= L"quarvel-gui-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++s_nTrees);
+    fs::create_directories(m_root);
+  }
+}
+
+CFixtureTree::~CFixtureTree() {
+  std::error_code error;
+  if (m_bOwnsRoot) fs::remove_all(m_root, error);
+  else Clear();
+}
+
+void CFixtureTree::AddFile(const std::string& strRelative, int nLines) const {
+  const fs::path path = (m_root / fs::u8path(strRelative)).make_preferred();
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  for (int i = 0; i < nLines; ++i) out << "line " << i << "\r\n";
+  if (!out.flush()) throw std::runtime_error("could not write " + path.string());
+}
+
+void CFixtureTree::AddFolder(const std::string& strRelative) const {
+  fs::create_directories((m_root / fs::u8path(strRelative)).make_preferred());
+}
+
+void CFixtureTree::Clear() const {
+  for (const fs::directory_entry& entry : fs::directory_iterator(m_root)) fs::remove_all(entry.path());
+}
