@@ -223,7 +223,7 @@ def write_report(path, inputs, facts, checks):
             total = ""
             if tool.name.startswith("quarvel"):
                 total = "%d" % total_of(tool)
-            out.append("| %s | %d | %.3f | %.2f× | %.1f | %s |" % (tool.name, len(tool.times), tool.median,
+            out.append("| %s | %d | %.3f | %.2f× | %.1f | %s |" % (tool.name.replace("|", "\\|"), len(tool.times), tool.median,
                                                                    ratio(tool, floor), tool.peak_kib / 1024, total))
         targets.append((title, ratio(q1, floor1), ratio(qn, floorn), ratio(xargs_p, qn),
                         max(q1.peak_kib, qn.peak_kib) / 1024))
@@ -268,7 +268,8 @@ def main():
         totals = {tool.name: total_of(tool) for tool in tools if tool.name.startswith("quarvel")}
         same = len(set(totals.values())) == 1
         checks.append("%s: quarvel-count gives %s with 1 and %d jobs, natively and under Wine%s" % (
-            title, ", ".join("%d" % v for v in sorted(set(totals.values()))), NPROC, "" if same else ": **differ**"))
+            title, ", ".join("%s %d" % (name, v) for name, v in totals.items()) if not same else "%d" % totals[tools[2].name],
+            NPROC, "" if same else ": **differ**"))
         files = tools[0].output.decode().split()
         inputs.append((title, "%s files, %.2f GB read by the floor, counted with `%s`." % (
             "{:,}".format(int(files[1])), int(files[3]) / 1e9, quarvel_options), tools))
