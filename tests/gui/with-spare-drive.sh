@@ -1,0 +1,20 @@
+#!/bin/sh
+# Runs a command with a spare drive letter of the Wine prefix mapped to a fresh empty folder:
+# QUARVEL_SPARE_DRIVE names it (e.g. "Q:"), QUARVEL_SPARE_DRIVE_FOLDER the folder. Files reach the
+# drive through this link at once; the drive list that the shell shows is the test's to extend.
+# The link and the folder go when the command ends.
+set -eu
+: "${WINEPREFIX:?WINEPREFIX must name the build's own Wine prefix}"
+devices="$WINEPREFIX/dosdevices"
+letter=""
+for candidate in q r s t u v w x y; do
+  if [ ! -e "$devices/$candidate:" ] && [ ! -L "$devices/$candidate:" ]; then letter=$candidate; break; fi
+done
+[ -n "$letter" ] || { echo "no spare drive letter in $devices" >&2; exit 1; }
+folder=$(mktemp -d "${TMPDIR:-/tmp}/quarvel-drive.XXXXXX")
+ln -s "$folder" "$devices/$letter:"
+trap 'rm -f "$devices/$letter:"; rm -rf "$folder"' EXIT
+QUARVEL_SPARE_DRIVE="$(echo "$letter" | tr a-z A-Z):"
+QUARVEL_SPARE_DRIVE_FOLDER=$folder
+export QUARVEL_SPARE_DRIVE QUARVEL_SPARE_DRIVE_FOLDER
+"$@"
