@@ -6,13 +6,13 @@
 set -eu
 : "${WINEPREFIX:?WINEPREFIX must name the build's own Wine prefix}"
 devices="$WINEPREFIX/dosdevices"
-letter=""
-for candidate in q r s t u v w x y; do
-  if [ ! -e "$devices/$candidate:" ] && [ ! -L "$devices/$candidate:" ]; then letter=$candidate; break; fi
-done
-[ -n "$letter" ] || { echo "no spare drive letter in $devices" >&2; exit 1; }
 folder=$(mktemp -d "${TMPDIR:-/tmp}/quarvel-drive.XXXXXX")
-ln -s "$folder" "$devices/$letter:"
+letter=""
+# From q on (other fixtures take theirs from y down); ln -s claims a letter or fails if taken.
+for candidate in q r s t u v w x y; do
+  if ln -s "$folder" "$devices/$candidate:" 2>/dev/null; then letter=$candidate; break; fi
+done
+[ -n "$letter" ] || { rm -rf "$folder"; echo "no spare drive letter in $devices" >&2; exit 1; }
 trap 'rm -f "$devices/$letter:"; rm -rf "$folder"' EXIT
 QUARVEL_SPARE_DRIVE="$(echo "$letter" | tr a-z A-Z):"
 QUARVEL_SPARE_DRIVE_FOLDER=$folder
