@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <iomanip>
 #include <sstream>
 
@@ -21,6 +20,7 @@ constexpr UINT kAboutCommand = 0x0010;
 // What the window system adds to every dialog with a caption.
 constexpr DWORD kAddedStyles = WS_CLIPSIBLINGS | DS_3DLOOK;
 constexpr LANGID kKorean = 1042;
+const wchar_t* const kHelpEngine = L"winhlp32.exe";
 
 // One control of a template: number, class, text (nullptr: any one-line text), style, rectangle.
 struct CControlRow {
@@ -181,15 +181,16 @@ TEST(MainDialog, OpensCentredOnTheWorkArea) {
   ExpectCentredOver(ScreenRect(session.Main()), WorkArea());
 }
 
-// Each system command from 0x0010 to 0x001F opens the About box; Enter and Esc close it.
+// Each system command from 0x0010 to 0x001F opens the About box; Enter, Esc and the close box
+// close it.
 struct CAboutCase {
   UINT nCommand;
-  UINT nKey;
+  UINT nKey;  // 0: the Close system command of the About box
 };
 
 class AboutBox : public testing::TestWithParam<CAboutCase> {};
 
-TEST_P(AboutBox, OpensModalOverTheMainDialogAndClosesByKey) {
+TEST_P(AboutBox, OpensModalOverTheMainDialogAndClosesAgain) {
   CQuarvelSession session;
   for (int nOpening = 1; nOpening <= 2; ++nOpening) {
     SCOPED_TRACE("opening " + std::to_string(nOpening));
@@ -198,7 +199,8 @@ TEST_P(AboutBox, OpensModalOverTheMainDialogAndClosesByKey) {
     EXPECT_EQ(WindowText(hAbout), L"About Quarvel");
     EXPECT_FALSE(::IsWindowEnabled(session.Main()));
     EXPECT_EQ(FocusOfThread(hAbout), ::GetDlgItem(hAbout, IDOK));
-    PressKey(FocusOfThread(hAbout), GetParam().nKey);
+    if (GetParam().nKey != 0) PressKey(FocusOfThread(hAbout), GetParam().nKey);
+    else ::PostMessageW(hAbout, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(hAbout); }));
     EXPECT_TRUE(session.WaitUntilBack());
     EXPECT_TRUE(::IsWindowEnabled(session.Main()));
@@ -208,7 +210,8 @@ TEST_P(AboutBox, OpensModalOverTheMainDialogAndClosesByKey) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, AboutBox,
                          testing::Values(CAboutCase{0x0010, VK_RETURN}, CAboutCase{0x0010, VK_ESCAPE},
-                                         CAboutCase{0x001F, VK_RETURN}, CAboutCase{0x001F, VK_ESCAPE}));
+                                         CAboutCase{0x001F, VK_RETURN}, CAboutCase{0x001F, VK_ESCAPE},
+                                         CAboutCase{0x0018, 0}));
 
 TEST(AboutBoxLayout, FollowsTheTemplateAndOpensCentredOverTheMainDialog) {
   CQuarvelSession session;
@@ -263,18 +266,17 @@ TEST(MainDialog, EnterOnTheCountButtonOpensTheBrowserInstead) {
 // F1 asks the help engine for Quarvel.HLP, which is not shipped: either the engine comes up (a
 // process of its own, started by the program) or the program says "Failed to launch help.".
 TEST(Help, F1EndsInTheHelpEngineOrInItsFailureMessage) {
-  const std::wstring strEngine = L"winhlp32.exe";
   CQuarvelSession session;
+  // Whatever the outcome, the engine must not outlive the test: it would hold the run's output.
   struct CEndEngine {
     DWORD dwProgram;
-    const std::wstring& strEngine;
-    ~CEndEngine() { EndChildProcesses(dwProgram, strEngine); }
-  } endEngine{session.ProcessId(), strEngine};
+    ~CEndEngine() { EndChildProcesses(dwProgram, kHelpEngine); }
+  } endEngine{session.ProcessId()};
   PressKey(FocusOfThread(session.Main()), VK_F1);
   HWND hBox = nullptr;
   ASSERT_TRUE(WaitUntil([&] {
     hBox = session.Popup(false);
-    return !ChildProcesses(session.ProcessId(), strEngine).empty() ||
+    return !ChildProcesses(session.ProcessId(), kHelpEngine).empty() ||
            (hBox != nullptr && CMessageBoxView::IsMessageBox(hBox));
   }));
   if (hBox != nullptr && CMessageBoxView::IsMessageBox(hBox)) {
