@@ -70,12 +70,9 @@ TEST(FileFind, TakesTheRootFromThePatternsAbsoluteForm) {
 TEST(FileFind, TakesARelativePatternAgainstTheCurrentFolder) {
   CTempTree tree;
   tree.AddFile("sub/main.c", "");
-  fs::path previous = fs::current_path();
-  fs::current_path(tree.Path());
+  CCurrentFolder inTree(tree.Path());
   CFileFind finder;
-  BOOL bStarted = finder.FindFile(CString(_T("sub")) + SEP + _T("*.*"));
-  fs::current_path(previous);
-  ASSERT_TRUE(bStarted);
+  ASSERT_TRUE(finder.FindFile(CString(_T("sub")) + SEP + _T("*.*")));
   EXPECT_EQ(Narrow(finder.GetRoot()), Narrow(tree.Folder("sub") + SEP));
 }
 
@@ -131,8 +128,7 @@ TEST_P(FileFindLimitTest, StartsOnlyBelowThePathLimitsAndRaisesForALongRoot) {
   CString strPattern = (tree.Folder(relative) + SEP + _T("*.*")).Mid(nDrive);
   ASSERT_EQ(strPattern.GetLength(), GetParam().nPatternLength);
   // Without its drive letter the pattern names the same folder from the current drive.
-  fs::path previous = fs::current_path();
-  fs::current_path(tree.Path());
+  CCurrentFolder inTree(tree.Path());
   CFileFind finder;
   std::string outcome;
   try {
@@ -141,7 +137,6 @@ TEST_P(FileFindLimitTest, StartsOnlyBelowThePathLimitsAndRaisesForALongRoot) {
     e->Delete();
     outcome = "CInvalidArgException";
   }
-  fs::current_path(previous);
   EXPECT_EQ(outcome, GetParam().pszOutcome);
 }
 

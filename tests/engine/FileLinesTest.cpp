@@ -59,13 +59,9 @@ TEST(FileLines, APathOfTheLimitOrLongerAddsNothing) {
   EXPECT_EQ(Count(shorter), 2);
   EXPECT_EQ(Count(limit), 0);
   // Handed as a short relative path, the absolute form still counts.
-  fs::path previous = fs::current_path();
-  fs::current_path(tree.Path(folder));
-  LONGLONG nShort = Count(ToCString(shorter.filename()));
-  LONGLONG nLimit = Count(ToCString(limit.filename()));
-  fs::current_path(previous);
-  EXPECT_EQ(nShort, 2);
-  EXPECT_EQ(nLimit, 0);
+  CCurrentFolder inFolder(tree.Path(folder));
+  EXPECT_EQ(Count(ToCString(shorter.filename())), 2);
+  EXPECT_EQ(Count(ToCString(limit.filename())), 0);
 }
 
 TEST(FileLines, AFileThatAnotherProgramHoldsAddsNothingUntilItIsLetGo) {
@@ -190,11 +186,10 @@ TEST_F(ReadFailureTest, AFailureWithNoCharacterInHandEndsTheCountWithTheAbsolute
   EXPECT_EQ(Outcome(path, {3, READ_FAILS}), failure);              // after a whole line
   EXPECT_EQ(Outcome(path, {2, READ_FAILS, READ_FAILS}), failure);  // the retry fails too
   // Handed a relative path, the file is still named by its absolute path.
-  fs::path previous = fs::current_path();
-  fs::current_path(tree.Path());
-  std::string relative = Outcome("broken.c", {READ_FAILS});
-  fs::current_path(previous);
-  EXPECT_EQ(relative, failure);
+  {
+    CCurrentFolder inTree(tree.Path());
+    EXPECT_EQ(Outcome("broken.c", {READ_FAILS}), failure);
+  }
   // The file was closed on the way out: it opens again without sharing.
   CStdioFile::s_pfnRead = AfxReadFile;
   EXPECT_EQ(Count(path), 3);

@@ -29,8 +29,8 @@ void MakeSourceTree(const CTempTree& tree) {
   tree.AddFile(".hidden/secret.c", Lines(31));  // 32: inside a hidden folder
   tree.AddFile(".dot.c", Lines(63));            // 64: a hidden file
 #ifdef _WIN32
-  ::SetFileAttributesW(tree.Path(".hidden").c_str(), FILE_ATTRIBUTE_HIDDEN);
-  ::SetFileAttributesW(tree.Path(".dot.c").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  EXPECT_TRUE(::SetFileAttributesW(tree.Path(".hidden").c_str(), FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_TRUE(::SetFileAttributesW(tree.Path(".dot.c").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
 #endif
 }
 
@@ -142,11 +142,8 @@ TEST(FolderWalk, AFolderWhoseRootIsTooLongEndsTheCountEvenWithExtensionRowsOnly)
   tree.AddFile(deep + "/a.c", Lines(1));
   CString strPattern = (tree.Folder(deep) + SEP + _T("*.*")).Mid(nDrive);
   ASSERT_EQ(strPattern.GetLength(), MAX_PATH - 1);
-  fs::path previous = fs::current_path();
-  fs::current_path(tree.Path());  // the current drive is the tree's
-  std::string outcome = WalkOutcome(Options("c"), strPattern);
-  fs::current_path(previous);
-  EXPECT_EQ(outcome, "CInvalidArgException");
+  CCurrentFolder inTree(tree.Path());  // the current drive is the tree's
+  EXPECT_EQ(WalkOutcome(Options("c"), strPattern), "CInvalidArgException");
 }
 
 TEST(FolderWalk, TheLastEntryOfEveryListingIsCounted) {

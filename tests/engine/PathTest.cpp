@@ -42,12 +42,9 @@ INSTANTIATE_TEST_SUITE_P(Absolute, FullPathTest,
 TEST(FullPath, TakesARelativePathAgainstTheCurrentFolder) {
   CTempTree tree;
   tree.AddFolder("work");
-  fs::path previous = fs::current_path();
-  fs::current_path(tree.Path("work"));
+  CCurrentFolder inWork(tree.Path("work"));
   CString strFull;
-  BOOL bMade = AfxFullPath(CString(_T("lib")) + AFX_PATH_SEP + _T("..") + AFX_PATH_SEP + _T("main.c"), strFull);
-  fs::current_path(previous);
-  ASSERT_TRUE(bMade);
+  ASSERT_TRUE(AfxFullPath(CString(_T("lib")) + AFX_PATH_SEP + _T("..") + AFX_PATH_SEP + _T("main.c"), strFull));
   EXPECT_EQ(Narrow(strFull), Narrow(tree.Folder("work/main.c")));
 }
 

@@ -90,6 +90,22 @@ inline std::string WalkOutcome(const ScanOptions& options, const CString& strPat
   return "total " + std::to_string(nTotal);
 }
 
+// Makes a folder the current one while the object lives.
+class CCurrentFolder {
+ public:
+  explicit CCurrentFolder(const fs::path& folder) : m_previous(fs::current_path()) { fs::current_path(folder); }
+  ~CCurrentFolder() {
+    std::error_code error;
+    fs::current_path(m_previous, error);
+    if (error) ADD_FAILURE() << "could not go back to " << m_previous << ": " << error.message();
+  }
+  CCurrentFolder(const CCurrentFolder&) = delete;
+  CCurrentFolder& operator=(const CCurrentFolder&) = delete;
+
+ private:
+  fs::path m_previous;
+};
+
 class CTempTree {
  public:
   CTempTree() {

@@ -5,12 +5,13 @@
 set -eu
 : "${WINEPREFIX:?WINEPREFIX must name the build's own Wine prefix}"
 devices="$WINEPREFIX/dosdevices"
-letter=""
-for candidate in y x w v u t s r; do  # from the far end: the GUI tests take theirs from q on
-  if [ ! -e "$devices/$candidate:" ] && [ ! -L "$devices/$candidate:" ]; then letter=$candidate; break; fi
-done
-[ -n "$letter" ] || { echo "no spare drive letter in $devices" >&2; exit 1; }
 root=$(mktemp -d "${TMPDIR:-/tmp}/quarvel-links.XXXXXX")
+letter=""
+# From y down (the GUI tests take theirs from q on); ln -s claims a letter or fails if taken.
+for candidate in y x w v u t s r; do
+  if ln -s "$root" "$devices/$candidate:" 2>/dev/null; then letter=$candidate; break; fi
+done
+[ -n "$letter" ] || { rm -rf "$root"; echo "no spare drive letter in $devices" >&2; exit 1; }
 trap 'rm -f "$devices/$letter:"; rm -rf "$root"' EXIT
 
 lines() { i=0; while [ "$i" -lt "$1" ]; do printf 'line\r\n'; i=$((i + 1)); done; }
@@ -24,7 +25,6 @@ ln -s "$root/a" "$root/a/b/again"    # back to a
 ln -s "$root/side" "$root/a/b/side"  # no cycle: followed
 mkfifo "$root/fifo.c"
 
-ln -s "$root" "$devices/$letter:"
 QUARVEL_LINK_DRIVE="$(echo "$letter" | tr a-z A-Z):"
 export QUARVEL_LINK_DRIVE
 "$@"
