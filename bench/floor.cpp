@@ -22,7 +22,7 @@
 
 namespace {
 
-const size_t BUFFER_SIZE = 128 * 1024;  // the counter's own read size
+const size_t BUFFER_SIZE = 64 * 1024;  // the counter's own read size
 const size_t BATCH_SIZE = 64;           // paths handed to a reader at once
 const size_t MAX_BATCHES = 256;         // in flight, so memory stays flat
 
