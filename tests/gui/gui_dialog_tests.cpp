@@ -248,6 +248,7 @@ TEST_P(Ending, EndsTheProgram) {
 INSTANTIATE_TEST_SUITE_P(Ways, Ending,
                          testing::Values(CEndingCase{"EnterOnTheFirstBox", 1, VK_RETURN},
                                          CEndingCase{"EnterOnTheAllFilesBox", 7, VK_RETURN},
+                                         CEndingCase{"EnterOnTheSubfoldersBox", 8, VK_RETURN},
                                          CEndingCase{"EscOnTheButton", 0, VK_ESCAPE},
                                          CEndingCase{"CloseCommand", 0, 0}),
                          [](const testing::TestParamInfo<CEndingCase>& info) { return info.param.pszName; });
