@@ -7,7 +7,8 @@
 
 namespace {
 
-// Root of a listing: a drive letter and colon, then the folder part, of at most this many.
+// The folder part of a listing's root, after any drive letter and colon, has at most this many
+// characters, as the folder buffer of a split path holds.
 const int MAX_FOLDER_PART = 255;
 
 // A console program has stderr; a program with windows installs a reporter of its own.

@@ -15,6 +15,7 @@
 #ifdef _WIN32
 #include <process.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -114,6 +115,10 @@ class CTempTree {
     int nProcess = _getpid();
 #else
     int nProcess = ::getpid();
+#endif
+#ifndef _WIN32
+    // Readable by all, whatever the caller's mask: some tests read the tree as another user.
+    ::umask(022);
 #endif
     m_root = fs::temp_directory_path() / ("quarvel-" + std::to_string(nProcess) + "-" + std::to_string(++s_nTrees));
     fs::create_directories(m_root);
