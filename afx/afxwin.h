@@ -202,6 +202,7 @@ class CDialog : public CWnd {
  private:
   HWND FindOwner() const;
   void RunModalLoop();
+  void MakeFocusedButtonDefault();
   BOOL IsHelpKey(const MSG& msg) const;
 
   CWnd* m_pParentWnd;

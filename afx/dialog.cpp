@@ -41,6 +41,7 @@ INT_PTR CDialog::DoModal() {
 void CDialog::RunModalLoop() {
   // A template without WS_VISIBLE is shown here.
   if (!::IsWindowVisible(m_hWnd)) ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
+  MakeFocusedButtonDefault();
   m_bInModalLoop = TRUE;
   MSG msg;
   while (m_bInModalLoop) {
@@ -57,6 +58,15 @@ void CDialog::RunModalLoop() {
       ::DispatchMessageW(&msg);
     }
   }
+}
+
+// A push button with the focus is the default one, so that Enter presses it. Wine's dialog manager
+// sets the first focus without that; moving the focus the dialog's own way (WM_NEXTDLGCTL) does it.
+void CDialog::MakeFocusedButtonDefault() {
+  HWND hFocus = ::GetFocus();
+  if (hFocus == nullptr || !::IsChild(m_hWnd, hFocus)) return;
+  if ((::SendMessageW(hFocus, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON) == 0) return;
+  SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hFocus), TRUE);
 }
 
 // F1 with neither Shift, Ctrl nor Alt held, in this dialog.
