@@ -105,11 +105,14 @@ class CMeasuringSink : public CEntrySink {
   CFileLineCounter m_fileCounter;  // one read buffer for the whole walk
 };
 
-// The folder a pattern lists: everything up to and including its last separator.
+// The folder a pattern lists, from its absolute form, so that a pattern without a folder part
+// names the current folder: everything up to and including the last separator.
 CString FolderOfPattern(const CString& strPattern) {
-  int i = strPattern.GetLength();
-  while (i > 0 && !AfxIsPathSeparator(strPattern[i - 1])) --i;
-  return strPattern.Left(i);
+  CString strFull;
+  if (!AfxFullPath(strPattern, strFull)) return CString();
+  int i = strFull.GetLength();
+  while (i > 0 && !AfxIsPathSeparator(strFull[i - 1])) --i;
+  return strFull.Left(i);
 }
 
 }  // namespace

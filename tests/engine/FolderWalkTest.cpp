@@ -203,6 +203,14 @@ TEST(FolderWalk, TheTopFolderReachedThroughALinkIsNotEnteredAgain) {
   EXPECT_EQ(WalkOutcome(Options("c sub"), tree.Pattern("alias")), "total 2");
 }
 
+TEST(FolderWalk, TheCurrentFolderListedByAPatternWithoutAFolderIsNotEnteredAgain) {
+  CTempTree tree;
+  tree.AddFile("x.c", Lines(1));
+  fs::create_directory_symlink(".", tree.Path("loop"));
+  CCurrentFolder inTree(tree.Path());
+  EXPECT_EQ(WalkOutcome(Options("c sub"), _T("*.*")), "total 2");
+}
+
 TEST(FolderWalk, CountsAndOpensANameThatIsNotUtf8) {
   CTempTree tree;
   tree.AddFile("\xe9t\xe9.c", Lines(2));
