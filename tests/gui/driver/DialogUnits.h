@@ -18,8 +18,6 @@ class CDialogUnits {
  public:
   CDialogUnits();
 
-  int BaseX() const { return m_nBaseX; }
-  int BaseY() const { return m_nBaseY; }
   // What the dialog manager makes of a template's x, y, cx and cy: each mapped on its own.
   RECT ToPixels(const CDialogRect& rect) const;
   // The dialog rectangle whose pixels are exactly these, if there is one.

@@ -17,9 +17,14 @@ CFixtureTree::CFixtureTree(const std::wstring& strParent, bool bUseParent) : m_b
 }
 
 CFixtureTree::~CFixtureTree() {
+  // A destructor must not throw: what cannot be removed stays, in a temporary place.
   std::error_code error;
-  if (m_bOwnsRoot) fs::remove_all(m_root, error);
-  else Clear();
+  if (m_bOwnsRoot) {
+    fs::remove_all(m_root, error);
+    return;
+  }
+  for (fs::directory_iterator it(m_root, error), end; !error && it != end; it.increment(error))
+    fs::remove_all(it->path(), error);
 }
 
 void CFixtureTree::AddFile(const std::string& strRelative, int nLines) const {

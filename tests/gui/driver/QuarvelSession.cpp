@@ -23,9 +23,11 @@ bool CQuarvelSession::IsTicked(int nBoxId) const {
 
 void CQuarvelSession::TickExactly(const std::set<int>& ids) const {
   for (int nId = kFirstBoxId; nId <= kLastBoxId; ++nId) {
-    if (IsTicked(nId) == (ids.count(nId) != 0)) continue;
+    const bool bWanted = ids.count(nId) != 0;
+    if (IsTicked(nId) == bWanted) continue;
     DWORD_PTR nResult = 0;
     ::SendMessageTimeoutW(Item(nId), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, kWaitMs, &nResult);
+    if (IsTicked(nId) != bWanted) throw std::runtime_error("box " + std::to_string(nId) + " did not take the click");
   }
 }
 

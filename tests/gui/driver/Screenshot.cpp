@@ -42,13 +42,13 @@ HBITMAP CopyScreen(const RECT& rect) {
   return hBitmap;
 }
 
-}  // namespace
-
 std::wstring ScreenshotFolder() {
   std::wstring strFolder = HostPathFromEnvironment("QUARVEL_SCREENSHOT_DIR");
   ::CreateDirectoryW(strFolder.c_str(), nullptr);
   return strFolder;
 }
+
+}  // namespace
 
 std::wstring SaveScreenshot(HWND hWnd, const std::wstring& strName) {
   // Let the window finish painting before its pixels are taken.

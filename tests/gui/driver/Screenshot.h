@@ -6,8 +6,7 @@
 
 #include <string>
 
-// The folder for pictures, from QUARVEL_SCREENSHOT_DIR (a host path); made when missing.
-std::wstring ScreenshotFolder();
-// Saves the screen area of hWnd (frame included) as strName.png in the screenshot folder;
-// returns the file's path, or throws std::runtime_error.
+// Saves the screen area of hWnd (frame included) as strName.png in the folder that
+// QUARVEL_SCREENSHOT_DIR names (a host path; made when missing); returns the file's path, or
+// throws std::runtime_error.
 std::wstring SaveScreenshot(HWND hWnd, const std::wstring& strName);

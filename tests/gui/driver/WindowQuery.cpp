@@ -18,6 +18,13 @@ BOOL CALLBACK CollectDialog(HWND hWnd, LPARAM lParam) {
   return TRUE;
 }
 
+// The visible top-level dialogs (#32770) of a process, in Z order.
+std::vector<HWND> DialogsOfProcess(DWORD dwProcessId) {
+  CProcessFilter filter{dwProcessId, {}};
+  ::EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&filter));
+  return filter.dialogs;
+}
+
 HWND FindOwnedDialog(DWORD dwProcessId, HWND hOwner) {
   for (HWND hDialog : DialogsOfProcess(dwProcessId))
     if (::GetWindow(hDialog, GW_OWNER) == hOwner) return hDialog;
@@ -25,12 +32,6 @@ HWND FindOwnedDialog(DWORD dwProcessId, HWND hOwner) {
 }
 
 }  // namespace
-
-std::vector<HWND> DialogsOfProcess(DWORD dwProcessId) {
-  CProcessFilter filter{dwProcessId, {}};
-  ::EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&filter));
-  return filter.dialogs;
-}
 
 HWND DialogOwnedBy(DWORD dwProcessId, HWND hOwner, bool bWait) {
   HWND hFound = nullptr;

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-// The visible top-level dialogs (#32770) of a process, in Z order.
-std::vector<HWND> DialogsOfProcess(DWORD dwProcessId);
 // The one visible top-level dialog of the process owned by hOwner (nullptr: with no owner);
 // nullptr while there is none. Waits up to the driver's timeout when bWait is set.
 HWND DialogOwnedBy(DWORD dwProcessId, HWND hOwner, bool bWait = true);
