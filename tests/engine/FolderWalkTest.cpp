@@ -91,17 +91,23 @@ TEST(FolderWalk, APatternAndItsSubfolderPatternsEndInTheSeparatorAndAllFiles) {
 // of the count with "*.*".
 struct UnlistedCase {
   const char* pszOptions;
-  const char* pszOutcome;
+  bool bEndsTheCount;
 };
 
-class UnlistedFolderTest : public ::testing::TestWithParam<UnlistedCase> {};
+class UnlistedFolderTest : public ::testing::TestWithParam<UnlistedCase> {
+ protected:
+  // The outcome of a count whose total, when the unlisted folder is passed over, is nSilentTotal.
+  std::string Expected(LONGLONG nSilentTotal) const {
+    return GetParam().bEndsTheCount ? "CInvalidArgException" : "total " + std::to_string(nSilentTotal);
+  }
+  ScanOptions OptionsWithSubfolders() const { return Options(std::string(GetParam().pszOptions) + " sub"); }
+};
 
 TEST_P(UnlistedFolderTest, MissingOrEmptyAtTheTop) {
   CTempTree tree;
   tree.AddFile("a.c", Lines(1));
   for (const CString& strPattern : {tree.Pattern("missing"), tree.Folder() + SEP + _T("*.zzz")}) {
-    std::string outcome = WalkOutcome(Options(GetParam().pszOptions), strPattern);
-    EXPECT_EQ(outcome, GetParam().pszOutcome == std::string("total") ? "total 0" : GetParam().pszOutcome);
+    EXPECT_EQ(WalkOutcome(OptionsWithSubfolders(), strPattern), Expected(0)) << Narrow(strPattern);
   }
 }
 
@@ -110,8 +116,7 @@ TEST_P(UnlistedFolderTest, PatternOfTheLimitBelow) {
   tree.AddFile("a.c", Lines(1));
   std::string deep = tree.AddFolderOfLength(MAX_PATH - 4);  // its pattern has 260 characters
   tree.AddFile(deep + "/never.c", Lines(9));
-  std::string outcome = WalkOutcome(Options(std::string(GetParam().pszOptions) + " sub"), tree.Pattern());
-  EXPECT_EQ(outcome, GetParam().pszOutcome == std::string("total") ? "total 2" : GetParam().pszOutcome);
+  EXPECT_EQ(WalkOutcome(OptionsWithSubfolders(), tree.Pattern()), Expected(2));
 }
 
 #ifndef _WIN32
@@ -120,20 +125,17 @@ TEST_P(UnlistedFolderTest, UnreadableAtTheTopAndBelow) {
   tree.AddFile("a.c", Lines(1));
   tree.AddFile("locked/b.c", Lines(3));
   fs::permissions(tree.Path("locked"), fs::perms::owner_write | fs::perms::owner_exec | fs::perms::others_exec);
-  ScanOptions options = Options(std::string(GetParam().pszOptions) + " sub");
+  ScanOptions options = OptionsWithSubfolders();
   std::string outcome = RunUnprivileged([&] {
     return WalkOutcome(options, tree.Pattern("locked")) + ", " + WalkOutcome(options, tree.Pattern());
   });
-  std::string expected = GetParam().pszOutcome == std::string("total") ? "total 0, total 2"
-                                                                       : GetParam().pszOutcome + std::string(", ") + GetParam().pszOutcome;
-  EXPECT_EQ(outcome, expected);
+  EXPECT_EQ(outcome, Expected(0) + ", " + Expected(2));
 }
 #endif
 
 INSTANTIATE_TEST_SUITE_P(Options, UnlistedFolderTest,
-                         ::testing::Values(UnlistedCase{"c", "total"}, UnlistedCase{"c cpp h java cs py", "total"},
-                                           UnlistedCase{"all", "CInvalidArgException"},
-                                           UnlistedCase{"c all", "CInvalidArgException"}));
+                         ::testing::Values(UnlistedCase{"c", false}, UnlistedCase{"c cpp h java cs py", false},
+                                           UnlistedCase{"all", true}, UnlistedCase{"c all", true}));
 
 TEST(FolderWalk, AFolderWhoseRootIsTooLongEndsTheCountEvenWithExtensionRowsOnly) {
   CTempTree tree;
