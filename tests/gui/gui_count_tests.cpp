@@ -64,6 +64,7 @@ void ExpectCount(const CQuarvelSession& session, const std::set<int>& boxes, con
   EXPECT_EQ(Narrow(outcome->strCaption), "Quarvel");
   EXPECT_TRUE(outcome->bIcon);
   EXPECT_EQ(outcome->strButtons, "1");
+  EXPECT_TRUE(outcome->bMainDisabled);
   EXPECT_TRUE(session.WaitUntilBack());
 }
 
@@ -171,6 +172,7 @@ TEST(DriveRoot, EmptyWithAllFilesEndsTheCountWithAStopBoxAndTheButtonCountsAgain
   EXPECT_EQ(Narrow(outcome->strCaption), "Quarvel");
   EXPECT_TRUE(outcome->bIcon);
   EXPECT_EQ(outcome->strButtons, "1");
+  EXPECT_TRUE(outcome->bMainDisabled);
   // No total box follows the failure.
   EXPECT_TRUE(session.WaitUntilBack());
   EXPECT_TRUE(session.IsTicked(kAll));

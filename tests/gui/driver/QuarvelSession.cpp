@@ -71,7 +71,8 @@ std::optional<CCountOutcome> CountFolder(const CQuarvelSession& session, const s
     return std::nullopt;
   }
   if (pszScreenshot != nullptr) SaveScreenshot(box->Window(), pszScreenshot);
-  CCountOutcome outcome{box->Caption(), box->Text(), box->HasIcon(), box->ButtonIds()};
+  CCountOutcome outcome{box->Caption(), box->Text(), box->HasIcon(), box->ButtonIds(),
+                        !::IsWindowEnabled(session.Main())};
   box->Press(IDOK);
   if (!WaitUntil([&] { return !::IsWindow(box->Window()); })) *pstrWhy = "the message box did not close";
   return outcome;

@@ -50,6 +50,7 @@ struct CCountOutcome {
   std::wstring strText;
   bool bIcon = false;
   std::string strButtons;
+  bool bMainDisabled = false;  // while the box was up: it is modal to the program
 };
 
 // Presses the count button, picks strFolder in the browser and reads (then closes) the message
