@@ -102,12 +102,30 @@ class CTestFolder {
 typedef std::function<bool()> Step;
 std::vector<Step> g_steps;
 size_t g_nextStep = 0;
-
-void CALLBACK OnDriverTimer(HWND, UINT, UINT_PTR, DWORD) {
-  if (g_nextStep < g_steps.size() && g_steps[g_nextStep]()) ++g_nextStep;
-}
+int g_nTries = 0;
+// A step whose window never comes ends the run instead of holding it up (about a minute).
+const int kMaxTries = 6000;
 
 HWND g_hDlg = nullptr;
+HWND FindBrowser();
+
+void GiveUp() {
+  ADD_FAILURE() << "step " << g_nextStep << " never found what it waits for";
+  g_nextStep = g_steps.size();
+  HWND hBrowser = FindBrowser();
+  if (hBrowser != nullptr) ::PostMessageW(::GetDlgItem(hBrowser, IDCANCEL), BM_CLICK, 0, 0);
+  if (g_hDlg != nullptr) ::PostMessageW(g_hDlg, WM_COMMAND, IDCANCEL, 0);
+}
+
+void CALLBACK OnDriverTimer(HWND, UINT, UINT_PTR, DWORD) {
+  if (g_nextStep >= g_steps.size()) return;
+  if (g_steps[g_nextStep]()) {
+    ++g_nextStep;
+    g_nTries = 0;
+  } else if (++g_nTries > kMaxTries) {
+    GiveUp();
+  }
+}
 
 // The main dialog takes input: it is up and no browser or About box is over it.
 bool DialogIdle() { return g_hDlg != nullptr && ::IsWindowEnabled(g_hDlg); }
@@ -221,6 +239,7 @@ Step CloseDialog() {
 void RunDialog(std::vector<Step> steps) {
   g_steps = std::move(steps);
   g_nextStep = 0;
+  g_nTries = 0;
   CQuarvelDlg dlg;
   theApp.m_pMainWnd = &dlg;
   g_steps.insert(g_steps.begin(), [&dlg] {
