@@ -205,32 +205,23 @@ TEST_F(ReadFailureTest, AFailureInsideAPieceEndsThatPieceAndReadingGoesOn) {
 
 // The platform's close, replaced: it closes, then says that it failed.
 BOOL FailingClose(AFX_FILE_HANDLE hFile, LONGLONG* pOsError) {
-  LONGLONG lIgnored = 0;
-  AfxCloseFile(hFile, &lIgnored);
+  LONGLONG lRealError = 0;
+  EXPECT_TRUE(AfxCloseFile(hFile, &lRealError));
   *pOsError = 5;
   return FALSE;
 }
 
-std::vector<std::string> g_closeReports;
-
-void RecordCloseFailure(CException* e) {
-  XCHAR szText[512];
-  e->GetErrorMessage(szText, 512);
-  g_closeReports.push_back(Narrow(szText));
-}
-
-TEST(FileLines, AFailedCloseIsReportedOnceAndTheAmountStands) {
+TEST(FileLines, AFailedCloseIsReportedOnStandardErrorAndTheAmountStands) {
   CTempTree tree;
   fs::path path = tree.AddFile("close.c", Lines(2));
-  g_closeReports.clear();
   CStdioFile::s_pfnClose = FailingClose;
-  AfxSetCloseFailureReporter(RecordCloseFailure);
+  ::testing::internal::CaptureStderr();
   LONGLONG nAmount = Count(path);
+  std::string reported = ::testing::internal::GetCapturedStderr();
   CStdioFile::s_pfnClose = AfxCloseFile;
-  AfxSetCloseFailureReporter([](CException*) { ADD_FAILURE() << "no close should fail"; });
   EXPECT_EQ(nAmount, 3);
-  EXPECT_EQ(g_closeReports,
-            std::vector<std::string>{"An unknown error occurred while accessing " + Narrow(ToCString(path)) + "."});
+  reported.erase(std::remove(reported.begin(), reported.end(), '\r'), reported.end());
+  EXPECT_EQ(reported, "An unknown error occurred while accessing " + Narrow(ToCString(path)) + ".\n");
 }
 
 }  // namespace
