@@ -7,13 +7,15 @@ namespace {
 CWinApp* g_pApp = nullptr;
 
 // A failed close of a file that was read: nothing may leave the file's destructor and the count
-// goes on, so the user is told here. The destructor ends the exception afterwards.
+// goes on, so the user is told here, in fixed buffers (nothing to allocate, nothing to raise). The
+// destructor ends the exception afterwards.
 void ReportCloseFailure(CException* e) {
   XCHAR szError[512];
   e->GetErrorMessage(szError, 512);
-  CString strText(szError);
-  strText += _T("\nThe file could not be closed; the count goes on.");
-  AfxMessageBox(strText, MB_OK);
+  XCHAR szText[600];
+  _snwprintf(szText, 600, L"%ls\nThe file could not be closed; the count goes on.", szError);
+  szText[599] = 0;
+  AfxMessageBox(szText, MB_OK);
 }
 }  // namespace
 
