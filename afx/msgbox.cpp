@@ -36,9 +36,10 @@ int AfxMessageBox(PCXSTR pszText, UINT nType, UINT nIDHelp) {
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
-  CString strPrompt;
-  strPrompt.LoadString(nIDPrompt);
-  return AfxMessageBox(strPrompt, nType, nIDHelp);
+  // A fixed buffer: this shows the fallback texts of failure reports, which must not need memory.
+  XCHAR szPrompt[512] = L"";
+  ::LoadStringW(AfxGetApp()->m_hInstance, nIDPrompt, szPrompt, 512);
+  return AfxMessageBox(szPrompt, nType, nIDHelp);
 }
 
 int CException::ReportError(UINT nType, UINT nMessageID) {
