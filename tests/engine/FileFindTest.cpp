@@ -21,6 +21,15 @@ std::map<std::string, bool> ListAll(CFileFind& finder) {
   return entries;
 }
 
+// Moves through the listing to the entry of that name: FALSE when the listing ends without it.
+BOOL FindEntry(CFileFind& finder, const CString& strName) {
+  for (BOOL bMore = TRUE; bMore;) {
+    bMore = finder.FindNextFile();
+    if (finder.GetFileName() == strName) return TRUE;
+  }
+  return FALSE;
+}
+
 BOOL StartThrows(CFileFind& finder, const CString& strPattern) {
   try {
     finder.FindFile(strPattern);
@@ -60,9 +69,7 @@ TEST(FileFind, TakesTheRootFromThePatternsAbsoluteForm) {
     CFileFind finder;
     ASSERT_TRUE(finder.FindFile(strPattern)) << Narrow(strPattern);
     EXPECT_EQ(Narrow(finder.GetRoot()), Narrow(strFolder + SEP));
-    do {
-      finder.FindNextFile();
-    } while (finder.GetFileName() != _T("main.c"));
+    ASSERT_TRUE(FindEntry(finder, _T("main.c")));
     EXPECT_EQ(Narrow(finder.GetFilePath()), Narrow(strFolder + SEP + _T("main.c")));
   }
 }
@@ -182,10 +189,7 @@ TEST(FileFind, ListsANameThatIsNotUtf8SoThatItsPathLeadsBackToIt) {
   tree.AddFile("caf\xe9.c", "");  // Latin-1, not UTF-8
   CFileFind finder;
   ASSERT_TRUE(finder.FindFile(tree.Pattern()));
-  do {
-    finder.FindNextFile();
-  } while (finder.GetFileName().Left(3) != _T("caf"));
-  EXPECT_EQ(finder.GetFileName(), u"caf\xdce9.c");
+  ASSERT_TRUE(FindEntry(finder, u"caf\xdce9.c"));
   EXPECT_EQ(AfxPathToNative(finder.GetFilePath()).c_str(), tree.Path("caf\xe9.c").native());
 }
 #endif
