@@ -34,7 +34,8 @@ struct MeasureSlot {
 // on its own and publishes them under the lock a batch at a time.
 class CMeasureRing : public CEntrySink {
  public:
-  CMeasureRing(LONGLONG* pTotal, CWalkObserver* pObserver) : m_slots(RING_SIZE), m_pTotal(pTotal), m_pObserver(pObserver) {}
+  CMeasureRing(LONGLONG* pTotal, CWalkObserver* pObserver, int nJobs)
+      : m_slots(RING_SIZE), m_nJobs(static_cast<uint64_t>(nJobs)), m_pTotal(pTotal), m_pObserver(pObserver) {}
 
   // The walk's step: queues the entry. Once a file has failed, raises that failure, which ends
   // the walk as the one-thread walk would have ended there.
@@ -58,7 +59,7 @@ class CMeasureRing : public CEntrySink {
       --m_nIdleWorkers;
       if (m_nTaken == m_nQueued) return;
       uint64_t nFirst = m_nTaken;
-      uint64_t nEnd = std::min(m_nQueued, nFirst + BATCH_SIZE);
+      uint64_t nEnd = nFirst + TakeSize();
       m_nTaken = nEnd;
       uint64_t nStopAt = m_nStopAt;
       lock.unlock();
@@ -98,6 +99,13 @@ class CMeasureRing : public CEntrySink {
     MergeDone(lock, bWait);
     m_nMergedSeen = m_nMerged;
     if (m_pFirstFailure != nullptr) throw m_pFirstFailure;
+  }
+
+  // Whole batches while there are plenty; a fair share when few are waiting, so that a handful of
+  // big files is measured on as many threads as there are files.
+  uint64_t TakeSize() const {
+    uint64_t nWaiting = m_nQueued - m_nTaken;
+    return std::max<uint64_t>(1, std::min(BATCH_SIZE, nWaiting / m_nJobs));
   }
 
   // A worker's failure is carried to the merge: an exception cannot cross threads by itself.
@@ -140,6 +148,7 @@ class CMeasureRing : public CEntrySink {
   std::condition_variable m_workQueued;  // workers wait for entries
   std::condition_variable m_headDone;    // the merge waits for the slot at its head
   std::vector<MeasureSlot> m_slots;
+  uint64_t m_nJobs;
   uint64_t m_nFilled = 0;      // slots the walk has filled (the walk's own)
   uint64_t m_nMergedSeen = 0;  // m_nMerged as the walk last saw it (the walk's own)
   uint64_t m_nQueued = 0;      // slots handed to the workers
@@ -174,7 +183,7 @@ class CWorkerThreads {
 
 void CountLinesInParallel(const ScanOptions& options, LONGLONG* pTotal, CString strPattern, int nJobs,
                           CWalkObserver* pObserver) {
-  CMeasureRing ring(pTotal, pObserver);
+  CMeasureRing ring(pTotal, pObserver, nJobs);
   {
     CWorkerThreads workers(ring, nJobs);
     CException* pWalkError = nullptr;
