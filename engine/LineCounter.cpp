@@ -1,7 +1,7 @@
 #include "LineCounter.h"
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -12,35 +12,48 @@ const unsigned char NUL = 0x00;
 const unsigned char CTRL_Z = 0x1A;  // text mode ends the data at the first one
 const unsigned PIECE = 128;         // the reader gathers a line in pieces of this many characters
 
+#ifdef __SSE2__
+// Adds a 16-byte block's LFs to byte counters and marks its NUL and 0x1A bytes.
+inline void ScanBlock(const unsigned char* p, __m128i* pCounts, __m128i* pSpecial) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  *pCounts = _mm_sub_epi8(*pCounts, _mm_cmpeq_epi8(v, _mm_set1_epi8(LF)));
+  __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), _mm_cmpeq_epi8(v, _mm_set1_epi8(CTRL_Z)));
+  *pSpecial = _mm_or_si128(*pSpecial, special);
+}
+
+// The two 64-bit sums of a _mm_sad_epu8, each well below 2^16 here.
+inline size_t AddSums(__m128i sums) { return static_cast<size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4)); }
+
+inline size_t SumCounts(__m128i counts) { return AddSums(_mm_sad_epu8(counts, _mm_setzero_si128())); }
+#endif
+
 // Finds the first NUL or 0x1A in p[0, n) and counts the LFs before it. Returns its position, or n.
-size_t ScanToSpecial(const unsigned char* p, size_t n, size_t* pLineFeeds) {
+size_t ScanToSpecialBaseline(const unsigned char* p, size_t n, size_t* pLineFeeds) {
   size_t i = 0;
   size_t lineFeeds = 0;
 #ifdef __SSE2__
-  const __m128i lf = _mm_set1_epi8(LF);
-  const __m128i ctrlZ = _mm_set1_epi8(CTRL_Z);
-  const __m128i zero = _mm_setzero_si128();
-  while (n - i >= 16) {
-    // Byte counters hold up to 255 before they are summed.
-    size_t blocks = (n - i) / 16;
-    if (blocks > 255) blocks = 255;
-    __m128i counts = zero;
-    for (; blocks > 0; --blocks, i += 16) {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      __m128i isLf = _mm_cmpeq_epi8(v, lf);
-      int special = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, ctrlZ)));
-      if (special != 0) {
-        unsigned at = static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(special)));
-        unsigned before = static_cast<unsigned>(_mm_movemask_epi8(isLf)) & ((1u << at) - 1u);
-        __m128i sums = _mm_sad_epu8(counts, zero);
-        lineFeeds += static_cast<size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
-        *pLineFeeds = lineFeeds + static_cast<size_t>(__builtin_popcount(before));
-        return i + at;
+  // 64 bytes a step with one test for a special byte among them. A step adds up to 4 to a byte
+  // counter, so the counters are summed after at most 63 steps, before they can overflow; the step
+  // that holds a special byte is left to the plain loop below.
+  BOOL bSpecial = FALSE;
+  while (!bSpecial && n - i >= 64) {
+    size_t steps = (n - i) / 64;
+    if (steps > 63) steps = 63;
+    __m128i counts = _mm_setzero_si128();
+    for (; steps > 0; --steps, i += 64) {
+      __m128i stepCounts = counts;
+      __m128i special = _mm_setzero_si128();
+      ScanBlock(p + i, &stepCounts, &special);
+      ScanBlock(p + i + 16, &stepCounts, &special);
+      ScanBlock(p + i + 32, &stepCounts, &special);
+      ScanBlock(p + i + 48, &stepCounts, &special);
+      if (_mm_movemask_epi8(special) != 0) {
+        bSpecial = TRUE;
+        break;
       }
-      counts = _mm_sub_epi8(counts, isLf);
+      counts = stepCounts;
     }
-    __m128i sums = _mm_sad_epu8(counts, zero);
-    lineFeeds += static_cast<size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+    lineFeeds += SumCounts(counts);
   }
 #endif
   for (; i < n; ++i) {
@@ -50,6 +63,54 @@ size_t ScanToSpecial(const unsigned char* p, size_t n, size_t* pLineFeeds) {
   *pLineFeeds = lineFeeds;
   return i;
 }
+
+#ifdef __SSE2__
+// The same scan 128 bytes a step, on processors that have AVX2.
+__attribute__((target("avx2"))) size_t ScanToSpecialAvx2(const unsigned char* p, size_t n, size_t* pLineFeeds) {
+  const __m256i lf = _mm256_set1_epi8(LF);
+  const __m256i ctrlZ = _mm256_set1_epi8(CTRL_Z);
+  const __m256i zero = _mm256_setzero_si256();
+  size_t i = 0;
+  size_t lineFeeds = 0;
+  BOOL bSpecial = FALSE;
+  while (!bSpecial && n - i >= 128) {
+    size_t steps = (n - i) / 128;
+    if (steps > 63) steps = 63;  // 4 a step in each byte counter
+    __m256i counts = zero;
+    for (; steps > 0; --steps, i += 128) {
+      __m256i stepCounts = counts;
+      __m256i special = zero;
+      for (int k = 0; k < 4; ++k) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 32 * k));
+        stepCounts = _mm256_sub_epi8(stepCounts, _mm256_cmpeq_epi8(v, lf));
+        special = _mm256_or_si256(special, _mm256_or_si256(_mm256_cmpeq_epi8(v, zero), _mm256_cmpeq_epi8(v, ctrlZ)));
+      }
+      if (!_mm256_testz_si256(special, special)) {
+        bSpecial = TRUE;
+        break;
+      }
+      counts = stepCounts;
+    }
+    __m256i sums = _mm256_sad_epu8(counts, zero);
+    lineFeeds += AddSums(_mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1)));
+  }
+  size_t rest = 0;
+  size_t at = i + ScanToSpecialBaseline(p + i, n - i, &rest);
+  *pLineFeeds = lineFeeds + rest;
+  return at;
+}
+
+typedef size_t (*SCAN_FN)(const unsigned char*, size_t, size_t*);
+
+SCAN_FN ChooseScan() {
+  __builtin_cpu_init();  // this runs among the static constructors, maybe before the runtime's own
+  return __builtin_cpu_supports("avx2") ? ScanToSpecialAvx2 : ScanToSpecialBaseline;
+}
+
+const SCAN_FN ScanToSpecial = ChooseScan();
+#else
+const auto ScanToSpecial = ScanToSpecialBaseline;
+#endif
 
 }  // namespace
 

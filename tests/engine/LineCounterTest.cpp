@@ -264,6 +264,14 @@ TEST(LineCounter, ReadErrorCases) {
   }
 }
 
+TEST(LineCounter, LongRunsOfLineFeeds) {
+  // Every byte a line feed: the scanner's per-byte counters fill fastest here.
+  for (size_t n : {size_t(63), size_t(64 * 63), size_t(64 * 64 + 5), size_t(1 << 20)}) {
+    Bytes bytes = Repeat(0x0A, n);
+    EXPECT_EQ(CounterAmount(bytes), static_cast<long long>(n) + 1) << n << " line feeds";
+  }
+}
+
 TEST(LineCounter, LongLinesNeedNoMemory) {
   // 64 MiB without a line break, fed through one small buffer: one line.
   CLineCounter counter;
