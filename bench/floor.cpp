@@ -123,8 +123,12 @@ class CWalker {
     closedir(dir);
   }
 
+  // The last, partial batch goes one path at a time, so that a handful of big files is read on as
+  // many threads as there are files.
   void Finish() {
-    if (m_pQueue != nullptr && !m_batch.empty()) m_pQueue->Push(std::move(m_batch));
+    if (m_pQueue == nullptr) return;
+    for (std::string& path : m_batch) m_pQueue->Push(std::vector<std::string>{std::move(path)});
+    m_batch.clear();
   }
 
  private:
