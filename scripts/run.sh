@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The main job: builds Quarvel.exe and opens it under Wine on your display, in the build's own
-# prefix (Korean dialog font mapped). Without a display, says so and counts FOLDER (default: this
-# project) with the native quarvel-count instead, every extension box and subfolders ticked.
+# prefix (Korean dialog font mapped). Without a display, says so and counts FOLDER (default: the
+# project's engine/) with the native quarvel-count instead, every extension box and subfolders
+# ticked. Not the whole project by default: its Wine prefix links drive Z: to the root folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-folder="$(realpath "${1:-.}")"
+folder="$(realpath "${1:-engine}")"
 
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display here (DISPLAY is not set), so the dialog cannot open." >&2
