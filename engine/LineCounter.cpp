@@ -100,19 +100,20 @@ __attribute__((target("avx2"))) size_t ScanToSpecialAvx2(const unsigned char* p,
   return at;
 }
 
-typedef size_t (*SCAN_FN)(const unsigned char*, size_t, size_t*);
-
-SCAN_FN ChooseScan() {
-  __builtin_cpu_init();  // this runs among the static constructors, maybe before the runtime's own
-  return __builtin_cpu_supports("avx2") ? ScanToSpecialAvx2 : ScanToSpecialBaseline;
-}
-
-const SCAN_FN ScanToSpecial = ChooseScan();
-#else
-const auto ScanToSpecial = ScanToSpecialBaseline;
 #endif
 
+CLineCounter::SCAN_FN ChooseScan() {
+#ifdef __SSE2__
+  __builtin_cpu_init();  // this runs among the static constructors, maybe before the runtime's own
+  if (__builtin_cpu_supports("avx2")) return ScanToSpecialAvx2;
+#endif
+  return ScanToSpecialBaseline;
+}
+
 }  // namespace
+
+CLineCounter::SCAN_FN CLineCounter::s_pfnScan = ChooseScan();
+const CLineCounter::SCAN_FN CLineCounter::s_pfnBaselineScan = ScanToSpecialBaseline;
 
 void CLineCounter::Feed(const unsigned char* p, size_t n) {
   if (m_bDone || n == 0) return;
@@ -132,7 +133,7 @@ void CLineCounter::Feed(const unsigned char* p, size_t n) {
       continue;
     }
     size_t lineFeeds = 0;
-    size_t special = i + ScanToSpecial(p + i, n - i, &lineFeeds);
+    size_t special = i + s_pfnScan(p + i, n - i, &lineFeeds);
     size_t plainEnd = special;
     if (special == n && p[n - 1] == CR) {
       --plainEnd;  // its meaning depends on the next read

@@ -22,6 +22,12 @@ class CLineCounter {
   // One more than the lines read so far, once the data has ended.
   LONGLONG Amount();
 
+  // Finds the first NUL or 0x1A of p[0, n) and counts the LFs before it: its position, or n.
+  typedef size_t (*SCAN_FN)(const unsigned char* p, size_t n, size_t* pLineFeeds);
+  // The widest scan the processor has; tests also run the baseline one that every processor has.
+  static SCAN_FN s_pfnScan;
+  static const SCAN_FN s_pfnBaselineScan;
+
  private:
   void ScanPlain(const unsigned char* p, size_t n, size_t nLineFeeds);
   size_t TakeUntilCallEnds(const unsigned char* p, size_t n);

@@ -135,6 +135,20 @@ Bytes TenLines(bool lastEnded) {
 }
 Bytes WithByte(Bytes b, size_t index, unsigned char c) { b[index] = c; return b; }
 
+// Every test runs with the widest scan this processor has and with the baseline one (the
+// parameter: use the baseline).
+class LineCounterScan : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    m_pfnWidest = CLineCounter::s_pfnScan;
+    if (GetParam()) CLineCounter::s_pfnScan = CLineCounter::s_pfnBaselineScan;
+  }
+  void TearDown() override { CLineCounter::s_pfnScan = m_pfnWidest; }
+
+ private:
+  CLineCounter::SCAN_FN m_pfnWidest = nullptr;
+};
+
 struct WorkedCase {
   const char* name;
   Bytes bytes;
@@ -180,14 +194,14 @@ std::vector<WorkedCase> WorkedCases() {
   };
 }
 
-TEST(LineCounter, WorkedAmounts) {
+TEST_P(LineCounterScan, WorkedAmounts) {
   for (const WorkedCase& c : WorkedCases()) {
     EXPECT_EQ(ReferenceAmount(c.bytes), c.amount) << "reference: " << c.name;
     EXPECT_EQ(CounterAmount(c.bytes), c.amount) << "counter: " << c.name;
   }
 }
 
-TEST(LineCounter, AnySplitIntoChunksGivesTheSameAmount) {
+TEST_P(LineCounterScan, AnySplitIntoChunksGivesTheSameAmount) {
   for (const WorkedCase& c : WorkedCases()) {
     for (size_t cut = 0; cut <= c.bytes.size(); ++cut) {
       EXPECT_EQ(CounterAmount(c.bytes, {cut}, {}), c.amount) << c.name << " cut at " << cut;
@@ -195,7 +209,7 @@ TEST(LineCounter, AnySplitIntoChunksGivesTheSameAmount) {
   }
 }
 
-TEST(LineCounter, CrLfStraddlingTwoReadsIsOneLineFeed) {
+TEST_P(LineCounterScan, CrLfStraddlingTwoReadsIsOneLineFeed) {
   // Lines of 127 characters plus CR LF fill a piece exactly; with the pair split across two reads
   // a lone CR would make the LF start a piece of its own and move every NUL after it.
   Bytes line = Repeat(0x61, 127) + B({0x0D, 0x0A});
@@ -221,7 +235,7 @@ Bytes RandomBytes(std::mt19937& rng) {
   return b;
 }
 
-TEST(LineCounter, AgreesWithTheReferenceOnRandomBytes) {
+TEST_P(LineCounterScan, AgreesWithTheReferenceOnRandomBytes) {
   std::mt19937 rng(20261221);
   for (int round = 0; round < 20000; ++round) {
     Bytes bytes = RandomBytes(rng);
@@ -234,7 +248,7 @@ TEST(LineCounter, AgreesWithTheReferenceOnRandomBytes) {
   }
 }
 
-TEST(LineCounter, ReadErrorsEndAPieceOrTheCount) {
+TEST_P(LineCounterScan, ReadErrorsEndAPieceOrTheCount) {
   std::mt19937 rng(7);
   for (int round = 0; round < 20000; ++round) {
     Bytes bytes = RandomBytes(rng);
@@ -245,7 +259,7 @@ TEST(LineCounter, ReadErrorsEndAPieceOrTheCount) {
   }
 }
 
-TEST(LineCounter, ReadErrorCases) {
+TEST_P(LineCounterScan, ReadErrorCases) {
   struct Case {
     const char* name;
     Bytes bytes;
@@ -264,7 +278,7 @@ TEST(LineCounter, ReadErrorCases) {
   }
 }
 
-TEST(LineCounter, LongRunsOfLineFeeds) {
+TEST_P(LineCounterScan, LongRunsOfLineFeeds) {
   // Every byte a line feed: the scanner's per-byte counters fill fastest here.
   for (size_t n : {size_t(63), size_t(64 * 63), size_t(64 * 64 + 5), size_t(1 << 20)}) {
     Bytes bytes = Repeat(0x0A, n);
@@ -272,12 +286,17 @@ TEST(LineCounter, LongRunsOfLineFeeds) {
   }
 }
 
-TEST(LineCounter, LongLinesNeedNoMemory) {
+TEST_P(LineCounterScan, LongLinesNeedNoMemory) {
   // 64 MiB without a line break, fed through one small buffer: one line.
   CLineCounter counter;
   Bytes chunk = Repeat(0x61, 1 << 16);
   for (int i = 0; i < 1024; ++i) counter.Feed(chunk.data(), chunk.size());
   EXPECT_EQ(counter.Amount(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scans, LineCounterScan, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Baseline" : "Widest");
+                         });
 
 }  // namespace
