@@ -1,9 +1,13 @@
 #include "afxfile.h"
 
+#include "afxfileio.h"
 #include "afxfind.h"
 
 #include <cstdio>
+#include <mutex>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,14 +30,44 @@ void ReportCloseFailureToStderr(CException* e) {
 
 AFX_CLOSE_FAILURE_FN g_pfnReportCloseFailure = ReportCloseFailureToStderr;
 
-// The pattern's folder: everything up to and including its last separator.
-CString RootOf(const CString& strFullPattern) {
-  int i = strFullPattern.GetLength();
-  while (i > 0 && !AfxIsPathSeparator(strFullPattern[i - 1])) --i;
-  return strFullPattern.Left(i);
+// A network path has no drive to ask, and POSIX has no volumes to ask at all.
+BOOL VolumeOfPathAnswers(const CString& strFull, CVolumeAnswers* pVolumes) {
+  if (AfxDriveLength(strFull) == 0) return TRUE;
+  CString strRoot = strFull.Left(3);
+  return pVolumes != nullptr ? pVolumes->Answers(strRoot) : AfxQueryVolume(strRoot);
+}
+
+BOOL RefuseOpen(CFileException* pError, LONGLONG lOsError) {
+  if (pError != nullptr) {
+    pError->m_cause = CFileException::genericException;
+    pError->m_lOsError = lOsError;
+  }
+  return FALSE;
 }
 
 }  // namespace
+
+struct CVolumeAnswers::Cache {
+  std::mutex m_mutex;
+  std::vector<std::pair<CString, BOOL>, CAfxAllocator<std::pair<CString, BOOL>>> m_answers;
+};
+
+CVolumeAnswers::CVolumeAnswers() : m_pCache(new (std::nothrow) Cache) {
+  if (!m_pCache) AfxThrowMemoryException();
+}
+
+CVolumeAnswers::~CVolumeAnswers() = default;
+
+BOOL CVolumeAnswers::Answers(const CString& strRoot) {
+  std::lock_guard<std::mutex> lock(m_pCache->m_mutex);
+  for (const auto& answer : m_pCache->m_answers) {
+    if (answer.first == strRoot) return answer.second;
+  }
+  // Asked under the lock: the workers of a count wait for the one question instead of all asking.
+  BOOL bAnswers = AfxQueryVolume(strRoot);
+  m_pCache->m_answers.emplace_back(strRoot, bAnswers);
+  return bAnswers;
+}
 
 AFX_READ_FN CStdioFile::s_pfnRead = AfxReadFile;
 AFX_CLOSE_FN CStdioFile::s_pfnClose = AfxCloseFile;
@@ -53,6 +87,26 @@ CStdioFile::~CStdioFile() {
 
 long CStdioFile::ReadChunk(void* pBuf, UINT nCount, LONGLONG* pOsError) {
   return s_pfnRead(m_hFile, pBuf, nCount, pOsError);
+}
+
+BOOL CStdioFile::Open(PCXSTR pszFileName, UINT, CFileException* pError, const COpenHint* pHint) {
+  CString strPath(pszFileName);
+  CString strFull;
+  if (strPath.GetLength() >= MAX_PATH || !AfxFullPath(strPath, strFull) || strFull.GetLength() >= MAX_PATH ||
+      !VolumeOfPathAnswers(strFull, pHint != nullptr ? pHint->m_pVolumes : nullptr)) {
+    return RefuseOpen(pError, 0);
+  }
+  LONGLONG lOsError = 0;
+  // By the path as handed, not its absolute form, as the platform's own open would.
+  AFX_FILE_HANDLE hFile = AfxOpenForReading(strPath, pHint, &lOsError);
+  if (hFile == AFX_NO_FILE) return RefuseOpen(pError, lOsError);
+  m_hFile = hFile;
+  m_strFileName = strFull;
+  return TRUE;
+}
+
+BOOL CStdioFile::GetFileIndex(LONGLONG& nIndex) const {
+  return m_hFile != AFX_NO_FILE && AfxGetHandleFileIndex(m_hFile, nIndex);
 }
 
 void CStdioFile::Close() {
@@ -81,7 +135,7 @@ BOOL CFileFind::FindFile(PCXSTR pstrName, DWORD) {
   if (!pListing) AfxThrowMemoryException();
   if (!pListing->Start(strPattern, strFullPattern)) return FALSE;
   pListing->m_bWaiting = TRUE;
-  CString strRoot = RootOf(strFullPattern);
+  CString strRoot = AfxFolderPart(strFullPattern);
   if (strRoot.GetLength() - AfxDriveLength(strRoot) > MAX_FOLDER_PART) AfxThrowInvalidArgException();
   m_pListing = std::move(pListing);
   m_strRoot = strRoot;

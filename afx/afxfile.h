@@ -22,6 +22,62 @@ typedef BOOL (*AFX_CLOSE_FN)(AFX_FILE_HANDLE hFile, LONGLONG* pOsError);
 // How a failed close of a file that was read is told: nothing may leave a destructor.
 typedef void (*AFX_CLOSE_FAILURE_FN)(CException* e);
 
+// Which file or folder a path leads to, whatever links lead there.
+struct CFileIdentity {
+  LONGLONG m_nVolume = 0;  // device (POSIX) or volume serial number (Windows)
+  LONGLONG m_nIndex = 0;   // inode (POSIX) or file index (Windows)
+
+  friend bool operator==(const CFileIdentity& a, const CFileIdentity& b) {
+    return a.m_nVolume == b.m_nVolume && a.m_nIndex == b.m_nIndex;
+  }
+  friend bool operator!=(const CFileIdentity& a, const CFileIdentity& b) { return !(a == b); }
+};
+
+// The identity of what the path leads to, links followed; FALSE when it cannot be read. It never
+// keeps the file from others.
+BOOL AfxGetPathIdentity(const CString& strPath, CFileIdentity& identity);
+
+// The file's index on its volume (the inode on POSIX), without the volume: under Wine the volume
+// serial costs half a millisecond, the index a few microseconds. Two files on two volumes may share
+// an index. FALSE when it cannot be read.
+BOOL AfxGetPathFileIndex(const CString& strPath, LONGLONG& nIndex);
+
+// How many more file handles the process may open now, as its limit stands.
+long AfxFreeHandleCount();
+
+// TRUE where an open for reading keeps every other open out (Windows' share mode 0); on POSIX
+// readers share.
+BOOL AfxOpenExcludesReaders();
+// TRUE when an open's error code says that somebody else holds the file.
+BOOL AfxIsHeldByAnother(LONGLONG lOsError);
+
+// The answers of the volumes that one count has asked. A volume answers the same for every file
+// of a count, and under Wine each question costs a millisecond and a line on stderr.
+class CVolumeAnswers {
+ public:
+  CVolumeAnswers();
+  ~CVolumeAnswers();
+  CVolumeAnswers(const CVolumeAnswers&) = delete;
+  CVolumeAnswers& operator=(const CVolumeAnswers&) = delete;
+
+  // Whether the volume at strRoot (a drive's root, "X:\\") answers a query; asked once.
+  BOOL Answers(const CString& strRoot);
+
+ private:
+  struct Cache;
+  std::unique_ptr<Cache> m_pCache;  // thread-safe: the workers of one count share it
+};
+
+// What the walk that listed an entry can tell the open of it, so that the open need not ask again.
+struct COpenHint {
+  CVolumeAnswers* m_pVolumes = nullptr;  // the count's volume answers; null: ask the volume
+#ifndef _WIN32
+  int m_nFolder = -1;              // the listed folder, open; -1: open by the path
+  const char* m_pszName = nullptr;  // the entry's name in that folder
+  BOOL m_bRegular = FALSE;         // the listing says a regular file (not a link, not unknown)
+#endif
+};
+
 // A file opened for reading, without sharing, read front to back in chunks.
 class CStdioFile {
  public:
@@ -36,16 +92,22 @@ class CStdioFile {
   // Opens a regular file for reading with no sharing. FALSE, raising nothing, when the path has
   // MAX_PATH characters or more (as given or in its absolute form), its volume does not answer, it
   // is no regular file (a folder, a FIFO, a device), it does not exist or may not be read, or
-  // another program holds it open (Windows) or locked (POSIX).
-  BOOL Open(PCXSTR pszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
+  // another program holds it open (Windows) or locked for writing (POSIX, where readers share).
+  // A failure's platform error code goes into pError's m_lOsError when it is given (0: refused
+  // before the platform was asked).
+  BOOL Open(PCXSTR pszFileName, UINT nOpenFlags, CFileException* pError = nullptr,
+            const COpenHint* pHint = nullptr);
 
   // One read of up to nCount bytes, as AFX_READ_FN describes.
   long ReadChunk(void* pBuf, UINT nCount, LONGLONG* pOsError);
 
+  // The index of the open file, as AfxGetPathFileIndex gives it; FALSE when it cannot be read.
+  BOOL GetFileIndex(LONGLONG& nIndex) const;
+
   // Raises CFileException when the handle does not close.
   void Close();
 
-  // The absolute path recorded by Open, for error reports.
+  // The absolute path of the file opened, for error reports.
   const CString& GetFilePath() const { return m_strFileName; }
 
   // The platform calls underneath; tests replace them to make a read or a close fail.
@@ -84,6 +146,9 @@ class CFileFind {
   CString GetFilePath() const;  // root + name; raises CInvalidArgException when the root is empty
   const CString& GetRoot() const { return m_strRoot; }
   BOOL MatchesMask(DWORD dwMask) const;  // only FILE_ATTRIBUTE_DIRECTORY is known on POSIX
+  // What the listing knows of the current entry that spares its open a second look-up; valid
+  // until the next FindNextFile.
+  COpenHint GetOpenHint() const;
   void Close();
 
  private:

@@ -11,6 +11,10 @@ struct CFileFind::Listing {
   struct Entry {
     CString m_strName;
     DWORD m_dwAttributes = 0;
+#ifndef _WIN32
+    CNativePath m_name;  // the name as the folder holds it
+    BOOL m_bRegular = FALSE;  // listed as a regular file, so an open need not look first
+#endif
   };
 
   Listing() = default;

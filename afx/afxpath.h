@@ -8,6 +8,12 @@
 // FALSE when it cannot be made.
 BOOL AfxFullPath(const CString& strPath, CString& strFull);
 
+// The folder part of a path: everything up to and including its last separator.
+CString AfxFolderPart(const CString& strPath);
+// The folder that a listing pattern lists, from the pattern's absolute form, so that a pattern
+// without a folder part names the current folder; empty when the absolute form cannot be made.
+CString AfxFolderOfPattern(const CString& strPattern);
+
 // A character that ends a folder name: '\\' or '/' on Windows, '/' on POSIX.
 BOOL AfxIsPathSeparator(XCHAR ch);
 // The length of the drive letter and colon that begin an absolute path: 2, or 0 when it has none.

@@ -22,3 +22,6 @@ BOOL CFileFind::Listing::Fetch() {
   m_waiting.m_dwAttributes = data.dwFileAttributes;
   return TRUE;
 }
+
+// Windows opens by path alone.
+COpenHint CFileFind::GetOpenHint() const { return COpenHint(); }

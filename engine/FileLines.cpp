@@ -1,17 +1,20 @@
 #include "FileLines.h"
 
-#include "afxfile.h"
-
 #include <new>
 
 CFileLineCounter::CFileLineCounter() : m_pBuffer(new (std::nothrow) unsigned char[BUFFER_SIZE]) {
   if (!m_pBuffer) AfxThrowMemoryException();
 }
 
-LONGLONG CFileLineCounter::CountFileLines(const CString& strPath, LONGLONG* pBytesRead) {
+LONGLONG CFileLineCounter::CountFileLines(const CString& strPath, LONGLONG* pBytesRead, const COpenHint* pHint) {
   if (pBytesRead != nullptr) *pBytesRead = 0;
   CStdioFile file;
-  if (!file.Open(strPath, CStdioFile::modeRead)) return 0;
+  if (!file.Open(strPath, CStdioFile::modeRead, nullptr, pHint)) return 0;
+  return CountOpenFile(file, pBytesRead);
+}
+
+LONGLONG CFileLineCounter::CountOpenFile(CStdioFile& file, LONGLONG* pBytesRead) {
+  if (pBytesRead != nullptr) *pBytesRead = 0;
   CLineCounter counter;
   while (!counter.IsDone()) {
     LONGLONG lOsError = 0;

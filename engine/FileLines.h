@@ -2,7 +2,7 @@
 #pragma once
 
 #include "LineCounter.h"
-#include "afxstr.h"
+#include "afxfile.h"
 
 #include <memory>
 
@@ -16,7 +16,11 @@ class CFileLineCounter {
 
   // 0 when the path cannot be opened as a file; otherwise one more than its lines.
   // Raises CFileException when a read fails. *pBytesRead, when given, receives the bytes read.
-  LONGLONG CountFileLines(const CString& strPath, LONGLONG* pBytesRead = nullptr);
+  // pHint, from the listing that found the path, spares the open a second look-up.
+  LONGLONG CountFileLines(const CString& strPath, LONGLONG* pBytesRead = nullptr, const COpenHint* pHint = nullptr);
+
+  // One more than the lines of a file opened for reading, read to its end.
+  LONGLONG CountOpenFile(CStdioFile& file, LONGLONG* pBytesRead);
 
  private:
   std::unique_ptr<unsigned char[]> m_pBuffer;  // one buffer for every file

@@ -1,7 +1,6 @@
 #include "FolderWalk.h"
 
 #include "FileLines.h"
-#include "FolderIdentity.h"
 #include "afxfile.h"
 
 #include <algorithm>
@@ -14,21 +13,21 @@ namespace {
 // make that exponential), so the walk passes over it.
 class CFolderPath {
  public:
-  BOOL Contains(const FolderIdentity& identity) const {
+  BOOL Contains(const CFileIdentity& identity) const {
     return std::find(m_identities.begin(), m_identities.end(), identity) != m_identities.end();
   }
-  void Push(const FolderIdentity& identity) { m_identities.push_back(identity); }
+  void Push(const CFileIdentity& identity) { m_identities.push_back(identity); }
   void Pop() { m_identities.pop_back(); }
 
  private:
-  std::vector<FolderIdentity, CAfxAllocator<FolderIdentity>> m_identities;
+  std::vector<CFileIdentity, CAfxAllocator<CFileIdentity>> m_identities;
 };
 
 // Holds a folder on the path while it is walked; a folder whose identity is unknown is walked as
 // usual and holds nothing.
 class CFolderOnPath {
  public:
-  CFolderOnPath(CFolderPath& path, BOOL bKnown, const FolderIdentity& identity) : m_path(path), m_bKnown(bKnown) {
+  CFolderOnPath(CFolderPath& path, BOOL bKnown, const CFileIdentity& identity) : m_path(path), m_bKnown(bKnown) {
     if (m_bKnown) m_path.Push(identity);
   }
   ~CFolderOnPath() {
@@ -48,8 +47,8 @@ class CFolderWalk {
 
   // Walks a folder's pattern unless the folder is already being walked higher up.
   void EnterFolder(const CString& strFolder, const CString& strPattern) {
-    FolderIdentity identity;
-    BOOL bKnown = GetFolderIdentity(strFolder, identity);
+    CFileIdentity identity;
+    BOOL bKnown = AfxGetPathIdentity(strFolder, identity);
     if (bKnown && m_path.Contains(identity)) return;
     CFolderOnPath onPath(m_path, bKnown, identity);
     WalkPattern(strPattern);
@@ -64,7 +63,7 @@ class CFolderWalk {
     do {
       bMore = finder.FindNextFile();
       CountEntry(finder);
-      if (IsSubfolder(finder)) {
+      if (IsWalkedSubfolder(m_options, finder)) {
         CString strFolder = finder.GetFilePath();
         EnterFolder(strFolder, MakeSearchPattern(strFolder));
       }
@@ -72,14 +71,8 @@ class CFolderWalk {
   }
 
   void CountEntry(const CFileFind& finder) {
-    FilterRow row = MatchNameFilter(m_options, finder.GetFileName());
-    if (row != FILTER_NONE) m_sink.OnEntryAccepted(row, finder.GetFilePath());
-  }
-
-  BOOL IsSubfolder(const CFileFind& finder) const {
-    if (!m_options.m_bSubfolders || !finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY)) return FALSE;
-    CString strName = finder.GetFileName();
-    return strName != _T(".") && strName != _T("..");
+    FilterRow row = CountedRow(m_options, finder);
+    if (row != FILTER_NONE) m_sink.OnEntryAccepted(row, finder);
   }
 
   const ScanOptions& m_options;
@@ -92,9 +85,12 @@ class CMeasuringSink : public CEntrySink {
  public:
   CMeasuringSink(LONGLONG* pTotal, CWalkObserver* pObserver) : m_pTotal(pTotal), m_pObserver(pObserver) {}
 
-  void OnEntryAccepted(FilterRow row, const CString& strPath) override {
+  void OnEntryAccepted(FilterRow row, const CFileFind& finder) override {
+    CString strPath = finder.GetFilePath();
+    COpenHint hint = finder.GetOpenHint();
+    hint.m_pVolumes = &m_volumes;
     LONGLONG nBytes = 0;
-    LONGLONG nAmount = m_fileCounter.CountFileLines(strPath, &nBytes);
+    LONGLONG nAmount = m_fileCounter.CountFileLines(strPath, &nBytes, &hint);
     *m_pTotal += nAmount;
     if (m_pObserver != nullptr) m_pObserver->OnEntryCounted(row, nAmount, nBytes);
   }
@@ -103,23 +99,24 @@ class CMeasuringSink : public CEntrySink {
   LONGLONG* m_pTotal;
   CWalkObserver* m_pObserver;
   CFileLineCounter m_fileCounter;  // one read buffer for the whole walk
+  CVolumeAnswers m_volumes;        // each volume asked once per count
 };
-
-// The folder a pattern lists, from its absolute form, so that a pattern without a folder part
-// names the current folder: everything up to and including the last separator.
-CString FolderOfPattern(const CString& strPattern) {
-  CString strFull;
-  if (!AfxFullPath(strPattern, strFull)) return CString();
-  int i = strFull.GetLength();
-  while (i > 0 && !AfxIsPathSeparator(strFull[i - 1])) --i;
-  return strFull.Left(i);
-}
 
 }  // namespace
 
+FilterRow CountedRow(const ScanOptions& options, const CFileFind& finder) {
+  return MatchNameFilter(options, finder.GetFileName());
+}
+
+BOOL IsWalkedSubfolder(const ScanOptions& options, const CFileFind& finder) {
+  if (!options.m_bSubfolders || !finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY)) return FALSE;
+  CString strName = finder.GetFileName();
+  return strName != _T(".") && strName != _T("..");
+}
+
 void WalkFolder(const ScanOptions& options, CString strPattern, CEntrySink* pSink) {
   CFolderWalk walk(options, *pSink);
-  walk.EnterFolder(FolderOfPattern(strPattern), strPattern);
+  walk.EnterFolder(AfxFolderOfPattern(strPattern), strPattern);
 }
 
 void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString strPattern, CWalkObserver* pObserver) {

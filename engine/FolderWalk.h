@@ -3,7 +3,7 @@
 
 #include "NameFilter.h"
 #include "ScanOptions.h"
-#include "afxstr.h"
+#include "afxfile.h"
 
 // What the walk tells as it goes, for front ends that show more than the total.
 class CWalkObserver {
@@ -17,8 +17,15 @@ class CWalkObserver {
 class CEntrySink {
  public:
   virtual ~CEntrySink() = default;
-  virtual void OnEntryAccepted(FilterRow row, const CString& strPath) = 0;
+  // The finder's current entry; its path is asked for here, where a listing that did not start
+  // raises.
+  virtual void OnEntryAccepted(FilterRow row, const CFileFind& finder) = 0;
 };
+
+// How the walk takes the current entry of a listing: the row that counts it (FILTER_NONE: not
+// counted), and whether it is a subfolder to walk.
+FilterRow CountedRow(const ScanOptions& options, const CFileFind& finder);
+BOOL IsWalkedSubfolder(const ScanOptions& options, const CFileFind& finder);
 
 // Walks as CountLinesInFolder does, but hands every accepted entry to pSink instead of measuring it.
 void WalkFolder(const ScanOptions& options, CString strPattern, CEntrySink* pSink);

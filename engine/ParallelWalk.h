@@ -1,12 +1,15 @@
-// The walk of CountLinesInFolder with the files measured on worker threads, for the console counter.
-// The same entries are visited in the same order; the total, what the observer is told, and the
-// exception on a failure are those of the one-thread walk, whatever the number of threads.
+// The walk of CountLinesInFolder on several threads, for the console counter. The same entries are
+// visited; the total, what the observer is told, and the exception on a failure are those of the
+// one-thread walk, whatever the number of threads.
 #pragma once
 
 #include "FolderWalk.h"
 
-// nJobs worker threads measure the files; the calling thread lists the folders and merges the
-// amounts in listing order. The first failure in listing order is raised, after every worker has
-// ended; nothing counted behind it reaches the observer.
-void CountLinesInParallel(const ScanOptions& options, LONGLONG* pTotal, CString strPattern, int nJobs,
-                          CWalkObserver* pObserver = nullptr);
+// Up to nJobs worker threads list folders and measure files at once; the calling thread merges
+// what they found in the one-thread walk's order and alone adds to the total and tells the
+// observer. The first failure in that order is raised after every worker has ended; nothing
+// behind it reaches the observer. Fewer workers run where the open-file limit leaves room for
+// fewer, or where threads cannot be started; with none, the calling thread walks alone.
+// Returns the number of threads that measured files (1: the calling thread alone).
+int CountLinesInParallel(const ScanOptions& options, LONGLONG* pTotal, CString strPattern, int nJobs,
+                         CWalkObserver* pObserver = nullptr);

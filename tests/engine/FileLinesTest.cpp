@@ -74,6 +74,7 @@ TEST(FileLines, AFileThatAnotherProgramHoldsAddsNothingUntilItIsLetGo) {
   EXPECT_EQ(Count(path), 5);
 }
 
+#ifdef _WIN32
 TEST(FileLines, AFileBeingCountedCannotBeOpenedAgain) {
   CTempTree tree;
   fs::path path = tree.AddFile("busy.c", Lines(1));
@@ -84,6 +85,29 @@ TEST(FileLines, AFileBeingCountedCannotBeOpenedAgain) {
   file.Close();
   EXPECT_EQ(Count(path), 2);
 }
+#else
+// Readers share a file, other counts and this one's own opens too; only a writer's lock keeps
+// them out.
+TEST(FileLines, ReadersShareAFileAndOnlyAWriterLockKeepsThemOut) {
+  CTempTree tree;
+  fs::path path = tree.AddFile("busy.c", Lines(1));
+  {
+    CStdioFile file;
+    ASSERT_TRUE(file.Open(ToCString(path), CStdioFile::modeRead));
+    EXPECT_EQ(Narrow(file.GetFilePath()), Narrow(ToCString(path)));
+    EXPECT_EQ(Count(path), 2);
+  }
+  {
+    CFileHeldOpen reader(path, CFileHeldOpen::SHARED);
+    EXPECT_EQ(Count(path), 2);
+  }
+  {
+    CFileHeldOpen writer(path, CFileHeldOpen::EXCLUSIVE);
+    EXPECT_EQ(Count(path), 0);
+  }
+  EXPECT_EQ(Count(path), 2);
+}
+#endif
 
 #ifdef _WIN32
 TEST(FileLines, ADeviceAddsNothing) {

@@ -50,10 +50,13 @@ inline std::string ReadAll(int fd) {
   return text;
 }
 
-// A child process that holds an exclusive lock on a file until this object ends.
+// A child process that holds a lock on a file until this object ends: an exclusive one, as a
+// writer in the middle of an update takes it, or a shared one, as a reader does.
 class CFileHeldOpen {
  public:
-  explicit CFileHeldOpen(const std::filesystem::path& path) {
+  enum LockKind { EXCLUSIVE = LOCK_EX, SHARED = LOCK_SH };
+
+  explicit CFileHeldOpen(const std::filesystem::path& path, LockKind kind = EXCLUSIVE) {
     int ready[2], release[2];
     if (::pipe(ready) != 0 || ::pipe(release) != 0) throw std::runtime_error("pipe");
     m_pid = ::fork();
@@ -61,7 +64,7 @@ class CFileHeldOpen {
       ::close(ready[0]);
       ::close(release[1]);
       int fd = ::open(path.c_str(), O_RDONLY);
-      WriteAll(ready[1], fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? "locked" : "failed");
+      WriteAll(ready[1], fd >= 0 && ::flock(fd, kind) == 0 ? "locked" : "failed");
       ::close(ready[1]);
       ReadAll(release[0]);  // until the parent closes its end
       ::_exit(0);

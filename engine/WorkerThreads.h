@@ -1,0 +1,30 @@
+// The threads of a parallel count: started with small stacks, and as many as the system lets start.
+#pragma once
+
+#include <functional>
+#include <pthread.h>
+#include <vector>
+
+class CWorkerThreads {
+ public:
+  // A worker needs little stack: its read buffer is on the heap. A small stack lets a 32-bit
+  // process hold the full range of --jobs in its address space.
+  enum { STACK_SIZE = 256 * 1024 };
+
+  explicit CWorkerThreads(std::function<void()> body);
+  // Waits for every thread that started.
+  ~CWorkerThreads();
+  CWorkerThreads(const CWorkerThreads&) = delete;
+  CWorkerThreads& operator=(const CWorkerThreads&) = delete;
+
+  // Starts up to nCount threads that run the body; a thread that cannot be started (no memory, a
+  // process limit) is no failure. Returns how many run.
+  int Start(int nCount);
+  void JoinAll();
+
+ private:
+  static void* Run(void* pSelf);
+
+  std::function<void()> m_body;
+  std::vector<pthread_t> m_threads;
+};
