@@ -2,7 +2,9 @@
 
 #include "FileLines.h"
 #include "FolderIdentity.h"
+#include "afxexcept.h"
 #include "afxfile.h"
+#include "afxpath.h"
 
 #include <algorithm>
 #include <vector>
@@ -42,17 +44,30 @@ class CFolderOnPath {
   BOOL m_bKnown;
 };
 
+// The top folder comes with its closing separator; a failure names it as the user would.
+CString WithoutClosingSeparator(const CString& strFolder) {
+  int n = strFolder.GetLength();
+  BOOL bRoot = n <= AfxDriveLength(strFolder) + 1;
+  return !bRoot && AfxIsPathSeparator(strFolder[n - 1]) ? strFolder.Left(n - 1) : strFolder;
+}
+
 class CFolderWalk {
  public:
-  CFolderWalk(const ScanOptions& options, CEntrySink& sink) : m_options(options), m_sink(sink) {}
+  CFolderWalk(const ScanOptions& options, CEntrySink& sink, const CNameExclusion* pExclusion)
+      : m_options(options), m_sink(sink), m_pExclusion(pExclusion) {}
 
   // Walks a folder's pattern unless the folder is already being walked higher up.
   void EnterFolder(const CString& strFolder, const CString& strPattern) {
-    FolderIdentity identity;
-    BOOL bKnown = GetFolderIdentity(strFolder, identity);
-    if (bKnown && m_path.Contains(identity)) return;
-    CFolderOnPath onPath(m_path, bKnown, identity);
-    WalkPattern(strPattern);
+    try {
+      FolderIdentity identity;
+      BOOL bKnown = GetFolderIdentity(strFolder, identity);
+      if (bKnown && m_path.Contains(identity)) return;
+      CFolderOnPath onPath(m_path, bKnown, identity);
+      WalkPattern(strPattern);
+    } catch (CException*) {
+      TellStop(WithoutClosingSeparator(strFolder));
+      throw;
+    }
   }
 
  private:
@@ -63,6 +78,7 @@ class CFolderWalk {
     BOOL bMore;
     do {
       bMore = finder.FindNextFile();
+      if (IsExcluded(finder)) continue;
       CountEntry(finder);
       if (IsSubfolder(finder)) {
         CString strFolder = finder.GetFilePath();
@@ -71,9 +87,23 @@ class CFolderWalk {
     } while (bMore);
   }
 
+  // Only a listed entry is excluded: the pass of a listing that did not start has no name.
+  BOOL IsExcluded(const CFileFind& finder) const {
+    if (m_pExclusion == nullptr || m_pExclusion->IsEmpty()) return FALSE;
+    CString strName = finder.GetFileName();
+    return !strName.IsEmpty() && m_pExclusion->Excludes(strName);
+  }
+
   void CountEntry(const CFileFind& finder) {
-    FilterRow row = MatchNameFilter(m_options, finder.GetFileName());
-    if (row != FILTER_NONE) m_sink.OnEntryAccepted(row, finder.GetFilePath());
+    Kind kind = MatchNameFilter(m_options, finder.GetFileName());
+    if (kind == KIND_NONE) return;
+    CString strPath = finder.GetFilePath();
+    try {
+      m_sink.OnEntryAccepted(kind, strPath);
+    } catch (CException*) {
+      TellStop(strPath);
+      throw;
+    }
   }
 
   BOOL IsSubfolder(const CFileFind& finder) const {
@@ -82,9 +112,18 @@ class CFolderWalk {
     return strName != _T(".") && strName != _T("..");
   }
 
+  // The innermost place a failure passes is where the count stopped; the levels above it keep quiet.
+  void TellStop(const CString& strWhere) {
+    if (m_bStopTold) return;
+    m_bStopTold = TRUE;
+    m_sink.OnWalkStopped(strWhere);
+  }
+
   const ScanOptions& m_options;
   CEntrySink& m_sink;
+  const CNameExclusion* m_pExclusion;
   CFolderPath m_path;
+  BOOL m_bStopTold = FALSE;
 };
 
 // The one-thread walk's step: measures each entry at once and adds its amount.
@@ -92,11 +131,15 @@ class CMeasuringSink : public CEntrySink {
  public:
   CMeasuringSink(LONGLONG* pTotal, CWalkObserver* pObserver) : m_pTotal(pTotal), m_pObserver(pObserver) {}
 
-  void OnEntryAccepted(FilterRow row, const CString& strPath) override {
+  void OnEntryAccepted(Kind kind, const CString& strPath) override {
     LONGLONG nBytes = 0;
     LONGLONG nAmount = m_fileCounter.CountFileLines(strPath, &nBytes);
     *m_pTotal += nAmount;
-    if (m_pObserver != nullptr) m_pObserver->OnEntryCounted(row, nAmount, nBytes);
+    if (m_pObserver != nullptr) m_pObserver->OnEntryCounted(kind, strPath, nAmount, nBytes);
+  }
+
+  void OnWalkStopped(const CString& strWhere) override {
+    if (m_pObserver != nullptr) m_pObserver->OnCountStopped(strWhere);
   }
 
  private:
@@ -117,14 +160,15 @@ CString FolderOfPattern(const CString& strPattern) {
 
 }  // namespace
 
-void WalkFolder(const ScanOptions& options, CString strPattern, CEntrySink* pSink) {
-  CFolderWalk walk(options, *pSink);
+void WalkFolder(const ScanOptions& options, CString strPattern, CEntrySink* pSink, const CNameExclusion* pExclusion) {
+  CFolderWalk walk(options, *pSink, pExclusion);
   walk.EnterFolder(FolderOfPattern(strPattern), strPattern);
 }
 
-void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString strPattern, CWalkObserver* pObserver) {
+void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString strPattern, CWalkObserver* pObserver,
+                        const CNameExclusion* pExclusion) {
   CMeasuringSink sink(pTotal, pObserver);
-  WalkFolder(options, strPattern, &sink);
+  WalkFolder(options, strPattern, &sink, pExclusion);
 }
 
 CString MakeSearchPattern(const CString& strFolder) { return strFolder + AFX_PATH_SEP + _T("*.*"); }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,7 +23,7 @@ const uint64_t NO_FAILURE = UINT64_MAX;
 // One accepted entry on its way from the walk through a worker to the merge.
 struct MeasureSlot {
   CString m_strPath;
-  FilterRow m_row = FILTER_NONE;
+  Kind m_kind = KIND_NONE;
   LONGLONG m_nAmount = 0;
   LONGLONG m_nBytes = 0;
   CException* m_pError = nullptr;
@@ -39,11 +40,11 @@ class CMeasureRing : public CEntrySink {
 
   // The walk's step: queues the entry. Once a file has failed, raises that failure, which ends
   // the walk as the one-thread walk would have ended there.
-  void OnEntryAccepted(FilterRow row, const CString& strPath) override {
+  void OnEntryAccepted(Kind kind, const CString& strPath) override {
     if (m_nFilled - m_nMergedSeen == RING_SIZE) Publish(TRUE);
     MeasureSlot& slot = m_slots[m_nFilled % RING_SIZE];
     slot.m_strPath = strPath;
-    slot.m_row = row;
+    slot.m_kind = kind;
     slot.m_bDone = FALSE;
     ++m_nFilled;
     if (m_nFilled % BATCH_SIZE == 0) Publish(FALSE);
@@ -70,6 +71,9 @@ class CMeasureRing : public CEntrySink {
     }
   }
 
+  // Where the walk's own failure stopped it; it counts only if no file listed before failed.
+  void OnWalkStopped(const CString& strWhere) override { m_strWalkStop = strWhere; }
+
   // The walk has ended, normally or by pWalkError (raised while listing, at the position behind
   // the entries queued so far): merges the rest. Workers end when the ring is empty.
   void EndWalk(CException* pWalkError) {
@@ -80,13 +84,20 @@ class CMeasureRing : public CEntrySink {
     while (m_nMerged < m_nQueued) MergeDone(lock, TRUE);
     if (pWalkError == nullptr || pWalkError == m_pFirstFailure) return;
     // A failure listed behind the first failing file was never met by the one-thread walk.
-    if (m_pFirstFailure != nullptr) pWalkError->Delete();
-    else m_pFirstFailure = pWalkError;
+    if (m_pFirstFailure != nullptr) {
+      pWalkError->Delete();
+    } else {
+      m_pFirstFailure = pWalkError;
+      m_strFailureWhere = std::move(m_strWalkStop);
+    }
   }
 
-  // After EndWalk and the workers' end: the failure that ends the count, if any.
+  // After EndWalk and the workers' end: the failure that ends the count, if any, told to the
+  // observer first.
   void ThrowFailure() {
-    if (m_pFirstFailure != nullptr) throw m_pFirstFailure;
+    if (m_pFirstFailure == nullptr) return;
+    if (m_pObserver != nullptr) m_pObserver->OnCountStopped(m_strFailureWhere);
+    throw m_pFirstFailure;
   }
 
  private:
@@ -136,10 +147,11 @@ class CMeasureRing : public CEntrySink {
       if (slot.m_pError != nullptr) slot.m_pError->Delete();
     } else if (slot.m_pError != nullptr) {
       m_pFirstFailure = slot.m_pError;
+      m_strFailureWhere = std::move(slot.m_strPath);
       m_nStopAt = m_nMerged + 1;
     } else {
       *m_pTotal += slot.m_nAmount;
-      if (m_pObserver != nullptr) m_pObserver->OnEntryCounted(slot.m_row, slot.m_nAmount, slot.m_nBytes);
+      if (m_pObserver != nullptr) m_pObserver->OnEntryCounted(slot.m_kind, slot.m_strPath, slot.m_nAmount, slot.m_nBytes);
     }
     slot.m_pError = nullptr;
   }
@@ -159,6 +171,8 @@ class CMeasureRing : public CEntrySink {
   BOOL m_bMergeWaiting = FALSE;
   BOOL m_bWalkEnded = FALSE;
   CException* m_pFirstFailure = nullptr;
+  CString m_strFailureWhere;  // where the first failure stopped the count
+  CString m_strWalkStop;      // where the walk's own failure stopped it
   LONGLONG* m_pTotal;
   CWalkObserver* m_pObserver;
 };
@@ -182,14 +196,14 @@ class CWorkerThreads {
 }  // namespace
 
 void CountLinesInParallel(const ScanOptions& options, LONGLONG* pTotal, CString strPattern, int nJobs,
-                          CWalkObserver* pObserver) {
+                          CWalkObserver* pObserver, const CNameExclusion* pExclusion) {
   CMeasureRing ring(pTotal, pObserver, nJobs);
   {
     CWorkerThreads workers(ring, nJobs);
     CException* pWalkError = nullptr;
     // The walk's failure waits until the files listed before it are merged: one of them may fail first.
     try {
-      WalkFolder(options, strPattern, &ring);
+      WalkFolder(options, strPattern, &ring, pExclusion);
     } catch (CException* e) {
       pWalkError = e;
     }
