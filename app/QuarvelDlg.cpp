@@ -14,6 +14,7 @@ CQuarvelDlg::~CQuarvelDlg() = default;
 
 void CQuarvelDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
+  // The kinds' boxes in the order of the table of kinds (Kinds.h), then descent.
   DDX_Check(pDX, IDC_EXT_C, m_options.m_bExtC);
   DDX_Check(pDX, IDC_EXT_CPP, m_options.m_bExtCpp);
   DDX_Check(pDX, IDC_EXT_H, m_options.m_bExtH);

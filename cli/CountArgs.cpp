@@ -1,17 +1,8 @@
 #include "CountArgs.h"
 
+#include "Kinds.h"
+
 namespace {
-
-struct ExtensionName {
-  PCXSTR pszName;
-  BOOL ScanOptions::*pFlag;
-};
-
-const ExtensionName g_extensions[] = {
-    {_T("c"), &ScanOptions::m_bExtC},       {_T("cpp"), &ScanOptions::m_bExtCpp},
-    {_T("h"), &ScanOptions::m_bExtH},       {_T("java"), &ScanOptions::m_bExtJava},
-    {_T("cs"), &ScanOptions::m_bExtCs},     {_T("py"), &ScanOptions::m_bExtPy},
-};
 
 const int MAX_JOBS = 1024;
 
@@ -82,12 +73,9 @@ BOOL CCountArgs::TakeExtensions(const CString& strList) {
   for (;;) {
     int comma = strList.Find(_T(','), start);
     CString name = comma < 0 ? strList.Mid(start) : strList.Mid(start, comma - start);
-    const ExtensionName* pFound = nullptr;
-    for (const ExtensionName& ext : g_extensions) {
-      if (name == ext.pszName) pFound = &ext;
-    }
-    if (pFound == nullptr) return Fail(_T("not an extension of c,cpp,h,java,cs,py: "), name);
-    m_options.*(pFound->pFlag) = TRUE;
+    Kind kind = KindNamed(name);
+    if (kind == KIND_NONE || kind == KIND_ALL) return Fail(_T("not an extension of c,cpp,h,java,cs,py: "), name);
+    m_options.*g_kinds[kind].m_pbChosen = TRUE;
     if (comma < 0) return TRUE;
     start = comma + 1;
   }

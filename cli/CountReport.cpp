@@ -2,9 +2,6 @@
 
 namespace {
 
-// The labels of the dialog's check boxes, in the order of the filter's rows.
-const PCXSTR g_kindLabels[FILTER_ROWS] = {_T("*.c"), _T("*.cpp"), _T("*.h"), _T("*.java"), _T("*.cs"), _T("*.py"),
-                                          _T("*.*")};
 const int COLUMN_WIDTH = 14;
 
 CString PadLeft(const CString& strText, int nWidth) {
@@ -34,10 +31,10 @@ CString JsonField(PCXSTR pszName, const CString& strValue) { return JsonString(p
 
 }  // namespace
 
-void CKindTally::OnEntryCounted(FilterRow row, LONGLONG nAmount, LONGLONG nBytes) {
+void CKindTally::OnEntryCounted(Kind kind, const CString&, LONGLONG nAmount, LONGLONG nBytes) {
   if (nAmount == 0) return;  // not a file that opened: a folder, a link to nowhere, a locked file
-  ++m_rows[row].m_nFiles;
-  m_rows[row].m_nAmount += nAmount;
+  ++m_kinds[kind].m_nFiles;
+  m_kinds[kind].m_nAmount += nAmount;
   ++m_nFiles;
   m_nBytes += nBytes;
 }
@@ -59,8 +56,8 @@ CString FormatTotalLine(LONGLONG nTotal) { return _T("Total Line Count : ") + Fo
 
 CString FormatKindTable(const CKindTally& tally, LONGLONG nTotal) {
   CString strTable = PadRight(_T("Kind"), 8) + PadLeft(_T("Files"), COLUMN_WIDTH) + PadLeft(_T("Amount"), COLUMN_WIDTH) + _T("\n");
-  for (int row = 0; row < FILTER_ROWS; ++row) {
-    strTable += TableLine(g_kindLabels[row], tally.m_rows[row].m_nFiles, tally.m_rows[row].m_nAmount);
+  for (int kind = 0; kind < KIND_COUNT; ++kind) {
+    strTable += TableLine(g_kinds[kind].m_pszLabel, tally.m_kinds[kind].m_nFiles, tally.m_kinds[kind].m_nAmount);
   }
   strTable += TableLine(_T("Total"), tally.m_nFiles, nTotal);
   return strTable + FormatTotalLine(nTotal);
@@ -68,11 +65,11 @@ CString FormatKindTable(const CKindTally& tally, LONGLONG nTotal) {
 
 CString FormatKindJson(const CKindTally& tally, LONGLONG nTotal, const CString& strFolder) {
   CString strKinds;
-  for (int row = 0; row < FILTER_ROWS; ++row) {
-    if (row > 0) strKinds += _T(",");
-    strKinds += _T("{") + JsonField(_T("kind"), JsonString(g_kindLabels[row])) + _T(",") +
-                JsonField(_T("files"), FormatCount(tally.m_rows[row].m_nFiles)) + _T(",") +
-                JsonField(_T("amount"), FormatCount(tally.m_rows[row].m_nAmount)) + _T("}");
+  for (int kind = 0; kind < KIND_COUNT; ++kind) {
+    if (kind > 0) strKinds += _T(",");
+    strKinds += _T("{") + JsonField(_T("kind"), JsonString(g_kinds[kind].m_pszLabel)) + _T(",") +
+                JsonField(_T("files"), FormatCount(tally.m_kinds[kind].m_nFiles)) + _T(",") +
+                JsonField(_T("amount"), FormatCount(tally.m_kinds[kind].m_nAmount)) + _T("}");
   }
   return _T("{") + JsonField(_T("folder"), JsonString(strFolder)) + _T(",") + JsonField(_T("total"), FormatCount(nTotal)) +
          _T(",") + JsonField(_T("files"), FormatCount(tally.m_nFiles)) + _T(",") +

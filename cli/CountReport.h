@@ -3,17 +3,17 @@
 
 #include "FolderWalk.h"
 
-// Files measured and amount added under each row of the name filter.
+// Files measured and amount added under each kind.
 class CKindTally : public CWalkObserver {
  public:
-  struct Row {
+  struct KindTotals {
     LONGLONG m_nFiles = 0;  // entries that opened as files
     LONGLONG m_nAmount = 0;
   };
 
-  void OnEntryCounted(FilterRow row, LONGLONG nAmount, LONGLONG nBytes) override;
+  void OnEntryCounted(Kind kind, const CString& strPath, LONGLONG nAmount, LONGLONG nBytes) override;
 
-  Row m_rows[FILTER_ROWS];
+  KindTotals m_kinds[KIND_COUNT];
   LONGLONG m_nFiles = 0;
   LONGLONG m_nBytes = 0;
 };
@@ -24,7 +24,7 @@ CString FormatCount(LONGLONG nCount);
 // "Total Line Count : N" and a line break: the line scripts rely on.
 CString FormatTotalLine(LONGLONG nTotal);
 
-// One line per row with its files and amount, a total line, then the total line above.
+// One line per kind with its files and amount, a total line, then the total line above.
 CString FormatKindTable(const CKindTally& tally, LONGLONG nTotal);
 
 // The same as one JSON object on one line.

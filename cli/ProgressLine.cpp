@@ -19,8 +19,8 @@ CProgressLine::~CProgressLine() {
   }
 }
 
-void CProgressLine::OnEntryCounted(FilterRow row, LONGLONG nAmount, LONGLONG nBytes) {
-  m_next.OnEntryCounted(row, nAmount, nBytes);
+void CProgressLine::OnEntryCounted(Kind kind, const CString& strPath, LONGLONG nAmount, LONGLONG nBytes) {
+  m_next.OnEntryCounted(kind, strPath, nAmount, nBytes);
   ++m_nEntries;
   m_nBytes += nBytes;
   if (Clock::now() >= m_timeDue) Show();

@@ -14,7 +14,7 @@ class CProgressLine : public CWalkObserver {
   CProgressLine(const CProgressLine&) = delete;
   CProgressLine& operator=(const CProgressLine&) = delete;
 
-  void OnEntryCounted(FilterRow row, LONGLONG nAmount, LONGLONG nBytes) override;
+  void OnEntryCounted(Kind kind, const CString& strPath, LONGLONG nAmount, LONGLONG nBytes) override;
 
  private:
   typedef std::chrono::steady_clock Clock;

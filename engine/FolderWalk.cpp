@@ -1,7 +1,8 @@
 #include "FolderWalk.h"
 
 #include "FileLines.h"
-#include "afxfile.h"
+#include "afxexcept.h"
+#include "afxpath.h"
 
 #include <algorithm>
 #include <vector>
@@ -41,17 +42,25 @@ class CFolderOnPath {
   BOOL m_bKnown;
 };
 
+// The one-thread walk, which measures each counted entry at once: the dialog's own.
 class CFolderWalk {
  public:
-  CFolderWalk(const ScanOptions& options, CEntrySink& sink) : m_options(options), m_sink(sink) {}
+  CFolderWalk(const ScanOptions& options, LONGLONG* pTotal, CWalkObserver* pObserver,
+              const CNameExclusion* pExclusion)
+      : m_rules(options, pExclusion), m_pTotal(pTotal), m_pObserver(pObserver) {}
 
   // Walks a folder's pattern unless the folder is already being walked higher up.
   void EnterFolder(const CString& strFolder, const CString& strPattern) {
-    CFileIdentity identity;
-    BOOL bKnown = AfxGetPathIdentity(strFolder, identity);
-    if (bKnown && m_path.Contains(identity)) return;
-    CFolderOnPath onPath(m_path, bKnown, identity);
-    WalkPattern(strPattern);
+    try {
+      CFileIdentity identity;
+      BOOL bKnown = AfxGetPathIdentity(strFolder, identity);
+      if (bKnown && m_path.Contains(identity)) return;
+      CFolderOnPath onPath(m_path, bKnown, identity);
+      WalkPattern(strPattern);
+    } catch (CException*) {
+      TellStop(FolderForReport(strFolder));
+      throw;
+    }
   }
 
  private:
@@ -62,8 +71,9 @@ class CFolderWalk {
     BOOL bMore;
     do {
       bMore = finder.FindNextFile();
+      if (m_rules.IsExcluded(finder)) continue;
       CountEntry(finder);
-      if (IsWalkedSubfolder(m_options, finder)) {
+      if (m_rules.IsWalkedSubfolder(finder)) {
         CString strFolder = finder.GetFilePath();
         EnterFolder(strFolder, MakeSearchPattern(strFolder));
       }
@@ -71,57 +81,65 @@ class CFolderWalk {
   }
 
   void CountEntry(const CFileFind& finder) {
-    FilterRow row = CountedRow(m_options, finder);
-    if (row != FILTER_NONE) m_sink.OnEntryAccepted(row, finder);
-  }
-
-  const ScanOptions& m_options;
-  CEntrySink& m_sink;
-  CFolderPath m_path;
-};
-
-// The one-thread walk's step: measures each entry at once and adds its amount.
-class CMeasuringSink : public CEntrySink {
- public:
-  CMeasuringSink(LONGLONG* pTotal, CWalkObserver* pObserver) : m_pTotal(pTotal), m_pObserver(pObserver) {}
-
-  void OnEntryAccepted(FilterRow row, const CFileFind& finder) override {
+    Kind kind = m_rules.CountedKind(finder);
+    if (kind == KIND_NONE) return;
     CString strPath = finder.GetFilePath();
     COpenHint hint = finder.GetOpenHint();
     hint.m_pVolumes = &m_volumes;
     LONGLONG nBytes = 0;
-    LONGLONG nAmount = m_fileCounter.CountFileLines(strPath, &nBytes, &hint);
+    LONGLONG nAmount;
+    try {
+      nAmount = m_fileCounter.CountFileLines(strPath, &nBytes, &hint);
+    } catch (CException*) {
+      TellStop(strPath);
+      throw;
+    }
     *m_pTotal += nAmount;
-    if (m_pObserver != nullptr) m_pObserver->OnEntryCounted(row, nAmount, nBytes);
+    if (m_pObserver != nullptr) m_pObserver->OnEntryCounted(kind, strPath, nAmount, nBytes);
   }
 
- private:
+  // The innermost place a failure passes is where the count stopped; the levels above it keep quiet.
+  void TellStop(const CString& strWhere) {
+    if (m_bStopTold) return;
+    m_bStopTold = TRUE;
+    if (m_pObserver != nullptr) m_pObserver->OnCountStopped(strWhere);
+  }
+
+  CEntryRules m_rules;
   LONGLONG* m_pTotal;
   CWalkObserver* m_pObserver;
   CFileLineCounter m_fileCounter;  // one read buffer for the whole walk
   CVolumeAnswers m_volumes;        // each volume asked once per count
+  CFolderPath m_path;
+  BOOL m_bStopTold = FALSE;
 };
 
 }  // namespace
 
-FilterRow CountedRow(const ScanOptions& options, const CFileFind& finder) {
-  return MatchNameFilter(options, finder.GetFileName());
+BOOL CEntryRules::IsExcluded(const CFileFind& finder) const {
+  if (m_pExclusion == nullptr || m_pExclusion->IsEmpty()) return FALSE;
+  CString strName = finder.GetFileName();
+  return !strName.IsEmpty() && m_pExclusion->Excludes(strName);
 }
 
-BOOL IsWalkedSubfolder(const ScanOptions& options, const CFileFind& finder) {
-  if (!options.m_bSubfolders || !finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY)) return FALSE;
+Kind CEntryRules::CountedKind(const CFileFind& finder) const { return MatchNameFilter(m_options, finder.GetFileName()); }
+
+BOOL CEntryRules::IsWalkedSubfolder(const CFileFind& finder) const {
+  if (!m_options.m_bSubfolders || !finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY)) return FALSE;
   CString strName = finder.GetFileName();
   return strName != _T(".") && strName != _T("..");
 }
 
-void WalkFolder(const ScanOptions& options, CString strPattern, CEntrySink* pSink) {
-  CFolderWalk walk(options, *pSink);
+void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString strPattern, CWalkObserver* pObserver,
+                        const CNameExclusion* pExclusion) {
+  CFolderWalk walk(options, pTotal, pObserver, pExclusion);
   walk.EnterFolder(AfxFolderOfPattern(strPattern), strPattern);
 }
 
-void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString strPattern, CWalkObserver* pObserver) {
-  CMeasuringSink sink(pTotal, pObserver);
-  WalkFolder(options, strPattern, &sink);
-}
-
 CString MakeSearchPattern(const CString& strFolder) { return strFolder + AFX_PATH_SEP + _T("*.*"); }
+
+CString FolderForReport(const CString& strFolder) {
+  int n = strFolder.GetLength();
+  BOOL bRoot = n <= AfxDriveLength(strFolder) + 1;
+  return !bRoot && AfxIsPathSeparator(strFolder[n - 1]) ? strFolder.Left(n - 1) : strFolder;
+}

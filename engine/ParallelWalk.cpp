@@ -46,7 +46,7 @@ struct WalkStep {
   WalkStep(const WalkStep&) = delete;
   WalkStep& operator=(const WalkStep&) = delete;
 
-  FilterRow m_row = FILTER_NONE;  // FILTER_NONE: a subfolder to walk
+  Kind m_kind = KIND_NONE;  // KIND_NONE: a subfolder to walk
   CString m_strPath;
 #ifndef _WIN32
   CNativePath m_name;  // in its folder, for an open relative to the folder's handle
@@ -141,7 +141,7 @@ struct FileBatch {
 
 // What the merge hands the observer, outside the lock.
 struct Counted {
-  FilterRow m_row;
+  Kind m_kind;
   CString m_strPath;
   LONGLONG m_nAmount;
   LONGLONG m_nBytes;
@@ -152,8 +152,8 @@ const size_t MERGE_RUN = 64;
 
 class CParallelCount {
  public:
-  CParallelCount(const ScanOptions& options, LONGLONG* pTotal, CWalkObserver* pObserver, int nJobs)
-      : m_options(options), m_pTotal(pTotal), m_pObserver(pObserver), m_budget(nJobs),
+  CParallelCount(const CEntryRules& rules, LONGLONG* pTotal, CWalkObserver* pObserver, int nJobs)
+      : m_rules(rules), m_pTotal(pTotal), m_pObserver(pObserver), m_budget(nJobs),
         m_threads([this] { RunWorker(); }) {}
   ~CParallelCount() { Stop(); }
   CParallelCount(const CParallelCount&) = delete;
@@ -185,10 +185,11 @@ class CParallelCount {
   void Merge(FolderNode& top);
   void WaitForProgress(Lock& lock, FolderNode& node, BOOL bListing);
   BOOL Tell(std::vector<Counted>& counted, Lock& lock);
-  [[noreturn]] void RaiseAt(CException*& pFailure);
+  [[noreturn]] void RaiseAt(CException*& pFailure, const CString& strWhere);
+  [[noreturn]] void RaiseBroken();
   void Stop();
 
-  const ScanOptions& m_options;
+  const CEntryRules& m_rules;
   LONGLONG* m_pTotal;
   CWalkObserver* m_pObserver;
   CHandleBudget m_budget;
@@ -316,11 +317,11 @@ FolderNode* CParallelCount::TakeFiles(FileBatch& batch) {
   uint64_t nEnd = pNode->m_nNextClaim;
   for (batch.m_nCount = 0; nEnd < nListed && batch.m_nCount < nTake; ++nEnd) {
     WalkStep& step = pNode->m_steps[nEnd - pNode->m_nFirst];
-    if (step.m_row != FILTER_NONE) batch.m_pSteps[batch.m_nCount++] = &step;
+    if (step.m_kind != KIND_NONE) batch.m_pSteps[batch.m_nCount++] = &step;
   }
   m_nUnclaimed -= batch.m_nCount;
   // Skip the subfolders behind the batch, so that the node is only queued while files wait.
-  while (nEnd < nListed && pNode->m_steps[nEnd - pNode->m_nFirst].m_row == FILTER_NONE) ++nEnd;
+  while (nEnd < nListed && pNode->m_steps[nEnd - pNode->m_nFirst].m_kind == KIND_NONE) ++nEnd;
   pNode->m_nNextClaim = nEnd;
   if (nEnd < nListed) m_toMeasure.insert(pNode);
   return pNode;
@@ -382,11 +383,12 @@ BOOL CParallelCount::Enter(FolderNode& node) {
 // The current entry, as the one-thread walk takes it: measured when the filter counts it, then
 // walked when it is a subfolder.
 void CParallelCount::AddStep(FolderNode& node, CFileFind& finder, StepQueue& steps) {
-  FilterRow row = CountedRow(m_options, finder);
-  if (row != FILTER_NONE) {
+  if (m_rules.IsExcluded(finder)) return;
+  Kind kind = m_rules.CountedKind(finder);
+  if (kind != KIND_NONE) {
     steps.emplace_back();
     WalkStep& step = steps.back();
-    step.m_row = row;
+    step.m_kind = kind;
     step.m_strPath = finder.GetFilePath();
 #ifndef _WIN32
     COpenHint hint = finder.GetOpenHint();
@@ -398,7 +400,7 @@ void CParallelCount::AddStep(FolderNode& node, CFileFind& finder, StepQueue& ste
     node.m_bHandleTried = TRUE;
 #endif
   }
-  if (IsWalkedSubfolder(m_options, finder)) {
+  if (m_rules.IsWalkedSubfolder(finder)) {
     CString strFolder = finder.GetFilePath();
     OrderKey key(node.m_key);
     key.push_back(static_cast<uint32_t>(node.NextListed() + steps.size()));
@@ -427,7 +429,7 @@ void CParallelCount::Publish(FolderNode& node, StepQueue& steps, BOOL bListed, C
   // Files the node had in the claim queue keep their place; new ones put it there.
   if (!bHadFiles) {
     while (node.m_nNextClaim < node.NextListed() &&
-           node.m_steps[node.m_nNextClaim - node.m_nFirst].m_row == FILTER_NONE) {
+           node.m_steps[node.m_nNextClaim - node.m_nFirst].m_kind == KIND_NONE) {
       ++node.m_nNextClaim;
     }
     if (node.m_nNextClaim < node.NextListed()) m_toMeasure.insert(&node);
@@ -450,7 +452,7 @@ uint64_t CParallelCount::Transfer(FolderNode& node, StepQueue& steps) {
   for (WalkStep& step : steps) {
     node.m_steps.emplace_back();
     WalkStep& kept = node.m_steps.back();
-    kept.m_row = step.m_row;
+    kept.m_kind = step.m_kind;
     kept.m_strPath = std::move(step.m_strPath);
 #ifndef _WIN32
     kept.m_name = std::move(step.m_name);
@@ -458,7 +460,7 @@ uint64_t CParallelCount::Transfer(FolderNode& node, StepQueue& steps) {
 #endif
     kept.m_pFolder = std::move(step.m_pFolder);
     ++m_nAhead;
-    if (kept.m_row != FILTER_NONE) ++nFiles;
+    if (kept.m_kind != KIND_NONE) ++nFiles;
     if (kept.m_pFolder) {
       m_toList.insert(kept.m_pFolder.get());
       kept.m_pFolder->m_bQueued = TRUE;
@@ -528,7 +530,7 @@ void CParallelCount::Merge(FolderNode& top) {
       }
       if (node.m_pFailure != nullptr) {
         Tell(counted, lock);
-        RaiseAt(node.m_pFailure);
+        RaiseAt(node.m_pFailure, FolderForReport(node.m_strFolder));
       }
       path.pop_back();
       if (!path.empty()) {
@@ -551,11 +553,11 @@ void CParallelCount::Merge(FolderNode& top) {
     }
     if (step.m_pError != nullptr) {
       Tell(counted, lock);
-      RaiseAt(step.m_pError);
+      RaiseAt(step.m_pError, step.m_strPath);
     }
     *m_pTotal += step.m_nAmount;
     // The path leaves with the observer's news, so that it is freed outside the lock too.
-    counted.push_back(Counted{step.m_row, std::move(step.m_strPath), step.m_nAmount, step.m_nBytes});
+    counted.push_back(Counted{step.m_kind, std::move(step.m_strPath), step.m_nAmount, step.m_nBytes});
     node.m_steps.pop_front();
     ++node.m_nFirst;
     --m_nAhead;
@@ -567,7 +569,7 @@ void CParallelCount::Merge(FolderNode& top) {
 // Waits until a worker has listed more of the folder or measured more of its files. A worker that
 // could not go on ends the count.
 void CParallelCount::WaitForProgress(Lock& lock, FolderNode& node, BOOL bListing) {
-  if (m_pBroken != nullptr) RaiseAt(m_pBroken);
+  if (m_pBroken != nullptr) RaiseBroken();
   m_pAwaited = &node;
   if (bListing) {
     m_pAwaitedListing = &node;
@@ -576,7 +578,7 @@ void CParallelCount::WaitForProgress(Lock& lock, FolderNode& node, BOOL bListing
   m_progress.wait(lock);
   m_pAwaited = nullptr;
   m_pAwaitedListing = nullptr;
-  if (m_pBroken != nullptr) RaiseAt(m_pBroken);
+  if (m_pBroken != nullptr) RaiseBroken();
 }
 
 // The observer hears of the merged files outside the lock, so that a slow observer never holds
@@ -586,16 +588,26 @@ BOOL CParallelCount::Tell(std::vector<Counted>& counted, Lock& lock) {
   if (!m_toList.empty()) WakeWorkers(1);  // room was made ahead of the merge, for a listing
   lock.unlock();
   if (m_pObserver != nullptr) {
-    for (const Counted& c : counted) m_pObserver->OnEntryCounted(c.m_row, c.m_nAmount, c.m_nBytes);
+    for (const Counted& c : counted) m_pObserver->OnEntryCounted(c.m_kind, c.m_strPath, c.m_nAmount, c.m_nBytes);
   }
   counted.clear();
   lock.lock();
   return TRUE;
 }
 
-void CParallelCount::RaiseAt(CException*& pFailure) {
+// The observer hears where the count stopped, as from the one-thread walk, before the failure
+// leaves the count.
+void CParallelCount::RaiseAt(CException*& pFailure, const CString& strWhere) {
   CException* e = pFailure;
   pFailure = nullptr;  // no longer the step's to delete
+  if (m_pObserver != nullptr) m_pObserver->OnCountStopped(strWhere);
+  throw e;
+}
+
+// A worker ran out of memory for the count's own bookkeeping: no place of the walk is to blame.
+void CParallelCount::RaiseBroken() {
+  CException* e = m_pBroken;
+  m_pBroken = nullptr;
   throw e;
 }
 
@@ -611,14 +623,15 @@ void CParallelCount::Stop() {
 }  // namespace
 
 int CountLinesInParallel(const ScanOptions& options, LONGLONG* pTotal, CString strPattern, int nJobs,
-                         CWalkObserver* pObserver) {
+                         CWalkObserver* pObserver, const CNameExclusion* pExclusion) {
+  CEntryRules rules(options, pExclusion);
   int nRan = 0;
   {
-    CParallelCount count(options, pTotal, pObserver, nJobs);
+    CParallelCount count(rules, pTotal, pObserver, nJobs);
     nRan = count.Run(strPattern);
   }
   if (nRan > 0) return nRan;
   // No worker could start, or the open-file limit leaves room for none: the one-thread walk.
-  CountLinesInFolder(options, pTotal, strPattern, pObserver);
+  CountLinesInFolder(options, pTotal, strPattern, pObserver, pExclusion);
   return 1;
 }

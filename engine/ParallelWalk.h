@@ -1,6 +1,6 @@
 // The walk of CountLinesInFolder on several threads, for the console counter. The same entries are
-// visited; the total, what the observer is told, and the exception on a failure are those of the
-// one-thread walk, whatever the number of threads.
+// visited; the total, what the observer is told (where the count stopped included), and the
+// exception on a failure are those of the one-thread walk, whatever the number of threads.
 #pragma once
 
 #include "FolderWalk.h"
@@ -12,4 +12,4 @@
 // fewer, or where threads cannot be started; with none, the calling thread walks alone.
 // Returns the number of threads that measured files (1: the calling thread alone).
 int CountLinesInParallel(const ScanOptions& options, LONGLONG* pTotal, CString strPattern, int nJobs,
-                         CWalkObserver* pObserver = nullptr);
+                         CWalkObserver* pObserver = nullptr, const CNameExclusion* pExclusion = nullptr);

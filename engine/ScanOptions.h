@@ -1,4 +1,5 @@
-// The eight option flags of the count: which names are counted and whether subfolders are walked.
+// The eight option flags of the count: which kinds of name are counted (the table of kinds in
+// Kinds.h names the first seven) and whether subfolders are walked.
 #pragma once
 
 #include "afxtypes.h"

@@ -11,11 +11,11 @@ namespace {
 
 const CString SEP(AFX_PATH_SEP, 1);
 
-// Counts what the walk measured, by filter row and amount.
+// Counts what the walk measured, by kind and amount.
 class CRecordingObserver : public CWalkObserver {
  public:
-  void OnEntryCounted(FilterRow row, LONGLONG nAmount, LONGLONG) override { ++m_counted[{row, nAmount}]; }
-  std::map<std::pair<FilterRow, LONGLONG>, int> m_counted;
+  void OnEntryCounted(Kind kind, const CString&, LONGLONG nAmount, LONGLONG) override { ++m_counted[{kind, nAmount}]; }
+  std::map<std::pair<Kind, LONGLONG>, int> m_counted;
 };
 
 // A small tree; each file holds a different number of lines, so that a total tells which files
@@ -58,14 +58,14 @@ TEST(FolderWalk, FoldersAndDotEntriesGoToThePerFileStepButDotEntriesAreNeverEnte
   CRecordingObserver observer;
   EXPECT_EQ(WalkOutcome(Options("all sub"), tree.Pattern(), &observer), "total 127");
   // Five folders, each listing "." and "..", plus four folders of their own: 14 entries add 0.
-  std::map<std::pair<FilterRow, LONGLONG>, int> expected = {
-      {{FILTER_ALL, 0}, 14}, {{FILTER_ALL, 1}, 1},  {{FILTER_ALL, 2}, 1},  {{FILTER_ALL, 4}, 1},
-      {{FILTER_ALL, 8}, 1},  {{FILTER_ALL, 16}, 1}, {{FILTER_ALL, 32}, 1}, {{FILTER_ALL, 64}, 1}};
+  std::map<std::pair<Kind, LONGLONG>, int> expected = {
+      {{KIND_ALL, 0}, 14}, {{KIND_ALL, 1}, 1},  {{KIND_ALL, 2}, 1},  {{KIND_ALL, 4}, 1},
+      {{KIND_ALL, 8}, 1},  {{KIND_ALL, 16}, 1}, {{KIND_ALL, 32}, 1}, {{KIND_ALL, 64}, 1}};
   EXPECT_EQ(observer.m_counted, expected);
 
   CRecordingObserver onlyC;
   EXPECT_EQ(WalkOutcome(Options("c"), tree.Pattern(), &onlyC), "total 65");
-  EXPECT_EQ(onlyC.m_counted[std::make_pair(FILTER_C, LONGLONG(0))], 1);  // the folder lib.c, not entered
+  EXPECT_EQ(onlyC.m_counted[std::make_pair(KIND_C, LONGLONG(0))], 1);  // the folder lib.c, not entered
 }
 
 TEST(FolderWalk, ATwoSeparatorPatternIsWalkedLikeAnyOther) {
@@ -87,7 +87,7 @@ TEST(FolderWalk, APatternAndItsSubfolderPatternsEndInTheSeparatorAndAllFiles) {
   EXPECT_EQ(Narrow(MakeSearchPattern(CString(_T("src")) + SEP)), Narrow(CString(_T("src")) + SEP + SEP + _T("*.*")));
 }
 
-// A folder that does not list, at the top or below: passed over with extension rows only, the end
+// A folder that does not list, at the top or below: passed over with extension kinds only, the end
 // of the count with "*.*".
 struct UnlistedCase {
   const char* pszOptions;
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Options, UnlistedFolderTest,
                          ::testing::Values(UnlistedCase{"c", false}, UnlistedCase{"c cpp h java cs py", false},
                                            UnlistedCase{"all", true}, UnlistedCase{"c all", true}));
 
-TEST(FolderWalk, AFolderWhoseRootIsTooLongEndsTheCountEvenWithExtensionRowsOnly) {
+TEST(FolderWalk, AFolderWhoseRootIsTooLongEndsTheCountEvenWithExtensionKindsOnly) {
   CTempTree tree;
   int nDrive = AfxDriveLength(tree.Folder());
   std::string deep = tree.AddFolderOfLength(MAX_PATH - 1 - 4 + nDrive);

@@ -8,39 +8,39 @@ namespace {
 struct FilterCase {
   const char* pszOptions;
   PCXSTR pszName;
-  FilterRow row;
+  Kind kind;
 };
 
 class NameFilterTest : public ::testing::TestWithParam<FilterCase> {};
 
-TEST_P(NameFilterTest, TakesTheFirstRowWhoseSuffixEndsTheName) {
-  EXPECT_EQ(MatchNameFilter(Options(GetParam().pszOptions), GetParam().pszName), GetParam().row);
+TEST_P(NameFilterTest, TakesTheFirstKindWhoseSuffixEndsTheName) {
+  EXPECT_EQ(MatchNameFilter(Options(GetParam().pszOptions), GetParam().pszName), GetParam().kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, NameFilterTest,
-    ::testing::Values(FilterCase{"c", _T("main.c"), FILTER_C},
-                      FilterCase{"c", _T(".c"), FILTER_C},  // the name is nothing but the suffix
-                      FilterCase{"c", _T("c"), FILTER_NONE},
-                      FilterCase{"c", _T("main.cpp"), FILTER_NONE},
-                      FilterCase{"c", _T("main.cs"), FILTER_NONE},
-                      FilterCase{"c", _T("MAIN.C"), FILTER_NONE},
-                      FilterCase{"cpp", _T("main.CPP"), FILTER_NONE},
-                      FilterCase{"cpp", _T("main.cpp"), FILTER_CPP},
-                      FilterCase{"h", _T("x.h"), FILTER_H},
-                      FilterCase{"java", _T("Main.java"), FILTER_JAVA},
-                      FilterCase{"java", _T(".java"), FILTER_JAVA},
-                      FilterCase{"cs", _T("Program.cs"), FILTER_CS},
-                      FilterCase{"py", _T("run.py"), FILTER_PY},
-                      FilterCase{"py", _T("py"), FILTER_NONE},
-                      FilterCase{"c cpp h java cs py", _T("notes.txt"), FILTER_NONE},
-                      FilterCase{"c all", _T("main.c"), FILTER_C},
-                      FilterCase{"c all", _T("notes.txt"), FILTER_ALL},
-                      FilterCase{"all", _T("."), FILTER_ALL},
-                      FilterCase{"all", _T(""), FILTER_ALL},
-                      FilterCase{"c", _T(""), FILTER_NONE},
-                      FilterCase{"sub", _T("main.c"), FILTER_NONE},  // descent only, no part in the filter
-                      FilterCase{"", _T("main.c"), FILTER_NONE}));
+    Kinds, NameFilterTest,
+    ::testing::Values(FilterCase{"c", _T("main.c"), KIND_C},
+                      FilterCase{"c", _T(".c"), KIND_C},  // the name is nothing but the suffix
+                      FilterCase{"c", _T("c"), KIND_NONE},
+                      FilterCase{"c", _T("main.cpp"), KIND_NONE},
+                      FilterCase{"c", _T("main.cs"), KIND_NONE},
+                      FilterCase{"c", _T("MAIN.C"), KIND_NONE},
+                      FilterCase{"cpp", _T("main.CPP"), KIND_NONE},
+                      FilterCase{"cpp", _T("main.cpp"), KIND_CPP},
+                      FilterCase{"h", _T("x.h"), KIND_H},
+                      FilterCase{"java", _T("Main.java"), KIND_JAVA},
+                      FilterCase{"java", _T(".java"), KIND_JAVA},
+                      FilterCase{"cs", _T("Program.cs"), KIND_CS},
+                      FilterCase{"py", _T("run.py"), KIND_PY},
+                      FilterCase{"py", _T("py"), KIND_NONE},
+                      FilterCase{"c cpp h java cs py", _T("notes.txt"), KIND_NONE},
+                      FilterCase{"c all", _T("main.c"), KIND_C},
+                      FilterCase{"c all", _T("notes.txt"), KIND_ALL},
+                      FilterCase{"all", _T("."), KIND_ALL},
+                      FilterCase{"all", _T(""), KIND_ALL},
+                      FilterCase{"c", _T(""), KIND_NONE},
+                      FilterCase{"sub", _T("main.c"), KIND_NONE},  // descent only, no part in the filter
+                      FilterCase{"", _T("main.c"), KIND_NONE}));
 
 // The same table on real files: each name holds a different number of lines, so the total says
 // which were counted, and how often.
