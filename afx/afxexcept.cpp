@@ -14,10 +14,10 @@ void CException::Delete() {
   if (m_bAutoDelete) delete this;
 }
 
-void AfxCopyErrorText(const CString& text, PXSTR pszError, UINT nMaxError) {
+void AfxCopyErrorText(PCXSTR pchText, int nLength, PXSTR pszError, UINT nMaxError) {
   if (pszError == nullptr || nMaxError == 0) return;
-  UINT length = std::min(static_cast<UINT>(text.GetLength()), nMaxError - 1);
-  std::copy(text.GetString(), text.GetString() + length, pszError);
+  UINT length = std::min(static_cast<UINT>(nLength), nMaxError - 1);
+  std::copy(pchText, pchText + length, pszError);
   pszError[length] = 0;
 }
 
@@ -35,10 +35,11 @@ BOOL CFileException::GetErrorMessage(PXSTR pszError, UINT nMaxError, UINT*) cons
 }
 
 BOOL CSimpleException::GetErrorMessage(PXSTR pszError, UINT nMaxError, UINT*) const {
-  CString text;
-  BOOL loaded = text.LoadString(m_nResourceID);
-  AfxCopyErrorText(text, pszError, nMaxError);
-  return loaded;
+  PCXSTR text = _T("");
+  int length = 0;
+  BOOL found = AfxFindString(m_nResourceID, &text, &length);
+  AfxCopyErrorText(text, length, pszError, nMaxError);
+  return found;
 }
 
 CMemoryException::CMemoryException() : CSimpleException(AFX_IDP_OUT_OF_MEMORY) {}

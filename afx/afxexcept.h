@@ -14,12 +14,6 @@ class CException {
   // Ends an exception after it was handled: frees it when it was made for this one failure.
   void Delete();
 
-#ifdef _WIN32
-  // Shows the text, or string nMessageID when there is none, in a message box (defined with the
-  // window classes, so only programs with windows call it).
-  int ReportError(UINT nType = MB_OK, UINT nMessageID = 0);
-#endif
-
  protected:
   explicit CException(BOOL bAutoDelete) : m_bAutoDelete(bAutoDelete) {}
   CException(const CException&) = delete;
@@ -30,11 +24,14 @@ class CException {
 };
 
 // Copies text into a caller's buffer, cut to fit, always terminated.
-void AfxCopyErrorText(const CString& text, PXSTR pszError, UINT nMaxError);
+void AfxCopyErrorText(PCXSTR pchText, int nLength, PXSTR pszError, UINT nMaxError);
+inline void AfxCopyErrorText(const CString& text, PXSTR pszError, UINT nMaxError) {
+  AfxCopyErrorText(text.GetString(), text.GetLength(), pszError, nMaxError);
+}
 
 class CFileException : public CException {
  public:
-  enum { none = 0, genericException = 1 };
+  enum { genericException = 1 };
 
   CFileException(int cause, LONGLONG lOsError, const CString& strFileName)
       : CException(TRUE), m_cause(cause), m_lOsError(lOsError), m_strFileName(strFileName) {}
@@ -46,8 +43,8 @@ class CFileException : public CException {
   CString m_strFileName;
 };
 
-// The kinds below carry nothing, so each is one object made at start and shared by every raiser:
-// reporting out of memory then needs no memory.
+// The kinds below carry nothing, so each is one object made at start and shared by every raiser,
+// and its text is read where the string table holds it: reporting out of memory needs no memory.
 class CSimpleException : public CException {
  public:
   BOOL GetErrorMessage(PXSTR pszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;

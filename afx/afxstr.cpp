@@ -63,13 +63,4 @@ void CString::Format(PCXSTR pszFormat, ...) {
   text.resize(static_cast<size_t>(std::max(length, 0)));
   m_str.swap(text);
 }
-
-BOOL CString::LoadString(UINT nID) {
-  // With a zero length LoadStringW hands out a pointer into the resource itself.
-  PCXSTR resource = nullptr;
-  int length = ::LoadStringW(::GetModuleHandleW(nullptr), nID, reinterpret_cast<LPWSTR>(&resource), 0);
-  if (length <= 0) return FALSE;
-  m_str.assign(resource, static_cast<size_t>(length));
-  return TRUE;
-}
 #endif

@@ -54,7 +54,6 @@ class CString {
   int Find(XCHAR ch, int iStart = 0) const;
   int Find(PCXSTR psz, int iStart = 0) const;
   int ReverseFind(XCHAR ch) const;
-  int Compare(PCXSTR psz) const { return m_str.compare(psz); }
 
   CString& operator+=(const CString& s) { m_str += s.m_str; return *this; }
   CString& operator+=(PCXSTR psz) { m_str += psz; return *this; }
@@ -84,3 +83,7 @@ class CString {
  private:
   Buffer m_str;
 };
+
+// String nID of the program's string table where it lies, read-only and not terminated: nothing is
+// copied, so the reports of failures can read it when memory has run out. FALSE when there is none.
+BOOL AfxFindString(UINT nID, PCXSTR* ppText, int* pnLength);

@@ -2,11 +2,12 @@
 #include "afxres.h"
 #include "afxstr.h"
 
-BOOL CString::LoadString(UINT nID) {
+BOOL AfxFindString(UINT nID, PCXSTR* ppText, int* pnLength) {
   switch (nID) {
-#define AFX_STRING_CASE(id, text) \
-  case id:                        \
-    *this = _T(text);             \
+#define AFX_STRING_CASE(id, text)                                       \
+  case id:                                                              \
+    *ppText = _T(text);                                                 \
+    *pnLength = static_cast<int>(sizeof(_T(text)) / sizeof(XCHAR)) - 1; \
     return TRUE;
     AFX_STRING_LIST(AFX_STRING_CASE)
 #undef AFX_STRING_CASE

@@ -102,7 +102,9 @@ BOOL CQuarvelDlg::BrowseForFolder(XCHAR (&szPath)[MAX_PATH]) {
   bi.ulFlags = BIF_RETURNONLYFSDIRS;
   bi.lpfn = nullptr;
   bi.lParam = 0;
-  bi.iImage = 0;  // written by the shell, never read
+  // An output the shell writes and the program never reads. It is zeroed all the same, so that no
+  // field of the record goes out uninitialised.
+  bi.iImage = 0;
 
   PIDLIST_ABSOLUTE pidl = ::SHBrowseForFolderW(&bi);
   if (pidl == nullptr) return FALSE;

@@ -4,11 +4,16 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
+# Every test has a timeout, so that a walk that runs away (into "..", round a link cycle) fails
+# its test in minutes instead of holding up the run.
+set(QUARVEL_TEST_TIMEOUT 180)
+
 # quarvel_add_gtest(<target> <sources>...): one test program, one ctest entry.
 # Under Wine the program runs through the emulator of the toolchain file, in the build's prefix.
 function(quarvel_add_gtest target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest_main)
   add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix")
+  set_tests_properties(${target} PROPERTIES TIMEOUT ${QUARVEL_TEST_TIMEOUT}
+                                            ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix")
 endfunction()

@@ -14,27 +14,44 @@ USAGE_START = b"Usage: quarvel-count "
 INVALID_ARG = b"An invalid argument was encountered.\n"
 
 # File content and the amount it adds: one more than the lines a text-mode reader gets from it.
-WORKED_AMOUNTS = [
-    ("empty file", b"", 1),
-    ("abc", b"abc", 2),
-    ("a CR LF", b"a\r\n", 2),
-    ("a CR LF b", b"a\r\nb", 3),
-    ("three LF", b"\n\n\n", 4),
-    ("ten CR LF lines", b"line\r\n" * 10, 11),
-    ("ten lines, last unended", b"line\n" * 9 + b"line", 11),
-    ("CR alone", b"a\rb\rc", 2),
-    ("CR CR LF", b"a\r\r\n", 2),
-    ("1A inside", b"a\nb\x1ac\nd\n", 3),
-    ("1A first", b"\x1aa\n", 1),
-    ("NUL first", b"\x00a\n", 1),
-    ("NUL starts line 2", b"a\n\x00b\nc\n", 2),
-    ("NUL inside line", b"a\x00b\nc\n", 3),
-    ("300 a then LF", b"a" * 300 + b"\n", 2),
-    ("NUL at 11 of 200", b"a" * 10 + b"\x00" + b"a" * 189 + b"\n", 3),
-    ("NUL at 131 of 200", b"a" * 130 + b"\x00" + b"a" * 69 + b"\n", 2),
-    ("UTF-8 with BOM", b"\xef\xbb\xbfa\nb\n", 3),
-    ("UTF-16 LE with BOM", bytes.fromhex("FFFE 6100 6200 0D00 0A00 6300 0D00 0A00"), 2),
-]
+# The rows live in tests/data/worked-amounts.txt, which the byte counter's tests read as well.
+def load_worked_amounts():
+    """(name, content, amount) rows of the shared table; its header says how bytes are written."""
+
+    def items(tokens, at):
+        """Bytes of the items from tokens[at] to the end or to the group's "]"; and where it stopped."""
+        out = b""
+        while at < len(tokens) and tokens[at] != "]":
+            token = tokens[at]
+            if token == "[":
+                item, at = items(tokens, at + 1)
+            elif token.startswith('"'):
+                item = token[1:-1].encode("ascii")
+            else:
+                item = bytes.fromhex(token)
+            at += 1
+            if at < len(tokens) and tokens[at].startswith("*"):
+                item *= int(tokens[at][1:])
+                at += 1
+            out += item
+        return out, at
+
+    def tokens(text):
+        # Brackets and "*N" stand apart from the items they belong to.
+        return text.replace("[", " [ ").replace("]", " ] ").replace("*", " *").split()
+
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "worked-amounts.txt")
+    rows = []
+    with open(path, encoding="ascii") as table:
+        for line in table:
+            if not line.strip() or line.startswith("#"):
+                continue
+            amount, name, text = (field.strip() for field in line.split("|"))
+            rows.append((name, items(tokens(text), 0)[0], int(amount)))
+    return rows
+
+
+WORKED_AMOUNTS = load_worked_amounts()
 
 
 WINE_VOLUME_NOTE = b"wine: Read access denied for device "

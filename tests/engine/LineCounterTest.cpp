@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -149,49 +150,85 @@ class LineCounterScan : public ::testing::TestWithParam<bool> {
   CLineCounter::SCAN_FN m_pfnWidest = nullptr;
 };
 
+// ---- The worked amounts, shared with the command-line tests (tests/data/worked-amounts.txt) ----
+
+const char kWorkedAmounts[] =
+#include "worked-amounts.inc"
+    ;
+
 struct WorkedCase {
-  const char* name;
+  std::string name;
   Bytes bytes;
   long long amount;
 };
 
+Bytes ParseItems(const std::string& text, size_t& at);
+
+// One item of a row's bytes with its copies: a hex byte, a "text" or a [group], then *N.
+Bytes ParseItem(const std::string& text, size_t& at) {
+  Bytes item;
+  if (text[at] == '"') {
+    size_t close = text.find('"', at + 1);
+    item.assign(text.begin() + static_cast<std::ptrdiff_t>(at) + 1, text.begin() + static_cast<std::ptrdiff_t>(close));
+    at = close + 1;
+  } else if (text[at] == '[') {
+    item = ParseItems(text, ++at);
+    ++at;  // the ']'
+  } else {
+    item.push_back(static_cast<unsigned char>(std::stoi(text.substr(at, 2), nullptr, 16)));
+    at += 2;
+  }
+  if (at < text.size() && text[at] == '*') {
+    size_t nDigits = 0;
+    int nCopies = std::stoi(text.substr(at + 1), &nDigits);
+    at += 1 + nDigits;
+    Bytes copies;
+    for (int i = 0; i < nCopies; ++i) copies = copies + item;
+    item = copies;
+  }
+  return item;
+}
+
+// Items up to the end of the text or of the group.
+Bytes ParseItems(const std::string& text, size_t& at) {
+  Bytes bytes;
+  for (;;) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (at >= text.size() || text[at] == ']') return bytes;
+    bytes = bytes + ParseItem(text, at);
+  }
+}
+
+std::string Trimmed(const std::string& s) {
+  size_t first = s.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
 std::vector<WorkedCase> WorkedCases() {
-  Bytes utf16le = B({0xFF, 0xFE, 0x61, 0, 0x62, 0, 0x0D, 0, 0x0A, 0, 0x63, 0, 0x0D, 0, 0x0A, 0});
-  return {
-      {"empty", {}, 1},
-      {"no line end", B({0x61, 0x62, 0x63}), 2},
-      {"CR LF", B({0x61, 0x0D, 0x0A}), 2},
-      {"CR LF then text", B({0x61, 0x0D, 0x0A, 0x62}), 3},
-      {"three LF", B({0x0A, 0x0A, 0x0A}), 4},
-      {"ten lines ended", TenLines(true), 11},
-      {"ten lines, last open", TenLines(false), 11},
-      {"lone CRs", B({0x61, 0x0D, 0x62, 0x0D, 0x63}), 2},
-      {"CR CR LF", B({0x61, 0x0D, 0x0D, 0x0A}), 2},
-      {"ctrl-z ends data", B({0x61, 0x0A, 0x62, 0x1A, 0x63, 0x0A, 0x64, 0x0A}), 3},
-      {"ctrl-z first", B({0x1A, 0x61, 0x0A}), 1},
-      {"NUL first", B({0x00, 0x61, 0x0A}), 1},
-      {"NUL starts second line", B({0x61, 0x0A, 0x00, 0x62, 0x0A, 0x63, 0x0A}), 2},
-      {"NUL inside a line", B({0x61, 0x00, 0x62, 0x0A, 0x63, 0x0A}), 3},
-      {"300 characters", Repeat(0x61, 300) + B({0x0A}), 2},
-      {"NUL 11th of 200", WithByte(Repeat(0x61, 200), 10, 0) + B({0x0A}), 3},
-      {"NUL 131st of 200", WithByte(Repeat(0x61, 200), 130, 0) + B({0x0A}), 2},
-      {"UTF-8 BOM", B({0xEF, 0xBB, 0xBF, 0x61, 0x0A, 0x62, 0x0A}), 3},
-      {"UTF-16LE BOM", utf16le, 2},
-      {"single LF", B({0x0A}), 2},
-      {"128 then LF", Repeat(0x61, 128) + B({0x0A}), 2},
-      {"127 then CR LF", Repeat(0x61, 127) + B({0x0D, 0x0A}), 2},
-      {"CR-only lines", B({0x61, 0x0D, 0x62, 0x0D, 0x63, 0x0D, 0x64, 0x0D}), 2},
-      {"UTF-16LE long, first break early", utf16le + Repeat(0x61, 5000), 2},
-      {"UTF-16BE with BOM", B({0xFE, 0xFF, 0, 0x61, 0, 0x0A, 0, 0x62, 0, 0x0A}), 2},
-      {"UTF-16BE without BOM", B({0, 0x61, 0, 0x0A, 0, 0x62, 0, 0x0A}), 1},
-      {"UTF-16 BOM alone", B({0xFF, 0xFE}), 2},
-      // First LF at position 300 of UTF-16LE: 1 + ceil(300 / 128).
-      {"UTF-16LE first LF at 300", [] {
-         Bytes b;
-         for (int i = 0; i < 149; ++i) b = b + B({0x61, 0});
-         return b + B({0x0A, 0}) + B({0x62, 0, 0x0A, 0});
-       }(), 4},
-  };
+  std::vector<WorkedCase> cases;
+  std::istringstream rows(kWorkedAmounts);
+  for (std::string row; std::getline(rows, row);) {
+    if (Trimmed(row).empty() || row[0] == '#') continue;
+    size_t bar1 = row.find('|'), bar2 = row.find('|', bar1 + 1);
+    std::string bytes = Trimmed(row.substr(bar2 + 1));
+    size_t at = 0;
+    cases.push_back({Trimmed(row.substr(bar1 + 1, bar2 - bar1 - 1)), ParseItems(bytes, at), std::stoll(row.substr(0, bar1))});
+  }
+  return cases;
+}
+
+TEST(WorkedAmounts, TheTableReadsAsWritten) {
+  std::vector<WorkedCase> cases = WorkedCases();
+  ASSERT_GE(cases.size(), 30u);
+  EXPECT_EQ(cases.front().name, "empty");
+  EXPECT_TRUE(cases.front().bytes.empty());
+  auto ten = std::find_if(cases.begin(), cases.end(), [](const WorkedCase& c) { return c.name == "ten lines, last open"; });
+  ASSERT_NE(ten, cases.end());
+  EXPECT_EQ(ten->bytes, TenLines(false));
+  EXPECT_EQ(ten->amount, 11);
+  auto nul = std::find_if(cases.begin(), cases.end(), [](const WorkedCase& c) { return c.name == "NUL 11th of 200"; });
+  ASSERT_NE(nul, cases.end());
+  EXPECT_EQ(nul->bytes, WithByte(Repeat(0x61, 200), 10, 0) + B({0x0A}));
 }
 
 TEST_P(LineCounterScan, WorkedAmounts) {

@@ -1,5 +1,6 @@
 // The count command of the real Quarvel.exe under Wine, through the real folder browser: totals
-// of a known tree, Cancel, repeated runs, a drive root, and the failure of an empty drive root.
+// of a known tree, Cancel, repeated runs, a drive root, a total past 2^32, and the failure of an
+// empty drive root.
 #include "CountCli.h"
 #include "FixtureTree.h"
 #include "HostPath.h"
@@ -154,6 +155,26 @@ TEST(DriveRoot, IsCountedThroughItsDoubleBackslashPattern) {
   ExpectCount(session, {kC, kH, kSub}, strDrive, 17);
   ExpectCount(session, {kAll, kSub}, strDrive, 19);
   EXPECT_EQ(Narrow(RunQuarvelCount(CountArguments({kC, kH, kSub}, strDrive))), Narrow(Total(17)));
+}
+
+// A total past 2^32, made cheaply: 45 names of one file of 100 MiB of line feeds, each adding
+// 104857601, 4718592045 in all. The dialog's message and the counter's digits must both carry
+// 64 bits; 32 would show 423624749.
+TEST(DriveRoot, ATotalPast32BitsIsShownWholeByTheDialogAndTheCounter) {
+  const CSpareDrive drive;
+  const std::wstring strDrive = drive.Root();
+  CFixtureTree tree(strDrive, true);
+  const size_t nBytes = 100u << 20;
+  const int nNames = 45;
+  tree.AddLineFeeds("lf00.c", nBytes);
+  for (int i = 1; i < nNames; ++i) tree.AddHardLink("lf" + std::to_string(i / 10) + std::to_string(i % 10) + ".c", "lf00.c");
+  const long long nTotal = nNames * (static_cast<long long>(nBytes) + 1);
+  ASSERT_GT(nTotal, 1LL << 32);
+  CQuarvelSession session;
+  ExpectCount(session, {kC}, strDrive, nTotal);
+  // One file at a time, as the dialog walks. (Measured on several threads, two names of this one
+  // file are open at once, and Windows refuses the second open: that walk passes over names.)
+  EXPECT_EQ(Narrow(RunQuarvelCount(L"--jobs 1 " + CountArguments({kC}, strDrive))), Narrow(Total(nTotal)));
 }
 
 // An empty drive root lists no entry at all, not even "." and "..": with "*.*" the missing

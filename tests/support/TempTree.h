@@ -1,6 +1,7 @@
 // Real folders and files for the tests, in a fresh folder under the system's temporary folder.
 #pragma once
 
+#include "CStringPrint.h"
 #include "FolderWalk.h"
 #include "afxexcept.h"
 #include "afxpath.h"
@@ -26,19 +27,6 @@ inline CString ToCString(const fs::path& path) {
   return CString(path.wstring().c_str());
 #else
   return AfxPathFromNative(path.native().data(), path.native().size());
-#endif
-}
-
-// UTF-8, for messages and for comparing with expected texts.
-inline std::string Narrow(const CString& str) {
-#ifdef _WIN32
-  int nBytes = ::WideCharToMultiByte(CP_UTF8, 0, str, str.GetLength(), nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(nBytes), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, str, str.GetLength(), &bytes[0], nBytes, nullptr, nullptr);
-  return bytes;
-#else
-  CNativePath bytes = AfxPathToNative(str);
-  return std::string(bytes.data(), bytes.size());
 #endif
 }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -33,6 +34,24 @@ void CFixtureTree::AddFile(const std::string& strRelative, int nLines) const {
   std::ofstream out(path, std::ios::binary);
   for (int i = 0; i < nLines; ++i) out << "line " << i << "\r\n";
   if (!out.flush()) throw std::runtime_error("could not write " + path.string());
+}
+
+void CFixtureTree::AddLineFeeds(const std::string& strRelative, size_t nBytes) const {
+  const fs::path path = (m_root / fs::u8path(strRelative)).make_preferred();
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  const std::string strChunk(1 << 20, '\n');
+  for (size_t nLeft = nBytes; nLeft > 0 && out;) {
+    size_t nPart = std::min(nLeft, strChunk.size());
+    out.write(strChunk.data(), static_cast<std::streamsize>(nPart));
+    nLeft -= nPart;
+  }
+  if (!out.flush()) throw std::runtime_error("could not write " + path.string());
+}
+
+void CFixtureTree::AddHardLink(const std::string& strRelative, const std::string& strTarget) const {
+  fs::create_hard_link((m_root / fs::u8path(strTarget)).make_preferred(),
+                       (m_root / fs::u8path(strRelative)).make_preferred());
 }
 
 void CFixtureTree::AddFolder(const std::string& strRelative) const {

@@ -16,6 +16,10 @@ class CFixtureTree {
   std::wstring Folder() const { return m_root.wstring(); }
   // A file of nLines lines ended by CR LF, which adds nLines + 1; strRelative is written with '/'.
   void AddFile(const std::string& strRelative, int nLines) const;
+  // A file of nBytes line feeds alone, which adds nBytes + 1.
+  void AddLineFeeds(const std::string& strRelative, size_t nBytes) const;
+  // One more name for the file strTarget (a hard link), in the same folder tree.
+  void AddHardLink(const std::string& strRelative, const std::string& strTarget) const;
   void AddFolder(const std::string& strRelative) const;
   // Removes everything inside the tree's folder.
   void Clear() const;

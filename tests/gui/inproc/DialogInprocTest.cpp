@@ -3,6 +3,7 @@
 // class's seams), a missing check box, the system menu, and the dispatch catch's answers. The
 // main dialog and the shell's folder browser are the real ones; message boxes are recorded
 // instead of shown, with their text, caption, owner and flags.
+#include "FailingAllocator.h"
 #include "QuarvelApp.h"
 #include "QuarvelDlg.h"
 #include "afxfile.h"
@@ -28,6 +29,8 @@ struct CRecordedBox {
 std::vector<CRecordedBox> g_boxes;
 
 int WINAPI RecordMessageBox(HWND hWndOwner, LPCWSTR pszText, LPCWSTR pszCaption, UINT nType) {
+  // A report made while allocations fail has come this far without memory; recording needs some.
+  FailAllocations(false);
   g_boxes.push_back({hWndOwner, pszText, pszCaption, nType});
   return IDOK;
 }
@@ -54,6 +57,12 @@ CTextlessException g_textless;
 long ThrowTextless(AFX_FILE_HANDLE, void*, UINT, LONGLONG*) { throw static_cast<CException*>(&g_textless); }
 
 long RunOutOfMemory(AFX_FILE_HANDLE, void*, UINT, LONGLONG*) { AfxThrowMemoryException(); }
+
+// Memory runs out for good: every allocation fails from here until a message box is shown.
+long RunOutOfMemoryForGood(AFX_FILE_HANDLE, void*, UINT, LONGLONG*) {
+  FailAllocations(true);
+  AfxThrowMemoryException();
+}
 
 BOOL FailClose(AFX_FILE_HANDLE hFile, LONGLONG* pOsError) {
   // The handle really goes, so that the test leaves nothing open.
@@ -280,64 +289,98 @@ class DialogInprocTest : public ::testing::Test {
   }
 };
 
-TEST_F(DialogInprocTest, ReadFailingPartWayEndsTheCountWithTheFileErrorAndTheNextCountWorks) {
-  CTestFolder folder;
-  folder.AddFile(L"main.c", "int main()\n{\n  return 0;");
-  RunDialog({RememberDialog(), Tick(IDC_EXT_C),
-             Do([] { CStdioFile::s_pfnRead = &FailAfterFirstRead; }), Click(IDC_SELECT_FOLDER),
-             ChooseFolder(folder.Name()),
-             Do([] { CStdioFile::s_pfnRead = &AfxReadFile; }), Click(IDC_SELECT_FOLDER),
-             ChooseFolder(folder.Name()), CloseDialog()});
+// ---- A failure on the way of a count, made through a seam of the file class ----
+// The count fails as the case says; the next press, with the seams put back, counts from zero.
 
-  ASSERT_EQ(g_boxes.size(), 2u);
-  EXPECT_EQ(g_boxes[0].strText, FileError(folder.Path() + L"\\main.c"));
-  EXPECT_EQ(g_boxes[0].nType, static_cast<UINT>(MB_ICONSTOP));
-  EXPECT_EQ(g_boxes[0].strCaption, AppTitle());
-  EXPECT_EQ(g_boxes[0].hWndOwner, m_hDlgSeen);
-  // No total followed the failure; the next press counted from zero: three lines add 4.
-  EXPECT_EQ(g_boxes[1].strText, L"Total Line Count : 4");
-  EXPECT_EQ(g_boxes[1].nType, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+struct CExpectedBox {
+  std::wstring strText;  // "{folder}" stands for the test folder's path
+  UINT nType;
+};
+
+struct CFailureCase {
+  const char* pszName;
+  std::vector<std::pair<std::wstring, std::string>> files;
+  int nIDBox;  // the one box ticked
+  AFX_READ_FN pfnRead;
+  AFX_CLOSE_FN pfnClose;
+  // The boxes of the failing count. Files come in the file system's order, so all but the last
+  // are compared in any order.
+  std::vector<CExpectedBox> boxes;
+  const wchar_t* pszCleanTotal;  // the total of the next count
+};
+
+const std::wstring kGoesOn = L"\nThe file could not be closed; the count goes on.";
+const UINT kOutOfMemory = MB_ICONEXCLAMATION | MB_SYSTEMMODAL;
+const UINT kTotal = MB_OK | MB_ICONEXCLAMATION;
+
+const CFailureCase kFailureCases[] = {
+    {"ReadFailingPartWayShowsTheFileError", {{L"main.c", "int main()\n{\n  return 0;"}}, IDC_EXT_C,
+     &FailAfterFirstRead, &AfxCloseFile,
+     {{FileError(L"{folder}\\main.c"), MB_ICONSTOP}}, L"Total Line Count : 4"},
+    {"MemoryRunningOutIsReportedOnTopOfEverything", {{L"a.py", "print(1)\n"}}, IDC_EXT_PY,
+     &RunOutOfMemory, &AfxCloseFile, {{L"Out of memory.", kOutOfMemory}}, L"Total Line Count : 2"},
+    // Every allocation failing until the box shows: the report itself needs no memory.
+    {"MemoryRunningOutForGoodIsStillReported", {{L"a.py", "print(1)\n"}}, IDC_EXT_PY,
+     &RunOutOfMemoryForGood, &AfxCloseFile, {{L"Out of memory.", kOutOfMemory}}, L"Total Line Count : 2"},
+    {"FailureWithoutTextShowsTheFallbackOfACommandFromAControl", {{L"Main.java", "class Main {}\n"}},
+     IDC_EXT_JAVA, &ThrowTextless, &AfxCloseFile, {{L"Internal application error.", MB_ICONSTOP}},
+     L"Total Line Count : 2"},
+    // 2 for a.h, 4 for b.h: each failed close is told and the count goes on to its total.
+    {"FailedCloseIsReportedPerFileAndTheCountGoesOn", {{L"a.h", "#pragma once\n"}, {L"b.h", "\n\n\n"}},
+     IDC_EXT_H, &AfxReadFile, &FailClose,
+     {{FileError(L"{folder}\\a.h") + kGoesOn, kTotal},
+      {FileError(L"{folder}\\b.h") + kGoesOn, kTotal},
+      {L"Total Line Count : 6", kTotal}},
+     L"Total Line Count : 6"},
+};
+
+std::wstring InFolder(std::wstring strText, const std::wstring& strFolder) {
+  size_t at = strText.find(L"{folder}");
+  if (at != std::wstring::npos) strText.replace(at, 8, strFolder);
+  return strText;
 }
 
-TEST_F(DialogInprocTest, MemoryRunningOutIsReportedOnTopOfEverythingWithTheExclamationIcon) {
-  CTestFolder folder;
-  folder.AddFile(L"a.py", "print(1)\n");
-  RunDialog({Tick(IDC_EXT_PY), Do([] { CStdioFile::s_pfnRead = &RunOutOfMemory; }), Click(IDC_SELECT_FOLDER),
-             ChooseFolder(folder.Name()), CloseDialog()});
-
-  ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0].strText, L"Out of memory.");
-  EXPECT_EQ(g_boxes[0].nType, static_cast<UINT>(MB_ICONEXCLAMATION | MB_SYSTEMMODAL));
+std::vector<std::pair<std::wstring, UINT>> TextsAndTypes(const std::vector<CRecordedBox>& boxes) {
+  std::vector<std::pair<std::wstring, UINT>> result;
+  for (const CRecordedBox& box : boxes) result.emplace_back(box.strText, box.nType);
+  return result;
 }
 
-TEST_F(DialogInprocTest, FailureWithoutTextOfItsOwnShowsTheFallbackOfACommandFromAControl) {
-  CTestFolder folder;
-  folder.AddFile(L"Main.java", "class Main {}\n");
-  RunDialog({Tick(IDC_EXT_JAVA), Do([] { CStdioFile::s_pfnRead = &ThrowTextless; }), Click(IDC_SELECT_FOLDER),
-             ChooseFolder(folder.Name()), CloseDialog()});
+class CountFailureTest : public DialogInprocTest, public ::testing::WithParamInterface<CFailureCase> {};
 
-  ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0].strText, L"Internal application error.");
-  EXPECT_EQ(g_boxes[0].nType, static_cast<UINT>(MB_ICONSTOP));
+TEST_P(CountFailureTest, EndsTheCountWithItsReportAndTheNextCountWorks) {
+  const CFailureCase& c = GetParam();
+  CTestFolder folder;
+  for (const auto& file : c.files) folder.AddFile(file.first, file.second);
+  RunDialog({RememberDialog(), Tick(c.nIDBox), Do([&c] {
+               CStdioFile::s_pfnRead = c.pfnRead;
+               CStdioFile::s_pfnClose = c.pfnClose;
+             }),
+             Click(IDC_SELECT_FOLDER), ChooseFolder(folder.Name()), Do([] {
+               CStdioFile::s_pfnRead = &AfxReadFile;
+               CStdioFile::s_pfnClose = &AfxCloseFile;
+             }),
+             Click(IDC_SELECT_FOLDER), ChooseFolder(folder.Name()), CloseDialog()});
+
+  ASSERT_EQ(g_boxes.size(), c.boxes.size() + 1);
+  std::vector<std::pair<std::wstring, UINT>> expected;
+  for (const CExpectedBox& box : c.boxes) expected.emplace_back(InFolder(box.strText, folder.Path()), box.nType);
+  std::vector<std::pair<std::wstring, UINT>> seen = TextsAndTypes(g_boxes);
+  seen.pop_back();
+  std::sort(expected.begin(), expected.end() - 1);
+  std::sort(seen.begin(), seen.end() - 1);
+  EXPECT_EQ(seen, expected);
+  // No total followed a failure that ended the count; the next press counted from zero.
+  EXPECT_EQ(g_boxes.back().strText, c.pszCleanTotal);
+  EXPECT_EQ(g_boxes.back().nType, kTotal);
+  for (const CRecordedBox& box : g_boxes) {
+    EXPECT_EQ(box.strCaption, AppTitle());
+    EXPECT_EQ(box.hWndOwner, m_hDlgSeen);
+  }
 }
 
-TEST_F(DialogInprocTest, FailedCloseIsReportedPerFileAndTheCountGoesOnToItsTotal) {
-  CTestFolder folder;
-  folder.AddFile(L"a.h", "#pragma once\n");
-  folder.AddFile(L"b.h", "\n\n\n");
-  RunDialog({Tick(IDC_EXT_H), Do([] { CStdioFile::s_pfnClose = &FailClose; }), Click(IDC_SELECT_FOLDER),
-             ChooseFolder(folder.Name()), CloseDialog()});
-
-  ASSERT_EQ(g_boxes.size(), 3u);
-  std::vector<std::wstring> closeTexts = {g_boxes[0].strText, g_boxes[1].strText};
-  std::sort(closeTexts.begin(), closeTexts.end());
-  const std::wstring strGoesOn = L"\nThe file could not be closed; the count goes on.";
-  EXPECT_EQ(closeTexts[0], FileError(folder.Path() + L"\\a.h") + strGoesOn);
-  EXPECT_EQ(closeTexts[1], FileError(folder.Path() + L"\\b.h") + strGoesOn);
-  EXPECT_EQ(g_boxes[0].nType, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
-  // 2 for a.h, 4 for b.h.
-  EXPECT_EQ(g_boxes[2].strText, L"Total Line Count : 6");
-}
+INSTANTIATE_TEST_SUITE_P(Seams, CountFailureTest, ::testing::ValuesIn(kFailureCases),
+                         [](const ::testing::TestParamInfo<CFailureCase>& info) { return std::string(info.param.pszName); });
 
 TEST_F(DialogInprocTest, MissingCheckBoxIsReportedByTheTransferAndTheCommandGoesOn) {
   RunDialog({Do([] { ::DestroyWindow(::GetDlgItem(g_hDlg, IDC_EXT_PY)); }), Click(IDC_SELECT_FOLDER), CancelBrowser(),
@@ -394,6 +437,41 @@ TEST_F(DialogInprocTest, CheckTransferLoadsOnlyFlagsFrom0To2AndSavesTheBoxState)
                }
              }),
              CloseDialog()});
+}
+
+// A dialog whose load transfer fails: it asks for a check box that its template does not have.
+class CBrokenTransferDlg : public CDialog {
+ public:
+  CBrokenTransferDlg() : CDialog(IDD_ABOUTBOX) {}
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    int nFlag = 0;
+    DDX_Check(pDX, IDC_EXT_C, nFlag);
+  }
+};
+
+CBrokenTransferDlg* g_pRunningDlg = nullptr;
+
+// Should the dialog run after all, the first message of its loop ends it with Cancel.
+void CALLBACK CancelRunningDialog(HWND, UINT, UINT_PTR, DWORD) { g_pRunningDlg->EndDialog(IDCANCEL); }
+
+TEST(OnInitDialog, AFailedTransferEndsTheDialogWithMinusOneBeforeItRuns) {
+  g_boxes.clear();
+  CWinApp::s_pfnMessageBox = &RecordMessageBox;
+  CBrokenTransferDlg dlg;
+  g_pRunningDlg = &dlg;
+  UINT_PTR nTimer = ::SetTimer(nullptr, 0, 10, &CancelRunningDialog);
+  INT_PTR nResult = dlg.DoModal();
+  ::KillTimer(nullptr, nTimer);
+  g_pRunningDlg = nullptr;
+  CWinApp::s_pfnMessageBox = &::MessageBoxW;
+
+  EXPECT_EQ(nResult, -1);
+  // The transfer told why.
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].strText, L"An invalid argument was encountered.");
+  EXPECT_EQ(g_boxes[0].nType, static_cast<UINT>(MB_ICONEXCLAMATION));
 }
 
 TEST(DoModal, AnswersMinusOneWhenTheTemplateIsMissing) {

@@ -124,11 +124,17 @@ CWnd* AfxGetMainWnd();
 // The framework's initialisation of a program with windows: application state, the reporter of
 // failed closes. wWinMain calls it; so do tests that run dialogs inside their own process.
 void AfxWinInit(HINSTANCE hInstance);
-// No dialog of the program hosts ActiveX controls; the call stays for the shape of start-up.
+// Start-up enables the hosting of ActiveX controls in dialogs. No dialog of the program holds
+// one and this layer hosts none, so there is nothing to set up: the step is kept, and empty.
 inline void AfxEnableControlContainer() {}
 
 int AfxMessageBox(PCXSTR pszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = 0);
+
+// CException::ReportError of the window half (a member can only be declared in its class, and the
+// core must not know of message boxes): shows e's text, or string nMessageID when it has none,
+// with AfxMessageBox and the flags nType. Needs no memory: the text goes through a fixed buffer.
+int AfxReportError(CException* e, UINT nType = MB_OK, UINT nMessageID = 0);
 
 // ---- Windows -------------------------------------------------------------------------------
 

@@ -1,4 +1,6 @@
 // The texts each kind of failure shows, from the program's string table.
+#include "CStringPrint.h"
+#include "FailingAllocator.h"
 #include "afxexcept.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +30,8 @@ TEST(ExceptionText, EachKindShowsItsString) {
   ASSERT_NE(memory, nullptr);
   EXPECT_NE(dynamic_cast<CInvalidArgException*>(invalidArg), nullptr);
   EXPECT_NE(dynamic_cast<CMemoryException*>(memory), nullptr);
-  EXPECT_TRUE(MessageOf(*invalidArg) == _T("An invalid argument was encountered."));
-  EXPECT_TRUE(MessageOf(*memory) == _T("Out of memory."));
+  EXPECT_EQ(MessageOf(*invalidArg), CString(_T("An invalid argument was encountered.")));
+  EXPECT_EQ(MessageOf(*memory), CString(_T("Out of memory.")));
 }
 
 TEST(ExceptionText, SharedKindsAreOneObjectAndSurviveDelete) {
@@ -37,14 +39,39 @@ TEST(ExceptionText, SharedKindsAreOneObjectAndSurviveDelete) {
   first->Delete();
   CException* second = Caught([] { AfxThrowMemoryException(); });
   EXPECT_EQ(first, second);
-  EXPECT_TRUE(MessageOf(*second) == _T("Out of memory."));
+  EXPECT_EQ(MessageOf(*second), CString(_T("Out of memory.")));
+}
+
+// The shared kinds are reported when memory has run out: their text must come without any.
+TEST(ExceptionText, SharedKindsGiveTheirTextWithoutMemory) {
+  struct {
+    void (*raise)();
+    PCXSTR pszText;
+  } cases[] = {
+      {[] { AfxThrowMemoryException(); }, _T("Out of memory.")},
+      {[] { AfxThrowInvalidArgException(); }, _T("An invalid argument was encountered.")},
+  };
+  for (const auto& c : cases) {
+    CException* e = Caught(c.raise);
+    ASSERT_NE(e, nullptr);
+    XCHAR buffer[512];
+    BOOL hasText = FALSE;
+    {
+      CAllocationsFail allocationsFail;
+      // The allocator really fails: a string cannot grow now.
+      EXPECT_THROW(CString(_T('x'), 100), CMemoryException*);
+      hasText = e->GetErrorMessage(buffer, 512);
+    }
+    EXPECT_TRUE(hasText);
+    EXPECT_EQ(CString(buffer), CString(c.pszText));
+  }
 }
 
 TEST(ExceptionText, FileErrorNamesTheFile) {
   CFileException named(CFileException::genericException, 5, _T("C:\\src\\main.c"));
-  EXPECT_TRUE(MessageOf(named) == _T("An unknown error occurred while accessing C:\\src\\main.c."));
+  EXPECT_EQ(MessageOf(named), CString(_T("An unknown error occurred while accessing C:\\src\\main.c.")));
   CFileException unnamed(CFileException::genericException, 5, CString());
-  EXPECT_TRUE(MessageOf(unnamed) == _T("An unknown error occurred while accessing an unnamed file."));
+  EXPECT_EQ(MessageOf(unnamed), CString(_T("An unknown error occurred while accessing an unnamed file.")));
 }
 
 TEST(ExceptionText, KindsWithoutTextSayNothing) {
@@ -58,7 +85,7 @@ TEST(ExceptionText, KindsWithoutTextSayNothing) {
 
 TEST(ExceptionText, TextIsCutToTheBuffer) {
   CFileException named(CFileException::genericException, 0, _T("f"));
-  EXPECT_TRUE(MessageOf(named, 11) == _T("An unknown"));
+  EXPECT_EQ(MessageOf(named, 11), CString(_T("An unknown")));
 }
 
 TEST(ExceptionText, FileExceptionIsMadeForEachFailureAndFreedByDelete) {

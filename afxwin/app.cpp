@@ -78,9 +78,9 @@ LRESULT CWinApp::ProcessWndProcException(CException* e, const MSG* pMsg) {
   }
 
   if (dynamic_cast<CMemoryException*>(e) != nullptr) {
-    e->ReportError(MB_ICONEXCLAMATION | MB_SYSTEMMODAL, nIDP);
+    AfxReportError(e, MB_ICONEXCLAMATION | MB_SYSTEMMODAL, nIDP);
   } else if (dynamic_cast<CUserException*>(e) == nullptr) {
-    e->ReportError(MB_ICONSTOP, nIDP);
+    AfxReportError(e, MB_ICONSTOP, nIDP);
   }
   return lResult;
 }

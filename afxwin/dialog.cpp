@@ -24,10 +24,13 @@ INT_PTR CDialog::DoModal() {
   BOOL bEnableOwner = hOwner != nullptr && ::IsWindowEnabled(hOwner);
   if (bEnableOwner) ::EnableWindow(hOwner, FALSE);
 
+  // The loop is armed before the window exists: OnInitDialog may already end the dialog.
   m_nModalResult = -1;
+  m_bInModalLoop = TRUE;
   HWND hWnd = ::CreateDialogParamW(AfxGetApp()->m_hInstance, MAKEINTRESOURCEW(m_nIDHelp), hOwner, &AfxDlgProc,
                                    reinterpret_cast<LPARAM>(static_cast<CWnd*>(this)));
   if (hWnd != nullptr) RunModalLoop();
+  m_bInModalLoop = FALSE;
 
   // The owner is enabled before the dialog goes, so that activation returns to it.
   if (bEnableOwner) ::EnableWindow(hOwner, TRUE);
@@ -39,10 +42,11 @@ INT_PTR CDialog::DoModal() {
 }
 
 void CDialog::RunModalLoop() {
+  // A dialog that ended while it was made is never shown.
+  if (!m_bInModalLoop) return;
   // A template without WS_VISIBLE is shown here.
   if (!::IsWindowVisible(m_hWnd)) ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
   MakeFocusedButtonDefault();
-  m_bInModalLoop = TRUE;
   MSG msg;
   while (m_bInModalLoop) {
     BOOL bGot = ::GetMessageW(&msg, nullptr, 0, 0);
@@ -93,7 +97,12 @@ LRESULT CDialog::HandleInitDialog() {
 }
 
 BOOL CDialog::OnInitDialog() {
-  UpdateData(FALSE);
+  // A dialog whose controls cannot be loaded does not run: it ends with -1 (the transfer has
+  // reported why).
+  if (!UpdateData(FALSE)) {
+    EndDialog(-1);
+    return FALSE;
+  }
   return TRUE;
 }
 

@@ -42,9 +42,9 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
   return AfxMessageBox(szPrompt, nType, nIDHelp);
 }
 
-int CException::ReportError(UINT nType, UINT nMessageID) {
+int AfxReportError(CException* e, UINT nType, UINT nMessageID) {
   // A fixed buffer: reporting must not need memory that may have run out.
   XCHAR szErrorMessage[512];
-  if (GetErrorMessage(szErrorMessage, 512)) return AfxMessageBox(szErrorMessage, nType);
+  if (e->GetErrorMessage(szErrorMessage, 512)) return AfxMessageBox(szErrorMessage, nType);
   return AfxMessageBox(nMessageID != 0 ? nMessageID : AFX_IDP_INTERNAL_FAILURE, nType);
 }

@@ -138,7 +138,7 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
     return TRUE;
   } catch (CException* e) {
     // A user exception means the user was already told.
-    if (dynamic_cast<CUserException*>(e) == nullptr) e->ReportError(MB_ICONEXCLAMATION, AFX_IDP_INTERNAL_FAILURE);
+    if (dynamic_cast<CUserException*>(e) == nullptr) AfxReportError(e, MB_ICONEXCLAMATION, AFX_IDP_INTERNAL_FAILURE);
     e->Delete();
     return FALSE;
   }
