@@ -32,6 +32,8 @@ const int LIST_CHUNK = 512;
 // Steps listed ahead of the merge, at most, so that the memory stays flat however big the tree;
 // only the folder the merge is at may be listed beyond it.
 const uint64_t AHEAD_LIMIT = 8192;
+// Memory kept from the threads while they start, for the steps listed ahead of the merge.
+const size_t SET_ASIDE = 16 << 20;
 // Files a worker takes at once: one lock per batch instead of one per file.
 const uint64_t BATCH_SIZE = 32;
 
@@ -165,6 +167,7 @@ class CParallelCount {
  private:
   typedef std::unique_lock<std::mutex> Lock;
 
+  void StartWorkers();
   void RunWorker();
   void Work(CFileLineCounter& counter);
   FolderNode* TakeListing();
@@ -204,7 +207,7 @@ class CParallelCount {
   FolderNode* m_pAwaited = nullptr;         // the folder the merge waits on
   FolderNode* m_pAwaitedListing = nullptr;  // the same, when it waits for that folder's listing
   CException* m_pBroken = nullptr;          // a worker could not go on (out of memory)
-  std::vector<std::unique_ptr<CFileLineCounter>> m_counters;  // one read buffer per worker
+  std::vector<std::unique_ptr<CFileLineCounter>, CAfxAllocator<std::unique_ptr<CFileLineCounter>>> m_counters;
   size_t m_nCountersTaken = 0;
   int m_nWorkers = 0;
   uint64_t m_nAhead = 0;             // steps listed and not yet merged
@@ -220,18 +223,34 @@ int CParallelCount::Run(const CString& strPattern) {
   m_pTop.reset(new (std::nothrow) FolderNode(nullptr, OrderKey(), AfxFolderOfPattern(strPattern), strPattern));
   if (!m_pTop) AfxThrowMemoryException();
   Queue(*m_pTop);
-  // The buffers are made before any thread starts: running out of memory for them ends the count
-  // as it ends the one-thread walk.
-  for (int i = 0; i < m_budget.Workers(); ++i) {
-    m_counters.emplace_back(new (std::nothrow) CFileLineCounter);
-    if (!m_counters.back()) AfxThrowMemoryException();
-  }
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_nWorkers = m_threads.Start(m_budget.Workers());
-  }
+  StartWorkers();
   if (m_nWorkers > 0) Merge(*m_pTop);
   return m_nWorkers;
+}
+
+// As many as asked and the handles allow, while memory for a read buffer and a thread lasts: what
+// cannot be had is no failure, the count goes on with fewer. Memory for the count's own steps is
+// set aside first, so that the threads cannot take it all.
+void CParallelCount::StartWorkers() {
+  std::unique_ptr<char[]> pSetAside(new (std::nothrow) char[SET_ASIDE]);
+  if (!pSetAside) return;
+  std::lock_guard<std::mutex> lock(m_mutex);  // the workers take their buffers once all have started
+  m_counters.reserve(static_cast<size_t>(m_budget.Workers()));
+  while (m_nWorkers < m_budget.Workers()) {
+    std::unique_ptr<CFileLineCounter> pCounter;
+    try {
+      pCounter.reset(new CFileLineCounter);
+    } catch (CException* e) {
+      e->Delete();
+      return;
+    }
+    m_counters.push_back(std::move(pCounter));
+    if (!m_threads.StartOne()) {
+      m_counters.pop_back();
+      return;
+    }
+    ++m_nWorkers;
+  }
 }
 
 // ---- the workers ------------------------------------------------------------------------------

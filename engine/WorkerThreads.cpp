@@ -6,23 +6,16 @@ CWorkerThreads::CWorkerThreads(std::function<void()> body) : m_body(std::move(bo
 
 CWorkerThreads::~CWorkerThreads() { JoinAll(); }
 
-int CWorkerThreads::Start(int nCount) {
-  if (!m_threads.empty()) return static_cast<int>(m_threads.size());
-  try {
-    m_threads.reserve(static_cast<size_t>(nCount));
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
+BOOL CWorkerThreads::StartOne() {
+  m_threads.reserve(m_threads.size() + 1);  // before the thread runs: a full list raises, a thread never leaks
   pthread_attr_t attr;
-  if (::pthread_attr_init(&attr) != 0) return 0;
+  if (::pthread_attr_init(&attr) != 0) return FALSE;
   ::pthread_attr_setstacksize(&attr, STACK_SIZE);
-  for (int i = 0; i < nCount; ++i) {
-    pthread_t thread;
-    if (::pthread_create(&thread, &attr, &CWorkerThreads::Run, this) != 0) break;
-    m_threads.push_back(thread);
-  }
+  pthread_t thread;
+  BOOL bStarted = ::pthread_create(&thread, &attr, &CWorkerThreads::Run, this) == 0;
   ::pthread_attr_destroy(&attr);
-  return static_cast<int>(m_threads.size());
+  if (bStarted) m_threads.push_back(thread);
+  return bStarted;
 }
 
 void CWorkerThreads::JoinAll() {

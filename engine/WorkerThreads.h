@@ -1,6 +1,8 @@
 // The threads of a parallel count: started with small stacks, and as many as the system lets start.
 #pragma once
 
+#include "afxstr.h"
+
 #include <functional>
 #include <pthread.h>
 #include <vector>
@@ -17,14 +19,15 @@ class CWorkerThreads {
   CWorkerThreads(const CWorkerThreads&) = delete;
   CWorkerThreads& operator=(const CWorkerThreads&) = delete;
 
-  // Starts up to nCount threads that run the body; a thread that cannot be started (no memory, a
-  // process limit) is no failure. Returns how many run.
-  int Start(int nCount);
+  // Starts one more thread that runs the body; FALSE when the system would not (no memory, a
+  // process limit), which is no failure of the count.
+  BOOL StartOne();
+  int Count() const { return static_cast<int>(m_threads.size()); }
   void JoinAll();
 
  private:
   static void* Run(void* pSelf);
 
   std::function<void()> m_body;
-  std::vector<pthread_t> m_threads;
+  std::vector<pthread_t, CAfxAllocator<pthread_t>> m_threads;
 };

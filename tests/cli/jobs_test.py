@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""quarvel-count with several jobs on trees where one file is reached by many paths, natively and
+the .exe under Wine: every --jobs gives the one-job output, run after run."""
+
+import argparse
+import fcntl
+import os
+import resource
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+
+JOBS_CHOICES = [["--jobs", "1"], ["--jobs", "2"], ["--jobs", "8"], []]
+REPEATS = 5
+BIG_LINES = 200000  # the shared file adds BIG_LINES + 1
+INVALID_ARG = b"An invalid argument was encountered.\n"
+WINE_VOLUME_NOTE = b"wine: Read access denied for device "
+
+
+class Counter:
+    def __init__(self, exe, wine_run):
+        self.command = [wine_run, exe] if wine_run else [exe]
+        self.wine = bool(wine_run)
+
+    def path(self, posix_path):
+        return "Z:" + posix_path.replace("/", "\\") if self.wine else posix_path
+
+    def start(self, *args, limits=None):
+        def set_limits():
+            for kind, value in (limits or {}).items():
+                resource.setrlimit(kind, (value, value))
+        return subprocess.Popen(self.command + list(args), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, preexec_fn=set_limits if limits else None)
+
+    def run(self, *args, limits=None):
+        process = self.start(*args, limits=limits)
+        out, err = process.communicate(timeout=300)
+        return process.returncode, out, self.program_errors(err)
+
+    def program_errors(self, err):
+        # Wine tells on stderr, at a volume query of a drive that maps a POSIX folder, that it
+        # cannot read the volume's serial number; Windows itself prints nothing.
+        if not self.wine:
+            return err
+        return b"".join(line for line in err.splitlines(keepends=True) if not line.startswith(WINE_VOLUME_NOTE))
+
+
+def total_line(total):
+    return b"Total Line Count : %d\n" % total
+
+
+class LinkTree:
+    """A big file under 61 names (itself, 30 hard links, 30 links to it), a folder reached by two
+    more links, and a link beside its own target; with the amount each part adds."""
+
+    def __init__(self, root):
+        self.root = root
+        big = os.path.join(root, "big.c")
+        with open(big, "wb") as f:
+            f.write(b"x\n" * BIG_LINES)
+        for i in range(30):
+            os.link(big, os.path.join(root, "hard%d.c" % i))
+            os.symlink("big.c", os.path.join(root, "soft%d.c" % i))
+        shared = os.path.join(root, "shared")
+        os.makedirs(shared)
+        for i in range(40):
+            with open(os.path.join(shared, "s%d.c" % i), "wb") as f:
+                f.write(b"y\n" * i)
+        os.symlink("shared", os.path.join(root, "via-a"))
+        os.symlink(shared, os.path.join(root, "via-b"))
+        with open(os.path.join(root, "target.c"), "wb") as f:
+            f.write(b"z\n" * 7)
+        os.symlink("target.c", os.path.join(root, "target-link.c"))
+        self.top_total = 61 * (BIG_LINES + 1) + 2 * 8
+        self.shared_total = sum(i + 1 for i in range(40))
+        self.total_with_subfolders = self.top_total + 3 * self.shared_total
+
+
+class JobsTest(unittest.TestCase):
+    counter = None
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="quarvel-jobs-")
+        self.addCleanup(shutil.rmtree, self.root)
+
+    def same_for_every_jobs(self, args, expected):
+        folder = self.counter.path(args[-1])
+        for repeat in range(REPEATS):
+            for jobs in JOBS_CHOICES:
+                with self.subTest(jobs=jobs, repeat=repeat):
+                    self.assertEqual(self.counter.run(*jobs, *args[:-1], folder), expected)
+
+    def test_links_to_one_file_and_one_folder_count_once_for_each_path(self):
+        tree = LinkTree(self.root)
+        cases = [
+            (["--ext", "c", self.root], tree.top_total),
+            (["--ext", "c", "-r", self.root], tree.total_with_subfolders),
+            (["--ext", "c", "-r", os.path.join(self.root, "via-a")], tree.shared_total),
+        ]
+        for args, total in cases:
+            with self.subTest(args=args):
+                self.same_for_every_jobs(args, (0, total_line(total), b""))
+
+    def test_links_beside_a_failure_give_the_one_job_failure(self):
+        LinkTree(self.root)
+        os.makedirs(os.path.join(self.root, "shared", "p" * 100, "q" * 100, "r" * 60))
+        self.same_for_every_jobs(["--all", "-r", self.root], (1, b"", INVALID_ARG))
+
+
+class ManyFilesTest(unittest.TestCase):
+    """500 files in 20 folders."""
+
+    counter = None
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="quarvel-limits-")
+        self.addCleanup(shutil.rmtree, self.root)
+        for i in range(500):
+            path = os.path.join(self.root, "d%d" % (i % 20), "f%d.c" % i)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(b"a\n" * (i % 9))
+        self.total = sum(i % 9 + 1 for i in range(500))
+
+
+class LimitsTest(ManyFilesTest):
+    """Limits of the process leave fewer handles or threads: the total stays the one-job total."""
+
+    def test_few_handles_lose_nothing(self):
+        for handles in [32, 64]:
+            for jobs in ["2", "30", "1024"]:
+                with self.subTest(handles=handles, jobs=jobs):
+                    code, out, _ = self.counter.run("--jobs", jobs, "--ext", "c", "-r", self.root,
+                                                    limits={resource.RLIMIT_NOFILE: handles})
+                    self.assertEqual((code, out), (0, total_line(self.total)))
+
+    def test_threads_that_cannot_start_end_nothing(self):
+        # An address space that holds the program and a few dozen thread stacks, not 1024.
+        code, out, err = self.counter.run("--jobs", "1024", "--ext", "c", "-r", self.root,
+                                          limits={resource.RLIMIT_AS: 96 << 20})
+        self.assertEqual((code, out), (0, total_line(self.total)))
+        self.assertEqual(err.count(b"\n"), 1, err)
+        self.assertRegex(err, rb"^quarvel-count: counted with \d+ of the 1024 jobs asked")
+
+
+class AddressSpaceTest(ManyFilesTest):
+    """A 32-bit Windows process: its 2 GiB of address space alone bounds the threads it can start."""
+
+    def test_every_jobs_value_fits(self):
+        for jobs in ["471", "1024"]:
+            with self.subTest(jobs=jobs):
+                code, out, _ = self.counter.run("--jobs", jobs, "--ext", "c", "-r", self.counter.path(self.root))
+                self.assertEqual((code, out), (0, total_line(self.total)))
+
+
+class SharedLockTest(unittest.TestCase):
+    """Readers never keep each other out; a writer's lock keeps the file out of the count."""
+
+    counter = None
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="quarvel-lock-")
+        self.addCleanup(shutil.rmtree, self.root)
+
+    def test_locks_by_another_program(self):
+        path = os.path.join(self.root, "locked.c")
+        with open(path, "wb") as f:
+            f.write(b"l\n" * 5)
+        with open(os.path.join(self.root, "free.c"), "wb") as f:
+            f.write(b"f\n" * 2)
+        for lock, total in [(fcntl.LOCK_EX, 3), (fcntl.LOCK_SH, 3 + 6)]:
+            with self.subTest(lock=lock), open(path, "rb") as held:
+                fcntl.flock(held, lock)
+                for jobs in JOBS_CHOICES:
+                    self.assertEqual(self.counter.run(*jobs, "--ext", "c", self.root), (0, total_line(total), b""))
+
+    def test_two_counts_at_once_both_count_everything(self):
+        tree = LinkTree(self.root)
+        expected = (0, total_line(tree.total_with_subfolders), b"")
+        for _ in range(REPEATS):
+            processes = [self.counter.start("--ext", "c", "-r", self.counter.path(self.root)) for _ in range(2)]
+            results = [(p.returncode, *p.communicate(timeout=300)) for p in processes]
+            results = [(p.returncode, out, err) for p, (_, out, err) in zip(processes, results)]
+            self.assertEqual(results, [expected, expected])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--wine", help="run the program through this Wine launcher")
+    options = parser.parse_args()
+    counter = Counter(os.path.abspath(options.exe), options.wine and os.path.abspath(options.wine))
+    # Windows has share modes, not locks, and no open-file limit to lower; two counts at once there
+    # keep each other's files out, as the dialog's own open does.
+    cases = (JobsTest, AddressSpaceTest) if counter.wine else (JobsTest, LimitsTest, SharedLockTest)
+    suite = unittest.TestSuite()
+    for case in cases:
+        case.counter = counter
+        suite.addTests(unittest.defaultTestLoader.loadTestsFromTestCase(case))
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()
