@@ -99,7 +99,7 @@ class CFolderWalk {
     if (kind == KIND_NONE) return;
     CString strPath = finder.GetFilePath();
     try {
-      m_sink.OnEntryAccepted(kind, strPath);
+      m_sink.OnEntryAccepted(kind, strPath, finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY));
     } catch (CException*) {
       TellStop(strPath);
       throw;
@@ -131,7 +131,7 @@ class CMeasuringSink : public CEntrySink {
  public:
   CMeasuringSink(LONGLONG* pTotal, CWalkObserver* pObserver) : m_pTotal(pTotal), m_pObserver(pObserver) {}
 
-  void OnEntryAccepted(Kind kind, const CString& strPath) override {
+  void OnEntryAccepted(Kind kind, const CString& strPath, BOOL) override {
     LONGLONG nBytes = 0;
     LONGLONG nAmount = m_fileCounter.CountFileLines(strPath, &nBytes);
     *m_pTotal += nAmount;

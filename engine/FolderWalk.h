@@ -22,7 +22,8 @@ class CWalkObserver {
 class CEntrySink {
  public:
   virtual ~CEntrySink() = default;
-  virtual void OnEntryAccepted(Kind kind, const CString& strPath) = 0;
+  // bFolder: the entry is listed as a folder, which the per-file step never opens.
+  virtual void OnEntryAccepted(Kind kind, const CString& strPath, BOOL bFolder) = 0;
   // A failure is leaving the walk; called once, before it leaves. strWhere is the path of the
   // entry whose OnEntryAccepted raised it, or else the folder being listed.
   virtual void OnWalkStopped(const CString& strWhere) = 0;

@@ -24,6 +24,7 @@ const uint64_t NO_FAILURE = UINT64_MAX;
 struct MeasureSlot {
   CString m_strPath;
   Kind m_kind = KIND_NONE;
+  BOOL m_bFolder = FALSE;
   LONGLONG m_nAmount = 0;
   LONGLONG m_nBytes = 0;
   CException* m_pError = nullptr;
@@ -40,11 +41,12 @@ class CMeasureRing : public CEntrySink {
 
   // The walk's step: queues the entry. Once a file has failed, raises that failure, which ends
   // the walk as the one-thread walk would have ended there.
-  void OnEntryAccepted(Kind kind, const CString& strPath) override {
+  void OnEntryAccepted(Kind kind, const CString& strPath, BOOL bFolder) override {
     if (m_nFilled - m_nMergedSeen == RING_SIZE) Publish(TRUE);
     MeasureSlot& slot = m_slots[m_nFilled % RING_SIZE];
     slot.m_strPath = strPath;
     slot.m_kind = kind;
+    slot.m_bFolder = bFolder;
     slot.m_bDone = FALSE;
     ++m_nFilled;
     if (m_nFilled % BATCH_SIZE == 0) Publish(FALSE);
@@ -62,12 +64,15 @@ class CMeasureRing : public CEntrySink {
       uint64_t nFirst = m_nTaken;
       uint64_t nEnd = nFirst + TakeSize();
       m_nTaken = nEnd;
+      ++m_nBusyWorkers;
       uint64_t nStopAt = m_nStopAt;
       lock.unlock();
       for (uint64_t nSeq = nFirst; nSeq < nEnd && nSeq < nStopAt; ++nSeq) Measure(counter, m_slots[nSeq % RING_SIZE]);
       lock.lock();
       for (uint64_t nSeq = nFirst; nSeq < nEnd; ++nSeq) m_slots[nSeq % RING_SIZE].m_bDone = TRUE;
+      --m_nBusyWorkers;
       if (nFirst <= m_nMerged && m_nMerged < nEnd && m_bMergeWaiting) m_headDone.notify_one();
+      if (m_nBusyWorkers == 0 && m_bRetryWaiting) m_headDone.notify_one();
     }
   }
 
@@ -137,12 +142,27 @@ class CMeasureRing : public CEntrySink {
       m_bMergeWaiting = FALSE;
     }
     while (m_nMerged < m_nQueued && m_slots[m_nMerged % RING_SIZE].m_bDone) {
-      Merge(m_slots[m_nMerged % RING_SIZE]);
+      Merge(lock, m_slots[m_nMerged % RING_SIZE]);
       ++m_nMerged;
     }
   }
 
-  void Merge(MeasureSlot& slot) {
+  // A file that would not open may have been held by a worker measuring the same file under
+  // another name (a hard link, a link to it, a linked folder): exclusive opens shut each other
+  // out. It is measured again once no worker holds any file, as the one-thread walk meets it.
+  void RetryUnopened(std::unique_lock<std::mutex>& lock, MeasureSlot& slot) {
+    m_bRetryWaiting = TRUE;
+    m_headDone.wait(lock, [this] { return m_nBusyWorkers == 0; });
+    m_bRetryWaiting = FALSE;
+    lock.unlock();
+    Measure(m_retryCounter, slot);
+    lock.lock();
+  }
+
+  void Merge(std::unique_lock<std::mutex>& lock, MeasureSlot& slot) {
+    if (m_pFirstFailure == nullptr && slot.m_pError == nullptr && slot.m_nAmount == 0 && !slot.m_bFolder) {
+      RetryUnopened(lock, slot);
+    }
     if (m_pFirstFailure != nullptr) {
       if (slot.m_pError != nullptr) slot.m_pError->Delete();
     } else if (slot.m_pError != nullptr) {
@@ -168,7 +188,10 @@ class CMeasureRing : public CEntrySink {
   uint64_t m_nMerged = 0;      // slots merged, in order
   uint64_t m_nStopAt = NO_FAILURE;  // slots from here on are not measured
   int m_nIdleWorkers = 0;
+  int m_nBusyWorkers = 0;  // workers measuring a batch they took
   BOOL m_bMergeWaiting = FALSE;
+  BOOL m_bRetryWaiting = FALSE;
+  CFileLineCounter m_retryCounter;  // the merge's own read buffer, for files measured again
   BOOL m_bWalkEnded = FALSE;
   CException* m_pFirstFailure = nullptr;
   CString m_strFailureWhere;  // where the first failure stopped the count
