@@ -1,16 +1,43 @@
-// The program's output streams. Text leaves as UTF-8; on POSIX a name that was not UTF-8 leaves as
-// the bytes it came with, so that a path printed back names the same file.
+// The program's console: its output streams, the status line on stderr, Ctrl+C, and the entry
+// point. Text leaves as UTF-8; on POSIX a name that was not UTF-8 leaves as the bytes it came
+// with, so that a path printed back names the same file.
 #pragma once
 
 #include "afxstr.h"
+
+#include <vector>
 
 class CConsole {
  public:
   enum Stream { STREAM_OUT, STREAM_ERR };
 
-  // Writes the text; FALSE when the stream refused it (a closed pipe, a full disk).
+  // Writes the text; FALSE when the stream refused it (a full disk, a closed stream), and
+  // LastWriteFailure then says why.
   static BOOL Write(Stream stream, const CString& strText);
+  // Why the last refused write failed, as the system words it.
+  static CString LastWriteFailure();
 
   // TRUE when the stream is a terminal (a console window on Windows).
   static BOOL IsTerminal(Stream stream);
+
+  // The status line on stderr, rewritten in place: cut to the terminal's width, so that it never
+  // wraps onto a second row, and wiped by WipeStatus and on Ctrl+C.
+  static void ShowStatus(const CString& strText);
+  static void WipeStatus();
+
+  // From here on Ctrl+C wipes the status line and ends the program with exit status 130 (on
+  // POSIX by the signal itself, which shells report as 130).
+  static void EndOnInterrupt();
+
+  // The characters the status line holds now; read by the interrupt, so kept atomically.
+  static int StatusLength();
+
+ private:
+  // The terminal's columns on stderr; 0 when unknown.
+  static int TerminalWidth();
+  static void SetStatusLength(int nLength);
 };
+
+// Each platform's entry point hands its arguments here, as CStrings and without the program's
+// name; the result is the exit status.
+int ConsoleMain(const std::vector<CString>& args);

@@ -3,20 +3,20 @@
 #include "afxpath.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
 
+int g_nWriteError = 0;
+
 int StreamFd(CConsole::Stream stream) { return stream == CConsole::STREAM_OUT ? STDOUT_FILENO : STDERR_FILENO; }
 
-}  // namespace
-
-BOOL CConsole::Write(Stream stream, const CString& strText) {
-  CNativePath bytes = AfxPathToNative(strText);
-  const char* p = bytes.data();
-  size_t left = bytes.size();
+BOOL WriteAll(int fd, const char* p, size_t left) {
   while (left > 0) {
-    ssize_t n = ::write(StreamFd(stream), p, left);
+    ssize_t n = ::write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return FALSE;
     p += n;
@@ -25,4 +25,50 @@ BOOL CConsole::Write(Stream stream, const CString& strText) {
   return TRUE;
 }
 
+}  // namespace
+
+BOOL CConsole::Write(Stream stream, const CString& strText) {
+  CNativePath bytes = AfxPathToNative(strText);
+  if (WriteAll(StreamFd(stream), bytes.data(), bytes.size())) return TRUE;
+  g_nWriteError = errno;
+  return FALSE;
+}
+
+CString CConsole::LastWriteFailure() {
+  const char* pszReason = std::strerror(g_nWriteError);
+  return AfxPathFromNative(pszReason, std::strlen(pszReason));
+}
+
 BOOL CConsole::IsTerminal(Stream stream) { return ::isatty(StreamFd(stream)) ? TRUE : FALSE; }
+
+int CConsole::TerminalWidth() {
+  winsize size = {};
+  return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
+namespace {
+
+// Only async-signal-safe calls in here: write, ioctl, signal, raise.
+void OnInterrupt(int nSignal) {
+  int nLength = CConsole::StatusLength();
+  static char spaces[512];
+  if (nLength > static_cast<int>(sizeof spaces)) nLength = sizeof spaces;
+  if (nLength > 0) {
+    std::memset(spaces, ' ', static_cast<size_t>(nLength));
+    WriteAll(STDERR_FILENO, "\r", 1);
+    WriteAll(STDERR_FILENO, spaces, static_cast<size_t>(nLength));
+    WriteAll(STDERR_FILENO, "\r", 1);
+  }
+  std::signal(nSignal, SIG_DFL);
+  std::raise(nSignal);
+}
+
+}  // namespace
+
+void CConsole::EndOnInterrupt() { std::signal(SIGINT, OnInterrupt); }
+
+int main(int argc, char** argv) {
+  std::vector<CString> args;
+  for (int i = 1; i < argc; ++i) args.push_back(AfxPathFromNative(argv[i], std::strlen(argv[i])));
+  return ConsoleMain(args);
+}

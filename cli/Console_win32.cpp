@@ -1,6 +1,10 @@
 #include "Console.h"
 
+#include <string>
+
 namespace {
+
+DWORD g_nWriteError = 0;
 
 HANDLE StreamHandle(CConsole::Stream stream) {
   return ::GetStdHandle(stream == CConsole::STREAM_OUT ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
@@ -9,20 +13,22 @@ HANDLE StreamHandle(CConsole::Stream stream) {
 BOOL WriteAll(HANDLE hStream, const char* p, DWORD nLeft) {
   while (nLeft > 0) {
     DWORD nWritten = 0;
-    if (!::WriteFile(hStream, p, nLeft, &nWritten, nullptr) || nWritten == 0) return FALSE;
+    if (!::WriteFile(hStream, p, nLeft, &nWritten, nullptr)) return FALSE;
+    if (nWritten == 0) {
+      ::SetLastError(ERROR_WRITE_FAULT);
+      return FALSE;
+    }
     p += nWritten;
     nLeft -= nWritten;
   }
   return TRUE;
 }
 
-}  // namespace
-
 // A console takes UTF-16 as it is; a pipe or a file gets UTF-8, with LF line ends as on POSIX.
-BOOL CConsole::Write(Stream stream, const CString& strText) {
+BOOL WriteText(CConsole::Stream stream, const CString& strText) {
   HANDLE hStream = StreamHandle(stream);
   if (strText.IsEmpty()) return TRUE;
-  if (IsTerminal(stream)) {
+  if (CConsole::IsTerminal(stream)) {
     DWORD nWritten = 0;
     return ::WriteConsoleW(hStream, strText.GetString(), static_cast<DWORD>(strText.GetLength()), &nWritten,
                            nullptr);
@@ -36,7 +42,50 @@ BOOL CConsole::Write(Stream stream, const CString& strText) {
   return WriteAll(hStream, bytes.data(), static_cast<DWORD>(nBytes));
 }
 
+// Runs on a thread of its own that the system starts for the event; the process ends here.
+BOOL WINAPI OnCtrlEvent(DWORD nEvent) {
+  if (nEvent != CTRL_C_EVENT && nEvent != CTRL_BREAK_EVENT) return FALSE;
+  int nLength = CConsole::StatusLength();
+  if (nLength > 0) {
+    WCHAR szWipe[514];
+    if (nLength > 512) nLength = 512;
+    szWipe[0] = L'\r';
+    for (int i = 1; i <= nLength; ++i) szWipe[i] = L' ';
+    szWipe[nLength + 1] = L'\r';
+    DWORD nWritten = 0;
+    ::WriteConsoleW(StreamHandle(CConsole::STREAM_ERR), szWipe, static_cast<DWORD>(nLength + 2), &nWritten, nullptr);
+  }
+  ::ExitProcess(130);
+}
+
+}  // namespace
+
+BOOL CConsole::Write(Stream stream, const CString& strText) {
+  if (WriteText(stream, strText)) return TRUE;
+  g_nWriteError = ::GetLastError();
+  return FALSE;
+}
+
+CString CConsole::LastWriteFailure() {
+  WCHAR szReason[256];
+  DWORD nLength = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                   g_nWriteError, 0, szReason, 256, nullptr);
+  while (nLength > 0 && (szReason[nLength - 1] == L'\r' || szReason[nLength - 1] == L'\n')) --nLength;
+  if (nLength == 0) return _T("error ") + CString(std::to_wstring(g_nWriteError).c_str());
+  return CString(szReason, static_cast<int>(nLength));
+}
+
 BOOL CConsole::IsTerminal(Stream stream) {
   DWORD mode = 0;
   return ::GetConsoleMode(StreamHandle(stream), &mode) ? TRUE : FALSE;
 }
+
+int CConsole::TerminalWidth() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!::GetConsoleScreenBufferInfo(StreamHandle(STREAM_ERR), &info)) return 0;
+  return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
+void CConsole::EndOnInterrupt() { ::SetConsoleCtrlHandler(OnCtrlEvent, TRUE); }
+
+int wmain(int argc, wchar_t** argv) { return ConsoleMain(std::vector<CString>(argv + 1, argv + argc)); }

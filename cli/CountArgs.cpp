@@ -6,79 +6,176 @@ namespace {
 
 const int MAX_JOBS = 1024;
 
+// "c, cpp, h, java, cs, py": the kinds --ext names, from the table.
+CString ExtensionNames() {
+  CString strNames;
+  for (int kind = 0; kind < KIND_ALL; ++kind) {
+    if (kind > 0) strNames += _T(", ");
+    strNames += g_kinds[kind].m_pszName;
+  }
+  return strNames;
+}
+
+CString Trimmed(const CString& strText) {
+  int nFirst = 0;
+  int nEnd = strText.GetLength();
+  while (nFirst < nEnd && strText[nFirst] == _T(' ')) ++nFirst;
+  while (nEnd > nFirst && strText[nEnd - 1] == _T(' ')) --nEnd;
+  return strText.Mid(nFirst, nEnd - nFirst);
+}
+
 }  // namespace
 
+struct CCountArgs::LongOption {
+  PCXSTR m_pszName;
+  BOOL m_bTakesValue;
+  BOOL (CCountArgs::*m_pTake)(const CString& strValue);
+};
+
 CString CountUsage() {
-  return CString(_T(
-      "Usage: quarvel-count [--ext LIST] [--all] [-r|--subfolders] [--jobs N] [--by-kind] [--json]\n"
-      "                     FOLDER\n"
-      "       quarvel-count --help | --version\n"
-      "Counts the lines of the files in FOLDER as the Quarvel dialog does.\n"
-      "  --ext LIST        names ending in these extensions: a comma list of c,cpp,h,java,cs,py\n"
-      "  --all             every entry (the *.* box)\n"
-      "  -r, --subfolders  walk the subfolders too\n"
-      "  -j, --jobs N      measure files on N threads (default: one per processor; 1: one thread)\n"
-      "  --by-kind         files and amount for each kind, then the total\n"
-      "  --json            the same as one JSON object, instead of the table\n"
-      "  --version         the version\n"
-      "Prints \"Total Line Count : N\" and exits 0; a failure prints its text on stderr and exits 1;\n"
-      "bad usage exits 2.\n"));
+  return _T(
+             "Usage: quarvel-count [OPTION]... FOLDER...\n"
+             "Count the lines of the files in each FOLDER as the Quarvel dialog does: every file of a\n"
+             "chosen kind adds one more than its number of lines, and \"Total Line Count : N\" is printed.\n"
+             "\n"
+             "  --ext=LIST         count names ending in these extensions, a comma list of\n"
+             "                       ") +
+         ExtensionNames() + _T(
+             " (case matters)\n"
+             "  --all              count every entry (the dialog's *.* box)\n"
+             "  -r, --subfolders   walk the subfolders too\n"
+             "  --exclude=GLOB     pass over entries whose name matches GLOB: not counted, folders not\n"
+             "                       entered; the platform's wildcards, repeatable\n"
+             "  -j, --jobs=N       measure files on N threads, 1 to 1024 (default: one per\n"
+             "                       processor); the result is the same for every N\n"
+             "  --by-kind          files and amount for each kind, then the total\n"
+             "  --files            each counted file's amount and path, a tab between, in walk order\n"
+             "  --json             the result as one JSON object on one line\n"
+             "  -h, --help         display this help and exit\n"
+             "  --version          output version information and exit\n"
+             "\n"
+             "With no --ext and no --all nothing is chosen: the total is 0, as in the dialog, and a\n"
+             "warning says so. A FOLDER is made absolute before it is counted.\n"
+             "With several FOLDERs each is counted on its own and gets a line \"FOLDER: Total Line\n"
+             "Count : N\", then the sum follows as \"Total Line Count : N\"; --json then prints\n"
+             "{\"folders\":[...],\"total\":N}. A failure in any FOLDER ends the whole count: its text\n"
+             "and where the count stopped go to standard error, and nothing goes to standard output.\n"
+             "\n"
+             "Exit status:\n"
+             "  0    the count finished and its result was written\n"
+             "  1    the count failed, or its result could not be written\n"
+             "  2    the command line was wrong, or a FOLDER is missing or not a folder\n"
+             "  130  interrupted by Ctrl+C\n");
+}
+
+BOOL CCountArgs::ChoosesAKind() const {
+  for (const KindInfo& info : g_kinds) {
+    if (m_options.*info.m_pbChosen) return TRUE;
+  }
+  return FALSE;
 }
 
 BOOL CCountArgs::Parse(const std::vector<CString>& args) {
   BOOL bOptionsEnded = FALSE;
-  for (size_t i = 0; i < args.size(); ++i) {
+  for (size_t i = 0; i < args.size() && m_action == ACTION_COUNT; ++i) {
     const CString& arg = args[i];
-    if (!bOptionsEnded && arg == _T("--")) {
-      bOptionsEnded = TRUE;
-    } else if (!bOptionsEnded && arg.GetLength() > 1 && arg[0] == _T('-')) {
-      if (!TakeOption(args, i)) return FALSE;
-      if (m_action != ACTION_COUNT) return TRUE;
-    } else if (m_strFolder.IsEmpty() && !arg.IsEmpty()) {
-      m_strFolder = arg;
+    BOOL bTaken;
+    if (bOptionsEnded || arg.GetLength() < 2 || arg[0] != _T('-')) bTaken = TakeFolder(arg);
+    else if (arg == _T("--")) bTaken = bOptionsEnded = TRUE;
+    else if (arg[1] == _T('-')) bTaken = TakeLongOption(args, i);
+    else bTaken = TakeShortOptions(args, i);
+    if (!bTaken) return FALSE;
+  }
+  if (m_action == ACTION_COUNT && m_folders.empty()) return Fail(_T("no FOLDER given"));
+  return TRUE;
+}
+
+BOOL CCountArgs::TakeLongOption(const std::vector<CString>& args, size_t& i) {
+  static const LongOption options[] = {
+      {_T("help"), FALSE, &CCountArgs::SetHelp},         {_T("version"), FALSE, &CCountArgs::SetVersion},
+      {_T("ext"), TRUE, &CCountArgs::TakeExtensions},    {_T("all"), FALSE, &CCountArgs::SetAll},
+      {_T("subfolders"), FALSE, &CCountArgs::SetSubfolders}, {_T("exclude"), TRUE, &CCountArgs::TakeExclusion},
+      {_T("jobs"), TRUE, &CCountArgs::TakeJobs},         {_T("by-kind"), FALSE, &CCountArgs::SetByKind},
+      {_T("files"), FALSE, &CCountArgs::SetFiles},       {_T("json"), FALSE, &CCountArgs::SetJson},
+  };
+  const CString& arg = args[i];
+  int nEquals = arg.Find(_T('='));
+  CString strName = nEquals < 0 ? arg.Mid(2) : arg.Mid(2, nEquals - 2);
+  for (const LongOption& option : options) {
+    if (strName != option.m_pszName) continue;
+    if (!option.m_bTakesValue) {
+      if (nEquals >= 0) return Fail(_T("--") + strName + _T(" takes no value"));
+      return (this->*option.m_pTake)(CString());
+    }
+    if (nEquals >= 0) return (this->*option.m_pTake)(arg.Mid(nEquals + 1));
+    if (i + 1 >= args.size()) return Fail(_T("a value must follow --") + strName);
+    return (this->*option.m_pTake)(args[++i]);
+  }
+  return Fail(_T("unknown option: ") + (nEquals < 0 ? arg : arg.Left(nEquals)));
+}
+
+// Flags share one dash; -j takes the rest of the argument as its value, or else the next one.
+BOOL CCountArgs::TakeShortOptions(const std::vector<CString>& args, size_t& i) {
+  const CString& arg = args[i];
+  for (int at = 1; at < arg.GetLength(); ++at) {
+    XCHAR ch = arg[at];
+    if (ch == _T('r')) {
+      SetSubfolders(CString());
+    } else if (ch == _T('h')) {
+      return SetHelp(CString());
+    } else if (ch == _T('j')) {
+      if (at + 1 < arg.GetLength()) return TakeJobs(arg.Mid(at + 1));
+      if (i + 1 >= args.size()) return Fail(_T("a value must follow -j"));
+      return TakeJobs(args[++i]);
     } else {
-      return Fail(_T("unexpected argument: "), arg);
+      return Fail(_T("unknown option: -") + CString(&ch, 1));
     }
   }
-  if (m_strFolder.IsEmpty()) return Fail(_T("no folder given"), CString());
   return TRUE;
 }
 
-BOOL CCountArgs::TakeOption(const std::vector<CString>& args, size_t& i) {
-  const CString& arg = args[i];
-  if (arg == _T("--help") || arg == _T("-h")) {
-    m_action = ACTION_HELP;
-  } else if (arg == _T("--version")) {
-    m_action = ACTION_VERSION;
-  } else if (arg == _T("--all")) {
-    m_options.m_bAllFiles = TRUE;
-  } else if (arg == _T("-r") || arg == _T("--subfolders")) {
-    m_options.m_bSubfolders = TRUE;
-  } else if (arg == _T("--by-kind")) {
-    m_bByKind = TRUE;
-  } else if (arg == _T("--json")) {
-    m_bJson = TRUE;
-  } else if (arg == _T("--ext") || arg == _T("--jobs") || arg == _T("-j")) {
-    if (i + 1 >= args.size()) return Fail(_T("a value must follow "), arg);
-    ++i;
-    return arg == _T("--ext") ? TakeExtensions(args[i]) : TakeJobs(args[i]);
-  } else {
-    return Fail(_T("unknown option: "), arg);
-  }
+BOOL CCountArgs::TakeFolder(const CString& strFolder) {
+  if (strFolder.IsEmpty()) return Fail(_T("FOLDER is empty: name a folder (. for the current one)"));
+  m_folders.push_back(strFolder);
   return TRUE;
 }
 
+BOOL CCountArgs::SetHelp(const CString&) {
+  m_action = ACTION_HELP;
+  return TRUE;
+}
+
+BOOL CCountArgs::SetVersion(const CString&) {
+  m_action = ACTION_VERSION;
+  return TRUE;
+}
+
+BOOL CCountArgs::SetAll(const CString&) { return m_options.m_bAllFiles = TRUE; }
+BOOL CCountArgs::SetSubfolders(const CString&) { return m_options.m_bSubfolders = TRUE; }
+BOOL CCountArgs::SetByKind(const CString&) { return m_bByKind = TRUE; }
+BOOL CCountArgs::SetFiles(const CString&) { return m_bFiles = TRUE; }
+BOOL CCountArgs::SetJson(const CString&) { return m_bJson = TRUE; }
+
+// A comma list; spaces around a name are allowed ("c, h").
 BOOL CCountArgs::TakeExtensions(const CString& strList) {
   int start = 0;
   for (;;) {
     int comma = strList.Find(_T(','), start);
-    CString name = comma < 0 ? strList.Mid(start) : strList.Mid(start, comma - start);
-    Kind kind = KindNamed(name);
-    if (kind == KIND_NONE || kind == KIND_ALL) return Fail(_T("not an extension of c,cpp,h,java,cs,py: "), name);
+    CString strName = Trimmed(comma < 0 ? strList.Mid(start) : strList.Mid(start, comma - start));
+    Kind kind = KindNamed(strName);
+    if (kind == KIND_NONE || kind == KIND_ALL) {
+      return Fail(_T("--ext takes ") + ExtensionNames() + _T(", not \"") + strName + _T("\""));
+    }
     m_options.*g_kinds[kind].m_pbChosen = TRUE;
     if (comma < 0) return TRUE;
     start = comma + 1;
   }
+}
+
+BOOL CCountArgs::TakeExclusion(const CString& strWildcard) {
+  if (strWildcard.IsEmpty()) return Fail(_T("--exclude needs a wildcard"));
+  m_exclusion.Add(strWildcard);
+  return TRUE;
 }
 
 BOOL CCountArgs::TakeJobs(const CString& strCount) {
@@ -88,12 +185,12 @@ BOOL CCountArgs::TakeJobs(const CString& strCount) {
     if (ch < _T('0') || ch > _T('9') || nJobs > MAX_JOBS) nJobs = MAX_JOBS + 1;
     else nJobs = nJobs * 10 + (ch - _T('0'));
   }
-  if (nJobs < 1 || nJobs > MAX_JOBS) return Fail(_T("--jobs takes a number from 1 to 1024: "), strCount);
+  if (nJobs < 1 || nJobs > MAX_JOBS) return Fail(_T("--jobs takes a number from 1 to 1024, not \"") + strCount + _T("\""));
   m_nJobs = nJobs;
   return TRUE;
 }
 
-BOOL CCountArgs::Fail(PCXSTR pszWhy, const CString& strWhat) {
-  m_strError = CString(pszWhy) + strWhat;
+BOOL CCountArgs::Fail(const CString& strMistake) {
+  m_strError = strMistake;
   return FALSE;
 }

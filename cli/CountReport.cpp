@@ -29,14 +29,48 @@ BOOL IsLowSurrogate(XCHAR ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
 
 CString JsonField(PCXSTR pszName, const CString& strValue) { return JsonString(pszName) + _T(":") + strValue; }
 
+CString JsonFileList(const CKindTally& tally) {
+  CString strList(_T("["));
+  for (const CKindTally::CountedFile& file : tally.m_files) {
+    if (strList.GetLength() > 1) strList += _T(",");
+    strList += _T("{") + JsonField(_T("path"), JsonString(file.m_strPath)) + _T(",") +
+               JsonField(_T("amount"), FormatCount(file.m_nAmount)) + _T("}");
+  }
+  return strList + _T("]");
+}
+
+// One folder: its object as it always was; several: their objects and the sum.
+CString JsonReport(const std::vector<FolderCount>& counts) {
+  if (counts.size() == 1) return FormatKindJson(counts[0].m_tally, counts[0].m_nTotal, counts[0].m_strFolder);
+  CString strFolders;
+  LONGLONG nTotal = 0;
+  for (const FolderCount& count : counts) {
+    if (!strFolders.IsEmpty()) strFolders += _T(",");
+    strFolders += FormatKindJson(count.m_tally, count.m_nTotal, count.m_strFolder);
+    nTotal += count.m_nTotal;
+  }
+  return _T("{") + JsonField(_T("folders"), _T("[") + strFolders + _T("]")) + _T(",") +
+         JsonField(_T("total"), FormatCount(nTotal)) + _T("}");
+}
+
 }  // namespace
 
-void CKindTally::OnEntryCounted(Kind kind, const CString&, LONGLONG nAmount, LONGLONG nBytes) {
+void CKindTally::OnEntryCounted(Kind kind, const CString& strPath, LONGLONG nAmount, LONGLONG nBytes) {
   if (nAmount == 0) return;  // not a file that opened: a folder, a link to nowhere, a locked file
   ++m_kinds[kind].m_nFiles;
   m_kinds[kind].m_nAmount += nAmount;
   ++m_nFiles;
   m_nBytes += nBytes;
+  if (m_bListFiles) m_files.push_back(CountedFile{strPath, nAmount});
+}
+
+void CKindTally::AddTotals(const CKindTally& other) {
+  for (int kind = 0; kind < KIND_COUNT; ++kind) {
+    m_kinds[kind].m_nFiles += other.m_kinds[kind].m_nFiles;
+    m_kinds[kind].m_nAmount += other.m_kinds[kind].m_nAmount;
+  }
+  m_nFiles += other.m_nFiles;
+  m_nBytes += other.m_nBytes;
 }
 
 CString FormatCount(LONGLONG nCount) {
@@ -71,10 +105,30 @@ CString FormatKindJson(const CKindTally& tally, LONGLONG nTotal, const CString& 
                 JsonField(_T("files"), FormatCount(tally.m_kinds[kind].m_nFiles)) + _T(",") +
                 JsonField(_T("amount"), FormatCount(tally.m_kinds[kind].m_nAmount)) + _T("}");
   }
-  return _T("{") + JsonField(_T("folder"), JsonString(strFolder)) + _T(",") + JsonField(_T("total"), FormatCount(nTotal)) +
-         _T(",") + JsonField(_T("files"), FormatCount(tally.m_nFiles)) + _T(",") +
-         JsonField(_T("bytes"), FormatCount(tally.m_nBytes)) + _T(",") + JsonField(_T("kinds"), _T("[") + strKinds + _T("]")) +
-         _T("}\n");
+  CString strJson = _T("{") + JsonField(_T("folder"), JsonString(strFolder)) + _T(",") +
+                    JsonField(_T("total"), FormatCount(nTotal)) + _T(",") + JsonField(_T("files"), FormatCount(tally.m_nFiles)) +
+                    _T(",") + JsonField(_T("bytes"), FormatCount(tally.m_nBytes)) + _T(",") +
+                    JsonField(_T("kinds"), _T("[") + strKinds + _T("]"));
+  if (tally.m_bListFiles) strJson += _T(",") + JsonField(_T("counted"), JsonFileList(tally));
+  return strJson + _T("}");
+}
+
+CString FormatReport(const std::vector<FolderCount>& counts, const ReportForm& form) {
+  if (form.m_bJson) return JsonReport(counts) + _T("\n");
+  CString strReport;
+  CKindTally all;
+  LONGLONG nTotal = 0;
+  for (const FolderCount& count : counts) {
+    for (const CKindTally::CountedFile& file : count.m_tally.m_files) {
+      strReport += FormatCount(file.m_nAmount) + _T("\t") + file.m_strPath + _T("\n");
+    }
+    all.AddTotals(count.m_tally);
+    nTotal += count.m_nTotal;
+  }
+  if (counts.size() > 1) {
+    for (const FolderCount& count : counts) strReport += count.m_strFolder + _T(": ") + FormatTotalLine(count.m_nTotal);
+  }
+  return strReport + (form.m_bByKind ? FormatKindTable(all, nTotal) : FormatTotalLine(nTotal));
 }
 
 CString JsonString(const CString& strText) {

@@ -6,7 +6,8 @@
 #include <chrono>
 
 // Passes every entry on to the next observer and, once the count has run for half a second,
-// shows the files and bytes so far on stderr, a few times a second. Ending it wipes the line.
+// shows the entries and bytes so far as the console's status line, a few times a second. Ending it
+// wipes the line; so does Ctrl+C (the console's own affair).
 class CProgressLine : public CWalkObserver {
  public:
   explicit CProgressLine(CWalkObserver& next);
@@ -15,6 +16,7 @@ class CProgressLine : public CWalkObserver {
   CProgressLine& operator=(const CProgressLine&) = delete;
 
   void OnEntryCounted(Kind kind, const CString& strPath, LONGLONG nAmount, LONGLONG nBytes) override;
+  void OnCountStopped(const CString& strWhere) override;
 
  private:
   typedef std::chrono::steady_clock Clock;
@@ -25,5 +27,5 @@ class CProgressLine : public CWalkObserver {
   Clock::time_point m_timeDue;
   LONGLONG m_nEntries = 0;
   LONGLONG m_nBytes = 0;
-  int m_nShownLength = 0;  // characters on the line now
+  BOOL m_bShown = FALSE;
 };

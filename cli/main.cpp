@@ -1,41 +1,32 @@
-// quarvel-count: the dialog's count from a command line. Exit codes: 0 counted, 1 the count failed
-// (its text on stderr), 2 bad usage.
+// quarvel-count: the dialog's count from a command line. Exit status: 0 counted, 1 the count failed
+// (its text on stderr) or its result could not be written, 2 bad usage or a FOLDER that is no
+// folder, 130 Ctrl+C.
 #include "Console.h"
 #include "CountArgs.h"
 #include "CountReport.h"
+#include "FolderCheck.h"
 #include "FolderWalk.h"
 #include "ParallelWalk.h"
 #include "ProgressLine.h"
 #include "afxexcept.h"
+#include "afxpath.h"
 
 #include <memory>
 #include <thread>
 #include <vector>
 
-#ifndef _WIN32
-#include "afxpath.h"
-
-#include <cstring>
-#endif
-
 namespace {
 
 enum { EXIT_COUNTED = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
 
-#ifdef _WIN32
-std::vector<CString> ArgsFromCommandLine(int argc, wchar_t** argv) {
-  return std::vector<CString>(argv + 1, argv + argc);
-}
-#else
-std::vector<CString> ArgsFromCommandLine(int argc, char** argv) {
-  std::vector<CString> args;
-  for (int i = 1; i < argc; ++i) args.push_back(AfxPathFromNative(argv[i], std::strlen(argv[i])));
-  return args;
-}
-#endif
+const PCXSTR PROGRAM = _T("quarvel-count: ");
 
-int Print(CConsole::Stream stream, const CString& strText, int nExitCode) {
-  return CConsole::Write(stream, strText) ? nExitCode : EXIT_FAILED;
+void Tell(const CString& strText) { CConsole::Write(CConsole::STREAM_ERR, PROGRAM + strText + _T("\n")); }
+
+int Print(const CString& strText, int nExitCode) {
+  if (CConsole::Write(CConsole::STREAM_OUT, strText)) return nExitCode;
+  Tell(_T("cannot write the result: ") + CConsole::LastWriteFailure());
+  return EXIT_FAILED;
 }
 
 int JobsWanted(const CCountArgs& parsed) {
@@ -44,57 +35,102 @@ int JobsWanted(const CCountArgs& parsed) {
   return nProcessors > 0 ? static_cast<int>(nProcessors) : 1;
 }
 
-// One job is the dialog's own walk; more measure the files on that many threads, with the same result.
-void Count(const CCountArgs& parsed, LONGLONG* pTotal, CWalkObserver* pObserver) {
-  CString strPattern = MakeSearchPattern(parsed.m_strFolder);
-  int nJobs = JobsWanted(parsed);
-  if (nJobs == 1) CountLinesInFolder(parsed.m_options, pTotal, strPattern, pObserver);
-  else CountLinesInParallel(parsed.m_options, pTotal, strPattern, nJobs, pObserver);
+// The folders as absolute paths, the way the dialog's folder browser hands them over; FALSE, told
+// on stderr, when one is missing or no folder.
+BOOL MakeFoldersAbsolute(const CCountArgs& parsed, std::vector<CString>& absolute) {
+  BOOL bAllFound = TRUE;
+  for (const CString& strFolder : parsed.m_folders) {
+    CString strFull;
+    FolderState state = AfxFullPath(strFolder, strFull) ? CheckFolder(strFull) : FOLDER_MISSING;
+    if (state == FOLDER_MISSING) Tell(strFolder + _T(": no such folder"));
+    if (state == FOLDER_NOT_A_FOLDER) Tell(strFolder + _T(": not a folder"));
+    bAllFound = bAllFound && state == FOLDER_PRESENT;
+    absolute.push_back(strFull);
+  }
+  return bAllFound;
 }
 
-CString CountAndFormat(const CCountArgs& parsed) {
-  CKindTally tally;
-  LONGLONG nTotal = 0;
-  {
-    std::unique_ptr<CProgressLine> pProgress;
-    if (CConsole::IsTerminal(CConsole::STREAM_ERR)) pProgress.reset(new CProgressLine(tally));
-    Count(parsed, &nTotal, pProgress ? static_cast<CWalkObserver*>(pProgress.get()) : &tally);
+// Fewer jobs run than asked where the system starts no more threads or leaves too few file handles;
+// the result is the same, and the user hears of it once.
+void TellJobsRan(int nRan, int nAsked, BOOL& bTold) {
+  if (nRan >= nAsked || bTold) return;
+  bTold = TRUE;
+  Tell(_T("counted with ") + FormatCount(nRan) + _T(" of the ") + FormatCount(nAsked) +
+       _T(" jobs asked: the system allowed no more"));
+}
+
+// One job is the dialog's own walk; more list and measure on that many threads, with the same result.
+void CountFolder(const CCountArgs& parsed, const CString& strFolder, FolderCount& count, BOOL& bJobsTold) {
+  count.m_tally.m_bListFiles = parsed.m_bFiles;
+  std::unique_ptr<CProgressLine> pProgress;
+  if (CConsole::IsTerminal(CConsole::STREAM_ERR)) pProgress.reset(new CProgressLine(count.m_tally));
+  CWalkObserver* pObserver = pProgress ? static_cast<CWalkObserver*>(pProgress.get()) : &count.m_tally;
+  CString strPattern = MakeSearchPattern(strFolder);
+  int nJobs = JobsWanted(parsed);
+  if (nJobs == 1) {
+    CountLinesInFolder(parsed.m_options, &count.m_nTotal, strPattern, pObserver, &parsed.m_exclusion);
+  } else {
+    int nRan = CountLinesInParallel(parsed.m_options, &count.m_nTotal, strPattern, nJobs, pObserver,
+                                    &parsed.m_exclusion);
+    TellJobsRan(nRan, nJobs, bJobsTold);
   }
-  if (parsed.m_bJson) return FormatKindJson(tally, nTotal, parsed.m_strFolder);
-  if (parsed.m_bByKind) return FormatKindTable(tally, nTotal);
-  return FormatTotalLine(nTotal);
+}
+
+// Kinds without a text (CUserException) were told already and print nothing.
+void ReportFailure(const CException* e, const CString& strStoppedAt) {
+  XCHAR szError[512];
+  if (e->GetErrorMessage(szError, 512)) CConsole::Write(CConsole::STREAM_ERR, CString(szError) + _T("\n"));
+  if (!strStoppedAt.IsEmpty()) Tell(_T("the count stopped at ") + strStoppedAt);
+}
+
+// A failure in any folder ends the whole count, and nothing reaches stdout, as the dialog shows no
+// total after a failure.
+int CountFolders(const CCountArgs& parsed, const std::vector<CString>& folders) {
+  std::vector<FolderCount> counts(folders.size());
+  BOOL bJobsTold = FALSE;
+  for (size_t i = 0; i < folders.size(); ++i) {
+    counts[i].m_strFolder = parsed.m_folders[i];
+    try {
+      CountFolder(parsed, folders[i], counts[i], bJobsTold);
+    } catch (CException* e) {
+      ReportFailure(e, counts[i].m_tally.m_strStoppedAt);
+      e->Delete();
+      return EXIT_FAILED;
+    }
+  }
+  ReportForm form;
+  form.m_bByKind = parsed.m_bByKind;
+  form.m_bFiles = parsed.m_bFiles;
+  form.m_bJson = parsed.m_bJson;
+  return Print(FormatReport(counts, form), EXIT_COUNTED);
 }
 
 int RunCount(const std::vector<CString>& args) {
   CCountArgs parsed;
   if (!parsed.Parse(args)) {
-    return Print(CConsole::STREAM_ERR, _T("quarvel-count: ") + parsed.m_strError + _T("\n") + CountUsage(),
-                 EXIT_USAGE);
+    Tell(parsed.m_strError);
+    CConsole::Write(CConsole::STREAM_ERR, _T("Try 'quarvel-count --help' for more information.\n"));
+    return EXIT_USAGE;
   }
-  if (parsed.m_action == CCountArgs::ACTION_HELP) return Print(CConsole::STREAM_OUT, CountUsage(), EXIT_COUNTED);
+  if (parsed.m_action == CCountArgs::ACTION_HELP) return Print(CountUsage(), EXIT_COUNTED);
   if (parsed.m_action == CCountArgs::ACTION_VERSION) {
-    return Print(CConsole::STREAM_OUT, CString(_T("quarvel-count ")) + _T(QUARVEL_VERSION) + _T("\n"), EXIT_COUNTED);
+    return Print(CString(_T("quarvel-count ")) + _T(QUARVEL_VERSION) + _T("\n"), EXIT_COUNTED);
   }
-  return Print(CConsole::STREAM_OUT, CountAndFormat(parsed), EXIT_COUNTED);
-}
-
-// Kinds without a text (CUserException) were told already and print nothing.
-void ReportFailure(const CException* e) {
-  XCHAR szError[512];
-  if (e->GetErrorMessage(szError, 512)) CConsole::Write(CConsole::STREAM_ERR, CString(szError) + _T("\n"));
+  std::vector<CString> folders;
+  if (!MakeFoldersAbsolute(parsed, folders)) return EXIT_USAGE;
+  // The dialog, too, counts 0 with no box ticked; a user who forgot is told.
+  if (!parsed.ChoosesAKind()) Tell(_T("no kind chosen, so nothing is counted: choose with --ext LIST or --all"));
+  CConsole::EndOnInterrupt();
+  return CountFolders(parsed, folders);
 }
 
 }  // namespace
 
-#ifdef _WIN32
-int wmain(int argc, wchar_t** argv) {
-#else
-int main(int argc, char** argv) {
-#endif
+int ConsoleMain(const std::vector<CString>& args) {
   try {
-    return RunCount(ArgsFromCommandLine(argc, argv));
+    return RunCount(args);
   } catch (CException* e) {
-    ReportFailure(e);
+    ReportFailure(e, CString());
     e->Delete();
     return EXIT_FAILED;
   }

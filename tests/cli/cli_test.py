@@ -2,16 +2,27 @@
 """quarvel-count on real folders: the native program, or the Windows program under Wine."""
 
 import argparse
+import errno
+import fcntl
 import json
 import os
+import pty
+import re
+import select
+import signal
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
+import time
 import unittest
 
-USAGE_START = b"Usage: quarvel-count "
 INVALID_ARG = b"An invalid argument was encountered.\n"
+TRY_HELP = b"Try 'quarvel-count --help' for more information.\n"
+NO_KIND = b"quarvel-count: no kind chosen, so nothing is counted: choose with --ext LIST or --all\n"
+EXTENSIONS = ["c", "cpp", "h", "java", "cs", "py"]
 
 # File content and the amount it adds: one more than the lines a text-mode reader gets from it.
 # The rows live in tests/data/worked-amounts.txt, which the byte counter's tests read as well.
@@ -54,8 +65,10 @@ def load_worked_amounts():
 WORKED_AMOUNTS = load_worked_amounts()
 
 
-WINE_VOLUME_NOTE = b"wine: Read access denied for device "
+WINE_VOLUME_NOTE = re.compile(rb"wine: Read access denied for device [^\n]*(\n|$)")
 JOBS_CHOICES = [["--jobs", "1"], ["--jobs", "2"], []]
+# A pane narrower than the status line ("quarvel-count: N entries, M MiB read").
+NARROW_PANE = 24
 
 
 class Counter:
@@ -76,17 +89,125 @@ class Counter:
         # Wine's drive Z: is the POSIX root.
         return "Z:" + posix_path.replace("/", "\\") if self.wine else posix_path
 
-    def run(self, *args, cwd=None):
+    def run(self, *args, cwd=None, stdout=subprocess.PIPE):
         done = subprocess.run(self.command + list(args), stdin=subprocess.DEVNULL, cwd=cwd,
-                              capture_output=True, timeout=300)
+                              stdout=stdout, stderr=subprocess.PIPE, timeout=300)
+        return done.returncode, done.stdout or b"", self.program_errors(done.stderr)
+
+    def run_with_stdout_closed(self, *args):
+        done = subprocess.run(["sh", "-c", 'exec "$@" >&-', "sh"] + self.command + list(args),
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
         return done.returncode, done.stdout, self.program_errors(done.stderr)
 
     def program_errors(self, err):
         # Wine tells on stderr, at every volume query of a drive that maps a POSIX folder, that it
         # cannot read the volume's serial number; Windows itself prints nothing.
-        if not self.wine:
-            return err
-        return b"".join(line for line in err.splitlines(keepends=True) if not line.startswith(WINE_VOLUME_NOTE))
+        return WINE_VOLUME_NOTE.sub(b"", err) if self.wine else err
+
+    def start_in_pane(self, *args, width):
+        return Pane(self.command + list(args), width, self.program_errors)
+
+
+class Pane:
+    """The program on a terminal of its own (a pty) of the given width, with echo off, so that
+    what it leaves on the screen can be read back."""
+
+    def __init__(self, command, width, clean):
+        self.width = width
+        self.clean = clean
+        self.output = b""
+        self.status = None
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            try:
+                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 24, width, 0, 0))
+                mode = termios.tcgetattr(0)
+                mode[3] &= ~(termios.ECHO | termios.ECHOCTL)
+                termios.tcsetattr(0, termios.TCSANOW, mode)
+                os.execvp(command[0], command)
+            finally:
+                os._exit(127)
+
+    def read_until(self, found, deadline=120):
+        """Reads the program's output until found(output) holds; FALSE when it ended first."""
+        end = time.monotonic() + deadline
+        while not found(self.clean(self.output)):
+            if time.monotonic() > end or not self.read_some():
+                return False
+        return True
+
+    def read_some(self):
+        ready, _, _ = select.select([self.fd], [], [], 1)
+        if not ready:
+            return True
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:  # EIO: the program and the pane are gone
+            return False
+        self.output += data
+        return bool(data)
+
+    def press_ctrl_c(self):
+        os.write(self.fd, b"\x03")
+
+    def finish(self, deadline=120):
+        """Waits for the end: the wait status and the rows left on the screen."""
+        end = time.monotonic() + deadline
+        while time.monotonic() < end and self.read_some():
+            pass
+        self.end(max(0, end - time.monotonic()))
+        return self.status, screen_rows(self.clean(self.output), self.width)
+
+    def end(self, deadline=0):
+        """Reaps the program, ending it if it still runs after the deadline (a failed test)."""
+        if self.status is not None:
+            return
+        end = time.monotonic() + deadline
+        pid, status = os.waitpid(self.pid, os.WNOHANG)
+        while pid == 0 and time.monotonic() < end:
+            time.sleep(0.05)
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+        if pid == 0:
+            os.kill(self.pid, signal.SIGKILL)
+            _, status = os.waitpid(self.pid, 0)
+        self.status = status
+        os.close(self.fd)
+
+
+def screen_rows(data, width):
+    """The rows a terminal of that width shows after the data: text, carriage return, line feed,
+    wrapping at the width, and the erase and cursor sequences a Wine console writes."""
+    rows, row, col = [[]], 0, 0
+    text = data.decode("utf-8", "replace")
+    i = 0
+    while i < len(text):
+        ch = text[i]
+        sequence = re.match(r"\x1b\[\??([0-9;]*)([A-Za-z])", text[i:])
+        if sequence:
+            i += len(sequence.group(0))
+            numbers = [int(n) for n in sequence.group(1).split(";") if n]
+            if sequence.group(2) == "K":
+                del rows[row][col:]
+            elif sequence.group(2) == "G":
+                col = (numbers or [1])[0] - 1
+            elif sequence.group(2) == "H":
+                row, col = (numbers + [1, 1])[0] - 1, (numbers + [1, 1])[1] - 1
+                rows.extend([] for _ in range(row + 1 - len(rows)))
+            continue
+        i += 1
+        if ch == "\r":
+            col = 0
+            continue
+        if ch == "\n" or col == width:
+            row, col = row + 1, 0
+            rows.extend([] for _ in range(row + 1 - len(rows)))
+            if ch == "\n":
+                continue
+        line = rows[row]
+        line.extend(" " * (col + 1 - len(line)))
+        line[col] = ch
+        col += 1
+    return [r for r in ("".join(line).rstrip() for line in rows) if r]
 
 
 def total_line(total):
@@ -112,11 +233,16 @@ class TreeTest(unittest.TestCase):
         os.makedirs(path, exist_ok=True)
         return path
 
+    def link(self, relative, target):
+        path = os.path.join(self.root, relative)
+        os.symlink(target, path)
+        return path
+
     def count(self, *args):
-        """Runs with the last argument taken as a folder of the tree, with one job, two and the
-        default: the result must not depend on it."""
-        folder = self.counter.path(args[-1])
-        results = [self.counter.run(*jobs, *args[:-1], folder) for jobs in JOBS_CHOICES]
+        """Runs with every argument that is a folder of the tree in the program's form, with one
+        job, two and the default: the result must not depend on it."""
+        args = [self.counter.path(a) if a.startswith(self.root) else a for a in args]
+        results = [self.counter.run(*jobs, *args) for jobs in JOBS_CHOICES]
         for jobs, result in zip(JOBS_CHOICES[1:], results[1:]):
             self.assertEqual(result, results[0], "with %s" % jobs)
         return results[0]
@@ -126,6 +252,21 @@ class TreeTest(unittest.TestCase):
 
     def assertFailed(self, result, message):
         self.assertEqual(result, (1, b"", message))
+
+    def stopped_at(self, path):
+        return b"quarvel-count: the count stopped at %s\n" % self.counter.path(path).encode()
+
+    def make_too_deep(self):
+        """A folder whose pattern has 260 characters or more, below one that can be listed."""
+        parent = os.path.join(self.root, "p" * 100, "q" * 100)
+        deep = os.path.join(parent, "r" * 60)
+        os.makedirs(deep)
+        self.assertGreaterEqual(len(self.counter.path(deep)) + 4, 260)
+        return deep
+
+    def link_to_failing_read(self, name):
+        # Reading a process's own memory at offset 0 fails: a real read error inside a regular file.
+        return self.link(name, "/proc/self/mem")
 
 
 class WorkedAmountTest(TreeTest):
@@ -147,7 +288,6 @@ class OptionsTest(TreeTest):
     FILES = {"a.c": 1, "b.cpp": 2, "c.h": 4, "d.java": 8, "e.cs": 16, "f.py": 32, "g.txt": 64,
              "H.CPP": 128, ".c": 256, "sub/i.c": 512, "dir.c/j.c": 1024, "dir.c/k.py": 2048}
     CASES = [
-        ([], 0),
         (["--ext", "c"], 1 + 256),
         (["--ext", "cpp"], 2),
         (["--ext", "c,cpp,h,java,cs,py"], 1 + 2 + 4 + 8 + 16 + 32 + 256),
@@ -157,84 +297,173 @@ class OptionsTest(TreeTest):
         (["--ext", "c", "-r"], 1 + 256 + 512 + 1024),
         (["--ext", "py", "--subfolders"], 32 + 2048),
         (["-r", "--all"], 4095),
-        (["-r"], 0),
+    ]
+    # Spellings of one command line: each must count what the first counts.
+    SPELLINGS = [
+        ["--ext", "c,h", "-r", "--jobs", "2"],
+        ["--ext=c,h", "-r", "--jobs=2"],
+        ["--ext", "c, h", "-rj2"],
+        ["--ext", " c , h", "-r", "-j2"],
+        ["-r", "-j", "2", "--ext=c", "--ext=h"],
+        ["-rj", "2", "--ext", "h,c", "--subfolders"],
     ]
 
-    def test_options_choose_the_files(self):
+    def make_files(self):
         for name, amount in self.FILES.items():
             self.make(name, b"\n" * (amount - 1))
+
+    def test_options_choose_the_files(self):
+        self.make_files()
         for args, total in self.CASES:
             with self.subTest(args=args):
                 self.assertCounted(self.count(*args, self.root), total)
 
+    def test_no_kind_counts_nothing_and_says_how_to_choose(self):
+        self.make_files()
+        for args in [[], ["-r"]]:
+            with self.subTest(args=args):
+                self.assertEqual(self.count(*args, self.root), (0, total_line(0), NO_KIND))
+
+    def test_option_spellings_agree(self):
+        self.make_files()
+        for args in self.SPELLINGS:
+            with self.subTest(args=args):
+                self.assertCounted(self.counter.run(*args, self.counter.path(self.root)), 1 + 4 + 256 + 512 + 1024)
+
+    def test_double_dash_ends_options(self):
+        self.make("-r/a.c", b"\n")
+        self.make("-j4/b.c", b"\n\n")
+        self.assertCounted(self.counter.run("--ext", "c", "--", "-r", cwd=self.root), 2)
+        self.assertEqual(self.counter.run("--ext", "c", "--", "-r", "-j4", cwd=self.root),
+                         (0, b"-r: Total Line Count : 2\n-j4: Total Line Count : 3\n" + total_line(5), b""))
+
 
 class UsageTest(TreeTest):
-    def test_bad_usage_exits_2_with_usage_on_stderr(self):
-        folder = self.folder()
-        cases = [[], ["--bogus", folder], ["--ext", "txt", folder], ["--ext", "c,", folder],
-                 ["--ext"], [folder, folder], ["-r"], ["--jobs", "0", folder], ["--jobs", "x", folder]]
-        for args in cases:
+    def test_a_usage_mistake_is_named_in_one_line(self):
+        folder = self.counter.path(self.folder())
+        extensions = b"--ext takes c, cpp, h, java, cs, py, not "
+        jobs = b"--jobs takes a number from 1 to 1024, not "
+        cases = [
+            ([], b"no FOLDER given"),
+            (["--ext", "c"], b"no FOLDER given"),
+            (["--bogus", folder], b"unknown option: --bogus"),
+            (["--bogus=1", folder], b"unknown option: --bogus"),
+            (["-x", folder], b"unknown option: -x"),
+            (["-rx", folder], b"unknown option: -x"),
+            (["--ext", "txt", folder], extensions + b'"txt"'),
+            (["--ext", "c,", folder], extensions + b'""'),
+            (["--ext=all", folder], extensions + b'"all"'),
+            (["--ext=C", folder], extensions + b'"C"'),
+            (["--ext"], b"a value must follow --ext"),
+            (["--jobs"], b"a value must follow --jobs"),
+            (["-r", "-j"], b"a value must follow -j"),
+            (["--all=yes", folder], b"--all takes no value"),
+            (["--jobs", "0", folder], jobs + b'"0"'),
+            (["-j", "x", folder], jobs + b'"x"'),
+            (["-jx", folder], jobs + b'"x"'),
+            (["--jobs=1025", folder], jobs + b'"1025"'),
+            (["--exclude=", folder], b"--exclude needs a wildcard"),
+            (["--ext", "c", ""], b"FOLDER is empty: name a folder (. for the current one)"),
+            (["--ext", "c", folder, ""], b"FOLDER is empty: name a folder (. for the current one)"),
+        ]
+        for args, mistake in cases:
             with self.subTest(args=args):
-                code, out, err = self.counter.run(*args)
-                self.assertEqual((code, out), (2, b""))
-                self.assertTrue(err.startswith(b"quarvel-count: "), err)
-                self.assertIn(b"\n" + USAGE_START, err)
+                self.assertEqual(self.counter.run(*args), (2, b"", b"quarvel-count: " + mistake + b"\n" + TRY_HELP))
 
-    def test_help_prints_usage_on_stdout(self):
+    def test_help_is_help2man_shaped_and_names_every_option_the_parser_takes(self):
         for flag in ["--help", "-h"]:
             with self.subTest(flag):
                 code, out, err = self.counter.run(flag)
                 self.assertEqual((code, err), (0, b""))
-                self.assertTrue(out.startswith(USAGE_START), out)
+                self.assertTrue(out.startswith(b"Usage: quarvel-count [OPTION]... FOLDER...\n"), out)
+                self.assertIn(b"\nExit status:\n", out)
+                self.assertIn(b", ".join(e.encode() for e in EXTENSIONS), out)
+        folder = self.counter.path(self.folder())
+        for option in sorted(set(re.findall(rb"^  (?:-[a-z], )?--([a-z-]+)(=[A-Z]+)?", out, re.M))):
+            with self.subTest(option=option):
+                name, value = option[0].decode(), {b"=LIST": "=c", b"=GLOB": "=x", b"=N": "=1", b"": ""}[option[1]]
+                code, _, err = self.counter.run("--" + name + value, "--ext", "c", folder)
+                self.assertEqual((code, err), (0, b""))
 
-    def test_version(self):
+    def test_help_and_version_need_no_folder_and_win_over_mistakes_behind_them(self):
         self.assertEqual(self.counter.run("--version")[0:2], (0, b"quarvel-count 1.0.0.1\n"))
+        self.assertEqual(self.counter.run("-h", "--bogus")[0], 0)
 
-    def test_double_dash_ends_options(self):
-        self.make("-r/a.c", b"\n")
-        self.assertCounted(self.counter.run("--ext", "c", "--", "-r", cwd=self.root), 2)
+
+class FolderTest(TreeTest):
+    def test_a_folder_that_is_missing_or_no_folder_ends_before_counting(self):
+        self.make("a.c", b"\n")
+        self.link("gone", os.path.join(self.root, "nowhere"))
+        cases = [("missing", b"no such folder"), ("a.c", b"not a folder"), ("a.c/x", b"no such folder"),
+                 ("gone", b"no such folder")]
+        for name, why in cases:
+            for args in [["--ext", "c"], ["--all", "-r"]]:
+                with self.subTest(name=name, args=args):
+                    folder = self.counter.path(os.path.join(self.root, name))
+                    self.assertEqual(self.counter.run(*args, folder),
+                                     (2, b"", b"quarvel-count: %s: %s\n" % (folder.encode(), why)))
+
+    def test_every_bad_folder_is_named_and_none_is_counted(self):
+        self.make("a.c", b"\n")
+        good, missing, file = (self.counter.path(os.path.join(self.root, n)) for n in ["", "missing", "a.c"])
+        self.assertEqual(self.counter.run("--ext", "c", good, missing, good, file),
+                         (2, b"", b"quarvel-count: %s: no such folder\nquarvel-count: %s: not a folder\n"
+                          % (missing.encode(), file.encode())))
+
+    def test_a_relative_folder_counts_as_its_absolute_path(self):
+        # A folder of 257 characters: its pattern cannot be listed, whether it is given as "." or in full.
+        deep = os.path.join(self.root, "d" * 100, "e" * 100)
+        deep = os.path.join(deep, "f" * (257 - len(self.counter.path(deep)) - 1))
+        self.assertEqual(len(self.counter.path(deep)), 257)
+        os.makedirs(deep)
+        self.make(os.path.join(deep, "a.c"), b"\n")
+        self.make("sub/b.c", b"\n\n")
+        for args in [["--ext", "c"], ["--all"]]:
+            with self.subTest(args=args):
+                absolute = self.counter.run(*args, self.counter.path(deep))
+                self.assertEqual(self.counter.run(*args, ".", cwd=deep), absolute)
+        self.assertCounted(self.counter.run("--ext", "c", "--files", "sub", cwd=self.root)[0:1] and
+                           self.counter.run("--ext", "c", "sub", cwd=self.root), 3)
+        code, out, _ = self.counter.run("--ext", "c", "--files", "sub/../sub", cwd=self.root)
+        self.assertEqual(out.split(b"\n")[0], b"3\t" + self.counter.path(os.path.join(self.root, "sub", "b.c")).encode())
+        if self.counter.wine:
+            # A drive without a folder is that drive's current folder, not its root.
+            self.assertCounted(self.counter.run("--ext", "c", "Z:", cwd=os.path.join(self.root, "sub")), 3)
 
 
 class FailureTest(TreeTest):
-    def make_too_deep(self):
-        """A folder whose pattern has 260 characters or more, below one that can be listed."""
-        parent = os.path.join(self.root, "p" * 100, "q" * 100)
-        deep = os.path.join(parent, "r" * 60)
-        os.makedirs(deep)
-        self.assertGreaterEqual(len(self.counter.path(deep)) + 4, 260)
-        return deep
-
-    def test_unlistable_folder_with_all_fails(self):
-        self.make_too_deep()
+    def test_unlistable_folder_with_all_fails_and_says_where(self):
+        deep = self.make_too_deep()
         self.make("a.c", b"\n")
-        cases = [(["--all"], os.path.join(self.root, "missing")),
-                 (["--ext", "c", "--all", "-r"], os.path.join(self.root, "missing")),
-                 (["--all", "-r"], self.root)]
-        for args, folder in cases:
-            with self.subTest(args=args, folder=folder):
-                self.assertFailed(self.count(*args, folder), INVALID_ARG)
+        for args in [["--all", "-r"], ["--ext", "c", "--all", "-r"]]:
+            with self.subTest(args=args):
+                self.assertFailed(self.count(*args, self.root), INVALID_ARG + self.stopped_at(deep))
 
     def test_unlistable_folder_without_all_counts_nothing(self):
         self.make_too_deep()
         self.make("a.c", b"\n")
-        self.assertCounted(self.count("--ext", "c", os.path.join(self.root, "missing")), 0)
         self.assertCounted(self.count("--ext", "c", "-r", self.root), 2)
 
     def test_empty_folder_lists_its_dots(self):
         # "." and ".." are entries: with *.* they are measured (adding 0), and no failure arises.
         self.assertCounted(self.count("--all", "-r", self.folder("empty")), 0)
 
-    def link_to_failing_read(self, name):
-        # Reading a process's own memory at offset 0 fails: a real read error inside a regular file.
-        link = os.path.join(self.root, name)
-        os.symlink("/proc/self/mem", link)
-        return link
-
     def test_read_failure_names_the_file(self):
         self.make("a.c", b"\n")
-        link = self.link_to_failing_read("mem.c")
-        message = b"An unknown error occurred while accessing %s.\n" % self.counter.path(link).encode()
-        self.assertFailed(self.count("--ext", "c", self.root), message)
+        link = self.counter.path(self.link_to_failing_read("mem.c"))
+        message = b"An unknown error occurred while accessing %s.\n" % link.encode()
+        self.assertFailed(self.count("--ext", "c", self.root), message + b"quarvel-count: the count stopped at %s\n" % link.encode())
+
+    @unittest.skipIf(os.geteuid() != 0, "drops privileges from root to make a folder it cannot list")
+    def test_a_top_folder_that_cannot_be_listed_with_all_says_where(self):
+        if self.counter.wine:
+            self.skipTest("the Wine prefix belongs to root; an unprivileged Wine cannot use it")
+        locked = self.folder("locked")
+        os.chmod(self.root, 0o755)
+        os.chmod(locked, 0o311)
+        done = subprocess.run(self.counter.command + ["--all", locked], capture_output=True,
+                              preexec_fn=lambda: (os.setgid(65534), os.setuid(65534)), timeout=300)
+        self.assertEqual((done.returncode, done.stdout, done.stderr), (1, b"", INVALID_ARG + self.stopped_at(locked)))
 
 
 class JobsTest(TreeTest):
@@ -244,19 +473,172 @@ class JobsTest(TreeTest):
         # More entries than are ever in flight at once, with failures of both kinds among them.
         for i in range(3000):
             self.make("d%d/f%d.c" % (i % 7, i), b"x\n" * (i % 5))
-        self.make_failures()
-        for args in [["--ext", "c", "-r"], ["--all", "-r"], ["--ext", "c"]]:
+        self.make_too_deep()
+        self.link_to_failing_read("d3/mem.c")
+        for args in [["--ext", "c", "-r"], ["--all", "-r"], ["--ext", "c"], ["--ext", "c", "-r", "--files"]]:
             with self.subTest(args=args):
                 self.count(*args, self.root)
-
-    def make_failures(self):
-        FailureTest.make_too_deep(self)
-        FailureTest.link_to_failing_read(self, "d3/mem.c")
 
     def test_default_jobs_match_one_job(self):
         for i in range(500):
             self.make("d%d/f%d.py" % (i % 3, i), b"y\n" * i)
         self.assertCounted(self.count("--ext", "py", "-r", self.root), sum(i + 1 for i in range(500)))
+
+
+class LinkedTreeTest(TreeTest):
+    """A tree with links of every kind, walked the program's way to know what it must list."""
+
+    def make_linked_tree(self):
+        self.make("a.c", b"\n")                      # 2
+        self.make("b.h", b"\n\n")                    # 3
+        self.make("sub/c.c", b"\n" * 3)              # 4
+        self.make("sub/deep/d.c", b"\n" * 4)         # 5
+        self.make("sub/deep/skip.c", b"\n" * 5)      # 6
+        self.make("other/e.py", b"\n" * 6)           # 7
+        os.link(os.path.join(self.root, "a.c"), os.path.join(self.root, "hard.c"))
+        self.link("soft.c", "a.c")
+        self.link("linked", "sub")
+        self.link("gone.c", "nowhere")
+        self.link("sub/deep/up", "..")               # back up the path: not entered again
+
+    def expected_files(self, folder, kinds, excluded=()):
+        """The counted files in the walk's order: each folder's entries as the file system lists
+        them, a file before the walk of a folder listed after it, no folder twice on one path."""
+        files = []
+
+        def walk(path, on_path):
+            for entry in os.scandir(path):
+                if entry.name in excluded:
+                    continue
+                if any(entry.name.endswith("." + k) for k in kinds) and entry.is_file():
+                    with open(entry.path, "rb") as f:
+                        files.append((f.read().count(b"\n") + 1, self.counter.path(entry.path)))
+                if entry.is_dir():
+                    identity = (entry.stat().st_dev, entry.stat().st_ino)
+                    if identity not in on_path:
+                        walk(entry.path, on_path + [identity])
+
+        walk(folder, [(os.stat(folder).st_dev, os.stat(folder).st_ino)])
+        return files
+
+    @staticmethod
+    def file_lines(files):
+        return b"".join(b"%d\t%s\n" % (amount, path.encode()) for amount, path in files)
+
+
+class FilesTest(LinkedTreeTest):
+    def test_files_lists_each_counted_file_in_walk_order(self):
+        self.make_linked_tree()
+        for kinds in [["c"], ["c", "h", "py"]]:
+            with self.subTest(kinds=kinds):
+                files = self.expected_files(self.root, kinds)
+                self.assertEqual(len(files), {1: 9, 3: 11}[len(kinds)])
+                total = sum(a for a, _ in files)
+                self.assertEqual(self.count("--files", "--ext", ",".join(kinds), "-r", self.root),
+                                 (0, self.file_lines(files) + total_line(total), b""))
+
+    def test_files_in_json_is_an_array_in_walk_order(self):
+        self.make_linked_tree()
+        code, out, err = self.count("--json", "--files", "--ext", "c", "-r", self.root)
+        self.assertEqual((code, err), (0, b""))
+        report = json.loads(out)
+        self.assertEqual([(f["amount"], f["path"]) for f in report["counted"]], self.expected_files(self.root, ["c"]))
+        self.assertNotIn("counted", json.loads(self.count("--json", "--ext", "c", self.root)[1]))
+
+
+class ExcludeTest(LinkedTreeTest):
+    # The names each wildcard passes over, natively (fnmatch: case matters, brackets are sets) and
+    # under Wine (PathMatchSpecW: case does not matter, brackets are plain characters).
+    CASES = [
+        ([], [], []),
+        (["--exclude", "sub"], ["sub"], ["sub"]),
+        (["--exclude=sub", "--exclude=linked"], ["sub", "linked"], ["sub", "linked"]),
+        (["--exclude", "*.h"], ["b.h"], ["b.h"]),
+        (["--exclude", "s*"], ["sub", "soft.c", "skip.c"], ["sub", "soft.c", "skip.c"]),
+        (["--exclude", "?.c"], ["a.c", "c.c", "d.c"], ["a.c", "c.c", "d.c"]),
+        (["--exclude", "deep"], ["deep"], ["deep"]),
+        (["--exclude", "SUB"], [], ["sub"]),
+        (["--exclude", "[ab].*"], ["a.c", "b.h"], []),
+        (["--exclude", "*"], ["*"], ["*"]),
+    ]
+
+    def test_excluded_names_are_neither_counted_nor_entered(self):
+        self.make_linked_tree()
+        for args, native, wine in self.CASES:
+            with self.subTest(args=args):
+                excluded = wine if self.counter.wine else native
+                files = [] if excluded == ["*"] else self.expected_files(self.root, ["c", "h"], excluded)
+                total = sum(a for a, _ in files)
+                self.assertEqual(self.count(*args, "--files", "--ext", "c,h", "-r", self.root),
+                                 (0, self.file_lines(files) + total_line(total), b""))
+
+    def test_the_top_folder_itself_is_never_excluded(self):
+        self.make_linked_tree()
+        self.assertCounted(self.count("--exclude", "sub", "--ext", "c", os.path.join(self.root, "sub")), 4)
+
+    def test_an_excluded_unlistable_folder_no_longer_fails_the_count(self):
+        deep = self.make_too_deep()
+        self.make("a.c", b"\n")
+        self.assertCounted(self.count("--exclude", os.path.basename(deep), "--all", "-r", self.root), 2)
+
+
+class SeveralFoldersTest(LinkedTreeTest):
+    def test_a_line_each_then_the_sum_each_counted_as_alone(self):
+        self.make_linked_tree()
+        folders = [self.root, os.path.join(self.root, "sub"), os.path.join(self.root, "linked"),
+                   os.path.join(self.root, "other")]
+        alone = [int(self.count("--ext", "c,py", "-r", f)[1].split(b" : ")[1]) for f in folders]
+        self.assertEqual(alone, [2 + 2 + 2 + 4 + 5 + 6 + 7 + 4 + 5 + 6, 15, 15, 7])
+        lines = b"".join(b"%s: %s" % (self.counter.path(f).encode(), total_line(n)) for f, n in zip(folders, alone))
+        self.assertEqual(self.count("--ext", "c,py", "-r", *folders), (0, lines + total_line(sum(alone)), b""))
+
+    def test_one_folder_keeps_the_plain_output(self):
+        self.make_linked_tree()
+        self.assertCounted(self.count("--ext", "c", os.path.join(self.root, "sub")), 4)
+
+    def test_by_kind_and_files_cover_every_folder(self):
+        self.make_linked_tree()
+        sub, other = os.path.join(self.root, "sub"), os.path.join(self.root, "other")
+        files = self.expected_files(sub, ["py", "c"]) + self.expected_files(other, ["py", "c"])
+        lines = b"%s: %s%s: %s" % (self.counter.path(sub).encode(), total_line(15), self.counter.path(other).encode(),
+                                   total_line(7))
+        self.assertEqual(self.count("--files", "--ext", "c,py", "-r", sub, other),
+                         (0, self.file_lines(files) + lines + total_line(22), b""))
+        code, out, _ = self.count("--by-kind", "--ext", "c,py", "-r", sub, other)
+        self.assertEqual(out.split(b"\n")[3:5], [b"*.c                  3            15", b"*.cpp                0             0"])
+
+    def test_json_has_each_folders_object_and_the_sum(self):
+        self.make_linked_tree()
+        sub, other = os.path.join(self.root, "sub"), os.path.join(self.root, "other")
+        code, out, err = self.count("--json", "--ext", "c,py", "-r", sub, other)
+        self.assertEqual((code, err, out.count(b"\n")), (0, b"", 1))
+        report = json.loads(out)
+        self.assertEqual(report["total"], 22)
+        self.assertEqual([(f["folder"], f["total"]) for f in report["folders"]],
+                         [(self.counter.path(sub), 15), (self.counter.path(other), 7)])
+        self.assertEqual(report["folders"][1], json.loads(self.count("--json", "--ext", "c,py", "-r", other)[1]))
+
+    def test_a_failure_in_a_later_folder_ends_the_whole_count(self):
+        self.make("good/a.c", b"\n")
+        deep = self.make_too_deep()
+        self.assertFailed(self.count("--all", "-r", os.path.join(self.root, "good"), self.root),
+                          INVALID_ARG + self.stopped_at(deep))
+
+
+class OutputTest(TreeTest):
+    def test_output_that_cannot_be_written_says_why(self):
+        folder = self.counter.path(self.folder())
+        with open("/dev/full", "wb") as full:
+            results = {"full": self.counter.run("--ext", "c", folder, stdout=full),
+                       "closed": self.counter.run_with_stdout_closed("--ext", "c", folder)}
+        native = {"full": b"No space left on device", "closed": b"Bad file descriptor"}
+        for name, (code, _, err) in results.items():
+            with self.subTest(name):
+                self.assertEqual(code, 1)
+                self.assertTrue(err.startswith(b"quarvel-count: cannot write the result: "), err)
+                self.assertTrue(err.endswith(b"\n") and err.count(b"\n") == 1 and len(err) > 45, err)
+                if not self.counter.wine:
+                    self.assertEqual(err, b"quarvel-count: cannot write the result: " + native[name] + b"\n")
 
 
 class ReportTest(TreeTest):
@@ -301,6 +683,40 @@ class ReportTest(TreeTest):
                 self.assertEqual((code, err), (0, b""))
                 out.decode("utf-8")  # raises unless the object is valid UTF-8
                 self.assertEqual(json.loads(out)["folder"], self.counter.path(os.fsdecode(folder)))
+
+
+class TerminalTest(TreeTest):
+    """The status line on a terminal narrower than it: cut to fit, and gone at the end and on
+    Ctrl+C. The count reads one file of 64 MiB through 1280 hard links, 80 GiB in all, which
+    outlasts the test's reaction many times over; cutting the file short ends it early."""
+
+    def start_long_count(self):
+        first = self.make("big/f0.c", b"a\n" * (32 << 20))
+        for i in range(1, 1280):
+            os.link(first, os.path.join(self.root, "big", "f%d.c" % i))
+        pane = self.counter.start_in_pane("--ext", "c", "--jobs", "1", self.counter.path(os.path.dirname(first)),
+                                          width=NARROW_PANE)
+        self.addCleanup(pane.end)
+        self.assertTrue(pane.read_until(lambda out: b"quarvel-count: " in out), pane.output)
+        shown = screen_rows(pane.clean(pane.output), NARROW_PANE)
+        self.assertTrue(any(len(r) == NARROW_PANE - 1 and r.startswith("quarvel-count: ") for r in shown), shown)
+        return pane, first
+
+    def test_status_line_fits_a_narrow_pane_and_is_wiped_at_the_end(self):
+        pane, first = self.start_long_count()
+        os.truncate(first, 0)
+        status, rows = pane.finish()
+        self.assertEqual(os.waitstatus_to_exitcode(status), 0)
+        # The total itself may be wider than the pane and wrap; nothing else may be left.
+        self.assertRegex("".join(rows), r"^Total Line Count : \d+$")
+
+    def test_ctrl_c_wipes_the_status_line_and_ends_with_130(self):
+        pane, _ = self.start_long_count()
+        pane.press_ctrl_c()
+        status, rows = pane.finish()
+        # Natively the signal itself ends the program, which a shell reports as 130.
+        self.assertEqual(os.waitstatus_to_exitcode(status), 130 if self.counter.wine else -signal.SIGINT)
+        self.assertEqual(rows, [], pane.output[-400:])
 
 
 def main():

@@ -106,8 +106,16 @@ class JobsTest(unittest.TestCase):
 
     def test_links_beside_a_failure_give_the_one_job_failure(self):
         LinkTree(self.root)
-        os.makedirs(os.path.join(self.root, "shared", "p" * 100, "q" * 100, "r" * 60))
-        self.same_for_every_jobs(["--all", "-r", self.root], (1, b"", INVALID_ARG))
+        deep = os.path.join("p" * 100, "q" * 100, "r" * 60)
+        os.makedirs(os.path.join(self.root, "shared", deep))
+        # Which of the three paths to the deep folder the walk takes first is the listing's order.
+        code, out, err = self.counter.run("--jobs", "1", "--all", "-r", self.counter.path(self.root))
+        where = err[len(INVALID_ARG):]
+        self.assertEqual((code, out, err[:len(INVALID_ARG)]), (1, b"", INVALID_ARG))
+        self.assertTrue(where.startswith(b"quarvel-count: the count stopped at " + self.counter.path(self.root).encode()))
+        tail = deep.replace("/", "\\") if self.counter.wine else deep
+        self.assertTrue(where.endswith(tail.encode() + b"\n"), where)
+        self.same_for_every_jobs(["--all", "-r", self.root], (code, out, err))
 
 
 class ManyFilesTest(unittest.TestCase):

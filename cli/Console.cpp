@@ -1,0 +1,32 @@
+#include "Console.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> g_nStatusLength(0);
+
+}  // namespace
+
+int CConsole::StatusLength() { return g_nStatusLength.load(); }
+void CConsole::SetStatusLength(int nLength) { g_nStatusLength.store(nLength); }
+
+// Spaces over the old text work on every terminal and console, escape sequences not. The last
+// column is left free: writing it makes some terminals wrap at once.
+void CConsole::ShowStatus(const CString& strText) {
+  int nWidth = TerminalWidth();
+  CString strShown = nWidth > 1 && strText.GetLength() > nWidth - 1 ? strText.Left(nWidth - 1) : strText;
+  int nOld = StatusLength();
+  int nPad = nOld > strShown.GetLength() ? nOld - strShown.GetLength() : 0;
+  if (nWidth > 1 && strShown.GetLength() + nPad > nWidth - 1) nPad = nWidth - 1 - strShown.GetLength();
+  // A line that cannot be shown is no failure of the count: the text is only a courtesy.
+  Write(STREAM_ERR, _T("\r") + strShown + CString(_T(' '), nPad) + _T("\r"));
+  SetStatusLength(strShown.GetLength());
+}
+
+void CConsole::WipeStatus() {
+  int nOld = StatusLength();
+  if (nOld == 0) return;
+  Write(STREAM_ERR, _T("\r") + CString(_T(' '), nOld) + _T("\r"));
+  SetStatusLength(0);
+}
