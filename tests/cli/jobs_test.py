@@ -28,15 +28,19 @@ class Counter:
     def path(self, posix_path):
         return "Z:" + posix_path.replace("/", "\\") if self.wine else posix_path
 
-    def start(self, *args, limits=None):
+    def start(self, *args, limits=None, unprivileged=False):
         def set_limits():
+            if unprivileged:
+                os.setgroups([])
+                os.setgid(65534)
+                os.setuid(65534)
             for kind, value in (limits or {}).items():
                 resource.setrlimit(kind, (value, value))
         return subprocess.Popen(self.command + list(args), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, preexec_fn=set_limits if limits else None)
+                                stderr=subprocess.PIPE, preexec_fn=set_limits if limits or unprivileged else None)
 
-    def run(self, *args, limits=None):
-        process = self.start(*args, limits=limits)
+    def run(self, *args, limits=None, unprivileged=False):
+        process = self.start(*args, limits=limits, unprivileged=unprivileged)
         out, err = process.communicate(timeout=300)
         return process.returncode, out, self.program_errors(err)
 
@@ -146,9 +150,11 @@ class LimitsTest(ManyFilesTest):
                     self.assertEqual((code, out), (0, total_line(self.total)))
 
     def test_threads_that_cannot_start_end_nothing(self):
-        # An address space that holds the program and a few dozen thread stacks, not 1024.
-        code, out, err = self.counter.run("--jobs", "1024", "--ext", "c", "-r", self.root,
-                                          limits={resource.RLIMIT_AS: 96 << 20})
+        # As an unprivileged user allowed a few dozen threads (root's own are not limited), 1024 jobs
+        # start what they can and count the same.
+        os.chmod(self.root, 0o755)
+        code, out, err = self.counter.run("--jobs", "1024", "--ext", "c", "-r", self.root, unprivileged=True,
+                                          limits={resource.RLIMIT_NPROC: 24})
         self.assertEqual((code, out), (0, total_line(self.total)))
         self.assertEqual(err.count(b"\n"), 1, err)
         self.assertRegex(err, rb"^quarvel-count: counted with \d+ of the 1024 jobs asked")

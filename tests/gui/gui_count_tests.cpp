@@ -172,9 +172,8 @@ TEST(DriveRoot, ATotalPast32BitsIsShownWholeByTheDialogAndTheCounter) {
   ASSERT_GT(nTotal, 1LL << 32);
   CQuarvelSession session;
   ExpectCount(session, {kC}, strDrive, nTotal);
-  // One file at a time, as the dialog walks. (Measured on several threads, two names of this one
-  // file are open at once, and Windows refuses the second open: that walk passes over names.)
-  EXPECT_EQ(Narrow(RunQuarvelCount(L"--jobs 1 " + CountArguments({kC}, strDrive))), Narrow(Total(nTotal)));
+  // The counter's default, several jobs: two of them may reach this one file by two names at once.
+  EXPECT_EQ(Narrow(RunQuarvelCount(CountArguments({kC}, strDrive))), Narrow(Total(nTotal)));
 }
 
 // An empty drive root lists no entry at all, not even "." and "..": with "*.*" the missing
