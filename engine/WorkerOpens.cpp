@@ -1,5 +1,7 @@
 #include "WorkerOpens.h"
 
+#include "afxexcept.h"
+
 #include <algorithm>
 
 CWorkerOpens::CHold::~CHold() {
@@ -9,40 +11,61 @@ CWorkerOpens::CHold::~CHold() {
 BOOL CWorkerOpens::Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold) {
   if (!AfxOpenExcludesReaders()) return file.Open(strPath, CStdioFile::modeRead, nullptr, &hint);
   CFileException error(CFileException::genericException, 0, CString());
-  {
-    std::shared_lock<std::shared_timed_mutex> opening(m_opening);
-    if (OpenAndHold(file, strPath, hint, hold, &error)) return TRUE;
-  }
+  if (OpenInFlight(file, strPath, hint, hold, error)) return TRUE;
   if (!AfxIsHeldByAnother(error.m_lOsError)) return FALSE;
   LONGLONG nIndex = 0;
   if (!AfxGetPathFileIndex(strPath, nIndex)) return FALSE;
-  for (;;) {
-    std::unique_lock<std::shared_timed_mutex> alone(m_opening);
-    {
-      std::unique_lock<std::mutex> lock(m_mutex);
-      if (IsHeld(nIndex)) {
-        alone.unlock();
-        m_letGo.wait(lock, [&] { return !IsHeld(nIndex); });
-        continue;
-      }
-    }
-    // No worker of ours holds it or is opening anything: whoever refuses this open is another program.
-    return OpenAndHold(file, strPath, hint, hold, nullptr);
-  }
+  return OpenAlone(file, strPath, hint, hold, nIndex);
 }
 
-BOOL CWorkerOpens::OpenAndHold(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
-                               CFileException* pError) {
-  if (!file.Open(strPath, CStdioFile::modeRead, pError, &hint)) return FALSE;
+BOOL CWorkerOpens::OpenInFlight(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
+                                CFileException& error) {
+  {
+    Lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_bChecking; });
+    ++m_nInFlight;
+  }
+  BOOL bOpened = file.Open(strPath, CStdioFile::modeRead, &error, &hint);
+  Lock lock(m_mutex);
+  --m_nInFlight;
+  if (bOpened) Hold(file, hold);
+  if (m_bChecking && m_nInFlight == 0) m_changed.notify_all();
+  return bOpened;
+}
+
+// Waits while a worker of ours holds the file; then, with no open of ours in flight, whoever
+// refuses the open is another program.
+BOOL CWorkerOpens::OpenAlone(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
+                             LONGLONG nIndex) {
+  Lock lock(m_mutex);
+  for (;;) {
+    m_changed.wait(lock, [&] { return !m_bChecking && !IsHeld(nIndex); });
+    m_bChecking = TRUE;
+    m_changed.wait(lock, [this] { return m_nInFlight == 0; });
+    if (!IsHeld(nIndex)) break;
+    m_bChecking = FALSE;  // an open in flight took it meanwhile: wait for that one
+    m_changed.notify_all();
+  }
+  BOOL bOpened = file.Open(strPath, CStdioFile::modeRead, nullptr, &hint);
+  if (bOpened) Hold(file, hold);
+  m_bChecking = FALSE;
+  m_changed.notify_all();
+  return bOpened;
+}
+
+void CWorkerOpens::Hold(const CStdioFile& file, CHold& hold) {
   LONGLONG nIndex = 0;
-  // A file whose index cannot be read is measured all the same; only a second link to it could
-  // then be taken for another program's hold.
-  if (!file.GetFileIndex(nIndex)) return TRUE;
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_held.push_back(nIndex);
+  // A file whose index cannot be read, or that no room is left to list, is measured all the same;
+  // only a second link to it could then be taken for another program's hold.
+  if (!file.GetFileIndex(nIndex)) return;
+  try {
+    m_held.push_back(nIndex);
+  } catch (CException* e) {
+    e->Delete();  // out of memory for the list: as for a file whose index is unknown
+    return;
+  }
   hold.m_pOpens = this;
   hold.m_nIndex = nIndex;
-  return TRUE;
 }
 
 BOOL CWorkerOpens::IsHeld(LONGLONG nIndex) const {
@@ -50,11 +73,11 @@ BOOL CWorkerOpens::IsHeld(LONGLONG nIndex) const {
 }
 
 void CWorkerOpens::LetGo(LONGLONG nIndex) {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  Lock lock(m_mutex);
   auto it = std::find(m_held.begin(), m_held.end(), nIndex);
   if (it != m_held.end()) {
     *it = m_held.back();
     m_held.pop_back();
   }
-  m_letGo.notify_all();
+  m_changed.notify_all();
 }

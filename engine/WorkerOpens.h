@@ -5,7 +5,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <shared_mutex>
 #include <vector>
 
 // Where an open excludes every other open (Windows, no sharing), two workers that reach one file
@@ -33,17 +32,21 @@ class CWorkerOpens {
   BOOL Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold);
 
  private:
-  BOOL OpenAndHold(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
-                   CFileException* pError);
+  typedef std::unique_lock<std::mutex> Lock;
+
+  BOOL OpenInFlight(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
+                    CFileException& error);
+  BOOL OpenAlone(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, LONGLONG nIndex);
+  // With the lock held: records the open file as ours.
+  void Hold(const CStdioFile& file, CHold& hold);
   BOOL IsHeld(LONGLONG nIndex) const;
   void LetGo(LONGLONG nIndex);
 
-  // Opens in flight hold this shared from the open until their hold is known; the check of a
-  // refused open holds it alone, so that it never misses a hold of our own.
-  std::shared_timed_mutex m_opening;
   std::mutex m_mutex;
-  std::condition_variable m_letGo;
+  std::condition_variable m_changed;  // a hold let go, an open landed, a check ended
   // The indexes of the files our workers hold. Two files of two volumes may share one: a worker
   // then waits for a file it did not need to, but never takes our hold for another program's.
   std::vector<LONGLONG, CAfxAllocator<LONGLONG>> m_held;
+  int m_nInFlight = 0;        // opens started and not yet held or failed
+  BOOL m_bChecking = FALSE;   // a refused open is being looked into: no open of ours starts
 };
