@@ -6,11 +6,12 @@
 #   setup.sh all      every test and package: all of the above, Xvfb, screenshots (the default)
 set -euo pipefail
 
-native=(cmake ninja-build g++ googletest help2man)
+# Configuring either build wants GoogleTest's sources and Python, which the CLI tests run on.
+native=(cmake ninja-build g++ googletest python3 help2man)
 display=(x11-utils)
-windows=(cmake ninja-build googletest g++-mingw-w64-i686-posix wine wine64 wine32:i386
+windows=(cmake ninja-build googletest python3 g++-mingw-w64-i686-posix wine wine64 wine32:i386
          fonts-nanum fonts-wine x11-utils)
-tests=(python3 xvfb xauth imagemagick dpkg-dev file unzip)
+tests=(xvfb xauth imagemagick dpkg-dev file unzip)
 
 case "${1:-all}" in
   native) wanted=("${native[@]}") ;;
