@@ -29,7 +29,7 @@ _quarvel_count() {
   done
   if [[ $cur == -* && $i -eq $COMP_CWORD ]]; then
     mapfile -t COMPREPLY < <(compgen -W "--ext --all -r --subfolders -j --jobs --by-kind --json
-      --files --exclude --help --version --" -- "$cur")
+      --files --exclude -h --help --version --" -- "$cur")
     return
   fi
   compopt -o filenames

@@ -33,7 +33,7 @@ check() {
 
 check "quarvel-count --e" "--exclude
 --ext"
-check "quarvel-count -" "$(printf '%s\n' -- --all --by-kind --exclude --ext --files --help --jobs \
+check "quarvel-count -" "$(printf '%s\n' -- --all --by-kind --exclude --ext --files --help --jobs -h \
   --json --subfolders --version -j -r | LC_ALL=C sort)"
 check "quarvel-count --ext " "c
 cpp
