@@ -19,6 +19,7 @@ for preset in native asan; do
   run ctest --preset "$preset" -j "$jobs"
 done
 run bash tests/packaging/check-packages.sh native
+run bash tests/scripts/run_sh_test.sh
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
