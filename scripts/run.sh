@@ -50,4 +50,10 @@ wine_prefix_ensure "${XDG_CACHE_HOME:-$HOME/.cache}/quarvel/wineprefix"
 echo "Opening Quarvel.exe under Wine on $DISPLAY. In the folder browser, $folder is" >&2
 echo "My Computer > (Z:) > ${folder#/}, that is Z:${folder//\//\\}" >&2
 echo "Close the dialog with Esc or its close box (Enter on a check box closes it too)." >&2
-exec wine build/windows/app/Quarvel.exe
+# Quarvel.exe ends with 0; anything else is Wine failing to run it, which it does without a word.
+status=0
+wine build/windows/app/Quarvel.exe || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "run.sh: Quarvel.exe under Wine ended with status $status; WINEDEBUG=fixme-all shows Wine's reasons." >&2
+fi
+exit "$status"

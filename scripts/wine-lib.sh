@@ -28,7 +28,7 @@ wine_prefix_temp() {
 # Makes the prefix once per folder: Korean dialog font, a virtual desktop for title bars.
 wine_prefix_ensure() {
   export WINEPREFIX="$1"
-  export WINEDEBUG=-all
+  export WINEDEBUG="${WINEDEBUG:--all}"
   # No Mono or Gecko installers, and no menu entries or file types written into the user's home.
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   # Title-bar buttons draw with Marlett, which Debian's wine does not put into a new prefix.
