@@ -25,6 +25,7 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 xvfb_start
 wine_prefix_temp
+run bash tests/scripts/links-stay-inside.sh "$WINEPREFIX/drive_c"
 wine_server_start
 run ctest --preset windows -j 4
 run bash tests/packaging/check-packages.sh windows

@@ -52,12 +52,12 @@ wine_prefix_ensure() {
   touch "$WINEPREFIX/.quarvel-ready"
 }
 
-# Wine links Desktop, Documents and the like of its user to the home folder: plain folders instead,
-# so that nothing run in the prefix reaches the home folder through them.
+# Wine links Desktop, Documents, Templates and the like of its user to the home folder: plain
+# folders instead, so that nothing run in the prefix reaches the home folder through them.
 wine_prefix_unlink_home() {
-  local entry
-  for entry in "$WINEPREFIX"/drive_c/users/*/*; do
-    if [ -L "$entry" ]; then rm "$entry" && mkdir "$entry"; fi
+  local link
+  find "$WINEPREFIX/drive_c/users" -type l -print0 | while IFS= read -r -d '' link; do
+    rm "$link" && mkdir "$link"
   done
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a symbolic link under FOLDER leads out of it: a walk of the checkout with subfolders
-# would follow it out (a Wine prefix's drive Z: is the root folder). Links the tests make live in
-# temporary folders, so after a run the checkout holds none that leave it.
+# would follow it out (a Wine prefix's drive Z: is the root folder), and a program in a prefix
+# whose drive C: links to the home folder reaches it. Links the tests make live in temporary
+# folders, so after a run the checkout holds none that leave it.
 set -euo pipefail
 root=$(realpath "$1")
 outside=0
