@@ -22,11 +22,11 @@ cmake --preset native >/dev/null && cmake --build --preset native -j 8 --target 
 cmake --preset windows >/dev/null && cmake --build --preset windows -j 8 --target quarvel-count
 g++ -O2 -Wall -Wextra -pthread bench/floor.cpp -o "$BENCH_DIR/floor"
 
-# Wine runs the Windows counter in the build's own prefix, with a server kept up for the run.
+# Wine runs the Windows counter in a prefix of the run's own, with a server kept up for the run.
 source scripts/wine-lib.sh
 trap wine_stop EXIT
 xvfb_start
-wine_prefix_ensure "$PWD/build/windows/wineprefix"
+wine_prefix_temp
 wine_server_start
 
 python3 bench/bench.py --native build/native/cli/quarvel-count --windows build/windows/cli/quarvel-count.exe \

@@ -9,11 +9,11 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 set(QUARVEL_TEST_TIMEOUT 180)
 
 # quarvel_add_gtest(<target> <sources>...): one test program, one ctest entry.
-# Under Wine the program runs through the emulator of the toolchain file, in the build's prefix.
+# Under Wine the program runs through the emulator of the toolchain file, in the prefix that the
+# caller's WINEPREFIX names (scripts/test.sh makes one outside the source tree for each run).
 function(quarvel_add_gtest target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest_main)
   add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES TIMEOUT ${QUARVEL_TEST_TIMEOUT}
-                                            ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix")
+  set_tests_properties(${target} PROPERTIES TIMEOUT ${QUARVEL_TEST_TIMEOUT})
 endfunction()

@@ -1,26 +1,59 @@
 #!/usr/bin/env bash
-# The main job: builds Quarvel.exe and opens it under Wine on your display, in the build's own
-# prefix (Korean dialog font mapped). Without a display, says so and counts FOLDER (default: the
-# project's engine/) with the native quarvel-count instead, every extension box and subfolders
-# ticked. Not the whole project by default: its Wine prefix links drive Z: to the root folder.
+# The main job: builds Quarvel.exe and opens it under Wine on your display. Without a display that
+# answers, says so and counts FOLDER (default: the project's engine/) with the native quarvel-count
+# instead, every extension box and subfolders ticked. A relative FOLDER is taken from the folder
+# you call from. Installs only what the path taken needs. The Wine prefix lives in
+# ${XDG_CACHE_HOME:-$HOME/.cache}/quarvel, the only place in the home folder written to.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-folder="$(realpath "${1:-engine}")"
+project=$(cd "$(dirname "$0")/.." && pwd)
+folder=${1:-$project/engine}
+if [ ! -e "$folder" ]; then echo "run.sh: $folder: no such folder" >&2; exit 2; fi
+if [ ! -d "$folder" ]; then echo "run.sh: $folder: not a folder" >&2; exit 2; fi
+folder=$(realpath "$folder")
+cd "$project"
+
+# build PRESET TARGET: quiet when it works; when it fails, its whole output and a word of ours.
+build() {
+  local log
+  if ! log=$(cmake --preset "$1" 2>&1 && cmake --build --preset "$1" --target "$2" 2>&1); then
+    printf '%s\n' "$log" >&2
+    echo "run.sh: the $1 build of $2 failed; its output is above." >&2
+    exit 1
+  fi
+}
+
+count_natively() {
+  echo "Counting $folder with quarvel-count instead, as the dialog counts it with the boxes" >&2
+  echo "*.c *.cpp *.h *.java *.cs *.py and subfolders ticked:" >&2
+  bash scripts/setup.sh native
+  build native quarvel-count
+  exec build/native/cli/quarvel-count --ext c,cpp,h,java,cs,py --subfolders "$folder"
+}
 
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display here (DISPLAY is not set), so the dialog cannot open." >&2
-  echo "Counting $folder with quarvel-count instead, as the dialog counts it with the boxes" >&2
-  echo "*.c *.cpp *.h *.java *.cs *.py and subfolders ticked:" >&2
-  cmake --preset native >/dev/null
-  cmake --build --preset native --target quarvel-count >/dev/null
-  exec build/native/cli/quarvel-count --ext c,cpp,h,java,cs,py --subfolders "$folder"
+  count_natively
+fi
+bash scripts/setup.sh display
+# A display that is gone can leave a connection hanging: ask for a bounded while only.
+if ! timeout 10 xdpyinfo >/dev/null 2>&1; then
+  echo "The display $DISPLAY does not answer, so the dialog cannot open." >&2
+  count_natively
 fi
 
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target Quarvel >/dev/null
+bash scripts/setup.sh windows
+build windows Quarvel
 source scripts/wine-lib.sh
-wine_prefix_ensure "$PWD/build/windows/wineprefix"
+# Older scripts kept the prefix in the build folder, with links out of the checkout.
+rm -rf build/windows/wineprefix
+wine_prefix_ensure "${XDG_CACHE_HOME:-$HOME/.cache}/quarvel/wineprefix"
 echo "Opening Quarvel.exe under Wine on $DISPLAY. In the folder browser, $folder is" >&2
 echo "My Computer > (Z:) > ${folder#/}, that is Z:${folder//\//\\}" >&2
-exec wine build/windows/app/Quarvel.exe
+echo "Close the dialog with Esc or its close box (Enter on a check box closes it too)." >&2
+# Quarvel.exe ends with 0; anything else is Wine failing to run it, which it does without a word.
+status=0
+wine build/windows/app/Quarvel.exe || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "run.sh: Quarvel.exe under Wine ended with status $status; WINEDEBUG=fixme-all shows Wine's reasons." >&2
+fi
+exit "$status"

@@ -4,7 +4,7 @@
 # drive through this link at once; the drive list that the shell shows is the test's to extend.
 # The link and the folder go when the command ends.
 set -eu
-: "${WINEPREFIX:?WINEPREFIX must name the build's own Wine prefix}"
+: "${WINEPREFIX:?WINEPREFIX must name a Wine prefix of our own, outside the source tree}"
 devices="$WINEPREFIX/dosdevices"
 folder=$(mktemp -d "${TMPDIR:-/tmp}/quarvel-drive.XXXXXX")
 letter=""

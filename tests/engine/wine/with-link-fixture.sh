@@ -3,7 +3,7 @@
 # what a program under Wine cannot make for itself: links to folders, some of them back up the
 # tree, and a FIFO. QUARVEL_LINK_DRIVE names the drive (e.g. "Y:"); it all goes when the command ends.
 set -eu
-: "${WINEPREFIX:?WINEPREFIX must name the build's own Wine prefix}"
+: "${WINEPREFIX:?WINEPREFIX must name a Wine prefix of our own, outside the source tree}"
 devices="$WINEPREFIX/dosdevices"
 root=$(mktemp -d "${TMPDIR:-/tmp}/quarvel-links.XXXXXX")
 letter=""

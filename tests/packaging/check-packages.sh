@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Makes a build's package with CPack and tries it as a user would, in a scratch folder:
+#   check-packages.sh native   the .deb unpacks into a scratch root and its quarvel-count counts
+#   check-packages.sh windows  the .zip holds exactly the two programs, stripped, README and
+#                              licence, and its quarvel-count.exe counts under Wine (WINEPREFIX)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+kind=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() { echo "check-packages $kind: $*" >&2; exit 1; }
+# expect WHAT EXPECTED ACTUAL
+expect() { [ "$2" = "$3" ] || fail "$1: expected '$2', got '$3'"; }
+
+# A folder of two C files of 2 and 0 lines: the dialog's count with *.c ticked is 3 + 1.
+mkdir -p "$scratch/tree"
+printf 'one\ntwo\n' >"$scratch/tree/a.c"
+: >"$scratch/tree/b.c"
+printf 'not counted\n' >"$scratch/tree/c.txt"
+
+rm -f build/"$kind"/*.deb build/"$kind"/*.zip
+cpack --preset "$kind" >/dev/null
+
+case $kind in
+  native)
+    deb=$(echo build/native/quarvel-count_*.deb)
+    [ -f "$deb" ] || fail "no .deb in build/native"
+    dpkg -x "$deb" "$scratch/root"
+    expect "files in $deb" "$(printf '%s\n' ./usr/bin/quarvel-count \
+        ./usr/share/bash-completion/completions/quarvel-count \
+        ./usr/share/doc/quarvel-count/copyright ./usr/share/man/man1/quarvel-count.1.gz)" \
+      "$(cd "$scratch/root" && find . -type f | LC_ALL=C sort)"
+    tool=$scratch/root/usr/bin/quarvel-count
+    file -b "$tool" | grep -q 'not stripped' && fail "quarvel-count is not stripped"
+    expect "--version" "quarvel-count 1.0.0.1" "$("$tool" --version)"
+    expect "a small count" "Total Line Count : 4" "$("$tool" --ext c "$scratch/tree")"
+    zcat "$scratch/root/usr/share/man/man1/quarvel-count.1.gz" | grep -q '^\.TH QUARVEL-COUNT "1"' ||
+      fail "the man page has no .TH header"
+    bash -n "$scratch/root/usr/share/bash-completion/completions/quarvel-count"
+    ;;
+  windows)
+    : "${WINEPREFIX:?WINEPREFIX must name a Wine prefix of our own, outside the source tree}"
+    zip=$(echo build/windows/Quarvel-*-win32.zip)
+    [ -f "$zip" ] || fail "no .zip in build/windows"
+    unzip -q "$zip" -d "$scratch/unzipped"
+    top=$(basename "$zip" .zip)
+    expect "files in $zip" "$(printf '%s\n' LICENSE.txt Quarvel.exe README.txt quarvel-count.exe)" \
+      "$(cd "$scratch/unzipped/$top" && find . -type f -printf '%P\n' | LC_ALL=C sort)"
+    for exe in Quarvel.exe quarvel-count.exe; do
+      if i686-w64-mingw32-objdump -h "$scratch/unzipped/$top/$exe" | grep -q '\.debug'; then
+        fail "$exe holds debug sections"
+      fi
+    done
+    tool=$scratch/unzipped/$top/quarvel-count.exe
+    expect "--version" "quarvel-count 1.0.0.1" "$(scripts/wine-run "$tool" --version | tr -d '\r')"
+    expect "a small count" "Total Line Count : 4" \
+      "$(scripts/wine-run "$tool" --ext c "$(winepath -w "$scratch/tree" 2>/dev/null)" | tr -d '\r')"
+    ;;
+  *) fail "usage: check-packages.sh native|windows" ;;
+esac
+echo "check-packages $kind: the package builds, unpacks and counts"

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# scripts/run.sh where the dialog cannot open: no display, a display that does not answer, FOLDER
+# relative to the caller's folder, and a FOLDER that is missing or not a folder.
+set -uo pipefail
+project=$(cd "$(dirname "$0")/../.." && pwd)
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+# What the dialog counts with the six kinds and subfolders ticked: 3 + 1 + 2; c.txt is no kind.
+mkdir -p "$tree/caller" "$tree/counted/sub"
+printf 'one\ntwo\n' >"$tree/counted/a.c"
+: >"$tree/counted/sub/b.py"
+printf 'x\n' >"$tree/counted/sub/c.h"
+printf 'x\n' >"$tree/counted/c.txt"
+
+# A display number with neither a socket nor a lock: nothing answers there.
+dead=90
+while [ -e "/tmp/.X11-unix/X$dead" ] || [ -e "/tmp/.X$dead-lock" ]; do dead=$((dead + 1)); done
+
+failures=0
+# case NAME DISPLAY ARGS EXPECTED_STATUS EXPECTED_STDOUT STDERR_WORDS: run.sh from $tree/caller.
+case_() {
+  local name=$1 display=$2 args=$3 status=$4 stdout=$5 words=$6 out err rc
+  out=$(cd "$tree/caller" && if [ -n "$display" ]; then export DISPLAY=$display; else unset DISPLAY; fi &&
+        bash "$project/scripts/run.sh" $args 2>"$tree/err")
+  rc=$?
+  err=$(cat "$tree/err")
+  if [ "$rc" != "$status" ] || [ "$out" != "$stdout" ] || [[ $err != *"$words"* ]]; then
+    printf 'FAIL %s: status %s (expected %s), stdout %q (expected %q), stderr:\n%s\n' \
+      "$name" "$rc" "$status" "$out" "$stdout" "$err"
+    failures=$((failures + 1))
+  fi
+}
+
+engine_total=$("$project/build/native/cli/quarvel-count" --ext c,cpp,h,java,cs,py -r "$project/engine")
+case_ "no display, no folder: the project's engine/" "" "" 0 "$engine_total" "DISPLAY is not set"
+case_ "no display, relative folder" "" "../counted" 0 "Total Line Count : 6" "Counting $tree/counted"
+case_ "dead display, relative folder" ":$dead" "../counted/sub" 0 "Total Line Count : 3" \
+  "The display :$dead does not answer"
+case_ "missing folder" "" "../nowhere" 2 "" "../nowhere: no such folder"
+case_ "not a folder" "" "../counted/a.c" 2 "" "../counted/a.c: not a folder"
+
+[ "$failures" -eq 0 ] && echo "run.sh falls back to quarvel-count as expected"
+exit $((failures > 0))
