@@ -101,7 +101,7 @@ BOOL CStdioFile::Open(PCXSTR pszFileName, UINT, CFileException* pError, const CO
   AFX_FILE_HANDLE hFile = AfxOpenForReading(strPath, pHint, &lOsError);
   if (hFile == AFX_NO_FILE) return RefuseOpen(pError, lOsError);
   m_hFile = hFile;
-  m_strFileName = strFull;
+  m_strFileName = std::move(strFull);
   return TRUE;
 }
 
@@ -150,8 +150,9 @@ BOOL CFileFind::FindNextFile() {
   return m_pListing->m_bWaiting;
 }
 
-CString CFileFind::GetFileName() const {
-  if (!m_pListing || !m_pListing->m_bCurrent) return CString();
+const CString& CFileFind::GetFileName() const {
+  static const CString s_strNone;
+  if (!m_pListing || !m_pListing->m_bCurrent) return s_strNone;
   return m_pListing->m_current.m_strName;
 }
 

@@ -142,7 +142,7 @@ class CFileFind {
   // Makes the waiting entry current and fetches the next: FALSE when none was fetched.
   BOOL FindNextFile();
 
-  CString GetFileName() const;  // empty without a current entry
+  const CString& GetFileName() const;  // empty without a current entry
   CString GetFilePath() const;  // root + name; raises CInvalidArgException when the root is empty
   const CString& GetRoot() const { return m_strRoot; }
   BOOL MatchesMask(DWORD dwMask) const;  // only FILE_ATTRIBUTE_DIRECTORY is known on POSIX

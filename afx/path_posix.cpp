@@ -114,6 +114,23 @@ CString Normalize(const CString& strAbsolute) {
   return strResult;
 }
 
+// An absolute path with no "." or ".." component and no run of separators is its own absolute
+// form: the walk's paths are such, so most paths need no second look.
+BOOL IsNormal(const CString& strPath) {
+  int nLength = strPath.GetLength();
+  if (nLength == 0 || strPath[0] != _T('/')) return FALSE;
+  for (int i = 0; i < nLength; ++i) {
+    if (strPath[i] != _T('/')) continue;
+    int nDots = 0;
+    while (i + 1 + nDots < nLength && strPath[i + 1 + nDots] == _T('.')) ++nDots;
+    int iAfter = i + 1 + nDots;
+    BOOL bEnded = iAfter == nLength || strPath[iAfter] == _T('/');
+    if (i + 1 < nLength && strPath[i + 1] == _T('/')) return FALSE;
+    if ((nDots == 1 || nDots == 2) && bEnded) return FALSE;
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL AfxIsPathSeparator(XCHAR ch) { return ch == _T('/'); }
@@ -122,6 +139,10 @@ int AfxDriveLength(const CString&) { return 0; }
 
 BOOL AfxFullPath(const CString& strPath, CString& strFull) {
   if (strPath.IsEmpty()) return FALSE;
+  if (IsNormal(strPath)) {
+    strFull = strPath;
+    return TRUE;
+  }
   CString strAbsolute = strPath;
   if (strPath[0] != _T('/')) {
     CString strCurrent;

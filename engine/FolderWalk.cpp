@@ -118,7 +118,7 @@ class CFolderWalk {
 
 BOOL CEntryRules::IsExcluded(const CFileFind& finder) const {
   if (m_pExclusion == nullptr || m_pExclusion->IsEmpty()) return FALSE;
-  CString strName = finder.GetFileName();
+  const CString& strName = finder.GetFileName();
   return !strName.IsEmpty() && m_pExclusion->Excludes(strName);
 }
 
@@ -126,7 +126,7 @@ Kind CEntryRules::CountedKind(const CFileFind& finder) const { return MatchNameF
 
 BOOL CEntryRules::IsWalkedSubfolder(const CFileFind& finder) const {
   if (!m_options.m_bSubfolders || !finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY)) return FALSE;
-  CString strName = finder.GetFileName();
+  const CString& strName = finder.GetFileName();
   return strName != _T(".") && strName != _T("..");
 }
 

@@ -181,6 +181,8 @@ class CParallelCount {
   void AddStep(FolderNode& node, CFileFind& finder, StepQueue& steps);
   void Publish(FolderNode& node, StepQueue& steps, BOOL bListed, CException* pFailure);
   uint64_t Transfer(FolderNode& node, StepQueue& steps);
+  void Queued(WalkStep& step, uint64_t& nFolders, uint64_t& nFiles);
+  uint64_t NewWork(FolderNode& node, uint64_t nFolders, uint64_t nFiles);
   void MeasureFiles(FolderNode& node, const FileBatch& batch, CFileLineCounter& counter);
   void Measure(const FolderNode& node, WalkStep& step, CFileLineCounter& counter);
   void LetGoIfDone(FolderNode& node);
@@ -468,6 +470,12 @@ void CParallelCount::Publish(FolderNode& node, StepQueue& steps, BOOL bListed, C
 // Moves the steps over; returns the pieces of work they make: their folders and batches of files.
 uint64_t CParallelCount::Transfer(FolderNode& node, StepQueue& steps) {
   uint64_t nFolders = 0, nFiles = 0;
+  // A folder's first chunk, usually its only one, goes over whole.
+  if (node.m_steps.empty()) {
+    node.m_steps.swap(steps);
+    for (WalkStep& kept : node.m_steps) Queued(kept, nFolders, nFiles);
+    return NewWork(node, nFolders, nFiles);
+  }
   for (WalkStep& step : steps) {
     node.m_steps.emplace_back();
     WalkStep& kept = node.m_steps.back();
@@ -478,14 +486,24 @@ uint64_t CParallelCount::Transfer(FolderNode& node, StepQueue& steps) {
     kept.m_bRegular = step.m_bRegular;
 #endif
     kept.m_pFolder = std::move(step.m_pFolder);
-    ++m_nAhead;
-    if (kept.m_kind != KIND_NONE) ++nFiles;
-    if (kept.m_pFolder) {
-      m_toList.insert(kept.m_pFolder.get());
-      kept.m_pFolder->m_bQueued = TRUE;
-      ++nFolders;
-    }
+    Queued(kept, nFolders, nFiles);
   }
+  return NewWork(node, nFolders, nFiles);
+}
+
+// A step now in its folder: a subfolder waits to be listed.
+void CParallelCount::Queued(WalkStep& step, uint64_t& nFolders, uint64_t& nFiles) {
+  ++m_nAhead;
+  if (step.m_kind != KIND_NONE) ++nFiles;
+  if (step.m_pFolder) {
+    m_toList.insert(step.m_pFolder.get());
+    step.m_pFolder->m_bQueued = TRUE;
+    ++nFolders;
+  }
+}
+
+// The files wait to be measured; the pieces of work are the folders and the batches of files.
+uint64_t CParallelCount::NewWork(FolderNode& node, uint64_t nFolders, uint64_t nFiles) {
   node.m_nUnmeasured += nFiles;
   m_nUnclaimed += nFiles;
   return nFolders + (nFiles + BATCH_SIZE - 1) / BATCH_SIZE;
