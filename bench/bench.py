@@ -340,6 +340,7 @@ def machine_facts(data):
         ("File system of the data", run("stat", "-f", "-c", "%T", data)),
         ("Compilers", "%s; %s" % (run("g++", "--version"), run("i686-w64-mingw32-gcc-posix", "--version"))),
         ("Wine", run("wine", "--version")),
+        ("Load average at the start", " ".join(open("/proc/loadavg").read().split()[:3])),
         ("Floors' line-feed scan", "AVX2, 32 bytes a step" if avx2 else "a byte at a time (no AVX2)"),
     ]
 

@@ -70,10 +70,12 @@ typedef struct Item {
 static struct {
   pthread_mutex_t mutex;
   pthread_cond_t wake;
+  pthread_cond_t allIdle;  /* for the start, which waits until every thread is ready to take work */
   Item* top;
   int busy;          /* threads working on an item; none busy and nothing on the stack: done */
   atomic_int idle;   /* threads waiting for work, read without the lock by threads that could share */
-} g_stack = {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, NULL, 0, 0};
+  int threads;
+} g_stack = {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, PTHREAD_COND_INITIALIZER, NULL, 0, 0, 1};
 
 static void Push(Item* item) {
   pthread_mutex_lock(&g_stack.mutex);
@@ -127,11 +129,11 @@ static void CountFile(int folderFd, const char* name, unsigned char* buffer) {
   atomic_fetch_add_explicit(&g_lineFeeds, lineFeeds, memory_order_relaxed);
 }
 
-/* Reads count NUL-separated names; while other threads wait for work, the second half of what is
- * left goes to them, so that a folder of a few big files is read on several threads. */
+/* Reads count NUL-separated names. Before each file, every thread that waits for work is handed
+ * the second half of what is left, so that a folder of a few big files is read on several threads. */
 static void ReadFiles(Folder* folder, char* names, size_t count, unsigned char* buffer) {
   while (count > 0) {
-    if (count >= 2 && atomic_load_explicit(&g_stack.idle, memory_order_relaxed) > 0) {
+    for (int idle = atomic_load_explicit(&g_stack.idle, memory_order_relaxed); idle > 0 && count >= 2; --idle) {
       char* rest = names;
       for (size_t i = 0; i < count / 2; ++i) rest += strlen(rest) + 1;
       char* end = rest;
@@ -197,7 +199,7 @@ static void* Work(void* unused) {
   for (;;) {
     pthread_mutex_lock(&g_stack.mutex);
     while (g_stack.top == NULL && g_stack.busy > 0) {
-      atomic_fetch_add(&g_stack.idle, 1);
+      if (atomic_fetch_add(&g_stack.idle, 1) + 1 == g_stack.threads) pthread_cond_signal(&g_stack.allIdle);
       pthread_cond_wait(&g_stack.wake, &g_stack.mutex);
       atomic_fetch_sub(&g_stack.idle, 1);
     }
@@ -260,14 +262,24 @@ int main(int argc, char** argv) {
   }
   g_countLineFeeds = avx2 ? ChooseLineFeedCounter() : CountLineFeedsPlain;
 
-  Push(NewItem(NULL, 1, 1, start, strlen(start) + 1));
+  Item* first = NewItem(NULL, 1, 1, start, strlen(start) + 1);
   if (jobs == 1) {
+    Push(first);
     Work(NULL);
   } else {
+    /* The start counts as busy until every thread waits, so that the first folder's files are
+     * shared among all threads from the first file on, as they are in a count whose threads run. */
+    g_stack.threads = jobs;
+    g_stack.busy = 1;
     pthread_t* threads = Allocate(sizeof *threads * (size_t)jobs);
     for (int i = 0; i < jobs; ++i) {
       if (pthread_create(&threads[i], NULL, Work, NULL) != 0) Die("pthread_create");
     }
+    pthread_mutex_lock(&g_stack.mutex);
+    while (atomic_load(&g_stack.idle) < jobs) pthread_cond_wait(&g_stack.allIdle, &g_stack.mutex);
+    --g_stack.busy;
+    pthread_mutex_unlock(&g_stack.mutex);
+    Push(first);
     for (int i = 0; i < jobs; ++i) pthread_join(threads[i], NULL);
     free(threads);
   }
