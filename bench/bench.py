@@ -340,7 +340,7 @@ def machine_facts(data):
         ("File system of the data", run("stat", "-f", "-c", "%T", data)),
         ("Compilers", "%s; %s" % (run("g++", "--version"), run("i686-w64-mingw32-gcc-posix", "--version"))),
         ("Wine", run("wine", "--version")),
-        ("Load average at the start", " ".join(open("/proc/loadavg").read().split()[:3])),
+        ("Load average (1, 5, 15 min) before the run", " ".join(open("/proc/loadavg").read().split()[:3])),
         ("Floors' line-feed scan", "AVX2, 32 bytes a step" if avx2 else "a byte at a time (no AVX2)"),
     ]
 
@@ -390,7 +390,7 @@ def target_rows(sections):
     return rows
 
 
-def report(args, sections, syscalls, checks):
+def report(args, facts, sections, syscalls, checks):
     out = ["# Performance of quarvel-count", "",
            "Written by `bench/run.sh` (run by hand; never by CI) from one run of it; partial runs "
            "(`--only`, `--skip-wine`) print their tables and leave this file alone.",
@@ -410,7 +410,7 @@ def report(args, sections, syscalls, checks):
            "large fetch, `CreateFileW` without sharing and a `GetFileType` check, 64 KiB `ReadFile`s, no "
            "volume query) under the same Wine as `quarvel-count.exe`.",
            "", "## Machine", "", "| | |", "|---|---|"]
-    out += ["| %s | %s |" % fact for fact in machine_facts(args.data)]
+    out += ["| %s | %s |" % fact for fact in facts]
     for section in sections:
         out += section_table(section)
     if syscalls:
@@ -478,7 +478,7 @@ def main():
                                     "--ext c,h -r", "--ext c,h", kernel_filter, 2, prefix="taskset -c 0,1 ",
                                     default_jobs=False), kernel, kernel_filter, args.runs))
 
-    sections, checks = [], []
+    facts, sections, checks = machine_facts(args.data), [], []
     for section, folder, find_filter, runs in plan:
         section.measure(runs)
         floor = floor_counts(section.commands[0])
@@ -497,7 +497,7 @@ def main():
                                    capture_output=True, text=True).stdout.split()[1])
         syscalls, _ = syscall_table(tools, kernel, files)
 
-    lines = report(args, sections, syscalls, checks)
+    lines = report(args, facts, sections, syscalls, checks)
     if whole and args.out:
         write_report(args.out, lines)
         print("wrote", args.out, file=sys.stderr)
