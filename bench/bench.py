@@ -205,6 +205,11 @@ def native_section(key, title, label, tools, folder, quarvel_options, floor_opti
                     "wc -l" % (prefix, folder_q, find_filter, prefix, nproc), wc_line_feeds)
     commands = [floor1, quarvel1, floorn, quarveln, xargs]
     pairs = [Pair(quarvel1, floor1, 1.2), Pair(quarveln, floorn), Pair(quarveln, xargs, 0.5)]
+    if not default_jobs:  # what a user gets there: as many jobs as the machine has processors
+        quarvel_default = Command("quarvel-count (default: %d jobs)" % os.cpu_count(),
+                                  "%s%s %s %s" % (prefix, tools.native, quarvel_options, folder_q))
+        commands.append(quarvel_default)
+        pairs.append(Pair(quarvel_default, quarveln))
     return Section(key, title, label, commands, pairs)
 
 
@@ -392,8 +397,9 @@ def target_rows(sections):
 
 def report(args, facts, sections, syscalls, checks):
     out = ["# Performance of quarvel-count", "",
-           "Written by `bench/run.sh` (run by hand; never by CI) from one run of it; partial runs "
-           "(`--only`, `--skip-wine`) print their tables and leave this file alone.",
+           "Written by `bench/run.sh` (run by hand; never by CI) from one whole run of it. Parts of it run "
+           "alone print their tables and leave this file as it is: `bench/run.sh --only kernel --runs 5`, "
+           "`--only wine,syscalls`, `--skip-wine` (parts: %s; `bench/run.sh --help`)." % ", ".join(SECTIONS),
            "",
            "Every command of a table runs once untimed, so the files are in the page cache, then %d rounds "
            "(%d under Wine) in which the commands run in turn: a command and its reference are timed side by "
@@ -484,6 +490,11 @@ def main():
         floor = floor_counts(section.commands[0])
         section.about = "%s files, %.2f GB, %s line feeds." % ("{:,}".format(floor[0]), floor[1] / 1e9,
                                                                "{:,}".format(floor[2]))
+        if section.key == "two":
+            section.about += (" The floor and xargs take their thread counts from `nproc`, which follows the "
+                              "processors taskset gives; `quarvel-count` gets `--jobs 2`, since its default "
+                              "(`std::thread::hardware_concurrency`) counts every processor of the machine, "
+                              "as the last row shows.")
         if section.key == "wine":
             section.about += (" Natively every command here takes a few hundredths of a second; "
                               "Wine's server makes each open and listing slow.")
