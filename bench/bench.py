@@ -244,13 +244,16 @@ def syscall_table(tools, folder, files):
     print("== system calls", file=sys.stderr)
     counted = [
         ("quarvel-count --jobs 1", strace_counts("%s --jobs 1 --ext c,h -r %s" % (tools.native, q(folder)))),
+        ("quarvel-count (default: %d jobs)" % os.cpu_count(),
+         strace_counts("%s --ext c,h -r %s" % (tools.native, q(folder)))),
         ("floor, 1 thread", strace_counts("%s --ext c,h --jobs 1 %s" % (tools.floor, q(folder)))),
     ]
     names = sorted(set().union(*(c for _, c in counted)),
                    key=lambda n: (-max(c.get(n, 0) for _, c in counted), n))
     out = ["", "## System calls per file", "",
            "`strace -c -f` over one run on the kernel tree (%s files); calls of a name divided by the files. "
-           "Names that both make fewer than 0.01 times a file are summed under \"other\"." % "{:,}".format(files), "",
+           "Names that every command makes fewer than 0.01 times a file are summed under \"other\"." %
+           "{:,}".format(files), "",
            "| System call | " + " | ".join(name for name, _ in counted) + " |",
            "|---|" + "---:|" * len(counted)]
     other = [0] * len(counted)
@@ -262,6 +265,7 @@ def syscall_table(tools, folder, files):
         out.append("| %s | %s |" % (name, " | ".join("%.2f" % v for v in per_file)))
     out.append("| other | %s |" % " | ".join("%.2f" % (o / files) for o in other))
     out.append("| **all** | %s |" % " | ".join("**%.2f**" % (sum(c.values()) / files) for _, c in counted))
+    out.append("| calls in the run | %s |" % " | ".join("{:,}".format(sum(c.values())) for _, c in counted))
     for name, c in counted:
         print("  %-44s %.2f calls a file" % (name, sum(c.values()) / files), file=sys.stderr)
     return out, {name: sum(c.values()) / files for name, c in counted}
