@@ -464,7 +464,7 @@ def main():
         only.remove("wine")
     whole = set(only) == set(SECTIONS)
 
-    tools, nproc = Tools(args), os.cpu_count()
+    tools, nproc = Tools(args), len(os.sched_getaffinity(0))  # what nproc says
     kernel_filter = "-name '*.[ch]'"
     plan = []
     if "kernel" in only:
