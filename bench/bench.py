@@ -19,6 +19,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import textwrap
 import time
 
 NOTES_MARK = "<!-- Notes below this line are kept when the script rewrites the file. -->"
@@ -430,6 +431,18 @@ def report(args, facts, sections, syscalls, checks):
     return out
 
 
+def wrap(lines):
+    """Prose wrapped at 100 columns; headings and tables as they are."""
+    out = []
+    for line in lines:
+        if line.startswith(("|", "#")) or not line:
+            out.append(line)
+        else:
+            indent = "  " if line.startswith("- ") else ""
+            out += textwrap.wrap(line, 100, subsequent_indent=indent, break_on_hyphens=False, break_long_words=False)
+    return out
+
+
 def write_report(path, lines):
     """Rewrites the file from lines, keeping what stands below the notes mark."""
     notes = "\n"
@@ -512,7 +525,7 @@ def main():
                                    capture_output=True, text=True).stdout.split()[1])
         syscalls, _ = syscall_table(tools, kernel, files)
 
-    lines = report(args, facts, sections, syscalls, checks)
+    lines = wrap(report(args, facts, sections, syscalls, checks))
     if whole and args.out:
         write_report(args.out, lines)
         print("wrote", args.out, file=sys.stderr)
