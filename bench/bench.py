@@ -269,7 +269,7 @@ def syscall_table(tools, folder, files):
     out.append("| calls in the run | %s |" % " | ".join("{:,}".format(sum(c.values())) for _, c in counted))
     for name, c in counted:
         print("  %-44s %.2f calls a file" % (name, sum(c.values()) / files), file=sys.stderr)
-    return out, {name: sum(c.values()) / files for name, c in counted}
+    return out
 
 
 # ---- checks ---------------------------------------------------------------------------------
@@ -523,7 +523,7 @@ def main():
         kernel = kernel_tree(args.data)
         files = int(subprocess.run("%s --ext c,h %s" % (tools.floor, q(kernel)), shell=True, check=True,
                                    capture_output=True, text=True).stdout.split()[1])
-        syscalls, _ = syscall_table(tools, kernel, files)
+        syscalls = syscall_table(tools, kernel, files)
 
     lines = wrap(report(args, facts, sections, syscalls, checks))
     if whole and args.out:
