@@ -513,8 +513,8 @@ def main():
                               "(`std::thread::hardware_concurrency`) counts every processor of the machine, "
                               "as the last row shows.")
         if section.key == "wine":
-            section.about += (" Natively every command here takes a few hundredths of a second; "
-                              "Wine's server makes each open and listing slow.")
+            section.about += (" The first row, the native floor on the same files, shows what Wine's "
+                              "listings and opens cost.")
         sections.append(section)
         checks += section_checks(section, folder, find_filter)
 
