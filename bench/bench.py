@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Measures quarvel-count against its floor and its peers on three inputs; writes the table.
+"""Measures quarvel-count against its floors and its peers; prints the report and, after a whole run,
+writes it to docs/performance.md.
 
-Run through bench/run.sh, which installs and builds what this needs. Every input is counted warm
-(read once before the timed runs); each figure is the median of the runs, peak memory is GNU
-time's maxrss.
+Run through bench/run.sh, which installs and builds what this needs. Every command of a section runs
+once untimed (the cache is warm from then on), then the section's commands run in turn, round after
+round, so that each command and its reference are timed side by side (A B A B ...). A time is
+reported as minimum, median and maximum over the rounds; a ratio is the median of the per-round
+ratios of a command to its reference, with their minimum and maximum. Peak memory is GNU time's
+maxrss, the largest over the rounds.
 """
 
 import argparse
@@ -15,11 +19,12 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import textwrap
 import time
 
-NPROC = os.cpu_count()
 NOTES_MARK = "<!-- Notes below this line are kept when the script rewrites the file. -->"
-GIB = 1 << 30
+SECTIONS = ["kernel", "small", "big", "wine", "two", "syscalls"]
+PEAK_LIMIT_KIB = 16e6 / 1024  # 16 MB
 
 
 # ---- inputs ---------------------------------------------------------------------------------
@@ -35,6 +40,20 @@ def kernel_tree(data):
         print("unpacking", source, file=sys.stderr)
         subprocess.run(["tar", "xJf", os.path.join("/usr/src", source), "-C", data], check=True)
         subprocess.run(["find", folder, "-type", "l", "-delete"], check=True)
+        open(done, "w").close()
+    return folder
+
+
+def wine_tree(data):
+    """The kernel tree's fs/ and kernel/ folders, copied: small enough for Wine's slow opens."""
+    kernel = kernel_tree(data)
+    folder = os.path.join(data, "fs-kernel")
+    done = os.path.join(data, ".fs-kernel-ready")
+    if not os.path.exists(done):
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        for part in ("fs", "kernel"):
+            shutil.copytree(os.path.join(kernel, part), os.path.join(folder, part), symlinks=True)
         open(done, "w").close()
     return folder
 
@@ -81,35 +100,63 @@ def big_files(data):
     return folder
 
 
-# ---- measuring ------------------------------------------------------------------------------
+# ---- commands and their timing --------------------------------------------------------------
 
-class Tool:
-    def __init__(self, name, command, runs, threads):
-        self.name, self.command, self.runs, self.threads = name, command, runs, threads
-        self.times, self.peak_kib, self.output = [], 0, b""
+class Command:
+    def __init__(self, name, shell, summary=None):
+        self.name, self.shell, self.summary = name, shell, summary
+        self.times, self.peak_kib, self.output, self.stderr_lines = [], 0, "", 0
 
-    @property
-    def median(self):
-        return statistics.median(self.times)
-
-
-def measure(tool):
-    """Runs the shell command tool.runs times; wall time by the clock, peak memory by GNU time."""
-    with tempfile.NamedTemporaryFile() as rss, tempfile.TemporaryFile() as out:
-        for _ in range(tool.runs):
-            out.seek(0)
-            out.truncate()
+    def run(self):
+        """One run: wall time by the clock, peak memory by GNU time, standard error's lines kept."""
+        with tempfile.NamedTemporaryFile() as rss, tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
             start = time.perf_counter()
-            done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", rss.name, "sh", "-c", tool.command],
-                                  stdout=out, stderr=subprocess.DEVNULL)
-            tool.times.append(time.perf_counter() - start)
+            done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", rss.name, "sh", "-c", self.shell],
+                                  stdout=out, stderr=err)
+            elapsed = time.perf_counter() - start
             if done.returncode != 0:
-                raise SystemExit("failed (%d): %s" % (done.returncode, tool.command))
+                err.seek(0)
+                raise SystemExit("failed (%d): %s\n%s" % (done.returncode, self.shell, err.read(2000).decode()))
             with open(rss.name) as f:
-                tool.peak_kib = max(tool.peak_kib, int(f.read().split()[-1]))
-        out.seek(0)
-        tool.output = out.read()
-    print("%-28s %8.3f s  %7.1f MiB" % (tool.name, tool.median, tool.peak_kib / 1024), file=sys.stderr)
+                self.peak_kib = max(self.peak_kib, int(f.read().split()[-1]))
+            out.seek(0)
+            err.seek(0)
+            self.output = out.read().decode("utf-8", "replace")
+            self.stderr_lines = max(self.stderr_lines, err.read().count(b"\n"))
+        return elapsed
+
+    def result(self):
+        """What the command found: the total of quarvel-count, the floor's files and line feeds, the
+        line feeds wc counted."""
+        if self.summary:
+            return self.summary(self.output)
+        lines = self.output.strip().splitlines()
+        return lines[-1].strip() if lines else ""
+
+
+class Pair:
+    def __init__(self, command, reference, target=None):
+        self.command, self.reference, self.target = command, reference, target  # target: ratio at most
+
+    def ratios(self):
+        return [a / b for a, b in zip(self.command.times, self.reference.times)]
+
+
+class Section:
+    def __init__(self, key, title, label, commands, pairs):
+        self.key, self.title, self.label, self.commands, self.pairs = key, title, label, commands, pairs
+        self.about = ""
+
+    def measure(self, runs):
+        print("==", self.title, file=sys.stderr)
+        for command in self.commands:  # untimed: warms the cache, and Wine
+            command.run()
+        for _ in range(runs):
+            for command in self.commands:
+                command.times.append(command.run())
+        for command in self.commands:
+            print("  %-44s %7.3f s  %6.1f MiB" % (command.name, statistics.median(command.times),
+                                                   command.peak_kib / 1024), file=sys.stderr)
 
 
 def q(path):
@@ -120,54 +167,166 @@ def wine_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
-def tools_for(args, folder, quarvel_options, floor_options, find_filter):
-    listing = "find %s -type f %s -print0" % (q(folder), find_filter)
-    runs = args.runs
-    native = q(os.path.abspath(args.native))
-    windows = "WINEDEBUG=-all %s %s" % (q(os.path.abspath("scripts/wine-run")), q(os.path.abspath(args.windows)))
-    return [
-        Tool("floor, 1 thread", "%s %s --jobs 1 %s" % (q(args.floor), floor_options, q(folder)), runs, 1),
-        Tool("floor, %d threads" % NPROC, "%s %s --jobs %d %s" % (q(args.floor), floor_options, NPROC, q(folder)), runs,
-             NPROC),
-        Tool("quarvel-count --jobs 1", "%s --jobs 1 %s %s" % (native, quarvel_options, q(folder)), runs, 1),
-        Tool("quarvel-count, %d jobs" % NPROC, "%s %s %s" % (native, quarvel_options, q(folder)), runs, NPROC),
-        Tool("find | xargs wc -l", "%s | xargs -0 wc -l" % listing, runs, 1),
-        Tool("find | xargs -P%d wc -l" % NPROC, "%s | xargs -0 -P %d -n 500 wc -l" % (listing, NPROC), runs, NPROC),
-        Tool("cloc --processes=%d" % NPROC, "cloc --quiet --processes=%d %s" % (NPROC, q(folder)), args.cloc_runs,
-             NPROC),
-        Tool("quarvel-count.exe --jobs 1, Wine", "%s --jobs 1 %s %s" % (windows, quarvel_options,
-                                                                        q(wine_path(folder))), args.wine_runs, 1),
-        Tool("quarvel-count.exe, %d jobs, Wine" % NPROC, "%s %s %s" % (windows, quarvel_options, q(wine_path(folder))),
-             args.wine_runs, NPROC),
-    ]
+class Tools:
+    def __init__(self, args):
+        self.native, self.floor = q(os.path.abspath(args.native)), q(os.path.abspath(args.floor))
+        wine_run = "WINEDEBUG=-all %s " % q(os.path.abspath("scripts/wine-run"))
+        self.windows = wine_run + q(os.path.abspath(args.windows))
+        self.floor_win = wine_run + q(os.path.abspath(args.floor_win))
 
 
-def total_of(tool):
-    text = tool.output.decode("utf-8", "replace")
+def wc_line_feeds(output):
+    """The sum of wc's per-file lines (each batch of files ends with its own total)."""
+    counts = [line.split(None, 1) for line in output.splitlines()]
+    return "%d line feeds" % sum(int(c[0]) for c in counts if len(c) == 2 and c[1] != "total")
+
+
+def cell(text):
+    return text.replace("|", "\\|")
+
+
+def native_section(key, title, label, tools, folder, quarvel_options, floor_options, find_filter, nproc, prefix="",
+                   default_jobs=True):
+    """The floors, quarvel-count and xargs -P wc -l on one input. With default_jobs, the many-job
+    count is quarvel-count's default; otherwise --jobs follows nproc (taskset narrows nproc, but not
+    the processor count the program sees)."""
+    folder_q = q(folder)
+    floor1 = Command("floor, 1 thread", "%s%s %s --jobs 1 %s" % (prefix, tools.floor, floor_options, folder_q))
+    quarvel1 = Command("quarvel-count --jobs 1", "%s%s --jobs 1 %s %s" % (prefix, tools.native, quarvel_options,
+                                                                          folder_q))
+    floorn = Command("floor, %d threads" % nproc, "%s%s %s --jobs %d %s" % (prefix, tools.floor, floor_options, nproc,
+                                                                           folder_q))
+    if default_jobs:
+        quarveln = Command("quarvel-count (default: %d jobs)" % os.cpu_count(),
+                           "%s%s %s %s" % (prefix, tools.native, quarvel_options, folder_q))
+    else:
+        quarveln = Command("quarvel-count --jobs %d" % nproc, "%s%s --jobs %d %s %s" % (
+            prefix, tools.native, nproc, quarvel_options, folder_q))
+    xargs = Command("find | xargs -P%d -n1000 wc -l" % nproc, "%sfind %s -type f %s -print0 | %sxargs -0 -P%d -n1000 "
+                    "wc -l" % (prefix, folder_q, find_filter, prefix, nproc), wc_line_feeds)
+    commands = [floor1, quarvel1, floorn, quarveln, xargs]
+    pairs = [Pair(quarvel1, floor1, 1.2), Pair(quarveln, floorn), Pair(quarveln, xargs, 0.5)]
+    if not default_jobs:  # what a user gets there: as many jobs as the machine has processors
+        quarvel_default = Command("quarvel-count (default: %d jobs)" % os.cpu_count(),
+                                  "%s%s %s %s" % (prefix, tools.native, quarvel_options, folder_q))
+        commands.append(quarvel_default)
+        pairs.append(Pair(quarvel_default, quarveln))
+    return Section(key, title, label, commands, pairs)
+
+
+def wine_section(tools, folder, nproc):
+    path = q(wine_path(folder))
+    native = Command("floor, 1 thread (native)", "%s --ext c,h --jobs 1 %s" % (tools.floor, q(folder)))
+    floor_win = Command("Windows floor (Wine)", "%s --ext c,h %s" % (tools.floor_win, path))
+    exe1 = Command("quarvel-count.exe --jobs 1 (Wine)", "%s --jobs 1 --ext c,h -r %s" % (tools.windows, path))
+    exen = Command("quarvel-count.exe (default: %d jobs, Wine)" % nproc, "%s --ext c,h -r %s" % (tools.windows, path))
+    commands = [native, floor_win, exe1, exen]
+    pairs = [Pair(exe1, floor_win, 1.2), Pair(exen, floor_win), Pair(floor_win, native)]
+    return Section("wine", "Wine: the kernel tree's fs/ and kernel/", "Wine, fs/ and kernel/", commands, pairs)
+
+
+# ---- system calls ---------------------------------------------------------------------------
+
+def strace_counts(shell):
+    """Calls by name of one run under strace -c -f."""
+    with tempfile.NamedTemporaryFile() as log:
+        subprocess.run("strace -c -f -o %s %s" % (q(log.name), shell), shell=True, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        text = open(log.name).read()
+    calls = {}
     for line in text.splitlines():
-        if line.startswith("Total Line Count : "):
-            return int(line.split(":")[1])
-    raise SystemExit("no total from %s: %r" % (tool.name, text[:200]))
+        fields = line.split()
+        if len(fields) in (5, 6) and fields[3].isdigit() and fields[-1] != "total":
+            calls[fields[-1]] = int(fields[3])
+    return calls
+
+
+def syscall_table(tools, folder, files):
+    print("== system calls", file=sys.stderr)
+    counted = [
+        ("quarvel-count --jobs 1", strace_counts("%s --jobs 1 --ext c,h -r %s" % (tools.native, q(folder)))),
+        ("quarvel-count (default: %d jobs)" % os.cpu_count(),
+         strace_counts("%s --ext c,h -r %s" % (tools.native, q(folder)))),
+        ("floor, 1 thread", strace_counts("%s --ext c,h --jobs 1 %s" % (tools.floor, q(folder)))),
+    ]
+    names = sorted(set().union(*(c for _, c in counted)),
+                   key=lambda n: (-max(c.get(n, 0) for _, c in counted), n))
+    out = ["", "## System calls per file", "",
+           "`strace -c -f` over one run on the kernel tree (%s files); calls of a name divided by the files. "
+           "Names that every command makes fewer than 0.01 times a file are summed under \"other\"." %
+           "{:,}".format(files), "",
+           "| System call | " + " | ".join(name for name, _ in counted) + " |",
+           "|---|" + "---:|" * len(counted)]
+    other = [0] * len(counted)
+    for name in names:
+        per_file = [c.get(name, 0) / files for _, c in counted]
+        if max(per_file) < 0.01:
+            other = [o + c.get(name, 0) for o, (_, c) in zip(other, counted)]
+            continue
+        out.append("| %s | %s |" % (name, " | ".join("%.2f" % v for v in per_file)))
+    out.append("| other | %s |" % " | ".join("%.2f" % (o / files) for o in other))
+    out.append("| **all** | %s |" % " | ".join("**%.2f**" % (sum(c.values()) / files) for _, c in counted))
+    out.append("| calls in the run | %s |" % " | ".join("{:,}".format(sum(c.values())) for _, c in counted))
+    for name, c in counted:
+        print("  %-44s %.2f calls a file" % (name, sum(c.values()) / files), file=sys.stderr)
+    return out
 
 
 # ---- checks ---------------------------------------------------------------------------------
 
-def expected_kernel_total(folder):
-    """Line feeds as wc -l counts them, one per file, one per non-empty file not ending in LF: the
-    amount of text without NUL and 0x1A bytes, which the kernel's sources do not hold."""
-    listing = subprocess.run("find %s -type f -name '*.[ch]' -print0" % q(folder), shell=True, check=True,
+def floor_counts(command):
+    """files, bytes and line feeds from the floor's line."""
+    fields = command.result().split()
+    return int(fields[1]), int(fields[3]), int(fields[5])
+
+
+def quarvel_total(command):
+    prefix = "Total Line Count : "
+    if not command.result().startswith(prefix):
+        raise SystemExit("no total from %s: %r" % (command.name, command.output[:200]))
+    return int(command.result()[len(prefix):])
+
+
+def unended_files(folder, find_filter):
+    """Non-empty files not ending in a line feed: each adds one line more than its line feeds."""
+    listing = subprocess.run("find %s -type f %s -print0" % (q(folder), find_filter), shell=True, check=True,
                              capture_output=True).stdout
-    names = [n for n in listing.split(b"\0") if n]
-    wc = subprocess.run(["wc", "-l", "--files0-from=-"], input=listing, capture_output=True, check=True).stdout
-    line_feeds = int(wc.splitlines()[-1].split()[0])
-    unended = 0
-    for name in names:
+    count = 0
+    for name in filter(None, listing.split(b"\0")):
         with open(name, "rb") as f:
             f.seek(0, os.SEEK_END)
             if f.tell() > 0:
                 f.seek(-1, os.SEEK_END)
-                unended += f.read(1) != b"\n"
-    return line_feeds + len(names) + unended, len(names), line_feeds, unended
+                count += f.read(1) != b"\n"
+    return count
+
+
+def section_checks(section, folder, find_filter):
+    """Every count of the section gives one total, and natively it is line feeds + files + unended files
+    (the inputs hold no NUL or 0x1A bytes, which would end a file's count early)."""
+    floor = next(c for c in section.commands if c.name.startswith("floor"))
+    files, _, line_feeds = floor_counts(floor)
+    unended = unended_files(folder, find_filter)
+    expected = line_feeds + files + unended
+    checks = []
+    totals = [(c.name, quarvel_total(c)) for c in section.commands if c.name.startswith("quarvel")]
+    for name, total in totals:
+        if total != expected:
+            checks.append("%s: `%s` gives %d, expected %d line feeds + %d files + %d not ending in one = %d: "
+                          "**differ**" % (section.title, name, total, line_feeds, files, unended, expected))
+    if len(checks) < len(totals):
+        checks.append("%s: %s give %d = %d line feeds + %d files + %d not ending in a line feed" % (
+            section.title, ", ".join("`%s`" % n for n, t in totals if t == expected), expected, line_feeds, files,
+            unended))
+    for command in section.commands:
+        if command.name.startswith("floor") or command.name.startswith("Windows floor"):
+            if floor_counts(command)[0] != files or floor_counts(command)[2] != line_feeds:
+                checks.append("%s: `%s` found %s: **differ** from the one-thread floor" % (
+                    section.title, command.name, command.result()))
+        if command.summary and command.result() != "%d line feeds" % line_feeds:
+            checks.append("%s: `%s` found %s, the floor %d: **differ**" % (
+                section.title, cell(command.name), command.result(), line_feeds))
+    return checks
 
 
 # ---- report ---------------------------------------------------------------------------------
@@ -183,104 +342,197 @@ def machine_facts(data):
     def run(*command):
         return subprocess.run(command, capture_output=True, text=True).stdout.strip().splitlines()[0]
 
+    avx2 = "avx2" in first("/proc/cpuinfo", "flags").split()
     return [
-        ("CPU", "%s, %d logical processors" % (first("/proc/cpuinfo", "model name"), NPROC)),
+        ("CPU", "%s, %d logical processors" % (first("/proc/cpuinfo", "model name"), os.cpu_count())),
         ("Memory", first("/proc/meminfo", "MemTotal")),
         ("System", "%s, Linux %s" % (run("sh", "-c", ". /etc/os-release; echo $PRETTY_NAME"), platform.release())),
         ("File system of the data", run("stat", "-f", "-c", "%T", data)),
-        ("Compilers", "%s; %s" % (run("g++", "--version"), run("i686-w64-mingw32-g++-posix", "--version"))),
+        ("Compilers", "%s; %s" % (run("g++", "--version"), run("i686-w64-mingw32-gcc-posix", "--version"))),
         ("Wine", run("wine", "--version")),
+        ("Load average (1, 5, 15 min) before the run", " ".join(open("/proc/loadavg").read().split()[:3])),
+        ("Floors' line-feed scan", "AVX2, 32 bytes a step" if avx2 else "a byte at a time (no AVX2)"),
     ]
 
 
-def ratio(a, b):
-    return a.median / b.median
+def seconds(values):
+    return "%.3f | %.3f | %.3f" % (min(values), statistics.median(values), max(values))
 
 
-def write_report(path, inputs, facts, checks):
-    old_notes = ""
+def ratio_text(values):
+    return "%.2f | %.2f–%.2f" % (statistics.median(values), min(values), max(values))
+
+
+def section_table(section):
+    out = ["", "## " + section.title, "", section.about, "",
+           "| Command | Min s | Median s | Max s | Peak MiB | Stderr lines | Result |",
+           "|---|---:|---:|---:|---:|---:|---|"]
+    for c in section.commands:
+        out.append("| %s | %s | %.1f | %d | %s |" % (cell(c.name), seconds(c.times), c.peak_kib / 1024, c.stderr_lines,
+                                                      cell(c.result())))
+    out += ["", "| Command | Reference | Ratio (median) | Min–max | Target |", "|---|---|---:|---:|---:|"]
+    for p in section.pairs:
+        out.append("| %s | %s | %s | %s |" % (cell(p.command.name), cell(p.reference.name),
+                                              ratio_text(p.ratios()), "≤ %.2f" % p.target if p.target else "—"))
+    return out
+
+
+def target_rows(sections):
+    """Each ratio with a target, and the peak memory of every count and stderr of the Windows one."""
+    rows = []
+
+    def row(what, value, ok):
+        rows.append("| %s | %s | %s |" % (what, value, "met" if ok else "**missed**"))
+
+    for section in sections:
+        for p in section.pairs:
+            if p.target:
+                median = statistics.median(p.ratios())
+                row("%s: %s / %s ≤ %.2f" % (section.label, cell(p.command.name), cell(p.reference.name), p.target),
+                    "%.2f" % median, median <= p.target)
+        for c in section.commands:
+            if c.name.startswith("quarvel"):
+                row("%s: %s, peak memory < 16 MB" % (section.label, c.name), "%.1f MB" % (c.peak_kib * 1024 / 1e6),
+                    c.peak_kib < PEAK_LIMIT_KIB)
+            if c.name.startswith("quarvel-count.exe"):
+                row("%s: %s, nothing on standard error" % (section.label, c.name),
+                    "%d lines" % c.stderr_lines, c.stderr_lines == 0)
+    return rows
+
+
+def report(args, facts, sections, syscalls, checks):
+    out = ["# Performance of quarvel-count", "",
+           "Written by `bench/run.sh` (run by hand; never by CI) from one whole run of it. Parts of it run "
+           "alone print their tables and leave this file as it is: `bench/run.sh --only kernel --runs 5`, "
+           "`--only wine,syscalls`, `--skip-wine` (parts: %s; `bench/run.sh --help`)." % ", ".join(SECTIONS),
+           "",
+           "Every command of a table runs once untimed, so the files are in the page cache, then %d rounds "
+           "(%d under Wine) in which the commands run in turn: a command and its reference are timed side by "
+           "side. Times are minimum, median and maximum over the rounds. A ratio is a command's time over its "
+           "reference's in the same round: the median of the rounds, and the lowest and highest. Peak memory "
+           "is GNU time's maxrss, the largest resident set among the command's processes; stderr lines are "
+           "the most any round wrote." % (args.runs, args.wine_runs),
+           "",
+           "The floors are reference programs of the benchmark (`bench/floor.c`, `bench/floor-win.c`), not "
+           "part of the product: the one-thread floor walks with `openat`/`fdopendir`/`readdir`, takes each "
+           "entry's type from the listing, opens each file relative to its folder, reads 64 KiB at a time and "
+           "counts line feeds 32 bytes a step; with N threads it lists several folders at once. The Windows "
+           "floor does the same on one thread in Win32 calls (`FindFirstFileExW` with basic information and "
+           "large fetch, `CreateFileW` without sharing and a `GetFileType` check, 64 KiB `ReadFile`s, no "
+           "volume query) under the same Wine as `quarvel-count.exe`.",
+           "", "## Machine", "", "| | |", "|---|---|"]
+    out += ["| %s | %s |" % fact for fact in facts]
+    for section in sections:
+        out += section_table(section)
+    if syscalls:
+        out += syscalls
+    out += ["", "## Targets", "", "| Target | Measured | |", "|---|---:|---|"] + target_rows(sections)
+    out += ["", "## Checks", ""] + ["- " + c for c in checks]
+    return out
+
+
+def wrap(lines):
+    """Prose wrapped at 100 columns; headings and tables as they are."""
+    out = []
+    for line in lines:
+        if line.startswith(("|", "#")) or not line:
+            out.append(line)
+        else:
+            indent = "  " if line.startswith("- ") else ""
+            out += textwrap.wrap(line, 100, subsequent_indent=indent, break_on_hyphens=False, break_long_words=False)
+    return out
+
+
+def write_report(path, lines):
+    """Rewrites the file from lines, keeping what stands below the notes mark."""
+    notes = "\n"
     if os.path.exists(path):
         with open(path) as f:
             text = f.read()
         if NOTES_MARK in text:
-            old_notes = text.split(NOTES_MARK, 1)[1]
-    out = ["# Performance of quarvel-count", "",
-           "Written by `bench/run.sh` (run by hand; never by CI). Every input is read once before it",
-           "is timed, so all figures are with the files in the page cache. Each time is the median of",
-           "the runs (5 unless the table says otherwise); peak memory is GNU time's maxrss, the largest",
-           "resident set of the command's processes. Ratios: to the floor of the same thread count,",
-           "and the speed-up of `quarvel-count` with every processor over `xargs -P wc -l`.", "",
-           "## Machine", "", "| | |", "|---|---|"]
-    out += ["| %s | %s |" % fact for fact in facts]
-    targets = []
-    for title, files, tools in inputs:
-        floor1, floorn = tools[0], tools[1]
-        q1, qn, xargs_p = tools[2], tools[3], tools[5]
-        out += ["", "## " + title, "", files, "",
-                "| Command | Runs | Median s | vs floor | Peak MiB | Total |", "|---|---:|---:|---:|---:|---:|"]
-        for tool in tools:
-            floor = floor1 if tool.threads == 1 else floorn
-            total = ""
-            if tool.name.startswith("quarvel"):
-                total = "%d" % total_of(tool)
-            out.append("| %s | %d | %.3f | %.2f× | %.1f | %s |" % (tool.name.replace("|", "\\|"), len(tool.times), tool.median,
-                                                                   ratio(tool, floor), tool.peak_kib / 1024, total))
-        targets.append((title, ratio(q1, floor1), ratio(qn, floorn), ratio(xargs_p, qn),
-                        max(q1.peak_kib, qn.peak_kib) / 1024))
-    out += ["", "## Targets", "",
-            "| Input | --jobs 1 / floor (≤ 1.2) | all jobs / floor (≤ 1.3) | xargs -P / all jobs (≥ 2) | peak MiB (< 16) |",
-            "|---|---:|---:|---:|---:|"]
-    for title, r1, rn, speedup, peak in targets:
-        def mark(ok):
-            return "" if ok else " **miss**"
-        out.append("| %s | %.2f%s | %.2f%s | %.2f%s | %.1f%s |" % (
-            title, r1, mark(r1 <= 1.2), rn, mark(rn <= 1.3), speedup, mark(speedup >= 2), peak, mark(peak < 16)))
-    out += ["", "## Checks", ""] + ["- " + c for c in checks]
-    out += ["", NOTES_MARK]
+            notes = text.split(NOTES_MARK, 1)[1]
     with open(path, "w") as f:
-        f.write("\n".join(out) + (old_notes if old_notes else "\n"))
+        f.write("\n".join(lines + ["", NOTES_MARK]) + notes)
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = argparse.ArgumentParser(description="the benchmark of quarvel-count; run it through bench/run.sh")
     parser.add_argument("--native", required=True)
     parser.add_argument("--windows", required=True)
     parser.add_argument("--floor", required=True)
+    parser.add_argument("--floor-win", required=True)
     parser.add_argument("--data", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--wine-runs", type=int, default=3)
-    parser.add_argument("--cloc-runs", type=int, default=1)
+    parser.add_argument("--out", help="the report to rewrite after a whole run")
+    parser.add_argument("--runs", type=int, default=7, help="timed rounds of each native table (default 7)")
+    parser.add_argument("--wine-runs", type=int, default=5, help="timed rounds under Wine (default 5)")
+    parser.add_argument("--only", default=",".join(SECTIONS),
+                        help="comma list of the parts to run: %s (default: all)" % ",".join(SECTIONS))
+    parser.add_argument("--skip-wine", action="store_true", help="leave out the part under Wine")
     args = parser.parse_args()
-    kernel, small, big = kernel_tree(args.data), small_tree(args.data), big_files(args.data)
-    plan = [
-        ("Kernel tree", kernel, "--ext c,h -r", "--ext c,h", "-name '*.[ch]'"),
-        ("200,000 small files", small, "--ext c -r", "--ext c", "-name '*.c'"),
-        ("Four 1 GiB files", big, "--all", "--all", ""),
-    ]
-    inputs, checks = [], []
-    for title, folder, quarvel_options, floor_options, find_filter in plan:
-        print("==", title, file=sys.stderr)
-        tools = tools_for(args, folder, quarvel_options, floor_options, find_filter)
-        subprocess.run(tools[0].command, shell=True, stdout=subprocess.DEVNULL, check=True)  # warm the cache
-        for tool in tools:
-            measure(tool)
-        totals = {tool.name: total_of(tool) for tool in tools if tool.name.startswith("quarvel")}
-        same = len(set(totals.values())) == 1
-        checks.append("%s: quarvel-count gives %s with 1 and %d jobs, natively and under Wine%s" % (
-            title, ", ".join("%s %d" % (name, v) for name, v in totals.items()) if not same else "%d" % totals[tools[2].name],
-            NPROC, "" if same else ": **differ**"))
-        files = tools[0].output.decode().split()
-        inputs.append((title, "%s files, %.2f GB read by the floor, counted with `%s`." % (
-            "{:,}".format(int(files[1])), int(files[3]) / 1e9, quarvel_options), tools))
-        if title == "Kernel tree":
-            expected, count, line_feeds, unended = expected_kernel_total(folder)
-            got = totals[tools[2].name]
-            checks.append("Kernel tree: %d line feeds (wc -l) + %d files + %d files not ending in a line feed = %d; "
-                          "quarvel-count: %d%s" % (line_feeds, count, unended, expected, got,
-                                                    "" if got == expected else " **differ**"))
-    write_report(args.out, inputs, machine_facts(args.data), checks)
-    print("wrote", args.out, file=sys.stderr)
+    only = [s for s in args.only.split(",") if s]
+    unknown = set(only) - set(SECTIONS)
+    if unknown:
+        parser.error("no such part: %s (parts: %s)" % (", ".join(sorted(unknown)), ", ".join(SECTIONS)))
+    if args.skip_wine and "wine" in only:
+        only.remove("wine")
+    whole = set(only) == set(SECTIONS)
+
+    tools, nproc = Tools(args), len(os.sched_getaffinity(0))  # what nproc says
+    kernel_filter = "-name '*.[ch]'"
+    plan = []
+    if "kernel" in only:
+        kernel = kernel_tree(args.data)
+        plan.append((native_section("kernel", "Kernel tree", "Kernel tree", tools, kernel, "--ext c,h -r", "--ext c,h", kernel_filter,
+                                    nproc), kernel, kernel_filter, args.runs))
+    if "small" in only:
+        small = small_tree(args.data)
+        plan.append((native_section("small", "200,000 small files", "Small files", tools, small, "--ext c -r", "--ext c",
+                                    "-name '*.c'", nproc), small, "-name '*.c'", args.runs))
+    if "big" in only:
+        big = big_files(args.data)
+        plan.append((native_section("big", "Four 1 GiB files", "Big files", tools, big, "--all", "--all", "", nproc), big, "",
+                     args.runs))
+    if "wine" in only:
+        fs_kernel = wine_tree(args.data)
+        plan.append((wine_section(tools, fs_kernel, nproc), fs_kernel, kernel_filter, args.wine_runs))
+    if "two" in only:
+        kernel = kernel_tree(args.data)
+        plan.append((native_section("two", "Kernel tree on 2 processors (taskset -c 0,1)", "2 processors", tools, kernel,
+                                    "--ext c,h -r", "--ext c,h", kernel_filter, 2, prefix="taskset -c 0,1 ",
+                                    default_jobs=False), kernel, kernel_filter, args.runs))
+
+    facts, sections, checks = machine_facts(args.data), [], []
+    for section, folder, find_filter, runs in plan:
+        section.measure(runs)
+        floor = floor_counts(section.commands[0])
+        section.about = "%s files, %.2f GB, %s line feeds." % ("{:,}".format(floor[0]), floor[1] / 1e9,
+                                                               "{:,}".format(floor[2]))
+        if section.key == "two":
+            section.about += (" The floor and xargs take their thread counts from `nproc`, which follows the "
+                              "processors taskset gives; `quarvel-count` gets `--jobs 2`, since its default "
+                              "(`std::thread::hardware_concurrency`) counts every processor of the machine, "
+                              "as the last row shows.")
+        if section.key == "wine":
+            section.about += (" The first row, the native floor on the same files, shows what Wine's "
+                              "listings and opens cost.")
+        sections.append(section)
+        checks += section_checks(section, folder, find_filter)
+
+    syscalls = None
+    if "syscalls" in only:
+        kernel = kernel_tree(args.data)
+        files = int(subprocess.run("%s --ext c,h %s" % (tools.floor, q(kernel)), shell=True, check=True,
+                                   capture_output=True, text=True).stdout.split()[1])
+        syscalls = syscall_table(tools, kernel, files)
+
+    lines = wrap(report(args, facts, sections, syscalls, checks))
+    if whole and args.out:
+        write_report(args.out, lines)
+        print("wrote", args.out, file=sys.stderr)
+    else:
+        print("\n".join(lines))
+        if args.out:
+            print("a partial run: %s left as it was" % args.out, file=sys.stderr)
 
 
 if __name__ == "__main__":

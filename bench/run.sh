@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
 # The benchmark of quarvel-count, run by hand (never by CI): installs what it needs, builds the
-# native and the Windows counter and the floor program, makes the data, measures, and writes
-# docs/performance.md. Data lives in BENCH_DIR (default /tmp/quarvel-bench), outside the repository.
+# native and the Windows counter and the floor programs, makes the data, measures, and after a whole
+# run rewrites docs/performance.md. Data lives in BENCH_DIR (default /tmp/quarvel-bench), outside the
+# repository; the Wine prefix in BENCH_WINEPREFIX (default under ~/.cache/quarvel).
+#
+#   bench/run.sh                                  every part; rewrites docs/performance.md
+#   bench/run.sh --only kernel --runs 5           one part, report on standard output
+#   bench/run.sh --skip-wine                      all but the part under Wine
+#   bench/run.sh --help                           the parts and the other options
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export BENCH_DIR="${BENCH_DIR:-/tmp/quarvel-bench}"
+BENCH_WINEPREFIX="${BENCH_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/quarvel/bench-wineprefix}"
+
+if [[ " $* " == *" --help "* || " $* " == *" -h "* ]]; then
+  exec python3 bench/bench.py --native - --windows - --floor - --floor-win - --data - --help
+fi
 
 need=()
-for p in linux-source cloc time hyperfine xz-utils; do
+for p in linux-source time xz-utils strace; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -20,14 +31,28 @@ bash scripts/setup.sh
 mkdir -p "$BENCH_DIR"
 cmake --preset native >/dev/null && cmake --build --preset native -j 8 --target quarvel-count
 cmake --preset windows >/dev/null && cmake --build --preset windows -j 8 --target quarvel-count
-g++ -O2 -Wall -Wextra -pthread bench/floor.cpp -o "$BENCH_DIR/floor"
+gcc -std=c11 -O2 -Wall -Wextra -pthread bench/floor.c -o "$BENCH_DIR/floor"
+i686-w64-mingw32-gcc-posix -std=c11 -O2 -Wall -Wextra -municode -static bench/floor-win.c -o "$BENCH_DIR/floor-win.exe"
 
-# Wine runs the Windows counter in a prefix of the run's own, with a server kept up for the run.
+# Wine runs the Windows programs in a prefix of the benchmark's own, outside every counted folder,
+# with a server kept up for the run.
 source scripts/wine-lib.sh
 trap wine_stop EXIT
-xvfb_start
-wine_prefix_temp
-wine_server_start
+wine_part=yes
+for ((i = 1; i <= $#; ++i)); do
+  case "${!i}" in
+    --skip-wine) wine_part=no ;;
+    --only) j=$((i + 1)); [[ ",${!j:-}," == *,wine,* ]] || wine_part=no ;;
+    --only=*) [[ ",${!i#--only=}," == *,wine,* ]] || wine_part=no ;;
+  esac
+done
+if [ "$wine_part" = yes ]; then
+  xvfb_start
+  mkdir -p "$(dirname "$BENCH_WINEPREFIX")"
+  wine_prefix_ensure "$BENCH_WINEPREFIX"
+  wine_server_start
+fi
 
 python3 bench/bench.py --native build/native/cli/quarvel-count --windows build/windows/cli/quarvel-count.exe \
-  --floor "$BENCH_DIR/floor" --data "$BENCH_DIR" --out docs/performance.md "$@"
+  --floor "$BENCH_DIR/floor" --floor-win "$BENCH_DIR/floor-win.exe" --data "$BENCH_DIR" \
+  --out docs/performance.md "$@"
