@@ -8,11 +8,11 @@
 #include "FolderWalk.h"
 #include "ParallelWalk.h"
 #include "ProgressLine.h"
+#include "WorkerThreads.h"
 #include "afxexcept.h"
 #include "afxpath.h"
 
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -30,9 +30,7 @@ int Print(const CString& strText, int nExitCode) {
 }
 
 int JobsWanted(const CCountArgs& parsed) {
-  if (parsed.m_nJobs > 0) return parsed.m_nJobs;
-  unsigned nProcessors = std::thread::hardware_concurrency();
-  return nProcessors > 0 ? static_cast<int>(nProcessors) : 1;
+  return parsed.m_nJobs > 0 ? parsed.m_nJobs : CWorkerThreads::ProcessorsAvailable();
 }
 
 // The folders as absolute paths, the way the dialog's folder browser hands them over; FALSE, told

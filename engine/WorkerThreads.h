@@ -22,6 +22,8 @@ class CWorkerThreads {
   // Starts one more thread that runs the body; FALSE when the system would not (no memory, a
   // process limit), which is no failure of the count.
   BOOL StartOne();
+  // The processors the process may run on: the jobs a count asks for by default.
+  static int ProcessorsAvailable();
   int Count() const { return static_cast<int>(m_threads.size()); }
   void JoinAll();
 
