@@ -37,6 +37,9 @@ class CString {
   CString(PCXSTR psz) : m_str(psz) {}
   CString(PCXSTR pch, int nLength) : m_str(pch, static_cast<size_t>(nLength)) {}
   CString(XCHAR ch, int nRepeat) : m_str(static_cast<size_t>(nRepeat), ch) {}
+  // One unit for each element of a range, each widened as it is.
+  template <class It>
+  CString(It first, It last) : m_str(first, last) {}
 
   int GetLength() const { return static_cast<int>(m_str.size()); }
   bool IsEmpty() const { return m_str.empty(); }

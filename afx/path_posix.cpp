@@ -1,5 +1,6 @@
 #include "afxpath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <unistd.h>
@@ -155,6 +156,8 @@ BOOL AfxFullPath(const CString& strPath, CString& strFull) {
 
 CString AfxPathFromNative(const char* pszBytes, size_t nLength) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(pszBytes);
+  // Most names are ASCII: one unit a byte, made in one go.
+  if (std::all_of(p, p + nLength, [](unsigned char b) { return b < 0x80; })) return CString(p, p + nLength);
   CString str;
   for (size_t i = 0; i < nLength;) {
     size_t length = SequenceLength(p + i, nLength - i);
