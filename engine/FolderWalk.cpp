@@ -1,6 +1,7 @@
 #include "FolderWalk.h"
 
 #include "FileLines.h"
+#include "PathFolder.h"
 #include "afxexcept.h"
 #include "afxpath.h"
 
@@ -9,37 +10,31 @@
 
 namespace {
 
-// The folders being walked on the current path, by identity. Links may lead back to one of them;
-// entering it again would walk the same tree until the pattern grows too long (and two such links
-// make that exponential), so the walk passes over it.
+// The folders being walked on the current path. Links may lead back to one of them; entering it
+// again would walk the same tree until the pattern grows too long (and two such links make that
+// exponential), so the walk passes over it.
 class CFolderPath {
  public:
-  BOOL Contains(const CFileIdentity& identity) const {
-    return std::find(m_identities.begin(), m_identities.end(), identity) != m_identities.end();
+  BOOL Contains(const CPathFolder& folder) const {
+    return std::any_of(m_folders.begin(), m_folders.end(), [&](const CPathFolder* p) { return p->IsSameAs(folder); });
   }
-  void Push(const CFileIdentity& identity) { m_identities.push_back(identity); }
-  void Pop() { m_identities.pop_back(); }
+  void Push(const CPathFolder& folder) { m_folders.push_back(&folder); }
+  void Pop() { m_folders.pop_back(); }
 
  private:
-  std::vector<CFileIdentity, CAfxAllocator<CFileIdentity>> m_identities;
+  std::vector<const CPathFolder*, CAfxAllocator<const CPathFolder*>> m_folders;
 };
 
-// Holds a folder on the path while it is walked; a folder whose identity is unknown is walked as
-// usual and holds nothing.
+// Holds a folder on the path while it is walked.
 class CFolderOnPath {
  public:
-  CFolderOnPath(CFolderPath& path, BOOL bKnown, const CFileIdentity& identity) : m_path(path), m_bKnown(bKnown) {
-    if (m_bKnown) m_path.Push(identity);
-  }
-  ~CFolderOnPath() {
-    if (m_bKnown) m_path.Pop();
-  }
+  CFolderOnPath(CFolderPath& path, const CPathFolder& folder) : m_path(path) { m_path.Push(folder); }
+  ~CFolderOnPath() { m_path.Pop(); }
   CFolderOnPath(const CFolderOnPath&) = delete;
   CFolderOnPath& operator=(const CFolderOnPath&) = delete;
 
  private:
   CFolderPath& m_path;
-  BOOL m_bKnown;
 };
 
 // The one-thread walk, which measures each counted entry at once: the dialog's own.
@@ -52,10 +47,10 @@ class CFolderWalk {
   // Walks a folder's pattern unless the folder is already being walked higher up.
   void EnterFolder(const CString& strFolder, const CString& strPattern) {
     try {
-      CFileIdentity identity;
-      BOOL bKnown = AfxGetPathIdentity(strFolder, identity);
-      if (bKnown && m_path.Contains(identity)) return;
-      CFolderOnPath onPath(m_path, bKnown, identity);
+      CPathFolder folder;
+      folder.Look(strFolder);
+      if (m_path.Contains(folder)) return;
+      CFolderOnPath onPath(m_path, folder);
       WalkPattern(strPattern);
     } catch (CException*) {
       TellStop(FolderForReport(strFolder));

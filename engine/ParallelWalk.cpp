@@ -2,6 +2,7 @@
 
 #include "FileLines.h"
 #include "HandleBudget.h"
+#include "PathFolder.h"
 #include "WorkerOpens.h"
 #include "WorkerThreads.h"
 
@@ -88,8 +89,7 @@ struct FolderNode {
   OrderKey m_key;  // the step indexes from the top folder down to it: its place in the walk's order
   CString m_strFolder;
   CString m_strPattern;
-  CFileIdentity m_identity;
-  BOOL m_bIdentityKnown = FALSE;
+  CPathFolder m_place;  // for the cycle guard of the folders below it
 
   std::unique_ptr<CFileFind> m_pFinder;  // the listing, open between its chunks
   BOOL m_bStarted = FALSE;
@@ -389,11 +389,9 @@ void CParallelCount::ListChunk(FolderNode& node) {
 // starting the listing raises.
 BOOL CParallelCount::Enter(FolderNode& node) {
   node.m_bStarted = TRUE;
-  node.m_bIdentityKnown = AfxGetPathIdentity(node.m_strFolder, node.m_identity);
-  if (node.m_bIdentityKnown) {
-    for (const FolderNode* p = node.m_pParent; p != nullptr; p = p->m_pParent) {
-      if (p->m_bIdentityKnown && p->m_identity == node.m_identity) return FALSE;
-    }
+  node.m_place.Look(node.m_strFolder);
+  for (const FolderNode* p = node.m_pParent; p != nullptr; p = p->m_pParent) {
+    if (p->m_place.IsSameAs(node.m_place)) return FALSE;
   }
   node.m_pFinder.reset(new (std::nothrow) CFileFind);
   if (!node.m_pFinder) AfxThrowMemoryException();
