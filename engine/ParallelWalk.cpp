@@ -172,14 +172,15 @@ class CParallelCount {
   void Work(CFileLineCounter& counter);
   FolderNode* TakeListing();
   FolderNode* TakeFiles(FileBatch& batch);
+  void TakeFilesOf(FolderNode& node, FileBatch& batch);
   BOOL MayList(const FolderNode& node) const;
   void Queue(FolderNode& node);
   void WakeWorkers(uint64_t nPieces);
 
-  void ListChunk(FolderNode& node);
+  BOOL ListChunk(FolderNode& node, FileBatch& batch);
   BOOL Enter(FolderNode& node);
   void AddStep(FolderNode& node, CFileFind& finder, StepQueue& steps);
-  void Publish(FolderNode& node, StepQueue& steps, BOOL bListed, CException* pFailure);
+  BOOL Publish(FolderNode& node, StepQueue& steps, BOOL bListed, CException* pFailure, FileBatch& batch);
   uint64_t Transfer(FolderNode& node, StepQueue& steps);
   void Queued(WalkStep& step, uint64_t& nFolders, uint64_t& nFiles);
   uint64_t NewWork(FolderNode& node, uint64_t nFolders, uint64_t nFiles);
@@ -283,7 +284,10 @@ void CParallelCount::Work(CFileLineCounter& counter) {
   while (!m_bStopped) {
     if (FolderNode* pNode = TakeListing()) {
       lock.unlock();
-      ListChunk(*pNode);
+      // The folder just listed is the likeliest to have its files' pages and names in this
+      // processor's cache: its lister measures a batch of them first.
+      BOOL bClaimed = ListChunk(*pNode, batch);
+      if (bClaimed) MeasureFiles(*pNode, batch, counter);
       lock.lock();
     } else if ((pNode = TakeFiles(batch)) != nullptr) {
       lock.unlock();
@@ -332,6 +336,13 @@ FolderNode* CParallelCount::TakeFiles(FileBatch& batch) {
   if (m_toMeasure.empty()) return nullptr;
   FolderNode* pNode = *m_toMeasure.begin();
   m_toMeasure.erase(m_toMeasure.begin());
+  TakeFilesOf(*pNode, batch);
+  return pNode;
+}
+
+// With the node out of the claim queue: takes its next files, and queues it again while more wait.
+void CParallelCount::TakeFilesOf(FolderNode& node, FileBatch& batch) {
+  FolderNode* pNode = &node;
   uint64_t nListed = pNode->NextListed();
   uint64_t nShare = m_nUnclaimed / static_cast<uint64_t>(m_nWorkers);
   uint64_t nTake = std::max<uint64_t>(1, std::min(BATCH_SIZE, nShare));
@@ -345,7 +356,6 @@ FolderNode* CParallelCount::TakeFiles(FileBatch& batch) {
   while (nEnd < nListed && pNode->m_steps[nEnd - pNode->m_nFirst].m_kind == KIND_NONE) ++nEnd;
   pNode->m_nNextClaim = nEnd;
   if (nEnd < nListed) m_toMeasure.insert(pNode);
-  return pNode;
 }
 
 void CParallelCount::Queue(FolderNode& node) {
@@ -362,7 +372,7 @@ void CParallelCount::WakeWorkers(uint64_t nPieces) {
 
 // Lists the next chunk of a folder's entries. The first chunk enters the folder, as the one-thread
 // walk enters it: not at all when it is already being walked higher up on its path.
-void CParallelCount::ListChunk(FolderNode& node) {
+BOOL CParallelCount::ListChunk(FolderNode& node, FileBatch& batch) {
   StepQueue steps;
   CException* pFailure = nullptr;
   BOOL bListed = FALSE;
@@ -382,7 +392,7 @@ void CParallelCount::ListChunk(FolderNode& node) {
     bListed = TRUE;
   }
   if (bListed) node.m_pFinder.reset();  // closes the listing before its handle goes back
-  Publish(node, steps, bListed, pFailure);
+  return Publish(node, steps, bListed, pFailure, batch);
 }
 
 // FALSE when the folder is already being walked on its own path (a link cycle). Raises what
@@ -433,7 +443,9 @@ void CParallelCount::AddStep(FolderNode& node, CFileFind& finder, StepQueue& ste
 
 // Hands the chunk's steps to the merge and to the workers. Memory running out on the way ends the
 // folder's pass where it ran out.
-void CParallelCount::Publish(FolderNode& node, StepQueue& steps, BOOL bListed, CException* pFailure) {
+// TRUE when it took a batch of the node's files for the caller.
+BOOL CParallelCount::Publish(FolderNode& node, StepQueue& steps, BOOL bListed, CException* pFailure,
+                             FileBatch& batch) {
   Lock lock(m_mutex);
   BOOL bHadFiles = node.m_nNextClaim < node.NextListed();
   uint64_t nPieces = 0;
@@ -460,9 +472,17 @@ void CParallelCount::Publish(FolderNode& node, StepQueue& steps, BOOL bListed, C
     m_toList.insert(&node);
     node.m_bQueued = TRUE;
   }
+  BOOL bClaimed = FALSE;
+  if (node.m_nNextClaim < node.NextListed()) {
+    m_toMeasure.erase(&node);
+    TakeFilesOf(node, batch);
+    bClaimed = TRUE;
+    if (nPieces > 0) --nPieces;
+  }
   LetGoIfDone(node);
   WakeWorkers(nPieces + (bListed ? 0 : 1));
   if (&node == m_pAwaited) m_progress.notify_one();
+  return bClaimed;
 }
 
 // Moves the steps over; returns the pieces of work they make: their folders and batches of files.
