@@ -94,10 +94,9 @@ struct FolderNode {
   std::unique_ptr<CFileFind> m_pFinder;  // the listing, open between its chunks
   BOOL m_bStarted = FALSE;
   BOOL m_bQueued = FALSE;     // waits in the listing queue
-  BOOL m_bListing = FALSE;    // a worker lists it now
   BOOL m_bListed = FALSE;     // every step of its pass is in m_steps, or m_pFailure ends them
   BOOL m_bHeld = FALSE;       // holds a place of the handle budget
-  BOOL m_bHandleTried = FALSE;  // its handle for its files' opens was asked for, before any file was published
+  BOOL m_bHandleTried = FALSE;  // its handle for its files' opens was asked for (before its first file went out)
   CException* m_pFailure = nullptr;  // what ends its pass after its steps
 #ifndef _WIN32
   int m_nFolder = -1;  // the folder, open for its files' opens
@@ -157,7 +156,10 @@ class CParallelCount {
   CParallelCount(const CEntryRules& rules, LONGLONG* pTotal, CWalkObserver* pObserver, int nJobs)
       : m_rules(rules), m_pTotal(pTotal), m_pObserver(pObserver), m_budget(nJobs),
         m_threads([this] { RunWorker(); }) {}
-  ~CParallelCount() { Stop(); }
+  ~CParallelCount() {
+    Stop();
+    if (m_pBroken != nullptr) m_pBroken->Delete();  // the merge had everything before it broke
+  }
   CParallelCount(const CParallelCount&) = delete;
   CParallelCount& operator=(const CParallelCount&) = delete;
 
@@ -317,7 +319,6 @@ FolderNode* CParallelCount::TakeListing() {
   if (pNode == nullptr) return nullptr;
   m_toList.erase(pNode);
   pNode->m_bQueued = FALSE;
-  pNode->m_bListing = TRUE;
   if (!pNode->m_bStarted && !pNode->m_bHeld) {
     m_budget.HoldFolder();
     pNode->m_bHeld = TRUE;
@@ -465,7 +466,6 @@ BOOL CParallelCount::Publish(FolderNode& node, StepQueue& steps, BOOL bListed, C
     }
     if (node.m_nNextClaim < node.NextListed()) m_toMeasure.insert(&node);
   }
-  node.m_bListing = FALSE;
   node.m_bListed = bListed;
   node.m_pFailure = pFailure;
   if (!bListed) {
