@@ -74,38 +74,35 @@ TEST(FileLines, AFileThatAnotherProgramHoldsAddsNothingUntilItIsLetGo) {
   EXPECT_EQ(Count(path), 5);
 }
 
+// Windows opens without sharing, so a file being counted cannot be opened again; on POSIX readers
+// share it (other counts, this one's own jobs), and only a writer's lock keeps them out.
+TEST(FileLines, AFileBeingCountedIsOpenedAgainOnlyWhereReadersShare) {
+  CTempTree tree;
+  fs::path path = tree.AddFile("busy.c", Lines(1));
 #ifdef _WIN32
-TEST(FileLines, AFileBeingCountedCannotBeOpenedAgain) {
-  CTempTree tree;
-  fs::path path = tree.AddFile("busy.c", Lines(1));
-  CStdioFile file;
-  ASSERT_TRUE(file.Open(ToCString(path), CStdioFile::modeRead));
-  EXPECT_EQ(Narrow(file.GetFilePath()), Narrow(ToCString(path)));
-  EXPECT_EQ(Count(path), 0);
-  file.Close();
-  EXPECT_EQ(Count(path), 2);
-}
+  const LONGLONG nWhileCounted = 0;
 #else
-// Readers share a file, other counts and this one's own opens too; only a writer's lock keeps
-// them out.
-TEST(FileLines, ReadersShareAFileAndOnlyAWriterLockKeepsThemOut) {
-  CTempTree tree;
-  fs::path path = tree.AddFile("busy.c", Lines(1));
+  const LONGLONG nWhileCounted = 2;
+#endif
   {
     CStdioFile file;
     ASSERT_TRUE(file.Open(ToCString(path), CStdioFile::modeRead));
     EXPECT_EQ(Narrow(file.GetFilePath()), Narrow(ToCString(path)));
-    EXPECT_EQ(Count(path), 2);
+    EXPECT_EQ(Count(path), nWhileCounted);
   }
+  EXPECT_EQ(Count(path), 2);
+}
+
+#ifndef _WIN32
+TEST(FileLines, AnotherReadersLockLetsTheFileInAWritersKeepsItOut) {
+  CTempTree tree;
+  fs::path path = tree.AddFile("locked.c", Lines(1));
   {
     CFileHeldOpen reader(path, CFileHeldOpen::SHARED);
     EXPECT_EQ(Count(path), 2);
   }
-  {
-    CFileHeldOpen writer(path, CFileHeldOpen::EXCLUSIVE);
-    EXPECT_EQ(Count(path), 0);
-  }
-  EXPECT_EQ(Count(path), 2);
+  CFileHeldOpen writer(path, CFileHeldOpen::EXCLUSIVE);
+  EXPECT_EQ(Count(path), 0);
 }
 #endif
 

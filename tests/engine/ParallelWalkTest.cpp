@@ -5,20 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 namespace {
 
 std::string ParallelOutcome(const ScanOptions& options, const CString& strPattern, int nJobs) {
-  LONGLONG nTotal = 0;
-  try {
-    CountLinesInParallel(options, &nTotal, strPattern, nJobs);
-  } catch (CException* e) {
-    std::string kind = KindOf(e);
-    e->Delete();
-    return kind;
-  }
-  return "total " + std::to_string(nTotal);
+  return CountOutcome([&](LONGLONG* pTotal) { CountLinesInParallel(options, pTotal, strPattern, nJobs); });
 }
 
 // A file of 20,000 lines under 25 names, and one of 3 lines under 5 names that another program

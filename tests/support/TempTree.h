@@ -65,18 +65,24 @@ inline std::string KindOf(CException* e) {
   return "CException";
 }
 
-// How a walk ends: "total N", or the kind of failure that ended it.
-inline std::string WalkOutcome(const ScanOptions& options, const CString& strPattern,
-                               CWalkObserver* pObserver = nullptr) {
+// How a count ends: "total N", or the kind of failure that ended it. count adds to the total.
+template <class Count>
+std::string CountOutcome(Count count) {
   LONGLONG nTotal = 0;
   try {
-    CountLinesInFolder(options, &nTotal, strPattern, pObserver);
+    count(&nTotal);
   } catch (CException* e) {
     std::string kind = KindOf(e);
     e->Delete();
     return kind;
   }
   return "total " + std::to_string(nTotal);
+}
+
+// How the one-thread walk ends.
+inline std::string WalkOutcome(const ScanOptions& options, const CString& strPattern,
+                               CWalkObserver* pObserver = nullptr) {
+  return CountOutcome([&](LONGLONG* pTotal) { CountLinesInFolder(options, pTotal, strPattern, pObserver); });
 }
 
 // Makes a folder the current one while the object lives.
