@@ -185,32 +185,21 @@ def cell(text):
     return text.replace("|", "\\|")
 
 
-def native_section(key, title, label, tools, folder, quarvel_options, floor_options, find_filter, nproc, prefix="",
-                   default_jobs=True):
-    """The floors, quarvel-count and xargs -P wc -l on one input. With default_jobs, the many-job
-    count is quarvel-count's default; otherwise --jobs follows nproc (taskset narrows nproc, but not
-    the processor count the program sees)."""
+def native_section(key, title, label, tools, folder, quarvel_options, floor_options, find_filter, nproc, prefix=""):
+    """The floors, quarvel-count and xargs -P wc -l on one input, with nproc threads for the many-thread
+    commands; quarvel-count's default takes the processors it may run on, as nproc does."""
     folder_q = q(folder)
     floor1 = Command("floor, 1 thread", "%s%s %s --jobs 1 %s" % (prefix, tools.floor, floor_options, folder_q))
     quarvel1 = Command("quarvel-count --jobs 1", "%s%s --jobs 1 %s %s" % (prefix, tools.native, quarvel_options,
                                                                           folder_q))
     floorn = Command("floor, %d threads" % nproc, "%s%s %s --jobs %d %s" % (prefix, tools.floor, floor_options, nproc,
                                                                            folder_q))
-    if default_jobs:
-        quarveln = Command("quarvel-count (default: %d jobs)" % os.cpu_count(),
-                           "%s%s %s %s" % (prefix, tools.native, quarvel_options, folder_q))
-    else:
-        quarveln = Command("quarvel-count --jobs %d" % nproc, "%s%s --jobs %d %s %s" % (
-            prefix, tools.native, nproc, quarvel_options, folder_q))
+    quarveln = Command("quarvel-count (default: %d jobs)" % nproc,
+                       "%s%s %s %s" % (prefix, tools.native, quarvel_options, folder_q))
     xargs = Command("find | xargs -P%d -n1000 wc -l" % nproc, "%sfind %s -type f %s -print0 | %sxargs -0 -P%d -n1000 "
                     "wc -l" % (prefix, folder_q, find_filter, prefix, nproc), wc_line_feeds)
     commands = [floor1, quarvel1, floorn, quarveln, xargs]
     pairs = [Pair(quarvel1, floor1, 1.2), Pair(quarveln, floorn), Pair(quarveln, xargs, 0.5)]
-    if not default_jobs:  # what a user gets there: as many jobs as the machine has processors
-        quarvel_default = Command("quarvel-count (default: %d jobs)" % os.cpu_count(),
-                                  "%s%s %s %s" % (prefix, tools.native, quarvel_options, folder_q))
-        commands.append(quarvel_default)
-        pairs.append(Pair(quarvel_default, quarveln))
     return Section(key, title, label, commands, pairs)
 
 
@@ -245,7 +234,7 @@ def syscall_table(tools, folder, files):
     print("== system calls", file=sys.stderr)
     counted = [
         ("quarvel-count --jobs 1", strace_counts("%s --jobs 1 --ext c,h -r %s" % (tools.native, q(folder)))),
-        ("quarvel-count (default: %d jobs)" % os.cpu_count(),
+        ("quarvel-count (default: %d jobs)" % len(os.sched_getaffinity(0)),
          strace_counts("%s --ext c,h -r %s" % (tools.native, q(folder)))),
         ("floor, 1 thread", strace_counts("%s --ext c,h --jobs 1 %s" % (tools.floor, q(folder)))),
     ]
@@ -498,8 +487,8 @@ def main():
     if "two" in only:
         kernel = kernel_tree(args.data)
         plan.append((native_section("two", "Kernel tree on 2 processors (taskset -c 0,1)", "2 processors", tools, kernel,
-                                    "--ext c,h -r", "--ext c,h", kernel_filter, 2, prefix="taskset -c 0,1 ",
-                                    default_jobs=False), kernel, kernel_filter, args.runs))
+                                    "--ext c,h -r", "--ext c,h", kernel_filter, 2, prefix="taskset -c 0,1 "),
+                     kernel, kernel_filter, args.runs))
 
     facts, sections, checks = machine_facts(args.data), [], []
     for section, folder, find_filter, runs in plan:
@@ -508,10 +497,8 @@ def main():
         section.about = "%s files, %.2f GB, %s line feeds." % ("{:,}".format(floor[0]), floor[1] / 1e9,
                                                                "{:,}".format(floor[2]))
         if section.key == "two":
-            section.about += (" The floor and xargs take their thread counts from `nproc`, which follows the "
-                              "processors taskset gives; `quarvel-count` gets `--jobs 2`, since its default "
-                              "(`std::thread::hardware_concurrency`) counts every processor of the machine, "
-                              "as the last row shows.")
+            section.about += (" The floor and xargs take their thread counts from `nproc`, and "
+                              "`quarvel-count` its default, from the processors taskset gives.")
         if section.key == "wine":
             section.about += (" The first row, the native floor on the same files, shows what Wine's "
                               "listings and opens cost.")
