@@ -58,7 +58,7 @@ class CMeasureRing : public CEntrySink {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
       ++m_nIdleWorkers;
-      m_workQueued.wait(lock, [this] { return m_nTaken < m_nQueued || m_bWalkEnded; });
+      m_workQueued.wait(lock, [this] { return !m_bRetrying && (m_nTaken < m_nQueued || m_bWalkEnded); });
       --m_nIdleWorkers;
       if (m_nTaken == m_nQueued) return;
       uint64_t nFirst = m_nTaken;
@@ -72,7 +72,7 @@ class CMeasureRing : public CEntrySink {
       for (uint64_t nSeq = nFirst; nSeq < nEnd; ++nSeq) m_slots[nSeq % RING_SIZE].m_bDone = TRUE;
       --m_nBusyWorkers;
       if (nFirst <= m_nMerged && m_nMerged < nEnd && m_bMergeWaiting) m_headDone.notify_one();
-      if (m_nBusyWorkers == 0 && m_bRetryWaiting) m_headDone.notify_one();
+      if (m_nBusyWorkers == 0 && m_bRetrying) m_headDone.notify_one();
     }
   }
 
@@ -149,14 +149,16 @@ class CMeasureRing : public CEntrySink {
 
   // A file that would not open may have been held by a worker measuring the same file under
   // another name (a hard link, a link to it, a linked folder): exclusive opens shut each other
-  // out. It is measured again once no worker holds any file, as the one-thread walk meets it.
+  // out. It is measured again while no worker holds a file or takes one, as the one-thread walk
+  // meets it.
   void RetryUnopened(std::unique_lock<std::mutex>& lock, MeasureSlot& slot) {
-    m_bRetryWaiting = TRUE;
+    m_bRetrying = TRUE;
     m_headDone.wait(lock, [this] { return m_nBusyWorkers == 0; });
-    m_bRetryWaiting = FALSE;
     lock.unlock();
     Measure(m_retryCounter, slot);
     lock.lock();
+    m_bRetrying = FALSE;
+    m_workQueued.notify_all();
   }
 
   void Merge(std::unique_lock<std::mutex>& lock, MeasureSlot& slot) {
@@ -190,7 +192,7 @@ class CMeasureRing : public CEntrySink {
   int m_nIdleWorkers = 0;
   int m_nBusyWorkers = 0;  // workers measuring a batch they took
   BOOL m_bMergeWaiting = FALSE;
-  BOOL m_bRetryWaiting = FALSE;
+  BOOL m_bRetrying = FALSE;  // the merge measures a file again: workers take nothing meanwhile
   CFileLineCounter m_retryCounter;  // the merge's own read buffer, for files measured again
   BOOL m_bWalkEnded = FALSE;
   CException* m_pFirstFailure = nullptr;
