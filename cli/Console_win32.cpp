@@ -42,7 +42,8 @@ BOOL WriteText(CConsole::Stream stream, const CString& strText) {
   return WriteAll(hStream, bytes.data(), static_cast<DWORD>(nBytes));
 }
 
-// Runs on a thread of its own that the system starts for the event; the process ends here.
+// Runs on a thread of its own that the system starts for the event; the process ends here, at
+// once: nothing waits to be flushed, and the other threads may hold locks that a clean exit needs.
 BOOL WINAPI OnCtrlEvent(DWORD nEvent) {
   if (nEvent != CTRL_C_EVENT && nEvent != CTRL_BREAK_EVENT) return FALSE;
   int nLength = CConsole::StatusLength();
@@ -55,7 +56,8 @@ BOOL WINAPI OnCtrlEvent(DWORD nEvent) {
     DWORD nWritten = 0;
     ::WriteConsoleW(StreamHandle(CConsole::STREAM_ERR), szWipe, static_cast<DWORD>(nLength + 2), &nWritten, nullptr);
   }
-  ::ExitProcess(130);
+  ::TerminateProcess(::GetCurrentProcess(), 130);
+  return TRUE;
 }
 
 }  // namespace

@@ -118,13 +118,13 @@ int RunCount(const std::vector<CString>& args) {
   if (!MakeFoldersAbsolute(parsed, folders)) return EXIT_USAGE;
   // The dialog, too, counts 0 with no box ticked; a user who forgot is told.
   if (!parsed.ChoosesAKind()) Tell(_T("no kind chosen, so nothing is counted: choose with --ext LIST or --all"));
-  CConsole::EndOnInterrupt();
   return CountFolders(parsed, folders);
 }
 
 }  // namespace
 
 int ConsoleMain(const std::vector<CString>& args) {
+  CConsole::EndOnInterrupt();
   try {
     return RunCount(args);
   } catch (CException* e) {

@@ -182,6 +182,7 @@ class CParallelCount {
   BOOL ListChunk(FolderNode& node, FileBatch& batch);
   BOOL Enter(FolderNode& node);
   void AddStep(FolderNode& node, CFileFind& finder, StepQueue& steps);
+  void AddFileStep(FolderNode& node, const CFileFind& finder, Kind kind, StepQueue& steps);
   BOOL Publish(FolderNode& node, StepQueue& steps, BOOL bListed, CException* pFailure, FileBatch& batch);
   uint64_t Transfer(FolderNode& node, StepQueue& steps);
   void Queued(WalkStep& step, uint64_t& nFolders, uint64_t& nFiles);
@@ -415,21 +416,7 @@ BOOL CParallelCount::Enter(FolderNode& node) {
 void CParallelCount::AddStep(FolderNode& node, CFileFind& finder, StepQueue& steps) {
   if (m_rules.IsExcluded(finder)) return;
   Kind kind = m_rules.CountedKind(finder);
-  if (kind != KIND_NONE) {
-    steps.emplace_back();
-    WalkStep& step = steps.back();
-    step.m_kind = kind;
-    step.m_strPath = finder.GetFilePath();
-#ifndef _WIN32
-    COpenHint hint = finder.GetOpenHint();
-    step.m_name.assign(hint.m_pszName != nullptr ? hint.m_pszName : "");
-    step.m_bRegular = hint.m_bRegular;
-    // The folder stays open for its files' opens, which then look nothing up from the root. Asked
-    // for once, before its first file is published, so that no worker reads it while it is set.
-    if (!node.m_bHandleTried && hint.m_nFolder >= 0) node.m_nFolder = ::fcntl(hint.m_nFolder, F_DUPFD_CLOEXEC, 0);
-    node.m_bHandleTried = TRUE;
-#endif
-  }
+  if (kind != KIND_NONE) AddFileStep(node, finder, kind, steps);
   if (m_rules.IsWalkedSubfolder(finder)) {
     CString strFolder = finder.GetFilePath();
     OrderKey key(node.m_key);
@@ -440,6 +427,30 @@ void CParallelCount::AddStep(FolderNode& node, CFileFind& finder, StepQueue& ste
     steps.emplace_back();
     steps.back().m_pFolder = std::move(pFolder);
   }
+}
+
+// A step goes in whole or not at all: where the path cannot be had (a listing that did not start)
+// or memory runs out, the pass ends before it.
+void CParallelCount::AddFileStep(FolderNode& node, const CFileFind& finder, Kind kind, StepQueue& steps) {
+  CString strPath = finder.GetFilePath();
+#ifndef _WIN32
+  COpenHint hint = finder.GetOpenHint();
+  CNativePath name(hint.m_pszName != nullptr ? hint.m_pszName : "");
+  // The folder stays open for its files' opens, which then look nothing up from the root. Asked
+  // for once, before its first file is published, so that no worker reads it while it is set.
+  if (!node.m_bHandleTried && hint.m_nFolder >= 0) node.m_nFolder = ::fcntl(hint.m_nFolder, F_DUPFD_CLOEXEC, 0);
+  node.m_bHandleTried = TRUE;
+#else
+  (void)node;
+#endif
+  steps.emplace_back();
+  WalkStep& step = steps.back();
+  step.m_kind = kind;
+  step.m_strPath = std::move(strPath);
+#ifndef _WIN32
+  step.m_name = std::move(name);
+  step.m_bRegular = hint.m_bRegular;
+#endif
 }
 
 // Hands the chunk's steps to the merge and to the workers. Memory running out on the way ends the

@@ -454,15 +454,16 @@ class FailureTest(TreeTest):
         message = b"An unknown error occurred while accessing %s.\n" % link.encode()
         self.assertFailed(self.count("--ext", "c", self.root), message + b"quarvel-count: the count stopped at %s\n" % link.encode())
 
-    @unittest.skipIf(os.geteuid() != 0, "drops privileges from root to make a folder it cannot list")
     def test_a_top_folder_that_cannot_be_listed_with_all_says_where(self):
         if self.counter.wine:
             self.skipTest("the Wine prefix belongs to root; an unprivileged Wine cannot use it")
         locked = self.folder("locked")
         os.chmod(self.root, 0o755)
         os.chmod(locked, 0o311)
-        done = subprocess.run(self.counter.command + ["--all", locked], capture_output=True,
-                              preexec_fn=lambda: (os.setgid(65534), os.setuid(65534)), timeout=300)
+        # Root lists any folder: the count runs as nobody, as CI runs as root.
+        drop = (lambda: (os.setgid(65534), os.setuid(65534))) if os.geteuid() == 0 else None
+        done = subprocess.run(self.counter.command + ["--all", locked], capture_output=True, preexec_fn=drop,
+                              timeout=300)
         self.assertEqual((done.returncode, done.stdout, done.stderr), (1, b"", INVALID_ARG + self.stopped_at(locked)))
 
 
@@ -507,7 +508,7 @@ class LinkedTreeTest(TreeTest):
         files = []
 
         def walk(path, on_path):
-            for entry in os.scandir(path):
+            for entry in self.listing(path):
                 if entry.name in excluded:
                     continue
                 if any(entry.name.endswith("." + k) for k in kinds) and entry.is_file():
@@ -520,6 +521,12 @@ class LinkedTreeTest(TreeTest):
 
         walk(folder, [(os.stat(folder).st_dev, os.stat(folder).st_ino)])
         return files
+
+    def listing(self, path):
+        """A folder's entries in the order the program's listing gives them: the file system's
+        own natively, sorted by name under Wine, which sorts what it lists."""
+        entries = list(os.scandir(path))
+        return sorted(entries, key=lambda e: e.name) if self.counter.wine else entries
 
     @staticmethod
     def file_lines(files):

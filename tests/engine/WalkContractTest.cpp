@@ -1,0 +1,127 @@
+// What the walk tells its observer, and what it passes over, the same for the one-thread walk and
+// for the parallel walk with any number of jobs.
+#include "FolderWalk.h"
+#include "ParallelWalk.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const CString SEP(AFX_PATH_SEP, 1);
+
+// Everything the observer was told, in order, as text: "kind amount path" lines, then how it ended.
+class CTellingObserver : public CWalkObserver {
+ public:
+  void OnEntryCounted(Kind kind, const CString& strPath, LONGLONG nAmount, LONGLONG) override {
+    m_told += std::to_string(kind) + " " + std::to_string(nAmount) + " " + Narrow(strPath) + "\n";
+  }
+  void OnCountStopped(const CString& strWhere) override { m_told += "stopped at " + Narrow(strWhere) + "\n"; }
+  std::string m_told;
+};
+
+// The count of a pattern with nJobs (1: the one-thread walk): what was told, then the outcome.
+std::string Told(int nJobs, const ScanOptions& options, const CString& strPattern,
+                 const CNameExclusion* pExclusion = nullptr) {
+  CTellingObserver observer;
+  LONGLONG nTotal = 0;
+  std::string outcome;
+  try {
+    if (nJobs == 1) CountLinesInFolder(options, &nTotal, strPattern, &observer, pExclusion);
+    else CountLinesInParallel(options, &nTotal, strPattern, nJobs, &observer, pExclusion);
+    outcome = "total " + std::to_string(nTotal);
+  } catch (CException* e) {
+    outcome = KindOf(e);
+    e->Delete();
+  }
+  return observer.m_told + outcome;
+}
+
+// The one-thread walk's story, after checking that every number of jobs tells the same.
+std::string ToldByEveryWalk(const ScanOptions& options, const CString& strPattern,
+                            const CNameExclusion* pExclusion = nullptr) {
+  std::string told = Told(1, options, strPattern, pExclusion);
+  for (int nJobs : {2, 3, 8}) {
+    EXPECT_EQ(Told(nJobs, options, strPattern, pExclusion), told) << nJobs << " jobs";
+  }
+  return told;
+}
+
+BOOL EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(WalkContract, AFolderThatCannotBeListedIsWhereTheCountStopped) {
+  CTempTree tree;
+  tree.AddFile("a.c", Lines(1));
+  std::string deep = tree.AddFolderOfLength(MAX_PATH - 4);  // its pattern has 260 characters
+  std::string told = ToldByEveryWalk(Options("all sub"), tree.Pattern());
+  EXPECT_TRUE(EndsWith(told, "stopped at " + Narrow(tree.Folder(deep)) + "\nCInvalidArgException")) << told;
+  // The top folder is named without its closing separator.
+  told = ToldByEveryWalk(Options("all"), tree.Pattern("missing"));
+  EXPECT_EQ(told, "stopped at " + Narrow(tree.Folder("missing")) + "\nCInvalidArgException");
+}
+
+TEST(WalkContract, AFolderWhoseNameIsTooLongIsWhereTheCountStopped) {
+  CTempTree tree;
+  int nDrive = AfxDriveLength(tree.Folder());
+  std::string deep = tree.AddFolderOfLength(MAX_PATH - 1 - 4 + nDrive);
+  tree.AddFile(deep + "/a.c", Lines(1));
+  CString strPattern = (tree.Folder(deep) + SEP + _T("*.*")).Mid(nDrive);
+  CCurrentFolder inTree(tree.Path());
+  EXPECT_EQ(ToldByEveryWalk(Options("c"), strPattern),
+            "stopped at " + Narrow(tree.Folder(deep)) + "\nCInvalidArgException");
+}
+
+TEST(WalkContract, ExcludedNamesAreNeitherCountedNorEntered) {
+  CTempTree tree;
+  tree.AddFile("a.c", Lines(1));          // 2
+  tree.AddFile("b.c", Lines(3));          // 4
+  tree.AddFile("skip/c.c", Lines(7));     // 8
+  tree.AddFile("keep/skip.c", Lines(15)); // 16
+  tree.AddFile("keep/d.c", Lines(31));    // 32
+  CNameExclusion exclusion;
+  exclusion.Add(_T("skip*"));
+  exclusion.Add(_T("b.?"));
+  EXPECT_TRUE(EndsWith(ToldByEveryWalk(Options("c sub"), tree.Pattern(), &exclusion), "total 34"));
+  CNameExclusion none;
+  EXPECT_TRUE(EndsWith(ToldByEveryWalk(Options("c sub"), tree.Pattern(), &none), "total 62"));
+}
+
+TEST(WalkContract, ExclusionLeavesTheEmptyPassOfAListingThatDidNotStart) {
+  CTempTree tree;
+  CNameExclusion everything;
+  everything.Add(_T("*"));
+  EXPECT_EQ(ToldByEveryWalk(Options("all"), tree.Pattern("missing"), &everything),
+            "stopped at " + Narrow(tree.Folder("missing")) + "\nCInvalidArgException");
+}
+
+#ifndef _WIN32
+TEST(WalkContract, AFileWhoseReadFailedIsWhereTheCountStopped) {
+  CTempTree tree;
+  tree.AddFile("a.c", Lines(1));
+  tree.AddFile("sub/b.c", Lines(2));
+  fs::create_symlink("/proc/self/mem", tree.Path("sub/mem.c"));
+  std::string told = ToldByEveryWalk(Options("c sub"), tree.Pattern());
+  std::string path = Narrow(tree.Folder("sub/mem.c"));
+  EXPECT_TRUE(EndsWith(told, "stopped at " + path + "\nCFileException " + path)) << told;
+}
+
+// The same file under several names: every walk measures it under each of them.
+TEST(WalkContract, LinkedNamesAreEachMeasuredWhateverTheJobs) {
+  CTempTree tree;
+  tree.AddFile("sub/a.c", Lines(1));
+  tree.AddFile("sub/deep/b.c", Lines(3));
+  for (int i = 0; i < 40; ++i) fs::create_hard_link(tree.Path("sub/a.c"), tree.Path("hard" + std::to_string(i) + ".c"));
+  fs::create_symlink(tree.Path("sub/a.c"), tree.Path("soft.c"));
+  fs::create_directory_symlink(tree.Path("sub"), tree.Path("linked"));
+  fs::create_directory_symlink(tree.Path("sub"), tree.Path("sub/deep/up"));  // back up the path
+  for (int nRun = 0; nRun < 20; ++nRun) {
+    EXPECT_TRUE(EndsWith(ToldByEveryWalk(Options("c sub"), tree.Pattern()), "total " + std::to_string(2 * 43 + 4 * 2)));
+  }
+}
+#endif
+
+}  // namespace
