@@ -2,7 +2,6 @@
 """quarvel-count on real folders: the native program, or the Windows program under Wine."""
 
 import argparse
-import errno
 import fcntl
 import json
 import os
@@ -422,10 +421,11 @@ class FolderTest(TreeTest):
             with self.subTest(args=args):
                 absolute = self.counter.run(*args, self.counter.path(deep))
                 self.assertEqual(self.counter.run(*args, ".", cwd=deep), absolute)
-        self.assertCounted(self.counter.run("--ext", "c", "--files", "sub", cwd=self.root)[0:1] and
-                           self.counter.run("--ext", "c", "sub", cwd=self.root), 3)
-        code, out, _ = self.counter.run("--ext", "c", "--files", "sub/../sub", cwd=self.root)
-        self.assertEqual(out.split(b"\n")[0], b"3\t" + self.counter.path(os.path.join(self.root, "sub", "b.c")).encode())
+        self.assertCounted(self.counter.run("--ext", "c", "sub", cwd=self.root), 3)
+        # The walk's paths are absolute too.
+        self.assertEqual(self.counter.run("--ext", "c", "--files", "sub/../sub", cwd=self.root),
+                         (0, b"3\t%s\n%s" % (self.counter.path(os.path.join(self.root, "sub", "b.c")).encode(),
+                                             total_line(3)), b""))
         if self.counter.wine:
             # A drive without a folder is that drive's current folder, not its root.
             self.assertCounted(self.counter.run("--ext", "c", "Z:", cwd=os.path.join(self.root, "sub")), 3)

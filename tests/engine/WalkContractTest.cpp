@@ -98,6 +98,16 @@ TEST(WalkContract, ExclusionLeavesTheEmptyPassOfAListingThatDidNotStart) {
             "stopped at " + Narrow(tree.Folder("missing")) + "\nCInvalidArgException");
 }
 
+// One file under many names: exclusive opens of it on several workers must not shut one out.
+TEST(WalkContract, HardLinkedNamesAreEachMeasuredWhateverTheJobs) {
+  CTempTree tree;
+  tree.AddFile("a.c", Lines(1));
+  for (int i = 0; i < 40; ++i) fs::create_hard_link(tree.Path("a.c"), tree.Path("hard" + std::to_string(i) + ".c"));
+  for (int nRun = 0; nRun < 10; ++nRun) {
+    EXPECT_TRUE(EndsWith(ToldByEveryWalk(Options("c"), tree.Pattern()), "total " + std::to_string(2 * 41)));
+  }
+}
+
 #ifndef _WIN32
 TEST(WalkContract, AFileWhoseReadFailedIsWhereTheCountStopped) {
   CTempTree tree;
