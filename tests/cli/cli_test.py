@@ -454,16 +454,23 @@ class FailureTest(TreeTest):
         message = b"An unknown error occurred while accessing %s.\n" % link.encode()
         self.assertFailed(self.count("--ext", "c", self.root), message + b"quarvel-count: the count stopped at %s\n" % link.encode())
 
+
+
+class UnprivilegedTest(TreeTest):
+    """Root lists any folder, and CI runs as root: these counts run as nobody. Natively only: a Wine
+    prefix belongs to its user, and the Wine of another user cannot use it."""
+
+    native_only = True
+
     def test_a_top_folder_that_cannot_be_listed_with_all_says_where(self):
-        if self.counter.wine:
-            self.skipTest("the Wine prefix belongs to root; an unprivileged Wine cannot use it")
         locked = self.folder("locked")
         os.chmod(self.root, 0o755)
         os.chmod(locked, 0o311)
-        # Root lists any folder: the count runs as nobody, as CI runs as root.
+        # A copy that nobody may run, wherever the build lies.
+        exe = os.path.join(self.root, "quarvel-count")
+        shutil.copy(self.counter.command[-1], exe)
         drop = (lambda: (os.setgid(65534), os.setuid(65534))) if os.geteuid() == 0 else None
-        done = subprocess.run(self.counter.command + ["--all", locked], capture_output=True, preexec_fn=drop,
-                              timeout=300)
+        done = subprocess.run([exe, "--all", locked], capture_output=True, preexec_fn=drop, timeout=300)
         self.assertEqual((done.returncode, done.stdout, done.stderr), (1, b"", INVALID_ARG + self.stopped_at(locked)))
 
 
@@ -474,11 +481,20 @@ class JobsTest(TreeTest):
         # More entries than are ever in flight at once, with failures of both kinds among them.
         for i in range(3000):
             self.make("d%d/f%d.c" % (i % 7, i), b"x\n" * (i % 5))
-        self.make_too_deep()
-        self.link_to_failing_read("d3/mem.c")
-        for args in [["--ext", "c", "-r"], ["--all", "-r"], ["--ext", "c"], ["--ext", "c", "-r", "--files"]]:
+        deep = self.make_too_deep()
+        mem = self.link_to_failing_read("d3/mem.c")
+        read_failure = b"An unknown error occurred while accessing %s.\n" % self.counter.path(mem).encode()
+        read_failure += self.stopped_at(mem)
+        cases = [(["--ext", "c"], (0, total_line(0), b"")),
+                 (["--ext", "c", "-r"], (1, b"", read_failure)),
+                 (["--ext", "c", "-r", "--files"], (1, b"", read_failure))]
+        for args, outcome in cases:
             with self.subTest(args=args):
-                self.count(*args, self.root)
+                self.assertEqual(self.count(*args, self.root), outcome)
+        # With *.* the folder too deep to list fails too: which of the two comes first is the
+        # listing's order of the top folder.
+        self.assertIn(self.count("--all", "-r", self.root),
+                      [(1, b"", read_failure), (1, b"", INVALID_ARG + self.stopped_at(deep))])
 
     def test_default_jobs_match_one_job(self):
         for i in range(500):
@@ -724,6 +740,16 @@ class TerminalTest(TreeTest):
         # Natively the signal itself ends the program, which a shell reports as 130.
         self.assertEqual(os.waitstatus_to_exitcode(status), 130 if self.counter.wine else -signal.SIGINT)
         self.assertEqual(rows, [], pane.output[-400:])
+
+
+def load_tests(loader, tests, pattern):
+    """Under Wine, without the cases that only a native run can make."""
+    suite = unittest.TestSuite()
+    for case in list(globals().values()):
+        if isinstance(case, type) and issubclass(case, unittest.TestCase) and case is not TreeTest:
+            if not (TreeTest.counter.wine and getattr(case, "native_only", False)):
+                suite.addTests(loader.loadTestsFromTestCase(case))
+    return suite
 
 
 def main():

@@ -153,8 +153,10 @@ class LimitsTest(ManyFilesTest):
         # As an unprivileged user allowed a few dozen threads (root's own are not limited), 1024 jobs
         # start what they can and count the same.
         os.chmod(self.root, 0o755)
-        code, out, err = self.counter.run("--jobs", "1024", "--ext", "c", "-r", self.root, unprivileged=True,
-                                          limits={resource.RLIMIT_NPROC: 24})
+        exe = os.path.join(self.root, "quarvel-count")  # a copy that nobody may run, wherever the build lies
+        shutil.copy(self.counter.command[-1], exe)
+        code, out, err = Counter(exe, None).run("--jobs", "1024", "--ext", "c", "-r", self.root, unprivileged=True,
+                                                limits={resource.RLIMIT_NPROC: 24})
         self.assertEqual((code, out), (0, total_line(self.total)))
         self.assertEqual(err.count(b"\n"), 1, err)
         self.assertRegex(err, rb"^quarvel-count: counted with \d+ of the 1024 jobs asked")
