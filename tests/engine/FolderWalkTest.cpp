@@ -139,10 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Options, UnlistedFolderTest,
 
 TEST(FolderWalk, AFolderWhoseRootIsTooLongEndsTheCountEvenWithExtensionKindsOnly) {
   CTempTree tree;
-  int nDrive = AfxDriveLength(tree.Folder());
-  std::string deep = tree.AddFolderOfLength(MAX_PATH - 1 - 4 + nDrive);
-  tree.AddFile(deep + "/a.c", Lines(1));
-  CString strPattern = (tree.Folder(deep) + SEP + _T("*.*")).Mid(nDrive);
+  CString strPattern;
+  tree.AddFolderWithTooLongRoot(strPattern);
   ASSERT_EQ(strPattern.GetLength(), MAX_PATH - 1);
   CCurrentFolder inTree(tree.Path());  // the current drive is the tree's
   EXPECT_EQ(WalkOutcome(Options("c"), strPattern), "CInvalidArgException");

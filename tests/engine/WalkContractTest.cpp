@@ -10,7 +10,6 @@
 
 namespace {
 
-const CString SEP(AFX_PATH_SEP, 1);
 
 // Everything the observer was told, in order, as text: "kind amount path" lines, then how it ended.
 class CTellingObserver : public CWalkObserver {
@@ -66,10 +65,8 @@ TEST(WalkContract, AFolderThatCannotBeListedIsWhereTheCountStopped) {
 
 TEST(WalkContract, AFolderWhoseNameIsTooLongIsWhereTheCountStopped) {
   CTempTree tree;
-  int nDrive = AfxDriveLength(tree.Folder());
-  std::string deep = tree.AddFolderOfLength(MAX_PATH - 1 - 4 + nDrive);
-  tree.AddFile(deep + "/a.c", Lines(1));
-  CString strPattern = (tree.Folder(deep) + SEP + _T("*.*")).Mid(nDrive);
+  CString strPattern;
+  std::string deep = tree.AddFolderWithTooLongRoot(strPattern);
   CCurrentFolder inTree(tree.Path());
   EXPECT_EQ(ToldByEveryWalk(Options("c"), strPattern),
             "stopped at " + Narrow(tree.Folder(deep)) + "\nCInvalidArgException");

@@ -156,6 +156,17 @@ class CTempTree {
     if (Folder(relative).GetLength() != nLength) throw std::logic_error("folder of the wrong length");
     return relative;
   }
+  // A folder holding a.c whose pattern, written without a drive letter, has 259 characters: its
+  // listing starts, but the folder part of its root has 256. Gives the folder relative to the tree
+  // and, in strPattern, that pattern, which names the tree's drive only while it is the current one.
+  std::string AddFolderWithTooLongRoot(CString& strPattern) const {
+    int nDrive = AfxDriveLength(Folder());
+    std::string deep = AddFolderOfLength(MAX_PATH - 1 - 4 + nDrive);
+    AddFile(deep + "/a.c", "line\r\n");
+    strPattern = (Folder(deep) + AFX_PATH_SEP + _T("*.*")).Mid(nDrive);
+    return deep;
+  }
+
 
   fs::path AddFile(const std::string& strRelative, const std::string& bytes) const {
     return WriteFile(Path(strRelative), bytes);
