@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // Everything the observer was told, in order, as text: "kind amount path" lines, then how it ended.
 class CTellingObserver : public CWalkObserver {
  public:
