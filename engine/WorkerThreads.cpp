@@ -1,6 +1,5 @@
 #include "WorkerThreads.h"
 
-#include <new>
 
 CWorkerThreads::CWorkerThreads(std::function<void()> body) : m_body(std::move(body)) {}
 
