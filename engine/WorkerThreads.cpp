@@ -1,5 +1,6 @@
 #include "WorkerThreads.h"
 
+#include <utility>
 
 CWorkerThreads::CWorkerThreads(std::function<void()> body) : m_body(std::move(body)) {}
 
