@@ -344,20 +344,19 @@ FolderNode* CParallelCount::TakeFiles(FileBatch& batch) {
 
 // With the node out of the claim queue: takes its next files, and queues it again while more wait.
 void CParallelCount::TakeFilesOf(FolderNode& node, FileBatch& batch) {
-  FolderNode* pNode = &node;
-  uint64_t nListed = pNode->NextListed();
+  uint64_t nListed = node.NextListed();
   uint64_t nShare = m_nUnclaimed / static_cast<uint64_t>(m_nWorkers);
   uint64_t nTake = std::max<uint64_t>(1, std::min(BATCH_SIZE, nShare));
-  uint64_t nEnd = pNode->m_nNextClaim;
+  uint64_t nEnd = node.m_nNextClaim;
   for (batch.m_nCount = 0; nEnd < nListed && batch.m_nCount < nTake; ++nEnd) {
-    WalkStep& step = pNode->m_steps[nEnd - pNode->m_nFirst];
+    WalkStep& step = node.m_steps[nEnd - node.m_nFirst];
     if (step.m_kind != KIND_NONE) batch.m_pSteps[batch.m_nCount++] = &step;
   }
   m_nUnclaimed -= batch.m_nCount;
   // Skip the subfolders behind the batch, so that the node is only queued while files wait.
-  while (nEnd < nListed && pNode->m_steps[nEnd - pNode->m_nFirst].m_kind == KIND_NONE) ++nEnd;
-  pNode->m_nNextClaim = nEnd;
-  if (nEnd < nListed) m_toMeasure.insert(pNode);
+  while (nEnd < nListed && node.m_steps[nEnd - node.m_nFirst].m_kind == KIND_NONE) ++nEnd;
+  node.m_nNextClaim = nEnd;
+  if (nEnd < nListed) m_toMeasure.insert(&node);
 }
 
 void CParallelCount::Queue(FolderNode& node) {
@@ -453,9 +452,9 @@ void CParallelCount::AddFileStep(FolderNode& node, const CFileFind& finder, Kind
 #endif
 }
 
-// Hands the chunk's steps to the merge and to the workers. Memory running out on the way ends the
+// Hands the chunk's steps to the merge and to the workers, and takes the first batch of the
+// folder's files for the caller (TRUE when there was one). Memory running out on the way ends the
 // folder's pass where it ran out.
-// TRUE when it took a batch of the node's files for the caller.
 BOOL CParallelCount::Publish(FolderNode& node, StepQueue& steps, BOOL bListed, CException* pFailure,
                              FileBatch& batch) {
   Lock lock(m_mutex);
