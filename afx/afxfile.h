@@ -30,7 +30,6 @@ struct CFileIdentity {
   friend bool operator==(const CFileIdentity& a, const CFileIdentity& b) {
     return a.m_nVolume == b.m_nVolume && a.m_nIndex == b.m_nIndex;
   }
-  friend bool operator!=(const CFileIdentity& a, const CFileIdentity& b) { return !(a == b); }
 };
 
 // The identity of what the path leads to, links followed; FALSE when it cannot be read. It never

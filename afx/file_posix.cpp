@@ -13,24 +13,27 @@ namespace {
 
 const int READ_FLAGS = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-int Fail(LONGLONG* pOsError) {
-  *pOsError = errno;
+// -1 with errno set, EINVAL when the look found no regular file.
+int NotRegular(int nLookResult) {
+  if (nLookResult == 0) errno = EINVAL;
   return -1;
 }
 
 // Opening a FIFO blocks and a device may never end, so only what is known to be a regular file
 // is opened: by the listing's word for it, or else by a look first. O_NONBLOCK keeps an entry
 // swapped for a FIFO in between from blocking, and the look after the open refuses it.
-int OpenRegular(const CString& strPath, const COpenHint* pHint, LONGLONG* pOsError) {
+int OpenRegular(const CString& strPath, const COpenHint* pHint) {
   struct stat st;
   if (pHint != nullptr && pHint->m_nFolder >= 0) {
-    if (!pHint->m_bRegular && (::fstatat(pHint->m_nFolder, pHint->m_pszName, &st, 0) != 0 || !S_ISREG(st.st_mode))) {
-      return Fail(pOsError);
+    if (!pHint->m_bRegular) {
+      int nLook = ::fstatat(pHint->m_nFolder, pHint->m_pszName, &st, 0);
+      if (nLook != 0 || !S_ISREG(st.st_mode)) return NotRegular(nLook);
     }
     return ::openat(pHint->m_nFolder, pHint->m_pszName, READ_FLAGS);
   }
   CNativePath path = AfxPathToNative(strPath);
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Fail(pOsError);
+  int nLook = ::stat(path.c_str(), &st);
+  if (nLook != 0 || !S_ISREG(st.st_mode)) return NotRegular(nLook);
   return ::open(path.c_str(), READ_FLAGS);
 }
 
@@ -39,17 +42,20 @@ int OpenRegular(const CString& strPath, const COpenHint* pHint, LONGLONG* pOsErr
 BOOL AfxQueryVolume(const CString&) { return TRUE; }
 
 AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint, LONGLONG* pOsError) {
-  int fd = OpenRegular(strPath, pHint, pOsError);
-  if (fd < 0) return Fail(pOsError);
-  struct stat st;
-  // POSIX has no share modes. A shared lock lets every reader in, other counts and our own workers
-  // too, and keeps out only a writer that holds the file locked in the middle of an update.
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+  int fd = OpenRegular(strPath, pHint);
+  if (fd < 0) {
     *pOsError = errno;
-    ::close(fd);
     return -1;
   }
-  return fd;
+  struct stat st;
+  int nLook = ::fstat(fd, &st);
+  // POSIX has no share modes. A shared lock lets every reader in, other counts and our own workers
+  // too, and keeps out only a writer that holds the file locked in the middle of an update.
+  if (nLook != 0 || !S_ISREG(st.st_mode)) NotRegular(nLook);
+  else if (::flock(fd, LOCK_SH | LOCK_NB) == 0) return fd;
+  *pOsError = errno;
+  ::close(fd);
+  return -1;
 }
 
 BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex) {
