@@ -31,7 +31,7 @@ inline void AfxCopyErrorText(const CString& text, PXSTR pszError, UINT nMaxError
 
 class CFileException : public CException {
  public:
-  enum { genericException = 1 };
+  enum { genericException = 1, tooManyOpenFiles = 4 };
 
   CFileException(int cause, LONGLONG lOsError, const CString& strFileName)
       : CException(TRUE), m_cause(cause), m_lOsError(lOsError), m_strFileName(strFileName) {}

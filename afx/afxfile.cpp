@@ -127,16 +127,25 @@ void CFileFind::Close() { m_pListing.reset(); }
 
 BOOL CFileFind::FindFile(PCXSTR pstrName, DWORD) {
   Close();
+  m_lStartError = Listing::NameTooLongError();
   CString strPattern(pstrName);
   if (strPattern.GetLength() >= MAX_PATH) return FALSE;
   CString strFullPattern;
   if (!AfxFullPath(strPattern, strFullPattern)) return FALSE;
   std::unique_ptr<Listing> pListing(new (std::nothrow) Listing);
   if (!pListing) AfxThrowMemoryException();
-  if (!pListing->Start(strPattern, strFullPattern)) return FALSE;
+  if (!pListing->Start(strPattern, strFullPattern, &m_lStartError)) {
+    if (Listing::IsOutOfMemory(m_lStartError)) AfxThrowMemoryException();
+    if (Listing::IsOutOfHandles(m_lStartError)) {
+      AfxThrowFileException(CFileException::tooManyOpenFiles, m_lStartError, AfxFolderPart(strFullPattern));
+    }
+    return FALSE;
+  }
   pListing->m_bWaiting = TRUE;
   CString strRoot = AfxFolderPart(strFullPattern);
+  m_lStartError = Listing::NameTooLongError();
   if (strRoot.GetLength() - AfxDriveLength(strRoot) > MAX_FOLDER_PART) AfxThrowInvalidArgException();
+  m_lStartError = 0;
   m_pListing = std::move(pListing);
   m_strRoot = strRoot;
   return TRUE;

@@ -125,6 +125,24 @@ BOOL AfxCloseFile(AFX_FILE_HANDLE hFile, LONGLONG* pOsError);
 void AfxSetCloseFailureReporter(AFX_CLOSE_FAILURE_FN pfnReport);
 void AfxReportCloseFailure(CException* e);
 
+class CFileFind;
+
+// What a listing knew of an entry, kept for an open after the listing has moved on to other
+// entries (but is still open: the open may go through the listing's folder).
+class CListedEntry {
+ public:
+  // Keeps what the listing knows of its current entry.
+  void Keep(const CFileFind& finder);
+  // The hint for opening the entry, while the listing that found it is still open.
+  COpenHint Hint(const CFileFind& listing, CVolumeAnswers* pVolumes) const;
+
+ private:
+#ifndef _WIN32
+  CNativePath m_name;  // in its folder
+  BOOL m_bRegular = FALSE;
+#endif
+};
+
 // One listing of a folder, for a pattern "<folder><separator>*.*".
 class CFileFind {
  public:
@@ -136,22 +154,31 @@ class CFileFind {
   // Ends any listing held, then starts one. FALSE (no listing, no entries, root unchanged) when the
   // pattern has MAX_PATH characters or more, the folder is missing or unreadable, or it lists no
   // entry. Raises CInvalidArgException when the folder part of the pattern's absolute form has 256
-  // characters or more. On success the first entry waits and the root is set.
+  // characters or more. On success the first entry waits and the root is set. A listing refused
+  // because the process ran out of handles or memory is no property of the folder: it raises
+  // CFileException (tooManyOpenFiles) or CMemoryException, rather than pass for an empty folder.
   BOOL FindFile(PCXSTR pstrName, DWORD dwUnused = 0);
+  // Why the last FindFile did not start: the platform's error code; 0 when it started, or the
+  // folder listed no entry.
+  LONGLONG GetStartError() const { return m_lStartError; }
   // Makes the waiting entry current and fetches the next: FALSE when none was fetched.
   BOOL FindNextFile();
 
   const CString& GetFileName() const;  // empty without a current entry
   CString GetFilePath() const;  // root + name; raises CInvalidArgException when the root is empty
   const CString& GetRoot() const { return m_strRoot; }
-  BOOL MatchesMask(DWORD dwMask) const;  // only FILE_ATTRIBUTE_DIRECTORY is known on POSIX
+  // On POSIX, FILE_ATTRIBUTE_DIRECTORY (a folder, or a link to one) and FILE_ATTRIBUTE_REPARSE_POINT
+  // (a link) are known.
+  BOOL MatchesMask(DWORD dwMask) const;
   // What the listing knows of the current entry that spares its open a second look-up; valid
   // until the next FindNextFile.
   COpenHint GetOpenHint() const;
   void Close();
 
  private:
+  friend class CListedEntry;
   struct Listing;
   std::unique_ptr<Listing> m_pListing;  // the platform's open listing and its entries
   CString m_strRoot;
+  LONGLONG m_lStartError = 0;
 };

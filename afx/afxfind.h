@@ -23,10 +23,16 @@ struct CFileFind::Listing {
   Listing& operator=(const Listing&) = delete;
 
   // Opens the listing of the pattern, given as written and in its absolute form, and fetches its
-  // first entry to wait. FALSE when the folder cannot be listed or lists no entry.
-  BOOL Start(const CString& strPattern, const CString& strFullPattern);
+  // first entry to wait. FALSE when the folder cannot be listed or lists no entry, with the
+  // platform's reason in *plError (0 for a folder that lists no entry).
+  BOOL Start(const CString& strPattern, const CString& strFullPattern, LONGLONG* plError);
   // Fetches the next entry to wait: FALSE at the end of the listing or when it fails.
   BOOL Fetch();
+
+  // The platform's reasons that are no property of the folder: the process ran short.
+  static BOOL IsOutOfHandles(LONGLONG lError);
+  static BOOL IsOutOfMemory(LONGLONG lError);
+  static LONGLONG NameTooLongError();
 
   Entry m_current;
   Entry m_waiting;

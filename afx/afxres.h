@@ -12,6 +12,7 @@
 /* A file error's text is this number plus its cause. */
 #define AFX_IDP_FILE_NONE              0xF1A0
 #define AFX_IDP_FILE_GENERIC           0xF1A1
+#define AFX_IDP_FILE_TOO_MANY_OPEN     0xF1A4
 
 #define AFX_TEXT_UNNAMED_FILE          "an unnamed file"
 #define AFX_TEXT_OUT_OF_MEMORY         "Out of memory."
@@ -20,6 +21,7 @@
 #define AFX_TEXT_INTERNAL_FAILURE      "Internal application error."
 #define AFX_TEXT_COMMAND_FAILURE       "Command failed."
 #define AFX_TEXT_FILE_GENERIC          "An unknown error occurred while accessing %1."
+#define AFX_TEXT_FILE_TOO_MANY_OPEN    "There were too many files open while accessing %1."
 
 /* The strings as one list, for the string table of each program and for the built-in table. */
 #define AFX_STRING_LIST(X) \
@@ -29,6 +31,7 @@
   X(AFX_IDP_FAILED_TO_LAUNCH_HELP, AFX_TEXT_FAILED_TO_LAUNCH_HELP) \
   X(AFX_IDP_INTERNAL_FAILURE, AFX_TEXT_INTERNAL_FAILURE) \
   X(AFX_IDP_COMMAND_FAILURE, AFX_TEXT_COMMAND_FAILURE) \
-  X(AFX_IDP_FILE_GENERIC, AFX_TEXT_FILE_GENERIC)
+  X(AFX_IDP_FILE_GENERIC, AFX_TEXT_FILE_GENERIC) \
+  X(AFX_IDP_FILE_TOO_MANY_OPEN, AFX_TEXT_FILE_TOO_MANY_OPEN)
 
 #endif

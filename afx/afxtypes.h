@@ -15,6 +15,7 @@ typedef char16_t XCHAR;
 #define TRUE 1
 #define FALSE 0
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400
 #define MAX_PATH 260
 #define __T(x) u##x
 #endif

@@ -1,18 +1,25 @@
 #include "afxfind.h"
 
+#include <cerrno>
 #include <fnmatch.h>
 #include <sys/stat.h>
 
 namespace {
 
-// A link to a folder counts as a folder, as it does on Windows; only links and entries of file
-// systems that do not tell the type cost a stat.
+// A link is marked as Windows marks one, as a reparse point. Only links and entries of file
+// systems that do not tell the type cost a look.
 DWORD AttributesOf(const CNativePath& folder, const dirent* pEntry) {
   if (pEntry->d_type == DT_DIR) return FILE_ATTRIBUTE_DIRECTORY;
   if (pEntry->d_type != DT_LNK && pEntry->d_type != DT_UNKNOWN) return 0;
   CNativePath path = folder + pEntry->d_name;
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+  if (pEntry->d_type == DT_UNKNOWN) {
+    if (::lstat(path.c_str(), &st) != 0) return 0;
+    if (!S_ISLNK(st.st_mode)) return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+  }
+  // A link to a folder counts as a folder, as it does on Windows.
+  BOOL bToFolder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return FILE_ATTRIBUTE_REPARSE_POINT | (bToFolder ? FILE_ATTRIBUTE_DIRECTORY : 0);
 }
 
 }  // namespace
@@ -22,13 +29,18 @@ CFileFind::Listing::~Listing() {
   if (m_pDir != nullptr) ::closedir(m_pDir);
 }
 
-BOOL CFileFind::Listing::Start(const CString&, const CString& strFullPattern) {
+BOOL CFileFind::Listing::IsOutOfHandles(LONGLONG lError) { return lError == EMFILE || lError == ENFILE; }
+BOOL CFileFind::Listing::IsOutOfMemory(LONGLONG lError) { return lError == ENOMEM; }
+LONGLONG CFileFind::Listing::NameTooLongError() { return ENAMETOOLONG; }
+
+BOOL CFileFind::Listing::Start(const CString&, const CString& strFullPattern, LONGLONG* plError) {
   // The folder is taken from the absolute form, whose ".." were resolved by name, as on Windows.
   int iName = strFullPattern.ReverseFind(_T('/')) + 1;
   m_folder = AfxPathToNative(strFullPattern.Left(iName));
   m_mask = AfxPathToNative(strFullPattern.Mid(iName));
   if (m_mask == "*.*") m_mask = "*";  // as on Windows, where "*.*" also takes names without a dot
   m_pDir = ::opendir(m_folder.c_str());
+  *plError = m_pDir == nullptr ? errno : 0;
   return m_pDir != nullptr && Fetch();
 }
 
@@ -51,5 +63,21 @@ COpenHint CFileFind::GetOpenHint() const {
   hint.m_nFolder = ::dirfd(m_pListing->m_pDir);
   hint.m_pszName = m_pListing->m_current.m_name.c_str();
   hint.m_bRegular = m_pListing->m_current.m_bRegular;
+  return hint;
+}
+
+void CListedEntry::Keep(const CFileFind& finder) {
+  COpenHint hint = finder.GetOpenHint();
+  m_name.assign(hint.m_pszName != nullptr ? hint.m_pszName : "");
+  m_bRegular = hint.m_bRegular;
+}
+
+COpenHint CListedEntry::Hint(const CFileFind& listing, CVolumeAnswers* pVolumes) const {
+  COpenHint hint;
+  hint.m_pVolumes = pVolumes;
+  if (!listing.m_pListing) return hint;
+  hint.m_nFolder = ::dirfd(listing.m_pListing->m_pDir);
+  hint.m_pszName = m_name.c_str();
+  hint.m_bRegular = m_bRegular;
   return hint;
 }

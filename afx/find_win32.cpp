@@ -5,11 +5,24 @@ CFileFind::Listing::~Listing() {
   if (m_hFind != INVALID_HANDLE_VALUE) ::FindClose(m_hFind);
 }
 
-BOOL CFileFind::Listing::Start(const CString& strPattern, const CString&) {
+BOOL CFileFind::Listing::IsOutOfHandles(LONGLONG lError) {
+  return lError == ERROR_TOO_MANY_OPEN_FILES || lError == ERROR_NO_SYSTEM_RESOURCES;
+}
+BOOL CFileFind::Listing::IsOutOfMemory(LONGLONG lError) {
+  return lError == ERROR_NOT_ENOUGH_MEMORY || lError == ERROR_OUTOFMEMORY;
+}
+LONGLONG CFileFind::Listing::NameTooLongError() { return ERROR_FILENAME_EXCED_RANGE; }
+
+BOOL CFileFind::Listing::Start(const CString& strPattern, const CString&, LONGLONG* plError) {
   WIN32_FIND_DATAW data;
   m_hFind = ::FindFirstFileExW(strPattern, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
                                FIND_FIRST_EX_LARGE_FETCH);
-  if (m_hFind == INVALID_HANDLE_VALUE) return FALSE;
+  if (m_hFind == INVALID_HANDLE_VALUE) {
+    DWORD dwError = ::GetLastError();
+    *plError = dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_NO_MORE_FILES ? 0 : dwError;
+    return FALSE;
+  }
+  *plError = 0;
   m_waiting.m_strName = data.cFileName;
   m_waiting.m_dwAttributes = data.dwFileAttributes;
   return TRUE;
@@ -25,3 +38,11 @@ BOOL CFileFind::Listing::Fetch() {
 
 // Windows opens by path alone.
 COpenHint CFileFind::GetOpenHint() const { return COpenHint(); }
+
+void CListedEntry::Keep(const CFileFind&) {}
+
+COpenHint CListedEntry::Hint(const CFileFind&, CVolumeAnswers* pVolumes) const {
+  COpenHint hint;
+  hint.m_pVolumes = pVolumes;
+  return hint;
+}

@@ -16,6 +16,8 @@ class CConsole {
   static BOOL Write(Stream stream, const CString& strText);
   // Why the last refused write failed, as the system words it.
   static CString LastWriteFailure();
+  // A platform error code as the system words it.
+  static CString ErrorText(LONGLONG lError);
 
   // TRUE when the stream is a terminal (a console window on Windows).
   static BOOL IsTerminal(Stream stream);

@@ -34,8 +34,10 @@ BOOL CConsole::Write(Stream stream, const CString& strText) {
   return FALSE;
 }
 
-CString CConsole::LastWriteFailure() {
-  const char* pszReason = std::strerror(g_nWriteError);
+CString CConsole::LastWriteFailure() { return ErrorText(g_nWriteError); }
+
+CString CConsole::ErrorText(LONGLONG lError) {
+  const char* pszReason = std::strerror(static_cast<int>(lError));
   return AfxPathFromNative(pszReason, std::strlen(pszReason));
 }
 

@@ -68,12 +68,15 @@ BOOL CConsole::Write(Stream stream, const CString& strText) {
   return FALSE;
 }
 
-CString CConsole::LastWriteFailure() {
+CString CConsole::LastWriteFailure() { return ErrorText(g_nWriteError); }
+
+CString CConsole::ErrorText(LONGLONG lError) {
   WCHAR szReason[256];
+  DWORD dwError = static_cast<DWORD>(lError);
   DWORD nLength = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                   g_nWriteError, 0, szReason, 256, nullptr);
+                                   dwError, 0, szReason, 256, nullptr);
   while (nLength > 0 && (szReason[nLength - 1] == L'\r' || szReason[nLength - 1] == L'\n')) --nLength;
-  if (nLength == 0) return _T("error ") + CString(std::to_wstring(g_nWriteError).c_str());
+  if (nLength == 0) return _T("error ") + CString(std::to_wstring(dwError).c_str());
   return CString(szReason, static_cast<int>(nLength));
 }
 

@@ -1,12 +1,14 @@
 #include "CountArgs.h"
 
 #include "Kinds.h"
+#include "Languages.h"
+#include "PathPattern.h"
 
 namespace {
 
 const int MAX_JOBS = 1024;
 
-// "c, cpp, h, java, cs, py": the kinds --ext names, from the table.
+// "c, cpp, h, java, cs, py": the dialog's kinds, from its table.
 CString ExtensionNames() {
   CString strNames;
   for (int kind = 0; kind < KIND_ALL; ++kind) {
@@ -14,6 +16,31 @@ CString ExtensionNames() {
     strNames += g_kinds[kind].m_pszName;
   }
   return strNames;
+}
+
+// The further extensions whose code and comments --code knows, from the table of languages.
+CString OtherKnownExtensions() {
+  CString strNames;
+  for (int i = 0; i < KnownExtensionCount(); ++i) {
+    if (KindNamed(KnownExtension(i)) != KIND_NONE) continue;
+    if (!strNames.IsEmpty()) strNames += _T(" ");
+    strNames += KnownExtension(i);
+  }
+  return strNames;
+}
+
+// Why an --ext name can name no extension, or an empty text.
+CString ExtensionMistake(const CString& strName) {
+  if (strName.IsEmpty()) return _T("--ext has an empty entry");
+  for (int i = 0; i < strName.GetLength(); ++i) {
+    XCHAR ch = strName[i];
+    if (ch == _T('.')) return _T("--ext takes extensions without their dot, not \"") + strName + _T("\"");
+    if (ch == _T('*') || ch == _T('?') || ch == _T('[') || ch == _T(']')) {
+      return _T("--ext takes extensions, not wildcards: \"") + strName + _T("\"");
+    }
+    if (ch == _T('/') || ch == _T('\\') || ch == _T(' ')) return _T("--ext takes extensions, not \"") + strName + _T("\"");
+  }
+  return CString();
 }
 
 CString Trimmed(const CString& strText) {
@@ -38,20 +65,32 @@ CString CountUsage() {
              "Count the lines of the files in each FOLDER as the Quarvel dialog does: every file of a\n"
              "chosen kind adds one more than its number of lines, and \"Total Line Count : N\" is printed.\n"
              "\n"
-             "  --ext=LIST         count names ending in these extensions, a comma list of\n"
+             "  --ext=LIST         count names ending in these extensions, a comma list such as\n"
              "                       ") +
          ExtensionNames() + _T(
-             " (case matters)\n"
+             " (the dialog's six) or any other,\n"
+             "                       each a kind of its own (case matters; no dot)\n"
              "  --all              count every entry (the dialog's *.* box)\n"
              "  -r, --subfolders   walk the subfolders too\n"
-             "  --exclude=GLOB     pass over entries whose name matches GLOB: not counted, folders not\n"
-             "                       entered; the platform's wildcards, repeatable\n"
+             "  --exclude=PATTERN  pass over entries that match: not counted, folders not entered;\n"
+             "                       repeatable. Without a '/', the name, in the platform's\n"
+             "                       wildcards; with one, the path from FOLDER, in git's ignore\n"
+             "                       rules ('/' first anchors it to FOLDER, '/' last takes\n"
+             "                       folders only, '**' spans folders)\n"
+             "  --gitignore        pass over what git would ignore: the .gitignore files of the\n"
+             "                       tree and .git/info/exclude; never enter .git\n"
+             "  -P, --no-follow    follow no link, to a file or a folder\n"
+             "  -x, --one-file-system\n"
+             "                     enter no folder on another file system than FOLDER's\n"
+             "  -k, --keep-going   on a failure, say so and go on; exit status 1 at the end\n"
              "  -j, --jobs=N       list folders and measure files on N threads, 1 to 1024 (default:\n"
              "                       one per processor it may run on); the result is the same for\n"
              "                       every N\n"
              "  --by-kind          files and amount for each kind, then the total\n"
              "  --files            each counted file's amount and path, a tab between, in walk order\n"
              "  --json             the result as one JSON object on one line\n"
+             "  --code             also code, comment and blank lines, in every report; known\n"
+             "                       besides the six: ") + OtherKnownExtensions() + _T("\n"
              "  -h, --help         display this help and exit\n"
              "  --version          output version information and exit\n"
              "\n"
@@ -67,13 +106,6 @@ CString CountUsage() {
              "  1    the count failed, or its result could not be written\n"
              "  2    the command line was wrong, or a FOLDER is missing or not a folder\n"
              "  130  interrupted by Ctrl+C\n");
-}
-
-BOOL CCountArgs::ChoosesAKind() const {
-  for (const KindInfo& info : g_kinds) {
-    if (m_options.*info.m_pbChosen) return TRUE;
-  }
-  return FALSE;
 }
 
 BOOL CCountArgs::Parse(const std::vector<CString>& args) {
@@ -98,6 +130,9 @@ BOOL CCountArgs::TakeLongOption(const std::vector<CString>& args, size_t& i) {
       {_T("subfolders"), FALSE, &CCountArgs::SetSubfolders}, {_T("exclude"), TRUE, &CCountArgs::TakeExclusion},
       {_T("jobs"), TRUE, &CCountArgs::TakeJobs},         {_T("by-kind"), FALSE, &CCountArgs::SetByKind},
       {_T("files"), FALSE, &CCountArgs::SetFiles},       {_T("json"), FALSE, &CCountArgs::SetJson},
+      {_T("gitignore"), FALSE, &CCountArgs::SetGitignore}, {_T("no-follow"), FALSE, &CCountArgs::SetNoFollow},
+      {_T("one-file-system"), FALSE, &CCountArgs::SetOneFileSystem},
+      {_T("keep-going"), FALSE, &CCountArgs::SetKeepGoing}, {_T("code"), FALSE, &CCountArgs::SetCode},
   };
   const CString& arg = args[i];
   int nEquals = arg.Find(_T('='));
@@ -120,8 +155,8 @@ BOOL CCountArgs::TakeShortOptions(const std::vector<CString>& args, size_t& i) {
   const CString& arg = args[i];
   for (int at = 1; at < arg.GetLength(); ++at) {
     XCHAR ch = arg[at];
-    if (ch == _T('r')) {
-      SetSubfolders(CString());
+    if (TakeFlag(ch)) {
+      continue;
     } else if (ch == _T('h')) {
       return SetHelp(CString());
     } else if (ch == _T('j')) {
@@ -133,6 +168,15 @@ BOOL CCountArgs::TakeShortOptions(const std::vector<CString>& args, size_t& i) {
     }
   }
   return TRUE;
+}
+
+// The flags that take no value: -r, -P, -x, -k.
+BOOL CCountArgs::TakeFlag(XCHAR ch) {
+  if (ch == _T('r')) return SetSubfolders(CString());
+  if (ch == _T('P')) return SetNoFollow(CString());
+  if (ch == _T('x')) return SetOneFileSystem(CString());
+  if (ch == _T('k')) return SetKeepGoing(CString());
+  return FALSE;
 }
 
 BOOL CCountArgs::TakeFolder(const CString& strFolder) {
@@ -151,8 +195,19 @@ BOOL CCountArgs::SetVersion(const CString&) {
   return TRUE;
 }
 
-BOOL CCountArgs::SetAll(const CString&) { return m_options.m_bAllFiles = TRUE; }
-BOOL CCountArgs::SetSubfolders(const CString&) { return m_options.m_bSubfolders = TRUE; }
+BOOL CCountArgs::SetAll(const CString&) {
+  m_request.m_kinds.ChooseAll();
+  return TRUE;
+}
+BOOL CCountArgs::SetSubfolders(const CString&) { return m_request.m_bSubfolders = TRUE; }
+BOOL CCountArgs::SetGitignore(const CString&) { return m_request.m_bGitignore = TRUE; }
+BOOL CCountArgs::SetNoFollow(const CString&) {
+  m_request.m_bFollowLinks = FALSE;
+  return TRUE;
+}
+BOOL CCountArgs::SetOneFileSystem(const CString&) { return m_request.m_bOneFileSystem = TRUE; }
+BOOL CCountArgs::SetKeepGoing(const CString&) { return m_request.m_bKeepGoing = TRUE; }
+BOOL CCountArgs::SetCode(const CString&) { return m_request.m_bSplitLines = TRUE; }
 BOOL CCountArgs::SetByKind(const CString&) { return m_bByKind = TRUE; }
 BOOL CCountArgs::SetFiles(const CString&) { return m_bFiles = TRUE; }
 BOOL CCountArgs::SetJson(const CString&) { return m_bJson = TRUE; }
@@ -162,20 +217,29 @@ BOOL CCountArgs::TakeExtensions(const CString& strList) {
   int start = 0;
   for (;;) {
     int comma = strList.Find(_T(','), start);
-    CString strName = Trimmed(comma < 0 ? strList.Mid(start) : strList.Mid(start, comma - start));
-    Kind kind = KindNamed(strName);
-    if (kind == KIND_NONE || kind == KIND_ALL) {
-      return Fail(_T("--ext takes ") + ExtensionNames() + _T(", not \"") + strName + _T("\""));
-    }
-    m_options.*g_kinds[kind].m_pbChosen = TRUE;
+    if (!TakeExtension(Trimmed(comma < 0 ? strList.Mid(start) : strList.Mid(start, comma - start)))) return FALSE;
     if (comma < 0) return TRUE;
     start = comma + 1;
   }
 }
 
-BOOL CCountArgs::TakeExclusion(const CString& strWildcard) {
-  if (strWildcard.IsEmpty()) return Fail(_T("--exclude needs a wildcard"));
-  m_exclusion.Add(strWildcard);
+BOOL CCountArgs::TakeExtension(const CString& strName) {
+  CString strMistake = ExtensionMistake(strName);
+  if (!strMistake.IsEmpty()) return Fail(strMistake);
+  if (strName == _T("all")) return Fail(_T("--ext takes extensions; every entry is --all"));
+  m_request.m_kinds.ChooseExtension(strName);
+  return TRUE;
+}
+
+// A pattern with a separator inside or at its start is a path; one that ends in '/' alone is still
+// a name, of folders only, as git reads it.
+BOOL CCountArgs::TakeExclusion(const CString& strPattern) {
+  if (strPattern.IsEmpty()) return Fail(_T("--exclude needs a pattern"));
+  CString strMistake;
+  CPathPattern pattern;
+  if (!ParseExcludePattern(strPattern, pattern, strMistake)) return Fail(_T("--exclude ") + strPattern + _T(": ") + strMistake);
+  if (IsPathPattern(strPattern)) m_exclusion.AddPathPattern(pattern);
+  else m_exclusion.AddWildcard(strPattern);
   return TRUE;
 }
 

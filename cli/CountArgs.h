@@ -1,8 +1,8 @@
 // The command line of quarvel-count: what to count, how, and how to show it.
 #pragma once
 
-#include "NameExclusion.h"
-#include "ScanOptions.h"
+#include "CountRequest.h"
+#include "Exclusion.h"
 #include "afxstr.h"
 
 #include <vector>
@@ -16,9 +16,13 @@ class CCountArgs {
   // short options may share one dash ("-rj4"); "--" ends the options.
   BOOL Parse(const std::vector<CString>& args);
 
+  CCountArgs() { m_request.m_pExclusion = &m_exclusion; }
+  CCountArgs(const CCountArgs&) = delete;
+  CCountArgs& operator=(const CCountArgs&) = delete;
+
   Action m_action = ACTION_COUNT;
-  ScanOptions m_options;
-  CNameExclusion m_exclusion;
+  CCountRequest m_request{ScanOptions()};
+  CExclusion m_exclusion;
   std::vector<CString> m_folders;  // in the order given
   int m_nJobs = 0;                 // 0: one per processor
   BOOL m_bByKind = FALSE;
@@ -27,7 +31,7 @@ class CCountArgs {
   CString m_strError;
 
   // TRUE when some kind of entry is chosen, so that anything can be counted at all.
-  BOOL ChoosesAKind() const;
+  BOOL ChoosesAKind() const { return m_request.m_kinds.ChoosesAny(); }
 
  private:
   struct LongOption;
@@ -42,7 +46,14 @@ class CCountArgs {
   BOOL SetByKind(const CString&);
   BOOL SetFiles(const CString&);
   BOOL SetJson(const CString&);
+  BOOL SetGitignore(const CString&);
+  BOOL SetNoFollow(const CString&);
+  BOOL SetOneFileSystem(const CString&);
+  BOOL SetKeepGoing(const CString&);
+  BOOL SetCode(const CString&);
+  BOOL TakeFlag(XCHAR ch);
   BOOL TakeExtensions(const CString& strList);
+  BOOL TakeExtension(const CString& strName);
   BOOL TakeExclusion(const CString& strWildcard);
   BOOL TakeJobs(const CString& strCount);
 

@@ -1,5 +1,7 @@
 #include "CountReport.h"
 
+#include <vector>
+
 namespace {
 
 const int COLUMN_WIDTH = 14;
@@ -12,9 +14,43 @@ CString PadRight(const CString& strText, int nWidth) {
   return strText.GetLength() >= nWidth ? strText : strText + CString(_T(' '), nWidth - strText.GetLength());
 }
 
-CString TableLine(const CString& strKind, LONGLONG nFiles, LONGLONG nAmount) {
-  return PadRight(strKind, 8) + PadLeft(FormatCount(nFiles), COLUMN_WIDTH) + PadLeft(FormatCount(nAmount), COLUMN_WIDTH) +
-         _T("\n");
+// A table row: the kind, its files and amount, and with --code its split.
+CString TableLine(const CString& strKind, const CKindSums& sums, BOOL bCode) {
+  CString strLine = PadRight(strKind, 8) + PadLeft(FormatCount(sums.m_nFiles), COLUMN_WIDTH) +
+                    PadLeft(FormatCount(sums.m_nAmount), COLUMN_WIDTH);
+  if (bCode) {
+    strLine += PadLeft(FormatCount(sums.m_split.m_nCode), COLUMN_WIDTH) +
+               PadLeft(FormatCount(sums.m_split.m_nComment), COLUMN_WIDTH) +
+               PadLeft(FormatCount(sums.m_split.m_nBlank), COLUMN_WIDTH);
+  }
+  return strLine + _T("\n");
+}
+
+CString TableHeading(BOOL bCode) {
+  CString strLine = PadRight(_T("Kind"), 8) + PadLeft(_T("Files"), COLUMN_WIDTH) + PadLeft(_T("Amount"), COLUMN_WIDTH);
+  if (bCode) strLine += PadLeft(_T("Code"), COLUMN_WIDTH) + PadLeft(_T("Comment"), COLUMN_WIDTH) + PadLeft(_T("Blank"), COLUMN_WIDTH);
+  return strLine + _T("\n");
+}
+
+// The rows in the dialog's order, the further extensions before "every entry".
+std::vector<Kind> KindsInOrder(const CKindSet& kinds) {
+  std::vector<Kind> order;
+  for (Kind kind = 0; kind < KIND_ALL; ++kind) order.push_back(kind);
+  for (Kind kind = KIND_COUNT; kind < kinds.Count(); ++kind) order.push_back(kind);
+  order.push_back(KIND_ALL);
+  return order;
+}
+
+// With --code, the split of the total, under the total line that scripts rely on.
+CString SplitLine(const CKindSums& sums) {
+  return _T("Code : ") + FormatCount(sums.m_split.m_nCode) + _T("  Comment : ") + FormatCount(sums.m_split.m_nComment) +
+         _T("  Blank : ") + FormatCount(sums.m_split.m_nBlank) + _T("\n");
+}
+
+CString FormatKindTable(const CKindSet& kinds, const CCountSums& sums, BOOL bCode) {
+  CString strTable = TableHeading(bCode);
+  for (Kind kind : KindsInOrder(kinds)) strTable += TableLine(kinds.Label(kind), sums.Of(kind), bCode);
+  return strTable + TableLine(_T("Total"), sums.All(), bCode);
 }
 
 CString HexEscape(XCHAR ch) {
@@ -29,48 +65,72 @@ BOOL IsLowSurrogate(XCHAR ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
 
 CString JsonField(PCXSTR pszName, const CString& strValue) { return JsonString(pszName) + _T(":") + strValue; }
 
-CString JsonFileList(const CKindTally& tally) {
+// The split's fields, after a comma, with --code.
+CString JsonSplit(const CLineSplit& split, BOOL bCode) {
+  if (!bCode) return CString();
+  return _T(",") + JsonField(_T("code"), FormatCount(split.m_nCode)) + _T(",") +
+         JsonField(_T("comment"), FormatCount(split.m_nComment)) + _T(",") + JsonField(_T("blank"), FormatCount(split.m_nBlank));
+}
+
+CString JsonFileList(const CFileList& list, BOOL bCode) {
   CString strList(_T("["));
-  for (const CKindTally::CountedFile& file : tally.m_files) {
+  for (const CFileList::CountedFile& file : list.m_files) {
     if (strList.GetLength() > 1) strList += _T(",");
     strList += _T("{") + JsonField(_T("path"), JsonString(file.m_strPath)) + _T(",") +
-               JsonField(_T("amount"), FormatCount(file.m_nAmount)) + _T("}");
+               JsonField(_T("amount"), FormatCount(file.m_measure.m_nAmount)) + JsonSplit(file.m_measure.m_split, bCode) + _T("}");
   }
   return strList + _T("]");
 }
 
+// One folder's count as one JSON object.
+CString FolderJson(const CKindSet& kinds, const FolderCount& count, const ReportForm& form) {
+  const CCountSums& sums = count.m_result.m_sums;
+  CString strKinds;
+  for (Kind kind : KindsInOrder(kinds)) {
+    if (!strKinds.IsEmpty()) strKinds += _T(",");
+    CKindSums of = sums.Of(kind);
+    strKinds += _T("{") + JsonField(_T("kind"), JsonString(kinds.Label(kind))) + _T(",") +
+                JsonField(_T("files"), FormatCount(of.m_nFiles)) + _T(",") +
+                JsonField(_T("amount"), FormatCount(of.m_nAmount)) + JsonSplit(of.m_split, form.m_bCode) + _T("}");
+  }
+  CString strJson = _T("{") + JsonField(_T("folder"), JsonString(count.m_strFolder)) + _T(",") +
+                    JsonField(_T("total"), FormatCount(sums.Total())) + _T(",") +
+                    JsonField(_T("files"), FormatCount(sums.All().m_nFiles)) + _T(",") +
+                    JsonField(_T("bytes"), FormatCount(sums.All().m_nBytes)) + JsonSplit(sums.All().m_split, form.m_bCode) +
+                    _T(",") + JsonField(_T("kinds"), _T("[") + strKinds + _T("]"));
+  if (form.m_bFiles) strJson += _T(",") + JsonField(_T("counted"), JsonFileList(count.m_list, form.m_bCode));
+  return strJson + _T("}");
+}
+
 // One folder: its object as it always was; several: their objects and the sum.
-CString JsonReport(const std::vector<FolderCount>& counts) {
-  if (counts.size() == 1) return FormatKindJson(counts[0].m_tally, counts[0].m_nTotal, counts[0].m_strFolder);
+CString JsonReport(const CKindSet& kinds, const std::vector<FolderCount>& counts, const ReportForm& form) {
+  if (counts.size() == 1) return FolderJson(kinds, counts[0], form);
   CString strFolders;
   LONGLONG nTotal = 0;
   for (const FolderCount& count : counts) {
     if (!strFolders.IsEmpty()) strFolders += _T(",");
-    strFolders += FormatKindJson(count.m_tally, count.m_nTotal, count.m_strFolder);
-    nTotal += count.m_nTotal;
+    strFolders += FolderJson(kinds, count, form);
+    nTotal += count.m_result.m_sums.Total();
   }
   return _T("{") + JsonField(_T("folders"), _T("[") + strFolders + _T("]")) + _T(",") +
          JsonField(_T("total"), FormatCount(nTotal)) + _T("}");
 }
 
-}  // namespace
-
-void CKindTally::OnEntryCounted(Kind kind, const CString& strPath, LONGLONG nAmount, LONGLONG nBytes) {
-  if (nAmount == 0) return;  // not a file that opened: a folder, a link to nowhere, a locked file
-  ++m_kinds[kind].m_nFiles;
-  m_kinds[kind].m_nAmount += nAmount;
-  ++m_nFiles;
-  m_nBytes += nBytes;
-  if (m_bListFiles) m_files.push_back(CountedFile{strPath, nAmount});
+// A --files line: the amount, with --code its split, a tab between each, then the path.
+CString FileLine(const CFileList::CountedFile& file, BOOL bCode) {
+  CString strLine = FormatCount(file.m_measure.m_nAmount) + _T("\t");
+  if (bCode) {
+    const CLineSplit& split = file.m_measure.m_split;
+    strLine += FormatCount(split.m_nCode) + _T("\t") + FormatCount(split.m_nComment) + _T("\t") + FormatCount(split.m_nBlank) + _T("\t");
+  }
+  return strLine + file.m_strPath + _T("\n");
 }
 
-void CKindTally::AddTotals(const CKindTally& other) {
-  for (int kind = 0; kind < KIND_COUNT; ++kind) {
-    m_kinds[kind].m_nFiles += other.m_kinds[kind].m_nFiles;
-    m_kinds[kind].m_nAmount += other.m_kinds[kind].m_nAmount;
-  }
-  m_nFiles += other.m_nFiles;
-  m_nBytes += other.m_nBytes;
+}  // namespace
+
+void CFileList::OnFileCounted(Kind, const CString& strPath, const CFileMeasure& measure) {
+  if (measure.m_nAmount == 0) return;  // not a file that opened: a folder, a link to nowhere, a locked file
+  m_files.push_back(CountedFile{strPath, measure});
 }
 
 CString FormatCount(LONGLONG nCount) {
@@ -88,47 +148,20 @@ CString FormatCount(LONGLONG nCount) {
 
 CString FormatTotalLine(LONGLONG nTotal) { return _T("Total Line Count : ") + FormatCount(nTotal) + _T("\n"); }
 
-CString FormatKindTable(const CKindTally& tally, LONGLONG nTotal) {
-  CString strTable = PadRight(_T("Kind"), 8) + PadLeft(_T("Files"), COLUMN_WIDTH) + PadLeft(_T("Amount"), COLUMN_WIDTH) + _T("\n");
-  for (int kind = 0; kind < KIND_COUNT; ++kind) {
-    strTable += TableLine(g_kinds[kind].m_pszLabel, tally.m_kinds[kind].m_nFiles, tally.m_kinds[kind].m_nAmount);
-  }
-  strTable += TableLine(_T("Total"), tally.m_nFiles, nTotal);
-  return strTable + FormatTotalLine(nTotal);
-}
-
-CString FormatKindJson(const CKindTally& tally, LONGLONG nTotal, const CString& strFolder) {
-  CString strKinds;
-  for (int kind = 0; kind < KIND_COUNT; ++kind) {
-    if (kind > 0) strKinds += _T(",");
-    strKinds += _T("{") + JsonField(_T("kind"), JsonString(g_kinds[kind].m_pszLabel)) + _T(",") +
-                JsonField(_T("files"), FormatCount(tally.m_kinds[kind].m_nFiles)) + _T(",") +
-                JsonField(_T("amount"), FormatCount(tally.m_kinds[kind].m_nAmount)) + _T("}");
-  }
-  CString strJson = _T("{") + JsonField(_T("folder"), JsonString(strFolder)) + _T(",") +
-                    JsonField(_T("total"), FormatCount(nTotal)) + _T(",") + JsonField(_T("files"), FormatCount(tally.m_nFiles)) +
-                    _T(",") + JsonField(_T("bytes"), FormatCount(tally.m_nBytes)) + _T(",") +
-                    JsonField(_T("kinds"), _T("[") + strKinds + _T("]"));
-  if (tally.m_bListFiles) strJson += _T(",") + JsonField(_T("counted"), JsonFileList(tally));
-  return strJson + _T("}");
-}
-
-CString FormatReport(const std::vector<FolderCount>& counts, const ReportForm& form) {
-  if (form.m_bJson) return JsonReport(counts) + _T("\n");
+CString FormatReport(const CKindSet& kinds, const std::vector<FolderCount>& counts, const ReportForm& form) {
+  if (form.m_bJson) return JsonReport(kinds, counts, form) + _T("\n");
   CString strReport;
-  CKindTally all;
-  LONGLONG nTotal = 0;
+  CCountSums all;
   for (const FolderCount& count : counts) {
-    for (const CKindTally::CountedFile& file : count.m_tally.m_files) {
-      strReport += FormatCount(file.m_nAmount) + _T("\t") + file.m_strPath + _T("\n");
-    }
-    all.AddTotals(count.m_tally);
-    nTotal += count.m_nTotal;
+    for (const CFileList::CountedFile& file : count.m_list.m_files) strReport += FileLine(file, form.m_bCode);
+    all.Add(count.m_result.m_sums);
   }
   if (counts.size() > 1) {
-    for (const FolderCount& count : counts) strReport += count.m_strFolder + _T(": ") + FormatTotalLine(count.m_nTotal);
+    for (const FolderCount& count : counts) strReport += count.m_strFolder + _T(": ") + FormatTotalLine(count.m_result.m_sums.Total());
   }
-  return strReport + (form.m_bByKind ? FormatKindTable(all, nTotal) : FormatTotalLine(nTotal));
+  if (form.m_bByKind) strReport += FormatKindTable(kinds, all, form.m_bCode);
+  strReport += FormatTotalLine(all.Total());
+  return form.m_bCode ? strReport + SplitLine(all.All()) : strReport;
 }
 
 CString JsonString(const CString& strText) {

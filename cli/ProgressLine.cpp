@@ -16,18 +16,20 @@ CProgressLine::~CProgressLine() {
   if (m_bShown) CConsole::WipeStatus();
 }
 
-void CProgressLine::OnEntryCounted(Kind kind, const CString& strPath, LONGLONG nAmount, LONGLONG nBytes) {
-  m_next.OnEntryCounted(kind, strPath, nAmount, nBytes);
-  ++m_nEntries;
-  m_nBytes += nBytes;
-  if (Clock::now() >= m_timeDue) Show();
+void CProgressLine::OnProgress(LONGLONG nFiles, LONGLONG nBytes) {
+  m_next.OnProgress(nFiles, nBytes);
+  if (Clock::now() >= m_timeDue) Show(nFiles, nBytes);
 }
 
-void CProgressLine::OnCountStopped(const CString& strWhere) { m_next.OnCountStopped(strWhere); }
+void CProgressLine::OnFailure(const CWalkFailure& failure) {
+  if (m_bShown) CConsole::WipeStatus();
+  m_bShown = FALSE;
+  m_next.OnFailure(failure);
+}
 
-void CProgressLine::Show() {
-  CConsole::ShowStatus(_T("quarvel-count: ") + FormatCount(m_nEntries) + _T(" entries, ") +
-                       FormatCount(m_nBytes / (1024 * 1024)) + _T(" MiB read"));
+void CProgressLine::Show(LONGLONG nFiles, LONGLONG nBytes) {
+  CConsole::ShowStatus(_T("quarvel-count: ") + FormatCount(nFiles) + _T(" files, ") +
+                       FormatCount(nBytes / (1024 * 1024)) + _T(" MiB read"));
   m_bShown = TRUE;
   m_timeDue = Clock::now() + REWRITTEN;
 }

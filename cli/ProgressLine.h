@@ -5,9 +5,9 @@
 
 #include <chrono>
 
-// Passes every entry on to the next observer and, once the count has run for half a second,
-// shows the entries and bytes so far as the console's status line, a few times a second. Ending it
-// wipes the line; so does Ctrl+C (the console's own affair).
+// Passes everything on to the next observer and, once the count has run for half a second, shows
+// the files and bytes measured so far as the console's status line, a few times a second. Ending
+// it wipes the line; so does Ctrl+C (the console's own affair).
 class CProgressLine : public CWalkObserver {
  public:
   explicit CProgressLine(CWalkObserver& next);
@@ -15,17 +15,20 @@ class CProgressLine : public CWalkObserver {
   CProgressLine(const CProgressLine&) = delete;
   CProgressLine& operator=(const CProgressLine&) = delete;
 
-  void OnEntryCounted(Kind kind, const CString& strPath, LONGLONG nAmount, LONGLONG nBytes) override;
-  void OnCountStopped(const CString& strWhere) override;
+  BOOL WantsEachFile() const override { return m_next.WantsEachFile(); }
+  void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) override {
+    m_next.OnFileCounted(kind, strPath, measure);
+  }
+  void OnProgress(LONGLONG nFiles, LONGLONG nBytes) override;
+  // The status line goes first, so that the failure's text stands on a line of its own.
+  void OnFailure(const CWalkFailure& failure) override;
 
  private:
   typedef std::chrono::steady_clock Clock;
 
-  void Show();
+  void Show(LONGLONG nFiles, LONGLONG nBytes);
 
   CWalkObserver& m_next;
   Clock::time_point m_timeDue;
-  LONGLONG m_nEntries = 0;
-  LONGLONG m_nBytes = 0;
   BOOL m_bShown = FALSE;
 };

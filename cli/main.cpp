@@ -57,50 +57,79 @@ void TellJobsRan(int nRan, int nAsked, BOOL& bTold) {
        _T(" jobs asked: the system allowed no more"));
 }
 
+// Kinds without a text (CUserException) were told already and print nothing.
+void TellText(const CException* e) {
+  XCHAR szError[512];
+  if (e->GetErrorMessage(szError, 512)) CConsole::Write(CConsole::STREAM_ERR, CString(szError) + _T("\n"));
+}
+
+// Each failure as the walk meets it: its text, why a folder could not be listed, and where the
+// count stopped or, with --keep-going, what it passed over.
+class CFailureReport : public CWalkObserver {
+ public:
+  explicit CFailureReport(CWalkObserver& next) : m_next(next) {}
+
+  BOOL WantsEachFile() const override { return m_next.WantsEachFile(); }
+  void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) override {
+    m_next.OnFileCounted(kind, strPath, measure);
+  }
+  void OnProgress(LONGLONG nFiles, LONGLONG nBytes) override { m_next.OnProgress(nFiles, nBytes); }
+  void OnFailure(const CWalkFailure& failure) override {
+    m_next.OnFailure(failure);
+    TellText(failure.m_pError);
+    if (failure.m_lListError != 0) Tell(_T("cannot list ") + failure.m_strWhere + _T(": ") + CConsole::ErrorText(failure.m_lListError));
+    Tell((failure.m_bCountGoesOn ? _T("passed over ") : _T("the count stopped at ")) + failure.m_strWhere);
+    m_bTold = !failure.m_bCountGoesOn;
+  }
+
+  BOOL m_bTold = FALSE;  // the failure that ended the count was told
+
+ private:
+  CWalkObserver& m_next;
+};
+
 // One job is the dialog's own walk; more list and measure on that many threads, with the same result.
-void CountFolder(const CCountArgs& parsed, const CString& strFolder, FolderCount& count, BOOL& bJobsTold) {
-  count.m_tally.m_bListFiles = parsed.m_bFiles;
+void CountFolder(const CCountArgs& parsed, const CString& strFolder, FolderCount& count, CFailureReport& report,
+                 BOOL& bJobsTold) {
   std::unique_ptr<CProgressLine> pProgress;
-  if (CConsole::IsTerminal(CConsole::STREAM_ERR)) pProgress.reset(new CProgressLine(count.m_tally));
-  CWalkObserver* pObserver = pProgress ? static_cast<CWalkObserver*>(pProgress.get()) : &count.m_tally;
+  if (CConsole::IsTerminal(CConsole::STREAM_ERR)) pProgress.reset(new CProgressLine(report));
+  CWalkObserver* pObserver = pProgress ? static_cast<CWalkObserver*>(pProgress.get()) : &report;
   CString strPattern = MakeSearchPattern(strFolder);
   int nJobs = JobsWanted(parsed);
   if (nJobs == 1) {
-    CountLinesInFolder(parsed.m_options, &count.m_nTotal, strPattern, pObserver, &parsed.m_exclusion);
+    CountTree(parsed.m_request, strPattern, count.m_result, pObserver);
   } else {
-    int nRan = CountLinesInParallel(parsed.m_options, &count.m_nTotal, strPattern, nJobs, pObserver,
-                                    &parsed.m_exclusion);
+    int nRan = CountTreeInParallel(parsed.m_request, strPattern, nJobs, count.m_result, pObserver);
     TellJobsRan(nRan, nJobs, bJobsTold);
   }
 }
 
-// Kinds without a text (CUserException) were told already and print nothing.
-void ReportFailure(const CException* e, const CString& strStoppedAt) {
-  XCHAR szError[512];
-  if (e->GetErrorMessage(szError, 512)) CConsole::Write(CConsole::STREAM_ERR, CString(szError) + _T("\n"));
-  if (!strStoppedAt.IsEmpty()) Tell(_T("the count stopped at ") + strStoppedAt);
-}
-
 // A failure in any folder ends the whole count, and nothing reaches stdout, as the dialog shows no
-// total after a failure.
+// total after a failure; with --keep-going the count goes on, the total of what could be counted
+// is written, and the exit status says that something failed.
 int CountFolders(const CCountArgs& parsed, const std::vector<CString>& folders) {
   std::vector<FolderCount> counts(folders.size());
   BOOL bJobsTold = FALSE;
+  BOOL bFailed = FALSE;
   for (size_t i = 0; i < folders.size(); ++i) {
     counts[i].m_strFolder = parsed.m_folders[i];
+    counts[i].m_list.m_bListFiles = parsed.m_bFiles;
+    CFailureReport report(counts[i].m_list);
     try {
-      CountFolder(parsed, folders[i], counts[i], bJobsTold);
+      CountFolder(parsed, folders[i], counts[i], report, bJobsTold);
     } catch (CException* e) {
-      ReportFailure(e, counts[i].m_tally.m_strStoppedAt);
+      if (!report.m_bTold) TellText(e);
       e->Delete();
       return EXIT_FAILED;
     }
+    bFailed = bFailed || counts[i].m_result.m_nFailures > 0;
   }
   ReportForm form;
   form.m_bByKind = parsed.m_bByKind;
   form.m_bFiles = parsed.m_bFiles;
   form.m_bJson = parsed.m_bJson;
-  return Print(FormatReport(counts, form), EXIT_COUNTED);
+  form.m_bCode = parsed.m_request.m_bSplitLines;
+  return Print(FormatReport(parsed.m_request.m_kinds, counts, form), bFailed ? EXIT_FAILED : EXIT_COUNTED);
 }
 
 int RunCount(const std::vector<CString>& args) {
@@ -128,7 +157,7 @@ int ConsoleMain(const std::vector<CString>& args) {
   try {
     return RunCount(args);
   } catch (CException* e) {
-    ReportFailure(e, CString());
+    TellText(e);
     e->Delete();
     return EXIT_FAILED;
   }

@@ -1,20 +1,46 @@
 #include "FileLines.h"
 
+#include "afxpath.h"
+
 #include <new>
 
-CFileLineCounter::CFileLineCounter() : m_pBuffer(new (std::nothrow) unsigned char[BUFFER_SIZE]) {
+namespace {
+
+// The language of a name's extension: what follows its last dot, when a dot comes after the
+// last separator.
+const CLanguage* LanguageOfName(const CString& strName) {
+  int iDot = strName.ReverseFind(_T('.'));
+  if (iDot < 0) return nullptr;
+  for (int i = iDot + 1; i < strName.GetLength(); ++i) {
+    if (AfxIsPathSeparator(strName[i])) return nullptr;
+  }
+  return FindLanguage(strName.Mid(iDot + 1));
+}
+
+}  // namespace
+
+CFileLineCounter::CFileLineCounter(BOOL bSplitLines)
+    : m_pBuffer(new (std::nothrow) unsigned char[BUFFER_SIZE]), m_bSplitLines(bSplitLines) {
   if (!m_pBuffer) AfxThrowMemoryException();
 }
 
-LONGLONG CFileLineCounter::CountFileLines(const CString& strPath, LONGLONG* pBytesRead, const COpenHint* pHint) {
-  if (pBytesRead != nullptr) *pBytesRead = 0;
-  CStdioFile file;
-  if (!file.Open(strPath, CStdioFile::modeRead, nullptr, pHint)) return 0;
-  return CountOpenFile(file, pBytesRead);
+LONGLONG CFileLineCounter::CountFileLines(const CString& strPath, const COpenHint* pHint) {
+  return Measure(strPath, pHint).m_nAmount;
 }
 
-LONGLONG CFileLineCounter::CountOpenFile(CStdioFile& file, LONGLONG* pBytesRead) {
-  if (pBytesRead != nullptr) *pBytesRead = 0;
+CFileMeasure CFileLineCounter::Measure(const CString& strPath, const COpenHint* pHint) {
+  CStdioFile file;
+  if (!file.Open(strPath, CStdioFile::modeRead, nullptr, pHint)) return CFileMeasure();
+  return MeasureOpenFile(file, strPath);
+}
+
+CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& strName) {
+  CFileMeasure measure;
+  std::unique_ptr<CLineClassifier> pClassifier;
+  if (m_bSplitLines) {
+    pClassifier.reset(new (std::nothrow) CLineClassifier(LanguageOfName(strName)));
+    if (!pClassifier) AfxThrowMemoryException();
+  }
   CLineCounter counter;
   while (!counter.IsDone()) {
     LONGLONG lOsError = 0;
@@ -27,7 +53,10 @@ LONGLONG CFileLineCounter::CountOpenFile(CStdioFile& file, LONGLONG* pBytesRead)
       continue;
     }
     counter.Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
-    if (pBytesRead != nullptr) *pBytesRead += nRead;
+    if (pClassifier) pClassifier->Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
+    measure.m_nBytes += nRead;
   }
-  return counter.Amount();
+  measure.m_nAmount = counter.Amount();
+  if (pClassifier) measure.m_split = pClassifier->Finish(measure.m_nAmount - 1);
+  return measure;
 }

@@ -1,10 +1,18 @@
-// The per-file step: the amount one path adds to the total.
+// The per-file step: the amount one path adds to the total, and on request how its lines split.
 #pragma once
 
+#include "LineClassifier.h"
 #include "LineCounter.h"
 #include "afxfile.h"
 
 #include <memory>
+
+// What measuring one file found.
+struct CFileMeasure {
+  LONGLONG m_nAmount = 0;  // 0: it did not open as a file; else one more than its lines
+  LONGLONG m_nBytes = 0;   // the bytes read
+  CLineSplit m_split;      // with the split asked for: how its m_nAmount - 1 lines divide
+};
 
 class CFileLineCounter {
  public:
@@ -12,16 +20,19 @@ class CFileLineCounter {
   // amount does not depend on it.
   enum { BUFFER_SIZE = 64 * 1024 };
 
-  CFileLineCounter();
+  // bSplitLines: also sort each file's lines into code, comment and blank, by its extension's language.
+  explicit CFileLineCounter(BOOL bSplitLines = FALSE);
 
   // 0 when the path cannot be opened as a file; otherwise one more than its lines.
-  // Raises CFileException when a read fails. *pBytesRead, when given, receives the bytes read.
-  // pHint, from the listing that found the path, spares the open a second look-up.
-  LONGLONG CountFileLines(const CString& strPath, LONGLONG* pBytesRead = nullptr, const COpenHint* pHint = nullptr);
+  // Raises CFileException when a read fails. pHint, from the listing that found the path, spares
+  // the open a second look-up.
+  LONGLONG CountFileLines(const CString& strPath, const COpenHint* pHint = nullptr);
+  CFileMeasure Measure(const CString& strPath, const COpenHint* pHint = nullptr);
 
-  // One more than the lines of a file opened for reading, read to its end.
-  LONGLONG CountOpenFile(CStdioFile& file, LONGLONG* pBytesRead);
+  // A file opened for reading, read to its end; strName is its name, for its language.
+  CFileMeasure MeasureOpenFile(CStdioFile& file, const CString& strName);
 
  private:
   std::unique_ptr<unsigned char[]> m_pBuffer;  // one buffer for every file
+  BOOL m_bSplitLines;
 };

@@ -1,6 +1,5 @@
 #include "FolderWalk.h"
 
-#include "FileLines.h"
 #include "PathFolder.h"
 #include "afxexcept.h"
 #include "afxpath.h"
@@ -40,37 +39,59 @@ class CFolderOnPath {
 // The one-thread walk, which measures each counted entry at once: the dialog's own.
 class CFolderWalk {
  public:
-  CFolderWalk(const ScanOptions& options, LONGLONG* pTotal, CWalkObserver* pObserver,
-              const CNameExclusion* pExclusion)
-      : m_rules(options, pExclusion), m_pTotal(pTotal), m_pObserver(pObserver) {}
+  CFolderWalk(const CCountRequest& request, CCountResult& result, CWalkObserver* pObserver)
+      : m_rules(request), m_result(result), m_pObserver(pObserver), m_fileCounter(request.m_bSplitLines) {}
 
-  // Walks a folder's pattern unless the folder is already being walked higher up.
-  void EnterFolder(const CString& strFolder, const CString& strPattern) {
-    try {
-      CPathFolder folder;
-      folder.Look(strFolder);
-      if (m_path.Contains(folder)) return;
-      CFolderOnPath onPath(m_path, folder);
-      WalkPattern(strPattern);
-    } catch (CException*) {
-      TellStop(FolderForReport(strFolder));
-      throw;
-    }
+  void WalkTop(const CString& strPattern) {
+    CString strFolder = AfxFolderOfPattern(strPattern);
+    m_rules.StartAt(strFolder);
+    EnterFolder(strFolder, strPattern, CFolderPlace(), nullptr);
   }
 
  private:
+  // Walks a folder's pattern unless the folder is already being walked higher up, or lies on
+  // another file system than the top one when the walk keeps to one. With keep-going, a failure
+  // of the folder's own (its listing, its name) is told and its parent goes on.
+  void EnterFolder(const CString& strFolder, const CString& strPattern, const CFolderPlace& place,
+                   const CFolderPlace* pParent) {
+    LONGLONG lListError = 0;
+    try {
+      CPathFolder folder;
+      folder.Look(strFolder);
+      if (m_path.Contains(folder) || !m_rules.MayEnter(strFolder)) return;
+      CFolderOnPath onPath(m_path, folder);
+      CIgnoreRules ignore(pParent != nullptr ? pParent->m_pIgnore : nullptr, place.m_strRelative);
+      CFolderPlace here = place;
+      if (m_rules.Request().m_bGitignore) {
+        m_rules.LoadIgnoreRules(ignore, strFolder, pParent == nullptr);
+        here.m_pIgnore = &ignore;
+      }
+      WalkPattern(strPattern, here, lListError);
+    } catch (CException* e) {
+      if (!Fail(e, FolderForReport(strFolder), lListError)) throw;
+    }
+  }
+
   // One listing; a listing that did not start still gets its one pass, with no entry.
-  void WalkPattern(const CString& strPattern) {
+  void WalkPattern(const CString& strPattern, const CFolderPlace& place, LONGLONG& lListError) {
     CFileFind finder;
-    finder.FindFile(strPattern);
+    try {
+      finder.FindFile(strPattern);
+    } catch (CException*) {
+      lListError = finder.GetStartError();
+      throw;
+    }
+    lListError = finder.GetStartError();
     BOOL bMore;
     do {
       bMore = finder.FindNextFile();
-      if (m_rules.IsExcluded(finder)) continue;
+      if (m_rules.IsPassedOver(finder, place)) continue;
       CountEntry(finder);
       if (m_rules.IsWalkedSubfolder(finder)) {
         CString strFolder = finder.GetFilePath();
-        EnterFolder(strFolder, MakeSearchPattern(strFolder));
+        CFolderPlace sub;
+        sub.m_strRelative = CEntryRules::RelativeOf(place, finder.GetFileName());
+        EnterFolder(strFolder, MakeSearchPattern(strFolder), sub, &place);
       }
     } while (bMore);
   }
@@ -81,54 +102,56 @@ class CFolderWalk {
     CString strPath = finder.GetFilePath();
     COpenHint hint = finder.GetOpenHint();
     hint.m_pVolumes = &m_volumes;
-    LONGLONG nBytes = 0;
-    LONGLONG nAmount;
+    CFileMeasure measure;
     try {
-      nAmount = m_fileCounter.CountFileLines(strPath, &nBytes, &hint);
-    } catch (CException*) {
-      TellStop(strPath);
+      measure = m_fileCounter.Measure(strPath, &hint);
+    } catch (CException* e) {
+      if (Fail(e, strPath, 0)) return;
       throw;
     }
-    *m_pTotal += nAmount;
-    if (m_pObserver != nullptr) m_pObserver->OnEntryCounted(kind, strPath, nAmount, nBytes);
+    m_result.m_sums.Add(kind, measure);
+    if (m_pObserver == nullptr) return;
+    if (m_pObserver->WantsEachFile()) m_pObserver->OnFileCounted(kind, strPath, measure);
+    m_pObserver->OnProgress(m_result.m_sums.All().m_nFiles, m_result.m_sums.All().m_nBytes);
   }
 
-  // The innermost place a failure passes is where the count stopped; the levels above it keep quiet.
-  void TellStop(const CString& strWhere) {
-    if (m_bStopTold) return;
-    m_bStopTold = TRUE;
-    if (m_pObserver != nullptr) m_pObserver->OnCountStopped(strWhere);
+  // The innermost place a failure passes is where it is told; the levels above it keep quiet. With
+  // keep-going, TRUE: it was told and let go, and the walk goes on. Running out of memory ends the
+  // count whatever was asked: the walk could not keep its own books.
+  BOOL Fail(CException* e, const CString& strWhere, LONGLONG lListError) {
+    if (e == m_pTold) return FALSE;
+    BOOL bGoOn = m_rules.Request().m_bKeepGoing && dynamic_cast<CMemoryException*>(e) == nullptr;
+    if (m_pObserver != nullptr) m_pObserver->OnFailure(CWalkFailure{e, strWhere, lListError, bGoOn});
+    if (!bGoOn) {
+      m_pTold = e;
+      return FALSE;
+    }
+    ++m_result.m_nFailures;
+    e->Delete();
+    return TRUE;
   }
 
   CEntryRules m_rules;
-  LONGLONG* m_pTotal;
+  CCountResult& m_result;
   CWalkObserver* m_pObserver;
   CFileLineCounter m_fileCounter;  // one read buffer for the whole walk
   CVolumeAnswers m_volumes;        // each volume asked once per count
   CFolderPath m_path;
-  BOOL m_bStopTold = FALSE;
+  const CException* m_pTold = nullptr;  // the failure on its way out, told already
 };
 
 }  // namespace
 
-BOOL CEntryRules::IsExcluded(const CFileFind& finder) const {
-  if (m_pExclusion == nullptr || m_pExclusion->IsEmpty()) return FALSE;
-  const CString& strName = finder.GetFileName();
-  return !strName.IsEmpty() && m_pExclusion->Excludes(strName);
+void CountTree(const CCountRequest& request, const CString& strPattern, CCountResult& result, CWalkObserver* pObserver) {
+  CFolderWalk walk(request, result, pObserver);
+  walk.WalkTop(strPattern);
 }
 
-Kind CEntryRules::CountedKind(const CFileFind& finder) const { return MatchNameFilter(m_options, finder.GetFileName()); }
-
-BOOL CEntryRules::IsWalkedSubfolder(const CFileFind& finder) const {
-  if (!m_options.m_bSubfolders || !finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY)) return FALSE;
-  const CString& strName = finder.GetFileName();
-  return strName != _T(".") && strName != _T("..");
-}
-
-void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString strPattern, CWalkObserver* pObserver,
-                        const CNameExclusion* pExclusion) {
-  CFolderWalk walk(options, pTotal, pObserver, pExclusion);
-  walk.EnterFolder(AfxFolderOfPattern(strPattern), strPattern);
+void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString strPattern) {
+  CCountRequest request(options);
+  CCountResult result;
+  CountTree(request, strPattern, result);
+  *pTotal += result.m_sums.Total();
 }
 
 CString MakeSearchPattern(const CString& strFolder) { return strFolder + AFX_PATH_SEP + _T("*.*"); }

@@ -1,48 +1,56 @@
 // The walk: counts the entries of one folder pattern, and of its subfolders when asked.
 #pragma once
 
-#include "NameExclusion.h"
-#include "NameFilter.h"
-#include "ScanOptions.h"
+#include "CountRequest.h"
+#include "CountSums.h"
+#include "EntryRules.h"
 #include "afxfile.h"
 
-// What the walk tells as it goes, for front ends that show more than the total.
+// Where a failure met the walk, and what it was.
+struct CWalkFailure {
+  const CException* m_pError;
+  // The folder whose listing failed or whose name is too long, or the file whose read failed.
+  CString m_strWhere;
+  // For a folder that could not be listed: the platform's reason; 0 otherwise, or when none is known.
+  LONGLONG m_lListError = 0;
+  BOOL m_bCountGoesOn = FALSE;  // keep-going was asked: the count goes on with the next entry
+};
+
+// What the walk tells as it goes, for front ends that show more than the total. The calls come
+// from one thread at a time, and in the one-thread walk's order but for OnProgress.
 class CWalkObserver {
  public:
   virtual ~CWalkObserver() = default;
-  // An entry that the filter accepted as kind was measured: it added nAmount, from nBytes read.
-  virtual void OnEntryCounted(Kind kind, const CString& strPath, LONGLONG nAmount, LONGLONG nBytes) = 0;
-  // A failure is about to end the count; called once, before it leaves the walk, with where the
-  // count stopped: the folder whose listing failed or whose name is too long, or the file whose
-  // read failed.
-  virtual void OnCountStopped(const CString& strWhere) { (void)strWhere; }
+  // TRUE: every file counted is told to OnFileCounted. Otherwise the walk keeps no record of
+  // each file and hands over its sums alone.
+  virtual BOOL WantsEachFile() const { return FALSE; }
+  // An entry that the filter accepted as kind went to the per-file step; measure.m_nAmount is 0
+  // when it did not open as a file (a folder, "." and "..", a file another program holds).
+  virtual void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) {
+    (void)kind, (void)strPath, (void)measure;
+  }
+  // Files and bytes measured so far, for a status line: it may run ahead of the walk's order.
+  virtual void OnProgress(LONGLONG nFiles, LONGLONG nBytes) { (void)nFiles, (void)nBytes; }
+  // A failure: told once, where the walk met it. Without keep-going it is the last call, just
+  // before the failure leaves the walk.
+  virtual void OnFailure(const CWalkFailure& failure) { (void)failure; }
 };
 
-// How a walk takes the current entry of a listing; the one-thread walk and the parallel one share it.
-class CEntryRules {
- public:
-  CEntryRules(const ScanOptions& options, const CNameExclusion* pExclusion)
-      : m_options(options), m_pExclusion(pExclusion) {}
-
-  // Passed over altogether: neither counted nor entered. Only a listed entry is excluded: the pass
-  // of a listing that did not start has no name.
-  BOOL IsExcluded(const CFileFind& finder) const;
-  // The kind that counts it; KIND_NONE when it is not counted.
-  Kind CountedKind(const CFileFind& finder) const;
-  // A subfolder to walk: with subfolders chosen, a folder other than "." and "..".
-  BOOL IsWalkedSubfolder(const CFileFind& finder) const;
-
- private:
-  const ScanOptions& m_options;
-  const CNameExclusion* m_pExclusion;
+// What a count found.
+struct CCountResult {
+  CCountSums m_sums;
+  LONGLONG m_nFailures = 0;  // told and gone past, with keep-going
 };
 
-// Adds to *pTotal the amount of every entry of the pattern's folder that the name filter counts,
-// and with m_bSubfolders of every folder below it. A folder already being walked higher up on the
-// current path (a link cycle) is not entered again, nor is an entry that pExclusion excludes
-// counted or entered. Raises what the listing and the per-file step raise; catches nothing for good.
-void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString strPattern,
-                        CWalkObserver* pObserver = nullptr, const CNameExclusion* pExclusion = nullptr);
+// Adds to the result every entry of the pattern's folder that the request counts, and with
+// subfolders every folder below it, on the calling thread. A folder already being walked higher
+// up on the current path (a link cycle) is not entered again. Raises what the listing and the
+// per-file step raise, unless keep-going was asked: then only running out of memory ends it.
+void CountTree(const CCountRequest& request, const CString& strPattern, CCountResult& result,
+               CWalkObserver* pObserver = nullptr);
+
+// The dialog's count: its flags, its pattern, its total.
+void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString strPattern);
 
 // The pattern of a folder: the folder as given, the separator, "*.*".
 CString MakeSearchPattern(const CString& strFolder);

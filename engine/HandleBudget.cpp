@@ -8,10 +8,10 @@ namespace {
 
 // Kept free for what else the process opens while counting (a volume query, the console).
 const int RESERVED_HANDLES = 8;
-// A worker holds one file, or a listing and the handle its folder keeps for its files.
-const int HANDLES_PER_WORKER = 2;
-// A held folder: its listing and that handle while it lists, then the handle alone.
-const int HANDLES_PER_FOLDER = 2;
+// A worker holds one file at a time (or, on Windows, a look at one).
+const int HANDLES_PER_WORKER = 1;
+// A held folder: its listing, whose handle its files are opened through.
+const int HANDLES_PER_FOLDER = 1;
 // Folders held beyond this would buy no speed: the workers are busy long before.
 const int MOST_FOLDERS_HELD = 256;
 
@@ -19,7 +19,7 @@ const int MOST_FOLDERS_HELD = 256;
 
 CHandleBudget::CHandleBudget(int nJobs) {
   long nFree = AfxFreeHandleCount() - RESERVED_HANDLES;
-  if (nFree < HANDLES_PER_WORKER + HANDLES_PER_FOLDER) return;
+  if (nFree < HANDLES_PER_WORKER + HANDLES_PER_FOLDER) return;  // the one-thread walk then counts
   // Half the handles go to the workers, half to the folders held open for them.
   long nWorkers = std::min<long>(nJobs, std::max<long>(1, nFree / (2 * HANDLES_PER_WORKER)));
   m_nWorkers = static_cast<int>(nWorkers);

@@ -1,6 +1,6 @@
 #include "Kinds.h"
 
-#include "afxstr.h"
+#include "NameFilter.h"
 
 const KindInfo g_kinds[KIND_COUNT] = {
     {_T("c"), _T(".c"), 2, _T("*.c"), &ScanOptions::m_bExtC},
@@ -17,4 +17,46 @@ Kind KindNamed(PCXSTR pszName) {
     if (CString(g_kinds[kind].m_pszName) == pszName) return static_cast<Kind>(kind);
   }
   return KIND_NONE;
+}
+
+CKindSet::CKindSet(const ScanOptions& options) : m_options(options) {}
+
+void CKindSet::ChooseExtension(const CString& strExtension) {
+  Kind kind = KindNamed(strExtension);
+  if (kind != KIND_NONE && kind != KIND_ALL) {
+    m_options.*g_kinds[kind].m_pbChosen = TRUE;
+    return;
+  }
+  for (const CString& strChosen : m_extra) {
+    if (strChosen == strExtension) return;
+  }
+  m_extra.push_back(strExtension);
+}
+
+Kind CKindSet::Match(const CString& strName) const {
+  ScanOptions suffixesOnly = m_options;
+  suffixesOnly.m_bAllFiles = FALSE;
+  Kind kind = MatchNameFilter(suffixesOnly, strName);
+  if (kind != KIND_NONE) return kind;
+  int nLength = strName.GetLength();
+  for (size_t i = 0; i < m_extra.size(); ++i) {
+    int nSuffix = m_extra[i].GetLength() + 1;
+    if (nLength >= nSuffix && strName[nLength - nSuffix] == _T('.') && strName.Right(nSuffix - 1) == m_extra[i]) {
+      return static_cast<Kind>(KIND_COUNT + i);
+    }
+  }
+  return m_options.m_bAllFiles ? KIND_ALL : KIND_NONE;
+}
+
+BOOL CKindSet::ChoosesAny() const {
+  for (const KindInfo& info : g_kinds) {
+    if (m_options.*info.m_pbChosen) return TRUE;
+  }
+  return !m_extra.empty();
+}
+
+CString CKindSet::Name(Kind kind) const { return kind < KIND_COUNT ? CString(g_kinds[kind].m_pszName) : m_extra[kind - KIND_COUNT]; }
+
+CString CKindSet::Label(Kind kind) const {
+  return kind < KIND_COUNT ? CString(g_kinds[kind].m_pszLabel) : _T("*.") + m_extra[kind - KIND_COUNT];
 }

@@ -42,3 +42,19 @@ class CIgnoreRules {
   CString m_strBase;
   std::vector<CPathPattern, CAfxAllocator<CPathPattern>> m_patterns;
 };
+
+// The name of git's own folder, which a walk under --gitignore never enters.
+BOOL IsGitFolderName(const CString& strName);
+
+// Adds the patterns of the ignore file at strPath, when there is one. Raises what a read raises.
+BOOL LoadIgnoreFile(CIgnoreRules& rules, const CString& strPath);
+
+// What applies to the top folder beyond its own .gitignore: its work tree's .git/info/exclude, and
+// when it lies inside a work tree, the .gitignore files of the folders above it up to the tree's top.
+void LoadTopIgnoreRules(CIgnoreRules& rules, const CString& strTopFolder);
+
+// An --exclude pattern that holds a separator: a path from the top folder, matched by git's rules;
+// one without is a name, matched by the platform's wildcards.
+BOOL IsPathPattern(const CString& strPattern);
+// Makes a path pattern of --exclude's argument, or says in strMistake why it could never match.
+BOOL ParseExcludePattern(const CString& strPattern, CPathPattern& pattern, CString& strMistake);

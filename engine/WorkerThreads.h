@@ -24,6 +24,10 @@ class CWorkerThreads {
   BOOL StartOne();
   // The processors the process may run on: the jobs a count asks for by default.
   static int ProcessorsAvailable();
+  // Before the first thread starts: threads allocate from one shared heap. glibc gives each thread
+  // a heap of its own, each of which reserves 64 MiB of address space, so that under a limit on
+  // the address space that the one-thread walk counts within, several jobs ran out of memory.
+  static void ShareMemoryArenas();
   int Count() const { return static_cast<int>(m_threads.size()); }
   void JoinAll();
 

@@ -30,18 +30,18 @@ TEST(FileLines, AddsOneMoreThanTheLinesAndTellsTheBytesRead) {
                {"big", std::string(300000, 'a') + "\n" + std::string(200000, 'b'), 3}};
   CFileLineCounter counter;  // one buffer for every file
   for (const auto& c : cases) {
-    LONGLONG nBytes = -1;
-    EXPECT_EQ(counter.CountFileLines(ToCString(tree.AddFile(c.pszName, c.bytes)), &nBytes), c.nAmount) << c.pszName;
-    EXPECT_EQ(nBytes, static_cast<LONGLONG>(c.bytes.size())) << c.pszName;
+    CFileMeasure measure = counter.Measure(ToCString(tree.AddFile(c.pszName, c.bytes)));
+    EXPECT_EQ(measure.m_nAmount, c.nAmount) << c.pszName;
+    EXPECT_EQ(measure.m_nBytes, static_cast<LONGLONG>(c.bytes.size())) << c.pszName;
   }
 }
 
 TEST(FileLines, APathThatIsNoReadableFileAddsNothing) {
   CTempTree tree;
   tree.AddFolder("folder.c");
-  LONGLONG nBytes = -1;
-  EXPECT_EQ(CFileLineCounter().CountFileLines(tree.Folder("missing.c"), &nBytes), 0);
-  EXPECT_EQ(nBytes, 0);
+  CFileMeasure measure = CFileLineCounter().Measure(tree.Folder("missing.c"));
+  EXPECT_EQ(measure.m_nAmount, 0);
+  EXPECT_EQ(measure.m_nBytes, 0);
   EXPECT_EQ(Count(tree.Path("folder.c")), 0);
   EXPECT_EQ(Count(tree.Folder() + AFX_PATH_SEP + _T(".")), 0);
   EXPECT_EQ(Count(tree.Folder() + AFX_PATH_SEP + _T("..")), 0);

@@ -14,7 +14,10 @@ const CString SEP(AFX_PATH_SEP, 1);
 // Counts what the walk measured, by kind and amount.
 class CRecordingObserver : public CWalkObserver {
  public:
-  void OnEntryCounted(Kind kind, const CString&, LONGLONG nAmount, LONGLONG) override { ++m_counted[{kind, nAmount}]; }
+  BOOL WantsEachFile() const override { return TRUE; }
+  void OnFileCounted(Kind kind, const CString&, const CFileMeasure& measure) override {
+    ++m_counted[{kind, measure.m_nAmount}];
+  }
   std::map<std::pair<Kind, LONGLONG>, int> m_counted;
 };
 

@@ -9,7 +9,12 @@
 namespace {
 
 std::string ParallelOutcome(const ScanOptions& options, const CString& strPattern, int nJobs) {
-  return CountOutcome([&](LONGLONG* pTotal) { CountLinesInParallel(options, pTotal, strPattern, nJobs); });
+  return CountOutcome([&](LONGLONG* pTotal) {
+    CCountRequest request(options);
+    CCountResult result;
+    CountTreeInParallel(request, strPattern, nJobs, result);
+    *pTotal = result.m_sums.Total();
+  });
 }
 
 // A file of 20,000 lines under 25 names, and one of 3 lines under 5 names that another program

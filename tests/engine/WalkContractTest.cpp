@@ -13,23 +13,26 @@ namespace {
 // Everything the observer was told, in order, as text: "kind amount path" lines, then how it ended.
 class CTellingObserver : public CWalkObserver {
  public:
-  void OnEntryCounted(Kind kind, const CString& strPath, LONGLONG nAmount, LONGLONG) override {
-    m_told += std::to_string(kind) + " " + std::to_string(nAmount) + " " + Narrow(strPath) + "\n";
+  BOOL WantsEachFile() const override { return TRUE; }
+  void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) override {
+    m_told += std::to_string(kind) + " " + std::to_string(measure.m_nAmount) + " " + Narrow(strPath) + "\n";
   }
-  void OnCountStopped(const CString& strWhere) override { m_told += "stopped at " + Narrow(strWhere) + "\n"; }
+  void OnFailure(const CWalkFailure& failure) override {
+    m_told += (failure.m_bCountGoesOn ? "passed over " : "stopped at ") + Narrow(failure.m_strWhere) + "\n";
+  }
   std::string m_told;
 };
 
 // The count of a pattern with nJobs (1: the one-thread walk): what was told, then the outcome.
-std::string Told(int nJobs, const ScanOptions& options, const CString& strPattern,
-                 const CNameExclusion* pExclusion = nullptr) {
+std::string Told(int nJobs, const CCountRequest& request, const CString& strPattern) {
   CTellingObserver observer;
-  LONGLONG nTotal = 0;
+  CCountResult result;
   std::string outcome;
   try {
-    if (nJobs == 1) CountLinesInFolder(options, &nTotal, strPattern, &observer, pExclusion);
-    else CountLinesInParallel(options, &nTotal, strPattern, nJobs, &observer, pExclusion);
-    outcome = "total " + std::to_string(nTotal);
+    if (nJobs == 1) CountTree(request, strPattern, result, &observer);
+    else CountTreeInParallel(request, strPattern, nJobs, result, &observer);
+    outcome = "total " + std::to_string(result.m_sums.Total());
+    if (result.m_nFailures > 0) outcome += ", " + std::to_string(result.m_nFailures) + " failed";
   } catch (CException* e) {
     outcome = KindOf(e);
     e->Delete();
@@ -38,13 +41,18 @@ std::string Told(int nJobs, const ScanOptions& options, const CString& strPatter
 }
 
 // The one-thread walk's story, after checking that every number of jobs tells the same.
-std::string ToldByEveryWalk(const ScanOptions& options, const CString& strPattern,
-                            const CNameExclusion* pExclusion = nullptr) {
-  std::string told = Told(1, options, strPattern, pExclusion);
+std::string ToldByEveryWalk(const CCountRequest& request, const CString& strPattern) {
+  std::string told = Told(1, request, strPattern);
   for (int nJobs : {2, 3, 8}) {
-    EXPECT_EQ(Told(nJobs, options, strPattern, pExclusion), told) << nJobs << " jobs";
+    EXPECT_EQ(Told(nJobs, request, strPattern), told) << nJobs << " jobs";
   }
   return told;
+}
+
+std::string ToldByEveryWalk(const ScanOptions& options, const CString& strPattern, const CExclusion* pExclusion = nullptr) {
+  CCountRequest request(options);
+  request.m_pExclusion = pExclusion;
+  return ToldByEveryWalk(request, strPattern);
 }
 
 BOOL EndsWith(const std::string& text, const std::string& end) {
@@ -78,18 +86,18 @@ TEST(WalkContract, ExcludedNamesAreNeitherCountedNorEntered) {
   tree.AddFile("skip/c.c", Lines(7));     // 8
   tree.AddFile("keep/skip.c", Lines(15)); // 16
   tree.AddFile("keep/d.c", Lines(31));    // 32
-  CNameExclusion exclusion;
-  exclusion.Add(_T("skip*"));
-  exclusion.Add(_T("b.?"));
+  CExclusion exclusion;
+  exclusion.AddWildcard(_T("skip*"));
+  exclusion.AddWildcard(_T("b.?"));
   EXPECT_TRUE(EndsWith(ToldByEveryWalk(Options("c sub"), tree.Pattern(), &exclusion), "total 34"));
-  CNameExclusion none;
+  CExclusion none;
   EXPECT_TRUE(EndsWith(ToldByEveryWalk(Options("c sub"), tree.Pattern(), &none), "total 62"));
 }
 
 TEST(WalkContract, ExclusionLeavesTheEmptyPassOfAListingThatDidNotStart) {
   CTempTree tree;
-  CNameExclusion everything;
-  everything.Add(_T("*"));
+  CExclusion everything;
+  everything.AddWildcard(_T("*"));
   EXPECT_EQ(ToldByEveryWalk(Options("all"), tree.Pattern("missing"), &everything),
             "stopped at " + Narrow(tree.Folder("missing")) + "\nCInvalidArgException");
 }

@@ -82,7 +82,17 @@ std::string CountOutcome(Count count) {
 // How the one-thread walk ends.
 inline std::string WalkOutcome(const ScanOptions& options, const CString& strPattern,
                                CWalkObserver* pObserver = nullptr) {
-  return CountOutcome([&](LONGLONG* pTotal) { CountLinesInFolder(options, pTotal, strPattern, pObserver); });
+  return CountOutcome([&](LONGLONG* pTotal) {
+    CCountRequest request(options);
+    CCountResult result;
+    try {
+      CountTree(request, strPattern, result, pObserver);
+    } catch (CException*) {
+      *pTotal = result.m_sums.Total();
+      throw;
+    }
+    *pTotal = result.m_sums.Total();
+  });
 }
 
 // Makes a folder the current one while the object lives.

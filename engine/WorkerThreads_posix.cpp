@@ -1,6 +1,9 @@
 #include "WorkerThreads.h"
 
 #include <sched.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 // The processors this process may run on, which taskset and container limits narrow.
@@ -12,4 +15,10 @@ int CWorkerThreads::ProcessorsAvailable() {
   }
   long nOnline = ::sysconf(_SC_NPROCESSORS_ONLN);
   return nOnline > 0 ? static_cast<int>(nOnline) : 1;
+}
+
+void CWorkerThreads::ShareMemoryArenas() {
+#ifdef __GLIBC__
+  ::mallopt(M_ARENA_MAX, 1);
+#endif
 }

@@ -14,3 +14,6 @@ int CWorkerThreads::ProcessorsAvailable() {
   ::GetSystemInfo(&info);
   return info.dwNumberOfProcessors > 0 ? static_cast<int>(info.dwNumberOfProcessors) : 1;
 }
+
+// The process heap is one for every thread already.
+void CWorkerThreads::ShareMemoryArenas() {}

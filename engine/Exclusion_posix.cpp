@@ -1,10 +1,10 @@
-#include "NameExclusion.h"
+#include "Exclusion.h"
 
 #include "afxpath.h"
 
 #include <fnmatch.h>
 
 // Names are bytes here: the wildcard and the name go to fnmatch as the bytes they came as.
-BOOL CNameExclusion::MatchesWildcard(const CString& strWildcard, const CString& strName) {
+BOOL CExclusion::MatchesWildcard(const CString& strWildcard, const CString& strName) {
   return ::fnmatch(AfxPathToNative(strWildcard).c_str(), AfxPathToNative(strName).c_str(), 0) == 0;
 }

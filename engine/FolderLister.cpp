@@ -1,0 +1,130 @@
+#include "FolderLister.h"
+
+#include "afxexcept.h"
+
+#include <algorithm>
+
+CFolderLister::CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes,
+                             CFileLineCounter& counter, BOOL bEachFile)
+    : m_rules(rules), m_opens(opens), m_volumes(volumes), m_counter(counter), m_bEachFile(bEachFile) {}
+
+void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
+  draft.m_pChunk.reset(new (std::nothrow) CChunk);
+  if (!draft.m_pChunk) AfxThrowMemoryException();
+  CChunk& chunk = *draft.m_pChunk;
+  try {
+    if (!node.m_bStarted && !Enter(node)) {
+      chunk.m_bLast = TRUE;
+      return;
+    }
+    BOOL bMore = TRUE;
+    for (int i = 0; bMore && i < CHUNK_ENTRIES; ++i) {
+      bMore = node.m_finder.FindNextFile();
+      AddEntry(node, draft);
+    }
+    chunk.m_bLast = !bMore;
+  } catch (CException* e) {
+    // The folder's pass ends here, as the one-thread walk's would.
+    chunk.m_bLast = TRUE;
+    try {
+      chunk.m_steps.emplace_back();
+    } catch (CException*) {
+      e->Delete();
+      throw;
+    }
+    KeepFailure(chunk.m_steps.back(), e, FolderForReport(node.m_strFolder), node.m_lListError);
+  }
+}
+
+// FALSE when the folder is already being walked on its own path (a link cycle), or lies on another
+// file system than the top folder when the walk keeps to one. Raises what starting the listing raises.
+BOOL CFolderLister::Enter(CFolderNode& node) {
+  node.m_bStarted = TRUE;
+  node.m_nHandleUsers = 1;  // the listing itself, until it ends
+  node.m_look.Look(node.m_strFolder);
+  for (const CFolderNode* p = node.m_pParent; p != nullptr; p = p->m_pParent) {
+    if (p->m_look.IsSameAs(node.m_look)) return FALSE;
+  }
+  if (!m_rules.MayEnter(node.m_strFolder)) return FALSE;
+  if (m_rules.Request().m_bGitignore) {
+    m_rules.LoadIgnoreRules(node.m_ignore, node.m_strFolder, node.m_pParent == nullptr);
+    node.m_place.m_pIgnore = &node.m_ignore;
+  }
+  try {
+    node.m_finder.FindFile(node.m_strPattern);
+  } catch (CException*) {
+    node.m_lListError = node.m_finder.GetStartError();
+    throw;
+  }
+  node.m_lListError = node.m_finder.GetStartError();
+  return TRUE;
+}
+
+// The current entry, as the one-thread walk takes it: measured when the filter counts it, then
+// walked when it is a subfolder.
+void CFolderLister::AddEntry(CFolderNode& node, CChunkDraft& draft) {
+  const CFileFind& finder = node.m_finder;
+  if (m_rules.IsPassedOver(finder, node.m_place)) return;
+  ChunkSteps& steps = draft.m_pChunk->m_steps;
+  Kind kind = m_rules.CountedKind(finder);
+  if (kind != KIND_NONE) {
+    CChunkDraft::ListedFile file{kind, finder.GetFilePath(), CListedEntry(), steps.size()};
+    file.m_entry.Keep(finder);
+    if (m_bEachFile) steps.emplace_back();
+    draft.m_files.push_back(std::move(file));
+  }
+  if (m_rules.IsWalkedSubfolder(finder)) {
+    std::unique_ptr<CFolderNode> pFolder(new (std::nothrow) CFolderNode(
+        &node, finder.GetFilePath(), CEntryRules::RelativeOf(node.m_place, finder.GetFileName())));
+    if (!pFolder) AfxThrowMemoryException();
+    draft.m_folders.reserve(draft.m_folders.size() + 1);
+    steps.emplace_back();
+    draft.m_folders.push_back(pFolder.get());
+    steps.back().m_pFolder = std::move(pFolder);
+  }
+}
+
+void CFolderLister::Measure(const CFolderNode& node, CChunkDraft& draft) {
+  CChunk& chunk = *draft.m_pChunk;
+  // From the last file back, so that a failure step put in between leaves earlier places as they are.
+  for (auto it = draft.m_files.rbegin(); it != draft.m_files.rend(); ++it) MeasureFile(node, *it, chunk);
+}
+
+void CFolderLister::MeasureFile(const CFolderNode& node, CChunkDraft::ListedFile& file, CChunk& chunk) {
+  try {
+    CFileMeasure measure;
+    {
+      CWorkerOpens::CHold hold;
+      CStdioFile opened;
+      COpenHint hint = file.m_entry.Hint(node.m_finder, &m_volumes);
+      if (m_opens.Open(opened, file.m_strPath, hint, hold)) measure = m_counter.MeasureOpenFile(opened, file.m_strPath);
+    }
+    chunk.m_sums.Add(file.m_kind, measure);
+    if (m_bEachFile) {
+      CCountedFile* pFile = new (std::nothrow) CCountedFile{file.m_kind, file.m_strPath, measure};
+      if (pFile == nullptr) AfxThrowMemoryException();
+      chunk.m_steps[file.m_iStep].m_pFile.reset(pFile);
+    }
+  } catch (CException* e) {
+    if (!m_bEachFile) {
+      try {
+        chunk.m_steps.emplace(chunk.m_steps.begin() + static_cast<std::ptrdiff_t>(file.m_iStep));
+      } catch (CException*) {
+        e->Delete();
+        throw;
+      }
+    }
+    KeepFailure(chunk.m_steps[file.m_iStep], e, file.m_strPath, 0);
+  }
+}
+
+void CFolderLister::KeepFailure(CChunkStep& step, CException* e, const CString& strWhere, LONGLONG lListError) {
+  step.m_pFailure.reset(new (std::nothrow) CKeptFailure);
+  if (!step.m_pFailure) {
+    e->Delete();
+    AfxThrowMemoryException();
+  }
+  step.m_pFailure->m_pError = e;
+  step.m_pFailure->m_strWhere = strWhere;
+  step.m_pFailure->m_lListError = lListError;
+}

@@ -1,0 +1,92 @@
+#include "WalkScheduler.h"
+
+CWalkScheduler::CWalkScheduler(int nWorkers, CHandleBudget& budget)
+    : m_stacks(static_cast<size_t>(nWorkers)), m_budget(budget) {}
+
+void CWalkScheduler::Push(int iWorker, CFolderNode* const* ppNodes, size_t nNodes) {
+  if (nNodes == 0) return;
+  Lock lock(m_mutex);
+  Stack& stack = m_stacks[static_cast<size_t>(iWorker)];
+  stack.insert(stack.end(), ppNodes, ppNodes + nNodes);
+  // A worker woken in vain would only queue for the lock.
+  for (size_t i = 0; i < nNodes && static_cast<int>(i) < m_nIdle; ++i) m_workReady.notify_one();
+}
+
+CFolderNode* CWalkScheduler::Take(int iWorker) {
+  Lock lock(m_mutex);
+  for (;;) {
+    if (m_bStopped) return nullptr;
+    if (CFolderNode* pNode = TakeRunnable(iWorker)) return pNode;
+    ++m_nIdle;
+    m_workReady.wait(lock);
+    --m_nIdle;
+  }
+}
+
+// The worker's own stack from its newest, then the others' from their oldest.
+CFolderNode* CWalkScheduler::TakeRunnable(int iWorker) {
+  size_t nStacks = m_stacks.size();
+  for (size_t n = 0; n < nStacks; ++n) {
+    Stack& stack = m_stacks[(static_cast<size_t>(iWorker) + n) % nStacks];
+    BOOL bOwn = n == 0;
+    for (size_t i = 0; i < stack.size(); ++i) {
+      auto it = bOwn ? stack.end() - 1 - static_cast<std::ptrdiff_t>(i) : stack.begin() + static_cast<std::ptrdiff_t>(i);
+      CFolderNode* pNode = *it;
+      if (!IsRunnable(*pNode)) continue;
+      stack.erase(it);
+      if (!pNode->m_bStarted && !pNode->m_bHoldsHandle) {
+        m_budget.HoldFolder();
+        pNode->m_bHoldsHandle = TRUE;
+      }
+      return pNode;
+    }
+  }
+  return nullptr;
+}
+
+// The merge's own folder and those it is inside always go on: they hold the handles and the place
+// the merge needs. Any other waits while the work ahead is at its bound, and a folder not yet
+// started also waits for a handle; one handle is kept for the merge's folder.
+BOOL CWalkScheduler::IsRunnable(const CFolderNode& node) const {
+  BOOL bMergePath = IsOnMergePath(node);
+  if (!bMergePath && m_nAhead >= AHEAD_LIMIT) return FALSE;
+  return node.m_bStarted || node.m_bHoldsHandle || m_budget.CanHoldFolder(node.m_pParent == nullptr || &node == m_pAwaited);
+}
+
+BOOL CWalkScheduler::IsOnMergePath(const CFolderNode& node) const {
+  for (const CFolderNode* p = m_pAwaited; p != nullptr; p = p->m_pParent) {
+    if (p == &node) return TRUE;
+  }
+  return FALSE;
+}
+
+void CWalkScheduler::LetGoFolder() {
+  Lock lock(m_mutex);
+  m_budget.LetGoFolder();
+  Wake();
+}
+
+void CWalkScheduler::Merged(uint64_t nWeight) {
+  uint64_t nBefore = m_nAhead.fetch_sub(nWeight);
+  if (nBefore >= AHEAD_LIMIT && nBefore - nWeight < AHEAD_LIMIT) {
+    Lock lock(m_mutex);
+    Wake();
+  }
+}
+
+void CWalkScheduler::MergeWaitsFor(CFolderNode* pNode) {
+  Lock lock(m_mutex);
+  m_pAwaited = pNode;
+  if (pNode != nullptr) Wake();
+}
+
+void CWalkScheduler::Stop() {
+  Lock lock(m_mutex);
+  m_bStopped = TRUE;
+  m_workReady.notify_all();
+}
+
+// With the lock held: what held a listing back may have changed, so every idle worker looks again.
+void CWalkScheduler::Wake() {
+  if (m_nIdle > 0) m_workReady.notify_all();
+}

@@ -1,0 +1,59 @@
+// Which folder a worker of the parallel walk lists next. Each worker has a stack of folders whose
+// next chunk waits: it takes its own newest (depth first, as the merge goes), and when its stack is
+// empty it takes another worker's oldest, the biggest piece of work left there. Two limits hold
+// listings back: the bound on work listed ahead of the merge, which keeps memory flat however big
+// the tree, and the handle budget, so that no open fails for want of a handle. Neither ever holds
+// back what the merge is waiting for.
+#pragma once
+
+#include "HandleBudget.h"
+#include "WalkTree.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+class CWalkScheduler {
+ public:
+  // Work listed and not yet merged, at most, beyond what the merge waits for.
+  enum : uint64_t { AHEAD_LIMIT = 8192 };
+
+  CWalkScheduler(int nWorkers, CHandleBudget& budget);
+
+  // Folders whose next chunk waits, put on a worker's stack; the last one is taken first.
+  void Push(int iWorker, CFolderNode* const* ppNodes, size_t nNodes);
+  // The next folder for the worker to list, waiting until one may be listed; nullptr once the
+  // count has stopped. A folder not yet started has a place in the handle budget when taken.
+  CFolderNode* Take(int iWorker);
+  // A folder's handle has closed.
+  void LetGoFolder();
+  void Stop();
+
+  // The merge's side. Published chunks weigh on the bound until merged.
+  void Published(uint64_t nWeight) { m_nAhead += nWeight; }
+  void Merged(uint64_t nWeight);
+  // The folder the merge is waiting for, or nullptr when it waits no longer.
+  void MergeWaitsFor(CFolderNode* pNode);
+
+ private:
+  typedef std::unique_lock<std::mutex> Lock;
+  typedef std::deque<CFolderNode*, CAfxAllocator<CFolderNode*>> Stack;
+
+  CFolderNode* TakeRunnable(int iWorker);
+  BOOL IsRunnable(const CFolderNode& node) const;
+  BOOL IsOnMergePath(const CFolderNode& node) const;
+  void Wake();
+
+  std::mutex m_mutex;
+  std::condition_variable m_workReady;  // idle workers wait here
+  // Guarded by m_mutex:
+  std::vector<Stack, CAfxAllocator<Stack>> m_stacks;  // one per worker
+  CHandleBudget& m_budget;
+  const CFolderNode* m_pAwaited = nullptr;  // alive while set: the merge clears it before moving on
+  BOOL m_bStopped = FALSE;
+  int m_nIdle = 0;
+  // Added by workers, taken off by the merge; read under m_mutex when deciding.
+  std::atomic<uint64_t> m_nAhead{0};
+};

@@ -1,0 +1,96 @@
+// The parallel walk's tree of results: a node for each folder, made by the worker whose listing
+// found it and freed by the merge once it is past it, and the chunks of each node's listing.
+#pragma once
+
+#include "CountSums.h"
+#include "EntryRules.h"
+#include "FolderWalk.h"
+#include "PathFolder.h"
+#include "PathPattern.h"
+#include "afxfile.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct CFolderNode;
+
+// A file counted, kept for an observer that wants each file.
+struct CCountedFile {
+  Kind m_kind;
+  CString m_strPath;
+  CFileMeasure m_measure;
+};
+
+// A failure, kept at its place in the walk's order: it cannot cross threads by itself.
+struct CKeptFailure {
+  CKeptFailure() = default;
+  ~CKeptFailure() {
+    if (m_pError != nullptr) m_pError->Delete();
+  }
+  CKeptFailure(const CKeptFailure&) = delete;
+  CKeptFailure& operator=(const CKeptFailure&) = delete;
+
+  CException* m_pError = nullptr;
+  CString m_strWhere;
+  LONGLONG m_lListError = 0;
+};
+
+// What the merge must take in the walk's order. Exactly one of the three is set.
+struct CChunkStep {
+  std::unique_ptr<CFolderNode> m_pFolder;    // a subfolder, walked at this place
+  std::unique_ptr<CCountedFile> m_pFile;     // a file, when each one is told
+  std::unique_ptr<CKeptFailure> m_pFailure;  // where the count stops, or with keep-going goes on
+};
+
+typedef std::vector<CChunkStep, CAfxAllocator<CChunkStep>> ChunkSteps;
+
+// Up to a chunk's worth of one folder's entries, listed and measured by one worker. Nobody
+// changes it once it is published; the merge frees it once past it.
+struct CChunk {
+  CCountSums m_sums;   // of its files: sums need no order
+  ChunkSteps m_steps;  // in listing order
+  BOOL m_bLast = FALSE;  // the folder's listing ends with it
+  // The folder's next chunk, once published: a list, so that publishing needs no memory.
+  std::unique_ptr<CChunk> m_pNext;
+
+  // What it weighs against the bound on work listed ahead of the merge.
+  uint64_t Weight() const { return m_steps.size() + 1; }
+};
+
+struct CFolderNode {
+  CFolderNode(CFolderNode* pParent, const CString& strFolder, const CString& strRelative)
+      : m_pParent(pParent), m_strFolder(strFolder), m_strPattern(MakeSearchPattern(strFolder)),
+        m_ignore(pParent != nullptr ? &pParent->m_ignore : nullptr, strRelative) {
+    m_place.m_strRelative = strRelative;
+  }
+  CFolderNode(const CFolderNode&) = delete;
+  CFolderNode& operator=(const CFolderNode&) = delete;
+
+  // Set by the worker that found it; nobody changes them after.
+  CFolderNode* const m_pParent;
+  const CString m_strFolder;
+  const CString m_strPattern;
+
+  // Set by the worker that lists its first chunk, and only read after, by its later chunks and by
+  // the folders below it: the cycle guard's look, and the place its entries are decided in.
+  CPathFolder m_look;
+  CIgnoreRules m_ignore;
+  CFolderPlace m_place;
+
+  // The listing's own: touched only by the one worker that holds its next chunk, handed from
+  // worker to worker through the scheduler's lock.
+  CFileFind m_finder;
+  BOOL m_bStarted = FALSE;
+  BOOL m_bHoldsHandle = FALSE;  // it took a place in the handle budget
+  LONGLONG m_lListError = 0;
+
+  // Its listing and each of its chunks whose files are still being measured: the listing's handle,
+  // through which those files are opened, closes when the last of them is done.
+  std::atomic<int> m_nHandleUsers{0};
+
+  // Guarded by the merge's lock: the chunks published and not yet merged, in listing order.
+  std::unique_ptr<CChunk> m_pFirstChunk;
+  CChunk* m_pLastChunk = nullptr;
+};
