@@ -74,8 +74,9 @@ void CFolderLister::AddEntry(CFolderNode& node, CChunkDraft& draft) {
     draft.m_files.push_back(std::move(file));
   }
   if (m_rules.IsWalkedSubfolder(finder)) {
+    CString strFolder = finder.GetFilePath();
     std::unique_ptr<CFolderNode> pFolder(new (std::nothrow) CFolderNode(
-        &node, finder.GetFilePath(), CEntryRules::RelativeOf(node.m_place, finder.GetFileName())));
+        &node, strFolder, MakeSearchPattern(strFolder), CEntryRules::RelativeOf(node.m_place, finder.GetFileName())));
     if (!pFolder) AfxThrowMemoryException();
     draft.m_folders.reserve(draft.m_folders.size() + 1);
     steps.emplace_back();

@@ -58,7 +58,7 @@ class CParallelCount {
 int CParallelCount::Run(const CString& strPattern) {
   CString strFolder = AfxFolderOfPattern(strPattern);
   m_rules.StartAt(strFolder);
-  m_pTop.reset(new (std::nothrow) CFolderNode(nullptr, strFolder, CString()));
+  m_pTop.reset(new (std::nothrow) CFolderNode(nullptr, strFolder, strPattern, CString()));
   if (!m_pTop) AfxThrowMemoryException();
   CFolderNode* pTop = m_pTop.get();
   m_scheduler.Push(0, &pTop, 1);

@@ -60,8 +60,9 @@ struct CChunk {
 };
 
 struct CFolderNode {
-  CFolderNode(CFolderNode* pParent, const CString& strFolder, const CString& strRelative)
-      : m_pParent(pParent), m_strFolder(strFolder), m_strPattern(MakeSearchPattern(strFolder)),
+  // The top folder keeps the pattern as the caller wrote it; those below are made of their path.
+  CFolderNode(CFolderNode* pParent, const CString& strFolder, const CString& strPattern, const CString& strRelative)
+      : m_pParent(pParent), m_strFolder(strFolder), m_strPattern(strPattern),
         m_ignore(pParent != nullptr ? &pParent->m_ignore : nullptr, strRelative) {
     m_place.m_strRelative = strRelative;
   }

@@ -255,6 +255,14 @@ class TreeTest(unittest.TestCase):
     def stopped_at(self, path):
         return b"quarvel-count: the count stopped at %s\n" % self.counter.path(path).encode()
 
+    def assertListingFailed(self, result, path):
+        """The count ended at a folder that could not be listed, named with the system's reason."""
+        code, out, err = result
+        where = re.escape(self.counter.path(path).encode())
+        self.assertEqual((code, out), (1, b""), err)
+        self.assertRegex(err, b"^" + re.escape(INVALID_ARG) + b"quarvel-count: cannot list " + where +
+                         b": [^\n]+\n" + re.escape(self.stopped_at(path)) + b"$")
+
     def make_too_deep(self):
         """A folder whose pattern has 260 characters or more, below one that can be listed."""
         parent = os.path.join(self.root, "p" * 100, "q" * 100)
@@ -340,19 +348,21 @@ class OptionsTest(TreeTest):
 class UsageTest(TreeTest):
     def test_a_usage_mistake_is_named_in_one_line(self):
         folder = self.counter.path(self.folder())
-        extensions = b"--ext takes c, cpp, h, java, cs, py, not "
         jobs = b"--jobs takes a number from 1 to 1024, not "
         cases = [
             ([], b"no FOLDER given"),
             (["--ext", "c"], b"no FOLDER given"),
             (["--bogus", folder], b"unknown option: --bogus"),
             (["--bogus=1", folder], b"unknown option: --bogus"),
-            (["-x", folder], b"unknown option: -x"),
-            (["-rx", folder], b"unknown option: -x"),
-            (["--ext", "txt", folder], extensions + b'"txt"'),
-            (["--ext", "c,", folder], extensions + b'""'),
-            (["--ext=all", folder], extensions + b'"all"'),
-            (["--ext=C", folder], extensions + b'"C"'),
+            (["-q", folder], b"unknown option: -q"),
+            (["-rq", folder], b"unknown option: -q"),
+            (["--ext", "c,", folder], b"--ext has an empty entry"),
+            (["--ext", "c,,h", folder], b"--ext has an empty entry"),
+            (["--ext", ".cc", folder], b'--ext takes extensions without their dot, not ".cc"'),
+            (["--ext", "tar.gz", folder], b'--ext takes extensions without their dot, not "tar.gz"'),
+            (["--ext", "*.c", folder], b'--ext takes extensions, not wildcards: "*.c"'),
+            (["--ext", "c?", folder], b'--ext takes extensions, not wildcards: "c?"'),
+            (["--ext=all", folder], b"--ext takes extensions; every entry is --all"),
             (["--ext"], b"a value must follow --ext"),
             (["--jobs"], b"a value must follow --jobs"),
             (["-r", "-j"], b"a value must follow -j"),
@@ -361,7 +371,7 @@ class UsageTest(TreeTest):
             (["-j", "x", folder], jobs + b'"x"'),
             (["-jx", folder], jobs + b'"x"'),
             (["--jobs=1025", folder], jobs + b'"1025"'),
-            (["--exclude=", folder], b"--exclude needs a wildcard"),
+            (["--exclude=", folder], b"--exclude needs a pattern"),
             (["--ext", "c", ""], b"FOLDER is empty: name a folder (. for the current one)"),
             (["--ext", "c", folder, ""], b"FOLDER is empty: name a folder (. for the current one)"),
         ]
@@ -378,9 +388,9 @@ class UsageTest(TreeTest):
                 self.assertIn(b"\nExit status:\n", out)
                 self.assertIn(b", ".join(e.encode() for e in EXTENSIONS), out)
         folder = self.counter.path(self.folder())
-        for option in sorted(set(re.findall(rb"^  (?:-[a-z], )?--([a-z-]+)(=[A-Z]+)?", out, re.M))):
+        for option in sorted(set(re.findall(rb"^  (?:-[a-zA-Z], )?--([a-z-]+)(=[A-Z]+)?", out, re.M))):
             with self.subTest(option=option):
-                name, value = option[0].decode(), {b"=LIST": "=c", b"=GLOB": "=x", b"=N": "=1", b"": ""}[option[1]]
+                name, value = option[0].decode(), {b"=LIST": "=c", b"=PATTERN": "=x", b"=N": "=1", b"": ""}[option[1]]
                 code, _, err = self.counter.run("--" + name + value, "--ext", "c", folder)
                 self.assertEqual((code, err), (0, b""))
 
@@ -437,7 +447,7 @@ class FailureTest(TreeTest):
         self.make("a.c", b"\n")
         for args in [["--all", "-r"], ["--ext", "c", "--all", "-r"]]:
             with self.subTest(args=args):
-                self.assertFailed(self.count(*args, self.root), INVALID_ARG + self.stopped_at(deep))
+                self.assertListingFailed(self.count(*args, self.root), deep)
 
     def test_unlistable_folder_without_all_counts_nothing(self):
         self.make_too_deep()
@@ -471,7 +481,9 @@ class UnprivilegedTest(TreeTest):
         shutil.copy(self.counter.command[-1], exe)
         drop = (lambda: (os.setgid(65534), os.setuid(65534))) if os.geteuid() == 0 else None
         done = subprocess.run([exe, "--all", locked], capture_output=True, preexec_fn=drop, timeout=300)
-        self.assertEqual((done.returncode, done.stdout, done.stderr), (1, b"", INVALID_ARG + self.stopped_at(locked)))
+        self.assertEqual((done.returncode, done.stdout, done.stderr),
+                         (1, b"", INVALID_ARG + b"quarvel-count: cannot list %s: Permission denied\n" % locked.encode() +
+                          self.stopped_at(locked)))
 
 
 class JobsTest(TreeTest):
@@ -644,8 +656,7 @@ class SeveralFoldersTest(LinkedTreeTest):
     def test_a_failure_in_a_later_folder_ends_the_whole_count(self):
         self.make("good/a.c", b"\n")
         deep = self.make_too_deep()
-        self.assertFailed(self.count("--all", "-r", os.path.join(self.root, "good"), self.root),
-                          INVALID_ARG + self.stopped_at(deep))
+        self.assertListingFailed(self.count("--all", "-r", os.path.join(self.root, "good"), self.root), deep)
 
 
 class OutputTest(TreeTest):

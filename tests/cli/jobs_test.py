@@ -114,8 +114,9 @@ class JobsTest(unittest.TestCase):
         os.makedirs(os.path.join(self.root, "shared", deep))
         # Which of the three paths to the deep folder the walk takes first is the listing's order.
         code, out, err = self.counter.run("--jobs", "1", "--all", "-r", self.counter.path(self.root))
-        where = err[len(INVALID_ARG):]
         self.assertEqual((code, out, err[:len(INVALID_ARG)]), (1, b"", INVALID_ARG))
+        reason, where = err[len(INVALID_ARG):].split(b"\n", 1)
+        self.assertTrue(reason.startswith(b"quarvel-count: cannot list "), reason)
         self.assertTrue(where.startswith(b"quarvel-count: the count stopped at " + self.counter.path(self.root).encode()))
         tail = deep.replace("/", "\\") if self.counter.wine else deep
         self.assertTrue(where.endswith(tail.encode() + b"\n"), where)
