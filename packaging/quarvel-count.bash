@@ -10,15 +10,21 @@ _quarvel_count() {
 
   case $prev in
     --ext)
-      # A comma list: complete the kind after the last comma, keep the ones before it.
-      local typed=${cur%"${cur##*,}"}
-      mapfile -t COMPREPLY < <(compgen -P "$typed" -W "c cpp h java cs py" -- "${cur##*,}")
+      # A comma list: complete the kind after the last comma, keep the ones before it, and offer
+      # none of those again. Any extension is taken; these are the ones the counter knows.
+      local typed=${cur%"${cur##*,}"} kind kinds=()
+      for kind in c cpp h java cs py cc cxx hpp hh js ts go rs swift kt sh rb pl cmake yaml toml; do
+        [[ ,$typed == *",$kind,"* ]] || kinds+=("$kind")
+      done
+      mapfile -t COMPREPLY < <(compgen -P "$typed" -W "${kinds[*]}" -- "${cur##*,}")
       compopt -o nospace
       return ;;
     -j | --jobs)
-      mapfile -t COMPREPLY < <(compgen -W "1 $(nproc)" -- "$cur")
+      # A few usual counts and this machine's processors, each once.
+      mapfile -t COMPREPLY < <(compgen -W "$(printf '%s\n' 1 2 4 8 "$(nproc)" | sort -nu)" -- "$cur")
       return ;;
     --exclude)
+      # A pattern, not a path: nothing to offer.
       COMPREPLY=()
       return ;;
   esac
@@ -28,8 +34,9 @@ _quarvel_count() {
     [[ ${COMP_WORDS[i]} == -- ]] && break
   done
   if [[ $cur == -* && $i -eq $COMP_CWORD ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "--ext --all -r --subfolders -j --jobs --by-kind --json
-      --files --exclude -h --help --version --" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "--ext --all -r --subfolders -j --jobs --exclude --gitignore
+      -P --no-follow -x --one-file-system -k --keep-going --by-kind --code --json --files -h --help
+      --version --" -- "$cur")
     return
   fi
   compopt -o filenames

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes a build's package with CPack and tries it as a user would, in a scratch folder:
-#   check-packages.sh native   the .deb unpacks into a scratch root and its quarvel-count counts
+#   check-packages.sh native   lintian finds nothing in the .deb, down to its notes; it unpacks
+#                              into a scratch root and its quarvel-count counts
 #   check-packages.sh windows  the .zip holds exactly the two programs, stripped, README and
 #                              licence, and its quarvel-count.exe counts under Wine (WINEPREFIX)
 set -euo pipefail
@@ -26,10 +27,13 @@ case $kind in
   native)
     deb=$(echo build/native/quarvel-count_*.deb)
     [ -f "$deb" ] || fail "no .deb in build/native"
+    # Debian 12's lintian tells missing hardening and unneeded sections only as notes ("I:").
+    lintian --fail-on error,warning,info --display-info "$deb" || fail "lintian finds fault with $deb"
     dpkg -x "$deb" "$scratch/root"
     expect "files in $deb" "$(printf '%s\n' ./usr/bin/quarvel-count \
         ./usr/share/bash-completion/completions/quarvel-count \
-        ./usr/share/doc/quarvel-count/copyright ./usr/share/man/man1/quarvel-count.1.gz)" \
+        ./usr/share/doc/quarvel-count/changelog.gz ./usr/share/doc/quarvel-count/copyright \
+        ./usr/share/man/man1/quarvel-count.1.gz)" \
       "$(cd "$scratch/root" && find . -type f | LC_ALL=C sort)"
     tool=$scratch/root/usr/bin/quarvel-count
     file -b "$tool" | grep -q 'not stripped' && fail "quarvel-count is not stripped"
@@ -37,6 +41,12 @@ case $kind in
     expect "a small count" "Total Line Count : 4" "$("$tool" --ext c "$scratch/tree")"
     zcat "$scratch/root/usr/share/man/man1/quarvel-count.1.gz" | grep -q '^\.TH QUARVEL-COUNT "1"' ||
       fail "the man page has no .TH header"
+    for section in EXAMPLES '"SEE ALSO"'; do
+      zcat "$scratch/root/usr/share/man/man1/quarvel-count.1.gz" | grep -qx "\.SH $section" ||
+        fail "the man page has no $section section"
+    done
+    expect "the changelog's last version" "$(dpkg-deb -f "$deb" Version)" \
+      "$(zcat "$scratch/root/usr/share/doc/quarvel-count/changelog.gz" | dpkg-parsechangelog -l - -S Version)"
     bash -n "$scratch/root/usr/share/bash-completion/completions/quarvel-count"
     ;;
   windows)

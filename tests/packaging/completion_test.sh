@@ -31,35 +31,41 @@ check() {
   fi
 }
 
+# sorted WORD...: the words one per line in check's order.
+sorted() { printf '%s\n' "$@" | LC_ALL=C sort; }
+# prefixed PREFIX WORD...: each word after PREFIX, sorted.
+prefixed() { local prefix=$1; shift; sorted "${@/#/$prefix}"; }
+kinds=(c cpp h java cs py cc cxx hpp hh js ts go rs swift kt sh rb pl cmake yaml toml)
+without() { local drop=" $* " kind; for kind in "${kinds[@]}"; do [[ $drop == *" $kind "* ]] || echo "$kind"; done; }
+
 check "quarvel-count --e" "--exclude
 --ext"
-check "quarvel-count -" "$(printf '%s\n' -- --all --by-kind --exclude --ext --files --help --jobs -h \
-  --json --subfolders --version -j -r | LC_ALL=C sort)"
-check "quarvel-count --ext " "c
-cpp
-cs
-h
-java
-py"
-check "quarvel-count --ext c" "c
-cpp
-cs"
-check "quarvel-count --ext c,h,j" "c,h,java"
-check "quarvel-count --ext c,cpp," "c,cpp,c
-c,cpp,cpp
-c,cpp,cs
-c,cpp,h
-c,cpp,java
-c,cpp,py"
-check "quarvel-count --ext = p" "py"
-check "quarvel-count --ext =" "c
-cpp
-cs
-h
-java
-py"
-check "quarvel-count --jobs " "$(printf '1\n%s\n' "$(nproc)" | LC_ALL=C sort)"
-check "quarvel-count --jobs =" "$(printf '1\n%s\n' "$(nproc)" | LC_ALL=C sort)"
+check "quarvel-count -" "$(sorted -- --all --by-kind --code --exclude --ext --files --gitignore --help \
+  --jobs --json --keep-going --no-follow --one-file-system --subfolders --version -P -h -j -k -r -x)"
+check "quarvel-count --n" "--no-follow"
+check "quarvel-count --ext " "$(sorted "${kinds[@]}")"
+check "quarvel-count --ext =" "$(sorted "${kinds[@]}")"
+check "quarvel-count --ext c" "$(sorted c cc cmake cpp cs cxx)"
+check "quarvel-count --ext = p" "$(sorted pl py)"
+check "quarvel-count --ext c,h,j" "$(prefixed c,h, java js)"
+# A kind already in the list is not offered again, wherever it stands.
+check "quarvel-count --ext c," "$(prefixed c, $(without c))"
+check "quarvel-count --ext = c," "$(prefixed c, $(without c))"
+check "quarvel-count --ext c,cpp," "$(prefixed c,cpp, $(without c cpp))"
+check "quarvel-count --ext py,c,h,c" "$(prefixed py,c,h, cc cmake cpp cs cxx)"
+check "quarvel-count --ext c,h,cpp,java,cs,py,cc,cxx,hpp,hh,js,ts,go,rs,swift,kt,sh,rb,pl,cmake,yaml,t" \
+  "c,h,cpp,java,cs,py,cc,cxx,hpp,hh,js,ts,go,rs,swift,kt,sh,rb,pl,cmake,yaml,toml"
+# The usual job counts and the processor count, each once, whatever the machine has.
+while read -r processors offered; do
+  nproc() { echo "$processors"; }
+  check "quarvel-count --jobs " "$(sorted $offered)"
+  check "quarvel-count -r -j =" "$(sorted $offered)"
+done <<'EOF'
+1 1 2 4 8
+4 1 2 4 8
+15 1 2 4 8 15
+EOF
+unset -f nproc
 check "quarvel-count -r --exclude " ""
 check "quarvel-count -r " "-dashed
 link
@@ -67,6 +73,9 @@ linked-to
 spaced name
 src"
 check "quarvel-count --all s" "spaced name
+src"
+# The switches take no value: a folder follows them.
+check "quarvel-count --gitignore -P -x -k --code s" "spaced name
 src"
 check "quarvel-count --json -- -" "-dashed"
 check "quarvel-count --ext c,h src" "src"
