@@ -137,7 +137,9 @@ BOOL CFileFind::FindFile(PCXSTR pstrName, DWORD) {
   if (!pListing->Start(strPattern, strFullPattern, &m_lStartError)) {
     if (Listing::IsOutOfMemory(m_lStartError)) AfxThrowMemoryException();
     if (Listing::IsOutOfHandles(m_lStartError)) {
-      AfxThrowFileException(CFileException::tooManyOpenFiles, m_lStartError, AfxFolderPart(strFullPattern));
+      CString strFolder = AfxFolderPart(strFullPattern);
+      if (strFolder.GetLength() > AfxDriveLength(strFolder) + 1) strFolder = strFolder.Left(strFolder.GetLength() - 1);
+      AfxThrowFileException(CFileException::tooManyOpenFiles, m_lStartError, strFolder);
     }
     return FALSE;
   }

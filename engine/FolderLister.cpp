@@ -12,6 +12,7 @@ void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
   draft.m_pChunk.reset(new (std::nothrow) CChunk);
   if (!draft.m_pChunk) AfxThrowMemoryException();
   CChunk& chunk = *draft.m_pChunk;
+  chunk.m_nIndex = node.m_nChunksListed++;
   try {
     if (!node.m_bStarted && !Enter(node)) {
       chunk.m_bLast = TRUE;

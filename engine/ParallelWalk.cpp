@@ -60,10 +60,10 @@ int CParallelCount::Run(const CString& strPattern) {
   m_rules.StartAt(strFolder);
   m_pTop.reset(new (std::nothrow) CFolderNode(nullptr, strFolder, strPattern, CString()));
   if (!m_pTop) AfxThrowMemoryException();
-  CFolderNode* pTop = m_pTop.get();
-  m_scheduler.Push(0, &pTop, 1);
   StartWorkers();
   if (m_nWorkers == 0) return 0;
+  CFolderNode* pTop = m_pTop.get();
+  m_scheduler.Push(0, &pTop, 1);
   CException* pEnd = nullptr;
   try {
     pEnd = m_merge.Run(*m_pTop);

@@ -10,10 +10,10 @@ CWalkMerge::~CWalkMerge() {
 void CWalkMerge::Publish(CFolderNode& node, std::unique_ptr<CChunk> pChunk) {
   m_scheduler.Published(pChunk->Weight());
   Lock lock(m_mutex);
-  CChunk* pLast = pChunk.get();
-  if (node.m_pLastChunk != nullptr) node.m_pLastChunk->m_pNext = std::move(pChunk);
-  else node.m_pFirstChunk = std::move(pChunk);
-  node.m_pLastChunk = pLast;
+  std::unique_ptr<CChunk>* ppAt = &node.m_pFirstChunk;
+  while (*ppAt != nullptr && (*ppAt)->m_nIndex < pChunk->m_nIndex) ppAt = &(*ppAt)->m_pNext;
+  pChunk->m_pNext = std::move(*ppAt);
+  *ppAt = std::move(pChunk);
   if (&node == m_pAwaited) m_published.notify_one();
 }
 
@@ -57,7 +57,7 @@ CException* CWalkMerge::Run(CFolderNode& top) {
 // Waits until the node's next chunk is published. Raises when a worker broke the count.
 CChunk* CWalkMerge::WaitForChunk(CFolderNode& node) {
   Lock lock(m_mutex);
-  while (node.m_pFirstChunk == nullptr && m_pBroken == nullptr) {
+  while ((node.m_pFirstChunk == nullptr || node.m_pFirstChunk->m_nIndex != node.m_nChunksMerged) && m_pBroken == nullptr) {
     m_pAwaited = &node;
     m_scheduler.MergeWaitsFor(&node);
     m_published.wait(lock);
@@ -86,7 +86,7 @@ BOOL CWalkMerge::LeaveChunk(Frame& frame) {
     CFolderNode& node = *frame.m_pNode;
     pGone = std::move(node.m_pFirstChunk);
     node.m_pFirstChunk = std::move(pGone->m_pNext);
-    if (node.m_pFirstChunk == nullptr) node.m_pLastChunk = nullptr;
+    ++node.m_nChunksMerged;
   }
   frame.m_pChunk = nullptr;
   if (m_pObserver != nullptr) m_pObserver->OnProgress(m_nFilesMeasured, m_nBytesMeasured);

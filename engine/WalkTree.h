@@ -52,7 +52,8 @@ struct CChunk {
   CCountSums m_sums;   // of its files: sums need no order
   ChunkSteps m_steps;  // in listing order
   BOOL m_bLast = FALSE;  // the folder's listing ends with it
-  // The folder's next chunk, once published: a list, so that publishing needs no memory.
+  uint32_t m_nIndex = 0;  // its place in the folder's listing: chunks may be published out of order
+  // The folder's next chunk published, in listing order: a list, so that publishing needs no memory.
   std::unique_ptr<CChunk> m_pNext;
 
   // What it weighs against the bound on work listed ahead of the merge.
@@ -85,13 +86,15 @@ struct CFolderNode {
   CFileFind m_finder;
   BOOL m_bStarted = FALSE;
   BOOL m_bHoldsHandle = FALSE;  // it took a place in the handle budget
+  uint32_t m_nChunksListed = 0;
   LONGLONG m_lListError = 0;
 
   // Its listing and each of its chunks whose files are still being measured: the listing's handle,
   // through which those files are opened, closes when the last of them is done.
   std::atomic<int> m_nHandleUsers{0};
 
-  // Guarded by the merge's lock: the chunks published and not yet merged, in listing order.
+  // Guarded by the merge's lock: the chunks published and not yet merged, in listing order, and
+  // how many were merged: the next one to merge is the first only when its index says so.
   std::unique_ptr<CChunk> m_pFirstChunk;
-  CChunk* m_pLastChunk = nullptr;
+  uint32_t m_nChunksMerged = 0;
 };
