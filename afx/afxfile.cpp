@@ -136,7 +136,7 @@ BOOL CFileFind::FindFile(PCXSTR pstrName, DWORD) {
   if (!pListing) AfxThrowMemoryException();
   if (!pListing->Start(strPattern, strFullPattern, &m_lStartError)) {
     if (Listing::IsOutOfMemory(m_lStartError)) AfxThrowMemoryException();
-    if (Listing::IsOutOfHandles(m_lStartError)) {
+    if (AfxIsOutOfHandles(m_lStartError)) {
       CString strFolder = AfxFolderPart(strFullPattern);
       if (strFolder.GetLength() > AfxDriveLength(strFolder) + 1) strFolder = strFolder.Left(strFolder.GetLength() - 1);
       AfxThrowFileException(CFileException::tooManyOpenFiles, m_lStartError, strFolder);

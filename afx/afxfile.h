@@ -49,6 +49,9 @@ long AfxFreeHandleCount();
 BOOL AfxOpenExcludesReaders();
 // TRUE when an open's error code says that somebody else holds the file.
 BOOL AfxIsHeldByAnother(LONGLONG lOsError);
+// TRUE when an open's or a listing's error code says that the process ran out of handles: no
+// property of the file, so no reason to count it as one that cannot be opened.
+BOOL AfxIsOutOfHandles(LONGLONG lOsError);
 
 // The answers of the volumes that one count has asked. A volume answers the same for every file
 // of a count, and under Wine each question costs a millisecond and a line on stderr.

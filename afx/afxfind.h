@@ -29,8 +29,7 @@ struct CFileFind::Listing {
   // Fetches the next entry to wait: FALSE at the end of the listing or when it fails.
   BOOL Fetch();
 
-  // The platform's reasons that are no property of the folder: the process ran short.
-  static BOOL IsOutOfHandles(LONGLONG lError);
+  // The platform's reason that is no property of the folder, beside running out of handles.
   static BOOL IsOutOfMemory(LONGLONG lError);
   static LONGLONG NameTooLongError();
 

@@ -103,6 +103,8 @@ BOOL AfxOpenExcludesReaders() { return FALSE; }
 
 BOOL AfxIsHeldByAnother(LONGLONG lOsError) { return lOsError == EWOULDBLOCK; }
 
+BOOL AfxIsOutOfHandles(LONGLONG lOsError) { return lOsError == EMFILE || lOsError == ENFILE; }
+
 long AfxReadFile(AFX_FILE_HANDLE hFile, void* pBuf, UINT nCount, LONGLONG* pOsError) {
   ssize_t nRead;
   do {

@@ -82,6 +82,10 @@ long AfxReadFile(AFX_FILE_HANDLE hFile, void* pBuf, UINT nCount, LONGLONG* pOsEr
   return static_cast<long>(nRead);
 }
 
+BOOL AfxIsOutOfHandles(LONGLONG lOsError) {
+  return lOsError == ERROR_TOO_MANY_OPEN_FILES || lOsError == ERROR_NO_SYSTEM_RESOURCES;
+}
+
 BOOL AfxCloseFile(AFX_FILE_HANDLE hFile, LONGLONG* pOsError) {
   if (::CloseHandle(hFile)) return TRUE;
   *pOsError = ::GetLastError();

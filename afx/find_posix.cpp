@@ -29,7 +29,6 @@ CFileFind::Listing::~Listing() {
   if (m_pDir != nullptr) ::closedir(m_pDir);
 }
 
-BOOL CFileFind::Listing::IsOutOfHandles(LONGLONG lError) { return lError == EMFILE || lError == ENFILE; }
 BOOL CFileFind::Listing::IsOutOfMemory(LONGLONG lError) { return lError == ENOMEM; }
 LONGLONG CFileFind::Listing::NameTooLongError() { return ENAMETOOLONG; }
 

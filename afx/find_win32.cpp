@@ -5,9 +5,6 @@ CFileFind::Listing::~Listing() {
   if (m_hFind != INVALID_HANDLE_VALUE) ::FindClose(m_hFind);
 }
 
-BOOL CFileFind::Listing::IsOutOfHandles(LONGLONG lError) {
-  return lError == ERROR_TOO_MANY_OPEN_FILES || lError == ERROR_NO_SYSTEM_RESOURCES;
-}
 BOOL CFileFind::Listing::IsOutOfMemory(LONGLONG lError) {
   return lError == ERROR_NOT_ENOUGH_MEMORY || lError == ERROR_OUTOFMEMORY;
 }

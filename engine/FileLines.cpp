@@ -30,8 +30,16 @@ LONGLONG CFileLineCounter::CountFileLines(const CString& strPath, const COpenHin
 
 CFileMeasure CFileLineCounter::Measure(const CString& strPath, const COpenHint* pHint) {
   CStdioFile file;
-  if (!file.Open(strPath, CStdioFile::modeRead, nullptr, pHint)) return CFileMeasure();
+  CFileException error(CFileException::genericException, 0, CString());
+  if (!file.Open(strPath, CStdioFile::modeRead, &error, pHint)) {
+    RaiseIfOutOfHandles(error.m_lOsError, strPath);
+    return CFileMeasure();
+  }
   return MeasureOpenFile(file, strPath);
+}
+
+void CFileLineCounter::RaiseIfOutOfHandles(LONGLONG lOsError, const CString& strPath) {
+  if (AfxIsOutOfHandles(lOsError)) AfxThrowFileException(CFileException::tooManyOpenFiles, lOsError, strPath);
 }
 
 CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& strName) {

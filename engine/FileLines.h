@@ -32,6 +32,10 @@ class CFileLineCounter {
   // A file opened for reading, read to its end; strName is its name, for its language.
   CFileMeasure MeasureOpenFile(CStdioFile& file, const CString& strName);
 
+  // An open refused because the process ran out of handles says nothing of the file: rather than
+  // count it as a file that cannot be opened, this raises CFileException (tooManyOpenFiles).
+  static void RaiseIfOutOfHandles(LONGLONG lOsError, const CString& strPath);
+
  private:
   std::unique_ptr<unsigned char[]> m_pBuffer;  // one buffer for every file
   BOOL m_bSplitLines;

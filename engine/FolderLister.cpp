@@ -99,7 +99,12 @@ void CFolderLister::MeasureFile(const CFolderNode& node, CChunkDraft::ListedFile
       CWorkerOpens::CHold hold;
       CStdioFile opened;
       COpenHint hint = file.m_entry.Hint(node.m_finder, &m_volumes);
-      if (m_opens.Open(opened, file.m_strPath, hint, hold)) measure = m_counter.MeasureOpenFile(opened, file.m_strPath);
+      LONGLONG lOsError = 0;
+      if (m_opens.Open(opened, file.m_strPath, hint, hold, &lOsError)) {
+        measure = m_counter.MeasureOpenFile(opened, file.m_strPath);
+      } else {
+        CFileLineCounter::RaiseIfOutOfHandles(lOsError, file.m_strPath);
+      }
     }
     chunk.m_sums.Add(file.m_kind, measure);
     if (m_bEachFile) {

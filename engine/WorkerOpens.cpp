@@ -8,14 +8,22 @@ CWorkerOpens::CHold::~CHold() {
   if (m_pOpens != nullptr) m_pOpens->LetGo(m_nIndex);
 }
 
-BOOL CWorkerOpens::Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold) {
-  if (!AfxOpenExcludesReaders()) return file.Open(strPath, CStdioFile::modeRead, nullptr, &hint);
+BOOL CWorkerOpens::Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
+                        LONGLONG* plOsError) {
   CFileException error(CFileException::genericException, 0, CString());
+  BOOL bOpened = OpenShared(file, strPath, hint, hold, error);
+  *plOsError = bOpened ? 0 : error.m_lOsError;
+  return bOpened;
+}
+
+BOOL CWorkerOpens::OpenShared(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
+                              CFileException& error) {
+  if (!AfxOpenExcludesReaders()) return file.Open(strPath, CStdioFile::modeRead, &error, &hint);
   if (OpenInFlight(file, strPath, hint, hold, error)) return TRUE;
   if (!AfxIsHeldByAnother(error.m_lOsError)) return FALSE;
   LONGLONG nIndex = 0;
   if (!AfxGetPathFileIndex(strPath, nIndex)) return FALSE;
-  return OpenAlone(file, strPath, hint, hold, nIndex);
+  return OpenAlone(file, strPath, hint, hold, nIndex, error);
 }
 
 BOOL CWorkerOpens::OpenInFlight(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
@@ -36,7 +44,7 @@ BOOL CWorkerOpens::OpenInFlight(CStdioFile& file, const CString& strPath, const 
 // Waits while a worker of ours holds the file; then, with no open of ours in flight, whoever
 // refuses the open is another program.
 BOOL CWorkerOpens::OpenAlone(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
-                             LONGLONG nIndex) {
+                             LONGLONG nIndex, CFileException& error) {
   Lock lock(m_mutex);
   for (;;) {
     m_changed.wait(lock, [&] { return !m_bChecking && !IsHeld(nIndex); });
@@ -46,7 +54,7 @@ BOOL CWorkerOpens::OpenAlone(CStdioFile& file, const CString& strPath, const COp
     m_bChecking = FALSE;  // an open in flight took it meanwhile: wait for that one
     m_changed.notify_all();
   }
-  BOOL bOpened = file.Open(strPath, CStdioFile::modeRead, nullptr, &hint);
+  BOOL bOpened = file.Open(strPath, CStdioFile::modeRead, &error, &hint);
   if (bOpened) Hold(file, hold);
   m_bChecking = FALSE;
   m_changed.notify_all();

@@ -28,15 +28,18 @@ class CWorkerOpens {
     LONGLONG m_nIndex = 0;
   };
 
-  // Opens the file for measuring, as the one-thread walk would open it; FALSE when it would not.
-  BOOL Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold);
+  // Opens the file for measuring, as the one-thread walk would open it; FALSE when it would not,
+  // with the platform's reason in *plOsError.
+  BOOL Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, LONGLONG* plOsError);
 
  private:
   typedef std::unique_lock<std::mutex> Lock;
 
+  BOOL OpenShared(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, CFileException& error);
   BOOL OpenInFlight(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
                     CFileException& error);
-  BOOL OpenAlone(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, LONGLONG nIndex);
+  BOOL OpenAlone(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, LONGLONG nIndex,
+                 CFileException& error);
   // With the lock held: records the open file as ours.
   void Hold(const CStdioFile& file, CHold& hold);
   BOOL IsHeld(LONGLONG nIndex) const;

@@ -163,6 +163,80 @@ class LimitsTest(ManyFilesTest):
         self.assertRegex(err, rb"^quarvel-count: counted with \d+ of the 1024 jobs asked")
 
 
+class DeepBigFoldersTest(unittest.TestCase):
+    """8 nested folders of 600 files, each a line: each folder takes more than one listing chunk,
+    and every level of it is open at once in the one-job walk."""
+
+    counter = None
+    TOTAL = 8 * 600 * 2
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="quarvel-deep-")
+        self.addCleanup(shutil.rmtree, self.root)
+        folder = self.root
+        for depth in range(8):
+            folder = os.path.join(folder, "d%d" % depth)
+            os.makedirs(folder)
+            for i in range(600):
+                with open(os.path.join(folder, "f%d.c" % i), "wb") as f:
+                    f.write(b"x\n")
+        # A link back up to the top from the deepest folder, and one to its own folder: the cycle
+        # guard keeps both out, on every job.
+        os.symlink(self.root, os.path.join(folder, "up"))
+        os.symlink(".", os.path.join(self.root, "d0", "here"))
+
+    def test_a_listing_refused_for_want_of_handles_fails_the_count(self):
+        # Never an empty folder: the one-job walk holds a listing for every level, and too few
+        # handles end it at the level that could not be listed; every other --jobs ends alike.
+        for handles in [8, 10, 12]:
+            with self.subTest(handles=handles):
+                limits = {resource.RLIMIT_NOFILE: handles}
+                one = self.counter.run("--jobs", "1", "--ext", "c", "-r", self.root, limits=limits)
+                self.assertEqual(one[0:2], (1, b""), one)
+                # A listing or a file's open, whichever ran short first.
+                self.assertRegex(one[2], rb"^There were too many files open while accessing .*\n"
+                                         rb"(quarvel-count: cannot list .*: Too many open files\n)?"
+                                         rb"quarvel-count: the count stopped at ")
+                for jobs in ["2", "4"]:
+                    self.assertEqual(self.counter.run("--jobs", jobs, "--ext", "c", "-r", self.root, limits=limits), one)
+
+    def test_few_handles_for_big_folders_lose_nothing(self):
+        for handles in [18, 24]:
+            for jobs in ["2", "4", "15"]:
+                for repeat in range(3):
+                    with self.subTest(handles=handles, jobs=jobs, repeat=repeat):
+                        code, out, _ = self.counter.run("--jobs", jobs, "--ext", "c", "-r", self.root,
+                                                        limits={resource.RLIMIT_NOFILE: handles})
+                        self.assertEqual((code, out), (0, total_line(self.TOTAL)))
+
+    def test_every_chunk_of_a_big_folder_counts_once(self):
+        expected = self.counter.run("--jobs", "1", "--files", "--ext", "c", "-r", self.root)
+        self.assertEqual(expected[1].count(b"\n"), 8 * 600 + 1)
+        for repeat in range(REPEATS):
+            for jobs in ["2", "4", "15"]:
+                with self.subTest(jobs=jobs, repeat=repeat):
+                    self.assertEqual(self.counter.run("--jobs", jobs, "--files", "--ext", "c", "-r", self.root), expected)
+
+
+class ArenaTest(unittest.TestCase):
+    """100 folders of 500 empty files under a limit on the address space that one job counts within."""
+
+    counter = None
+
+    def test_every_jobs_value_counts_within_the_address_space_one_job_needs(self):
+        root = tempfile.mkdtemp(prefix="quarvel-arena-")
+        self.addCleanup(shutil.rmtree, root)
+        for d in range(100):
+            os.makedirs(os.path.join(root, "d%d" % d))
+            for i in range(500):
+                open(os.path.join(root, "d%d" % d, "f%d.c" % i), "wb").close()
+        limits = {resource.RLIMIT_AS: 800000 * 1024}
+        for jobs in [["--jobs", "1"], ["--jobs", "64"], []]:
+            with self.subTest(jobs=jobs):
+                code, out, _ = self.counter.run(*jobs, "--ext", "c", "-r", root, limits=limits)
+                self.assertEqual((code, out), (0, total_line(50000)))
+
+
 class AddressSpaceTest(ManyFilesTest):
     """A 32-bit Windows process: its 2 GiB of address space alone bounds the threads it can start."""
 
@@ -208,11 +282,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--wine", help="run the program through this Wine launcher")
+    parser.add_argument("--sanitized", action="store_true",
+                        help="the program is built with AddressSanitizer, whose shadow memory alone takes "
+                             "terabytes of address space: no limit on it can be tried")
     options = parser.parse_args()
     counter = Counter(os.path.abspath(options.exe), options.wine and os.path.abspath(options.wine))
     # Windows has share modes, not locks, and no open-file limit to lower; two counts at once there
     # keep each other's files out, as the dialog's own open does.
-    cases = (JobsTest, AddressSpaceTest) if counter.wine else (JobsTest, LimitsTest, SharedLockTest)
+    cases = ((JobsTest, AddressSpaceTest) if counter.wine
+             else (JobsTest, LimitsTest, DeepBigFoldersTest, SharedLockTest) + (() if options.sanitized else (ArenaTest,)))
     suite = unittest.TestSuite()
     for case in cases:
         case.counter = counter
