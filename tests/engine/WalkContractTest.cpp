@@ -8,6 +8,10 @@
 
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // Everything the observer was told, in order, as text: "kind amount path" lines, then how it ended.
@@ -112,7 +116,89 @@ TEST(WalkContract, HardLinkedNamesAreEachMeasuredWhateverTheJobs) {
   }
 }
 
+// A folder of more entries than a chunk holds, with subfolders among its files: every chunk is
+// listed once, merged in its place, whoever lists and measures it.
+TEST(WalkContract, ABigFolderIsToldInListingOrderWhateverTheJobs) {
+  CTempTree tree;
+  for (int i = 0; i < 1300; ++i) tree.AddFile("big/f" + std::to_string(i) + ".c", Lines(i % 3));
+  for (int i = 0; i < 5; ++i) tree.AddFile("big/sub" + std::to_string(i) + "/g.c", Lines(4));
+  for (int nRun = 0; nRun < 5; ++nRun) {
+    std::string told = ToldByEveryWalk(Options("c sub"), tree.Pattern());
+    EXPECT_TRUE(EndsWith(told, "total " + std::to_string(1300 + 1300 / 3 * 3 + 5 * 5))) << told.substr(told.size() - 40);
+  }
+}
+
+// Keep-going tells each failure in its place and counts the rest, the same on every number of jobs.
+TEST(WalkContract, KeepGoingTellsEveryFailureAndCountsTheRest) {
+  CTempTree tree;
+  tree.AddFile("a.c", Lines(1));
+  std::string deep = tree.AddFolderOfLength(MAX_PATH - 4);  // cannot be listed: with *.* a failure
+  tree.AddFile("z/b.c", Lines(3));
+  CCountRequest request(Options("all sub"));
+  request.m_bKeepGoing = TRUE;
+  std::string told = ToldByEveryWalk(request, tree.Pattern());
+  EXPECT_NE(told.find("passed over " + Narrow(tree.Folder(deep)) + "\n"), std::string::npos) << told;
+  EXPECT_TRUE(EndsWith(told, "total 6, 1 failed")) << told;
+}
+
+// A folder on the walk's own path is not entered again, reached by a link to "." or to an
+// ancestor, on every number of jobs.
+TEST(WalkContract, LinksBackUpThePathAreNotEntered) {
+  CTempTree tree;
+  tree.AddFile("a/b/c.c", Lines(1));
+  tree.AddFile("a/d.c", Lines(3));
+#ifdef _WIN32
+  tree.AddFolder("a/b/none");  // Windows code cannot make links: the counts still agree
+#else
+  fs::create_directory_symlink(".", tree.Path("a/here"));
+  fs::create_directory_symlink(tree.Path("a"), tree.Path("a/b/up"));
+#endif
+  for (int nRun = 0; nRun < 10; ++nRun) EXPECT_TRUE(EndsWith(ToldByEveryWalk(Options("c sub"), tree.Pattern()), "total 6"));
+}
+
 #ifndef _WIN32
+// Without following links, neither a link to a file nor one to a folder counts, hard links do.
+TEST(WalkContract, NoFollowPassesOverEveryLink) {
+  CTempTree tree;
+  fs::path file = tree.AddFile("sub/a.c", Lines(1));
+  fs::create_hard_link(file, tree.Path("hard.c"));
+  fs::create_symlink(file, tree.Path("soft.c"));
+  fs::create_directory_symlink(tree.Path("sub"), tree.Path("linked"));
+  CCountRequest request(Options("c sub"));
+  EXPECT_TRUE(EndsWith(ToldByEveryWalk(request, tree.Pattern()), "total 8"));
+  request.m_bFollowLinks = FALSE;
+  EXPECT_TRUE(EndsWith(ToldByEveryWalk(request, tree.Pattern()), "total 4"));
+}
+
+// An entry swapped for a FIFO between the listing and the open is refused by the look after the
+// open, before any read: it adds nothing and blocks nothing.
+TEST(WalkContract, AnEntrySwappedForAFifoAfterTheListingAddsNothing) {
+  CTempTree tree;
+  tree.AddFile("a.c", Lines(1));
+  tree.AddFile("b.c", Lines(3));
+  class CSwapper : public CWalkObserver {
+   public:
+    explicit CSwapper(const CTempTree& tree) : m_tree(tree) {}
+    BOOL WantsEachFile() const override { return TRUE; }
+    void OnFileCounted(Kind, const CString& strPath, const CFileMeasure&) override {
+      if (m_bSwapped) return;
+      m_bSwapped = TRUE;
+      // Whichever the listing gave first, the other becomes a FIFO before its open.
+      std::string path = Narrow(strPath);
+      fs::path other = m_tree.Path(path.compare(path.size() - 3, 3, "a.c") == 0 ? "b.c" : "a.c");
+      fs::remove(other);
+      ASSERT_EQ(::mkfifo(other.c_str(), 0644), 0);
+    }
+    const CTempTree& m_tree;
+    BOOL m_bSwapped = FALSE;
+  } swapper(tree);
+  CCountRequest request(Options("c"));
+  CCountResult result;
+  CountTree(request, tree.Pattern(), result, &swapper);
+  EXPECT_TRUE(result.m_sums.Total() == 2 || result.m_sums.Total() == 4) << result.m_sums.Total();
+  EXPECT_EQ(result.m_sums.All().m_nFiles, 1);
+}
+
 TEST(WalkContract, AFileWhoseReadFailedIsWhereTheCountStopped) {
   CTempTree tree;
   tree.AddFile("a.c", Lines(1));
