@@ -524,20 +524,21 @@ class LinkedTreeTest(TreeTest):
         self.make("sub/deep/d.c", b"\n" * 4)         # 5
         self.make("sub/deep/skip.c", b"\n" * 5)      # 6
         self.make("other/e.py", b"\n" * 6)           # 7
+        self.make(".hidden.c", b"\n" * 7)            # 8: a name that starts with a dot
         os.link(os.path.join(self.root, "a.c"), os.path.join(self.root, "hard.c"))
         self.link("soft.c", "a.c")
         self.link("linked", "sub")
         self.link("gone.c", "nowhere")
         self.link("sub/deep/up", "..")               # back up the path: not entered again
 
-    def expected_files(self, folder, kinds, excluded=()):
+    def expected_files(self, folder, kinds, excluded=(), follow=True):
         """The counted files in the walk's order: each folder's entries as the file system lists
         them, a file before the walk of a folder listed after it, no folder twice on one path."""
         files = []
 
         def walk(path, on_path):
             for entry in self.listing(path):
-                if entry.name in excluded:
+                if entry.name in excluded or (not follow and entry.is_symlink()):
                     continue
                 if any(entry.name.endswith("." + k) for k in kinds) and entry.is_file():
                     with open(entry.path, "rb") as f:
@@ -567,7 +568,7 @@ class FilesTest(LinkedTreeTest):
         for kinds in [["c"], ["c", "h", "py"]]:
             with self.subTest(kinds=kinds):
                 files = self.expected_files(self.root, kinds)
-                self.assertEqual(len(files), {1: 9, 3: 11}[len(kinds)])
+                self.assertEqual(len(files), {1: 10, 3: 12}[len(kinds)])
                 total = sum(a for a, _ in files)
                 self.assertEqual(self.count("--files", "--ext", ",".join(kinds), "-r", self.root),
                                  (0, self.file_lines(files) + total_line(total), b""))
@@ -617,13 +618,90 @@ class ExcludeTest(LinkedTreeTest):
         self.assertCounted(self.count("--exclude", os.path.basename(deep), "--all", "-r", self.root), 2)
 
 
+class ChoicesTest(LinkedTreeTest):
+    """What users of other line counters choose: any extension, links or none, going on past a failure."""
+
+    def test_any_extension_is_a_kind_of_its_own(self):
+        self.make("x.cc", b"\n\n")       # 3
+        self.make("y.hpp", b"\n")        # 2
+        self.make("z.c", b"\n")          # 2
+        self.make("W.CC", b"\n")         # case matters, as for the dialog's six
+        self.make("v.cc.txt", b"\n")
+        self.make("cc", b"\n")           # no dot, no extension
+        self.assertCounted(self.count("--ext", "cc,hpp", self.root), 5)
+        self.assertCounted(self.count("--ext", "cc, c,cc", self.root), 5)
+        code, out, err = self.count("--by-kind", "--ext", "c,cc", "--all", self.root)
+        self.assertEqual((code, err), (0, b""))
+        self.assertEqual([line.split()[0] for line in out.splitlines()[1:-1]],
+                         [b"*.c", b"*.cpp", b"*.h", b"*.java", b"*.cs", b"*.py", b"*.cc", b"*.*", b"Total"])
+        self.assertIn(b"\n*.cc" + b" " * 17 + b"1" + b" " * 13 + b"3\n", out)
+        code, out, _ = self.count("--json", "--ext", "hpp", self.root)
+        report = json.loads(out)
+        self.assertEqual([(k["kind"], k["files"], k["amount"]) for k in report["kinds"]][-2:],
+                         [("*.hpp", 1, 2), ("*.*", 0, 0)])
+
+    def test_no_follow_passes_over_every_link(self):
+        self.make_linked_tree()
+        for args in [["-P"], ["--no-follow"]]:
+            with self.subTest(args=args):
+                files = self.expected_files(self.root, ["c", "h"], follow=False)
+                self.assertEqual(len(files), 7)
+                total = sum(a for a, _ in files)
+                self.assertEqual(self.count(*args, "--files", "--ext", "c,h", "-r", self.root),
+                                 (0, self.file_lines(files) + total_line(total), b""))
+
+    def test_keep_going_tells_each_failure_and_prints_what_could_be_counted(self):
+        self.make("a.c", b"\n")                                  # 2
+        self.make("sub/b.c", b"\n" * 3)                          # 4
+        deep = self.make_too_deep()
+        mem = self.link_to_failing_read("sub/mem.c")
+        for args in [["-k"], ["--keep-going"]]:
+            with self.subTest(args=args):
+                code, out, err = self.count(*args, "--ext", "c", "--all", "-r", self.root)
+                self.assertEqual((code, out), (1, total_line(6)), err)
+                lines = err.splitlines(keepends=True)
+                read = b"An unknown error occurred while accessing %s.\n" % self.counter.path(mem).encode()
+                self.assertIn(read + b"quarvel-count: passed over %s\n" % self.counter.path(mem).encode(), err)
+                at = lines.index(INVALID_ARG)
+                self.assertTrue(lines[at + 1].startswith(b"quarvel-count: cannot list %s: " % self.counter.path(deep).encode()))
+                self.assertEqual(lines[at + 2], b"quarvel-count: passed over %s\n" % self.counter.path(deep).encode())
+                self.assertEqual(len(lines), 5, err)
+        # Without it the count still stops at the first failure and prints no total.
+        code, out, _ = self.count("--ext", "c", "--all", "-r", self.root)
+        self.assertEqual((code, out), (1, b""))
+
+    def test_keep_going_with_nothing_failing_exits_0(self):
+        self.make_linked_tree()
+        self.assertCounted(self.count("-k", "--ext", "c", "-r", self.root), 2 + 4 + 5 + 6 + 8 + 2 + 2 + 4 + 5 + 6)
+
+
+class OneFileSystemTest(TreeTest):
+    """Natively only: a Wine drive maps one POSIX folder, whose mounts Windows code cannot tell apart."""
+
+    native_only = True
+
+    def test_one_file_system_enters_no_folder_on_another_device(self):
+        other = tempfile.mkdtemp(prefix="quarvel-other-", dir="/dev/shm")
+        self.addCleanup(shutil.rmtree, other)
+        self.assertNotEqual(os.stat(other).st_dev, os.stat(self.root).st_dev, "/dev/shm is on the tree's device")
+        with open(os.path.join(other, "far.c"), "wb") as f:
+            f.write(b"\n" * 9)
+        self.make("near.c", b"\n")
+        self.link("mounted", other)
+        self.link("far-link.c", os.path.join(other, "far.c"))  # a file on it is no folder: counted
+        self.assertCounted(self.count("--ext", "c", "-r", self.root), 2 + 10 + 10)
+        for args in [["-x"], ["--one-file-system"]]:
+            with self.subTest(args=args):
+                self.assertCounted(self.count(*args, "--ext", "c", "-r", self.root), 2 + 10)
+
+
 class SeveralFoldersTest(LinkedTreeTest):
     def test_a_line_each_then_the_sum_each_counted_as_alone(self):
         self.make_linked_tree()
         folders = [self.root, os.path.join(self.root, "sub"), os.path.join(self.root, "linked"),
                    os.path.join(self.root, "other")]
         alone = [int(self.count("--ext", "c,py", "-r", f)[1].split(b" : ")[1]) for f in folders]
-        self.assertEqual(alone, [2 + 2 + 2 + 4 + 5 + 6 + 7 + 4 + 5 + 6, 15, 15, 7])
+        self.assertEqual(alone, [2 + 2 + 2 + 8 + 4 + 5 + 6 + 7 + 4 + 5 + 6, 15, 15, 7])
         lines = b"".join(b"%s: %s" % (self.counter.path(f).encode(), total_line(n)) for f, n in zip(folders, alone))
         self.assertEqual(self.count("--ext", "c,py", "-r", *folders), (0, lines + total_line(sum(alone)), b""))
 
