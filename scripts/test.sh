@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: native, native with ASan and UBSan, and Windows under Wine in a
+# Builds and runs every test: native, native with ASan and UBSan, native with ThreadSanitizer for
+# the parallel walk's locks, and Windows under Wine in a
 # prefix of this run's own, outside the source tree; then makes both packages and tries them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ jobs=$(nproc)
 status=0
 run() { echo "== $*" >&2; "$@" || status=1; }
 
-for preset in native asan; do
+for preset in native asan tsan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   run ctest --preset "$preset" -j "$jobs"
