@@ -453,12 +453,15 @@ ExcludeProblem MakeExcludePattern(const CString& strExclude, CPathPattern& patte
 }
 
 BOOL ExcludeNamesFolderPath(const CString& strExclude, const CString& strFolder) {
-  CString strPath = ComparableForm(WithoutClosingSeparator(strFolder));
+  CString strRaw = WithoutClosingSeparator(strFolder);
+  // At a root both readings name the same path.
+  if (strRaw.GetLength() <= AfxDriveLength(strRaw) + 1) return FALSE;
+  CString strPath = ComparableForm(strRaw);
   CString strPattern = ComparableForm(strExclude);
   auto beginsWith = [&](const CString& strStart) -> BOOL {
     int n = strStart.GetLength();
     if (n == 0 || strPattern.Left(n) != strStart) return FALSE;
-    return strPattern.GetLength() == n || strPattern[n] == '/' || strStart[n - 1] == '/';
+    return strPattern.GetLength() == n || strPattern[n] == '/';
   };
   // On Windows the folder may be written without its drive, as "\\src\\build" for C:\\src.
   return beginsWith(strPath) || beginsWith(strPath.Mid(AfxDriveLength(strPath)));
