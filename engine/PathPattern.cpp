@@ -4,6 +4,8 @@
 #include "afxpath.h"
 
 #include <cstring>
+#include <deque>
+#include <new>
 #ifdef _WIN32
 #include <cwctype>
 #endif
@@ -242,6 +244,44 @@ CString ComparableForm(const CString& strPath) {
   return strForm;
 }
 
+typedef std::vector<CPathPattern, CAfxAllocator<CPathPattern>> CPatternList;
+typedef std::vector<char, CAfxAllocator<char>> CFileText;
+
+// The patterns of an ignore file's lines, as git reads them.
+void AppendPatterns(const char* pText, size_t nLength, CPatternList& patterns) {
+  static const char UTF8_BOM[] = "\xEF\xBB\xBF";
+  if (nLength >= 3 && std::memcmp(pText, UTF8_BOM, 3) == 0) pText += 3, nLength -= 3;
+  const char* pEnd = pText + nLength;
+  while (pText < pEnd) {
+    const char* pFeed = static_cast<const char*>(std::memchr(pText, '\n', static_cast<size_t>(pEnd - pText)));
+    const char* pLineEnd = pFeed != nullptr ? pFeed : pEnd;
+    size_t nLine = static_cast<size_t>(pLineEnd - pText);
+    // One CR before the LF goes; a blank line is blank before that, so a lone CR is a pattern
+    // that holds nothing.
+    if (nLine > 0 && pText[0] != '#' && pText[nLine - 1] == '\r') --nLine;
+    CPathPattern pattern;
+    if (pattern.ParseBytes(pText, nLine)) patterns.push_back(pattern);
+    pText = pLineEnd + 1;
+  }
+}
+
+// The bytes of a file; FALSE when it cannot be opened. A failed read raises.
+BOOL ReadWholeFile(const CString& strPath, CFileText& text) {
+  CStdioFile file;
+  if (!file.Open(strPath, CStdioFile::modeRead)) return FALSE;
+  for (;;) {
+    size_t nHave = text.size();
+    text.resize(nHave + READ_CHUNK);
+    LONGLONG lOsError = 0;
+    long nRead = file.ReadChunk(text.data() + nHave, READ_CHUNK, &lOsError);
+    if (nRead < 0) AfxThrowFileException(CFileException::genericException, lOsError, file.GetFilePath());
+    text.resize(nHave + static_cast<size_t>(nRead));
+    if (nRead == 0) break;
+  }
+  file.Close();
+  return TRUE;
+}
+
 }  // namespace
 
 #ifdef _WIN32
@@ -298,123 +338,139 @@ BOOL CPathPattern::MatchesBytes(const char* pszPath, size_t nLength, size_t nNam
   return WildMatches(m_pattern.c_str() + nSkip + nLiteral, pszPath + nLiteral);
 }
 
-CIgnoreRules::CIgnoreRules(const CIgnoreRules* pParent, const CString& strBase)
-    : m_pParent(pParent),
-      m_countedFromTop(pParent != nullptr ? pParent->m_countedFromTop : CGitBytes()),
-      m_bEverythingIgnored(pParent != nullptr && pParent->m_bEverythingIgnored) {
-  m_baseFromTop = m_countedFromTop + SlashEnded(strBase);
-}
+// One ignore file of a folder at or above the folder counted, in a work tree whose top is higher up.
+struct CAboveFile {
+  CGitBytes m_baseFromTop;  // "" for the top, else "src/"
+  CPatternList m_patterns;
+};
 
-CIgnoreRules::CIgnoreRules(const CIgnoreRules* pParent, const CString& strBaseFromTop,
-                           const CString& strCountedFromTop)
-    : m_pParent(pParent),
-      m_baseFromTop(SlashEnded(strBaseFromTop)),
-      m_countedFromTop(SlashEnded(strCountedFromTop)),
-      m_bEverythingIgnored(pParent != nullptr && pParent->m_bEverythingIgnored) {}
+struct CRulesAbove {
+  CGitBytes m_countedFromTop;  // the folder counted, from the top: "src/lib/"
+  std::deque<CAboveFile, CAfxAllocator<CAboveFile>> m_files;  // the deepest first; the exclude last
+  BOOL m_bEverythingIgnored = FALSE;
+};
 
-void CIgnoreRules::AddFileText(const char* pText, size_t nLength) {
-  static const char UTF8_BOM[] = "\xEF\xBB\xBF";
-  if (nLength >= 3 && std::memcmp(pText, UTF8_BOM, 3) == 0) pText += 3, nLength -= 3;
-  const char* pEnd = pText + nLength;
-  while (pText < pEnd) {
-    const char* pFeed = static_cast<const char*>(std::memchr(pText, '\n', static_cast<size_t>(pEnd - pText)));
-    const char* pLineEnd = pFeed != nullptr ? pFeed : pEnd;
-    size_t nLine = static_cast<size_t>(pLineEnd - pText);
-    // One CR before the LF goes; a blank line is blank before that, so a lone CR is a pattern
-    // that holds nothing.
-    if (nLine > 0 && pText[0] != '#' && pText[nLine - 1] == '\r') --nLine;
-    CPathPattern pattern;
-    if (pattern.ParseBytes(pText, nLine)) m_patterns.push_back(pattern);
-    pText = pLineEnd + 1;
+namespace {
+
+// The verdict of the last pattern of the list that matches the path below its folder's base; a
+// folder's rules speak of what lies below it, never of the folder itself.
+template <class Patterns>
+CIgnoreRules::Verdict MatchBelow(const Patterns& patterns, const CGitBytes& base, const CGitBytes& path,
+                                 size_t nNameAt, BOOL bFolder) {
+  size_t nBase = base.size();
+  if (path.size() <= nBase || !StartsWith(path, base)) return CIgnoreRules::NOT_MATCHED;
+  for (auto it = patterns.rbegin(); it != patterns.rend(); ++it) {
+    if (it->MatchesBytes(path.c_str() + nBase, path.size() - nBase, nNameAt - nBase, bFolder)) {
+      return it->IsNegated() ? CIgnoreRules::KEPT : CIgnoreRules::IGNORED;
+    }
   }
+  return CIgnoreRules::NOT_MATCHED;
 }
+
+// The files above, the deepest first, on a path from the work tree's top.
+template <class Files>
+CIgnoreRules::Verdict MatchFiles(const Files& files, const CGitBytes& pathFromTop, BOOL bFolder) {
+  size_t nNameAt = NameStart(pathFromTop);
+  for (const CAboveFile& file : files) {
+    CIgnoreRules::Verdict verdict = MatchBelow(file.m_patterns, file.m_baseFromTop, pathFromTop, nNameAt, bFolder);
+    if (verdict != CIgnoreRules::NOT_MATCHED) return verdict;
+  }
+  return CIgnoreRules::NOT_MATCHED;
+}
+
+}  // namespace
+
+CIgnoreRules::CIgnoreRules(const CIgnoreRules* pParent, const CString& strBase)
+    : m_pParent(pParent), m_base(SlashEnded(strBase)) {}
+
+CIgnoreRules::~CIgnoreRules() = default;
+
+void CIgnoreRules::AddFileText(const char* pText, size_t nLength) { AppendPatterns(pText, nLength, m_patterns); }
 
 BOOL CIgnoreRules::IsEmpty() const {
-  return !m_bEverythingIgnored && m_patterns.empty() && (m_pParent == nullptr || m_pParent->IsEmpty());
+  if (!m_patterns.empty()) return FALSE;
+  if (m_pParent != nullptr) return m_pParent->IsEmpty();
+  return m_pAbove == nullptr || (!m_pAbove->m_bEverythingIgnored && m_pAbove->m_files.empty());
 }
 
 CIgnoreRules::Verdict CIgnoreRules::Match(const CString& strRelativePath, BOOL bFolder) const {
-  if (m_bEverythingIgnored) return IGNORED;
-  CGitBytes path = m_countedFromTop + GitBytesOf(strRelativePath);
-  return MatchFromTop(path, NameStart(path), bFolder);
-}
-
-CIgnoreRules::Verdict CIgnoreRules::MatchFromTop(const CGitBytes& pathFromTop, size_t nNameAt, BOOL bFolder) const {
+  const CIgnoreRules* pTop = this;
+  while (pTop->m_pParent != nullptr) pTop = pTop->m_pParent;
+  if (pTop->m_pAbove != nullptr && pTop->m_pAbove->m_bEverythingIgnored) return IGNORED;
+  CGitBytes path = GitBytesOf(strRelativePath);
+  size_t nNameAt = NameStart(path);
   for (const CIgnoreRules* pRules = this; pRules != nullptr; pRules = pRules->m_pParent) {
-    // A folder's rules speak of what lies below it, never of the folder itself.
-    size_t nBase = pRules->m_baseFromTop.size();
-    if (pathFromTop.size() <= nBase || !StartsWith(pathFromTop, pRules->m_baseFromTop)) continue;
-    for (auto it = pRules->m_patterns.rbegin(); it != pRules->m_patterns.rend(); ++it) {
-      if (it->MatchesBytes(pathFromTop.c_str() + nBase, pathFromTop.size() - nBase, nNameAt - nBase, bFolder)) {
-        return it->IsNegated() ? KEPT : IGNORED;
-      }
-    }
+    Verdict verdict = MatchBelow(pRules->m_patterns, pRules->m_base, path, nNameAt, bFolder);
+    if (verdict != NOT_MATCHED) return verdict;
   }
-  return NOT_MATCHED;
+  if (pTop->m_pAbove == nullptr) return NOT_MATCHED;
+  return MatchFiles(pTop->m_pAbove->m_files, pTop->m_pAbove->m_countedFromTop + path, bFolder);
 }
 
 BOOL LoadIgnoreFile(CIgnoreRules& rules, const CString& strPath) {
-  CStdioFile file;
-  if (!file.Open(strPath, CStdioFile::modeRead)) return FALSE;
-  std::vector<char, CAfxAllocator<char>> text;
-  for (;;) {
-    size_t nHave = text.size();
-    text.resize(nHave + READ_CHUNK);
-    LONGLONG lOsError = 0;
-    long nRead = file.ReadChunk(text.data() + nHave, READ_CHUNK, &lOsError);
-    if (nRead < 0) AfxThrowFileException(CFileException::genericException, lOsError, file.GetFilePath());
-    text.resize(nHave + static_cast<size_t>(nRead));
-    if (nRead == 0) break;
-  }
-  file.Close();
+  CFileText text;
+  if (!ReadWholeFile(strPath, text)) return FALSE;
   rules.AddFileText(text.data(), text.size());
   return TRUE;
 }
 
-void CCountedFolderRules::Load(const CString& strFolder) {
-  CString strCounted = WithoutClosingSeparator(strFolder);
-  // The work tree's top: the nearest folder at or above that holds a .git, folder or file.
-  CString strTop = strCounted;
-  while (!PathExists(JoinPath(strTop, _T(".git")))) {
-    if (!GoUp(strTop)) {
-      strTop = strCounted;  // in no work tree: the folder counted is its own top
-      break;
-    }
-  }
-  // The parts from the top down, each closed by '/'.
-  CString strFromTop;
-  for (int i = strTop.GetLength(); i < strCounted.GetLength(); ++i) {
-    XCHAR ch = strCounted[i];
-    if (AfxIsPathSeparator(ch)) {
-      if (!strFromTop.IsEmpty()) strFromTop += _T('/');
-    } else {
-      strFromTop += ch;
-    }
-  }
-  if (!strFromTop.IsEmpty()) strFromTop += _T('/');
+namespace {
 
-  m_chain.clear();
-  m_chain.emplace_back(nullptr, CString(), strFromTop);
-  LoadIgnoreFile(m_chain.back(), JoinPath(JoinPath(JoinPath(strTop, _T(".git")), _T("info")), _T("exclude")));
-  CString strFolderNow = strTop;
-  CString strBase;
-  for (int iPart = 0;;) {
-    m_chain.emplace_back(&m_chain.back(), strBase, strFromTop);
-    LoadIgnoreFile(m_chain.back(), JoinPath(strFolderNow, _T(".gitignore")));
-    if (iPart >= strFromTop.GetLength()) break;
+// The nearest folder at or above the folder that holds a .git, folder or file; FALSE in none.
+BOOL FindWorkTreeTop(const CString& strFolder, CString& strTop) {
+  strTop = strFolder;
+  while (!PathExists(JoinPath(strTop, _T(".git")))) {
+    if (!GoUp(strTop)) return FALSE;
+  }
+  return TRUE;
+}
+
+// The parts of strFolder below strTop, each closed by '/': "src/lib/".
+CString PartsBelow(const CString& strTop, const CString& strFolder) {
+  CString strParts;
+  for (int i = strTop.GetLength(); i < strFolder.GetLength(); ++i) {
+    if (!AfxIsPathSeparator(strFolder[i])) strParts += strFolder[i];
+    else if (!strParts.IsEmpty() && strParts[strParts.GetLength() - 1] != '/') strParts += _T('/');
+  }
+  if (!strParts.IsEmpty() && strParts[strParts.GetLength() - 1] != '/') strParts += _T('/');
+  return strParts;
+}
+
+// Loaded from the top down, matched the deepest first.
+void LoadAboveFile(CRulesAbove& above, const CString& strPath, const CGitBytes& baseFromTop) {
+  CFileText text;
+  if (!ReadWholeFile(strPath, text)) return;
+  above.m_files.emplace_front();
+  above.m_files.front().m_baseFromTop = baseFromTop;
+  AppendPatterns(text.data(), text.size(), above.m_files.front().m_patterns);
+}
+
+}  // namespace
+
+void LoadTopIgnoreRules(CIgnoreRules& rules, const CString& strTopFolder) {
+  CString strCounted = WithoutClosingSeparator(strTopFolder);
+  CString strTop;
+  if (!FindWorkTreeTop(strCounted, strTop)) strTop = strCounted;  // in no work tree: only its own files
+  std::unique_ptr<CRulesAbove> pAbove(new (std::nothrow) CRulesAbove);
+  if (!pAbove) AfxThrowMemoryException();
+  CString strFromTop = PartsBelow(strTop, strCounted);
+  pAbove->m_countedFromTop = GitBytesOf(strFromTop);
+  LoadAboveFile(*pAbove, JoinPath(JoinPath(JoinPath(strTop, _T(".git")), _T("info")), _T("exclude")), CGitBytes());
+  // Down from the top to the counted folder's parent; the counted folder's own file is the caller's.
+  CString strFolder = strTop;
+  for (int iPart = 0; iPart < strFromTop.GetLength();) {
+    LoadAboveFile(*pAbove, JoinPath(strFolder, _T(".gitignore")), GitBytesOf(strFromTop.Left(iPart)));
     int iSlash = strFromTop.Find(_T('/'), iPart);
-    CString strPart = strFromTop.Mid(iPart, iSlash - iPart);
-    strFolderNow = JoinPath(strFolderNow, strPart);
-    // git reads no rules below a folder it ignores; all of it is ignored.
-    CString strNext = strFromTop.Left(iSlash);
-    CGitBytes next = GitBytesOf(strNext);
-    if (m_chain.back().MatchFromTop(next, NameStart(next), TRUE) == CIgnoreRules::IGNORED) {
-      m_chain.back().IgnoreEverything();
+    strFolder = JoinPath(strFolder, strFromTop.Mid(iPart, iSlash - iPart));
+    // git reads no rules below a folder it ignores: all of it is ignored.
+    CGitBytes next = GitBytesOf(strFromTop.Left(iSlash));
+    if (MatchFiles(pAbove->m_files, next, TRUE) == CIgnoreRules::IGNORED) {
+      pAbove->m_bEverythingIgnored = TRUE;
       break;
     }
-    strBase = strFromTop.Left(iSlash + 1);
     iPart = iSlash + 1;
   }
+  rules.m_pAbove = std::move(pAbove);
 }
 
 BOOL IsGitFolderName(const CString& strName) {
@@ -426,30 +482,40 @@ BOOL IsGitFolderName(const CString& strName) {
 #endif
 }
 
-BOOL IsPathExclude(const CString& strExclude) {
-  for (int i = 0; i < strExclude.GetLength(); ++i) {
-    if (IsSeparatorForUser(strExclude[i])) return TRUE;
+BOOL IsPathPattern(const CString& strPattern) {
+  for (int i = 0; i < strPattern.GetLength(); ++i) {
+    if (IsSeparatorForUser(strPattern[i])) return TRUE;
   }
   return FALSE;
 }
 
-ExcludeProblem MakeExcludePattern(const CString& strExclude, CPathPattern& pattern) {
+BOOL ParseExcludePattern(const CString& strPattern, CPathPattern& pattern, CString& strMistake) {
   CString strLine;
-  for (int i = 0; i < strExclude.GetLength(); ++i) {
-    strLine += IsSeparatorForUser(strExclude[i]) ? _T('/') : strExclude[i];
+  for (int i = 0; i < strPattern.GetLength(); ++i) {
+    strLine += IsSeparatorForUser(strPattern[i]) ? _T('/') : strPattern[i];
   }
 #ifdef _WIN32
   BOOL bDrive = strLine.GetLength() >= 2 && strLine[1] == ':';
-  if (bDrive || strLine.Left(2) == _T("//")) return EXCLUDE_ABSOLUTE;
+  if (bDrive || strLine.Left(2) == _T("//")) {
+    strMistake = _T("an absolute path never matches: give the path from the folder counted");
+    return FALSE;
+  }
 #endif
   for (int iPart = 0; iPart <= strLine.GetLength();) {
     int iSlash = strLine.Find(_T('/'), iPart);
     if (iSlash < 0) iSlash = strLine.GetLength();
     CString strPart = strLine.Mid(iPart, iSlash - iPart);
-    if (strPart == _T(".") || strPart == _T("..")) return EXCLUDE_DOT_PART;
+    if (strPart == _T(".") || strPart == _T("..")) {
+      strMistake = _T("a . or .. part never matches: give the path from the folder counted");
+      return FALSE;
+    }
     iPart = iSlash + 1;
   }
-  return pattern.Parse(strLine) ? EXCLUDE_OK : EXCLUDE_NO_PATTERN;
+  if (!pattern.Parse(strLine)) {
+    strMistake = _T("a blank or a # comment holds no pattern");
+    return FALSE;
+  }
+  return TRUE;
 }
 
 BOOL ExcludeNamesFolderPath(const CString& strExclude, const CString& strFolder) {

@@ -239,6 +239,12 @@ TEST(LoadIgnoreFileTest, AReadFailureRaisesAndNamesTheFile) {
   EXPECT_EQ(outcome, "CFileException " + Narrow(tree.Folder(".gitignore")));
 }
 
+// The top's rules as the walk makes them: what holds from above, then its own .gitignore.
+void LoadTop(CIgnoreRules& rules, const CString& strFolder) {
+  LoadTopIgnoreRules(rules, strFolder);
+  LoadIgnoreFile(rules, strFolder + AFX_PATH_SEP + _T(".gitignore"));
+}
+
 // A work tree: its top holds .git (info/exclude inside), and .gitignore files on the way down.
 class WorkTreeTest : public ::testing::Test {
  protected:
@@ -254,30 +260,30 @@ class WorkTreeTest : public ::testing::Test {
 };
 
 TEST_F(WorkTreeTest, TheRulesFromTheTopDownHoldBelowACountedSubfolder) {
-  CCountedFolderRules counted;
-  counted.Load(m_tree.Folder("a/b"));
-  EXPECT_EQ(Verdicts(counted.Rules(), {{"x.log", FALSE}, {"y.log", FALSE}, {"t.tmp", FALSE}, {"keep.tmp", FALSE},
+  CIgnoreRules top(nullptr, _T(""));
+  LoadTop(top, m_tree.Folder("a/b"));
+  EXPECT_EQ(Verdicts(top, {{"x.log", FALSE}, {"y.log", FALSE}, {"t.tmp", FALSE}, {"keep.tmp", FALSE},
                                        {"build", TRUE}, {"top-only", TRUE}, {"local.c", FALSE}, {"c/local.c", FALSE}}),
             "x.log=KEPT y.log=IGNORED t.tmp=IGNORED keep.tmp=KEPT build=IGNORED top-only=NOT_MATCHED "
             "local.c=IGNORED c/local.c=NOT_MATCHED ");
-  CIgnoreRules sub(&counted.Rules(), _T("c/"));
+  CIgnoreRules sub(&top, _T("c/"));
   sub.AddFileText("!*.tmp\n/local.c\n", 16);
   EXPECT_EQ(Verdicts(sub, {{"c/t.tmp", FALSE}, {"c/y.log", FALSE}, {"c/local.c", FALSE}, {"c/d/local.c", FALSE}}),
             "c/t.tmp=KEPT c/y.log=IGNORED c/local.c=IGNORED c/d/local.c=NOT_MATCHED ");
 }
 
 TEST_F(WorkTreeTest, TheTopReadsItsOwnFilesAndItsExclude) {
-  CCountedFolderRules counted;
-  counted.Load(m_tree.Folder() + AFX_PATH_SEP);
-  EXPECT_EQ(Verdicts(counted.Rules(), {{"top-only", TRUE}, {"a/top-only", TRUE}, {"y.log", FALSE}, {"a", TRUE}}),
+  CIgnoreRules top(nullptr, _T(""));
+  LoadTop(top, m_tree.Folder() + AFX_PATH_SEP);
+  EXPECT_EQ(Verdicts(top, {{"top-only", TRUE}, {"a/top-only", TRUE}, {"y.log", FALSE}, {"a", TRUE}}),
             "top-only=IGNORED a/top-only=NOT_MATCHED y.log=IGNORED a=NOT_MATCHED ");
 }
 
 TEST_F(WorkTreeTest, AFolderInsideAnIgnoredOneHasEverythingIgnored) {
-  CCountedFolderRules counted;
-  counted.Load(m_tree.Folder("gen/sub"));
-  EXPECT_EQ(Verdicts(counted.Rules(), {{"a.c", FALSE}, {"deeper", TRUE}}), "a.c=IGNORED deeper=IGNORED ");
-  CIgnoreRules below(&counted.Rules(), _T("deeper/"));
+  CIgnoreRules top(nullptr, _T(""));
+  LoadTop(top, m_tree.Folder("gen/sub"));
+  EXPECT_EQ(Verdicts(top, {{"a.c", FALSE}, {"deeper", TRUE}}), "a.c=IGNORED deeper=IGNORED ");
+  CIgnoreRules below(&top, _T("deeper/"));
   EXPECT_EQ(VerdictName(MatchOf(below, "deeper/a.c")), std::string("IGNORED"));
 }
 
@@ -285,26 +291,26 @@ TEST(CountedFolderTest, AGitFileMarksTheTopToo) {
   CTempTree tree;
   tree.AddFile(".git", "gitdir: elsewhere\n");
   tree.AddFile(".gitignore", "*.o\n");
-  CCountedFolderRules counted;
-  counted.Load(tree.Folder("src"));
-  EXPECT_EQ(VerdictName(MatchOf(counted.Rules(), "a.o")), std::string("IGNORED"));
+  CIgnoreRules top(nullptr, _T(""));
+  LoadTop(top, tree.Folder("src"));
+  EXPECT_EQ(VerdictName(MatchOf(top, "a.o")), std::string("IGNORED"));
 }
 
 TEST(CountedFolderTest, OutsideAWorkTreeOnlyTheFolderItselfHasRules) {
   CTempTree tree;
   tree.AddFile(".gitignore", "*.o\n");
   tree.AddFile("src/.gitignore", "*.tmp\n");
-  CCountedFolderRules counted;
-  counted.Load(tree.Folder("src"));
-  EXPECT_EQ(Verdicts(counted.Rules(), {{"a.o", FALSE}, {"a.tmp", FALSE}}), "a.o=NOT_MATCHED a.tmp=IGNORED ");
+  CIgnoreRules top(nullptr, _T(""));
+  LoadTop(top, tree.Folder("src"));
+  EXPECT_EQ(Verdicts(top, {{"a.o", FALSE}, {"a.tmp", FALSE}}), "a.o=NOT_MATCHED a.tmp=IGNORED ");
 }
 
 // ---- --exclude by path. ----
 
 struct ExcludeCase {
   const char* pszExclude;
-  ExcludeProblem problem;
-  const char* pszPath;  // with problem EXCLUDE_OK: a path below the folder counted, and whether it matches
+  const char* pszMistake;  // a word of the reason it could never match; nullptr when it can
+  const char* pszPath;     // when it can: a path below the folder counted, and whether it matches
   BOOL bFolder;
   BOOL bMatches;
 };
@@ -316,39 +322,44 @@ class ExcludePatternTest : public ::testing::TestWithParam<ExcludeCase> {};
 TEST_P(ExcludePatternTest, MakesAPatternOrSaysWhyItCannotMatch) {
   const ExcludeCase& c = GetParam();
   CPathPattern pattern;
-  ASSERT_EQ(MakeExcludePattern(Text(c.pszExclude), pattern), c.problem);
-  if (c.problem == EXCLUDE_OK) {
+  CString strMistake;
+  BOOL bMade = ParseExcludePattern(Text(c.pszExclude), pattern, strMistake);
+  if (c.pszMistake == nullptr) {
+    ASSERT_TRUE(bMade) << Narrow(strMistake);
     EXPECT_EQ(pattern.Matches(Text(c.pszPath), c.bFolder), c.bMatches);
+  } else {
+    ASSERT_FALSE(bMade);
+    EXPECT_NE(Narrow(strMistake).find(c.pszMistake), std::string::npos) << Narrow(strMistake);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ExcludePatternTest,
-    ::testing::Values(ExcludeCase{"engine/Parallel*", EXCLUDE_OK, "engine/ParallelWalk.cpp", FALSE, TRUE},
-                      ExcludeCase{"engine/Parallel*", EXCLUDE_OK, "x/engine/ParallelWalk.cpp", FALSE, FALSE},
-                      ExcludeCase{"tests/engine", EXCLUDE_OK, "tests/engine", TRUE, TRUE},
-                      ExcludeCase{"/build", EXCLUDE_OK, "build", TRUE, TRUE},
-                      ExcludeCase{"/build", EXCLUDE_OK, "src/build", TRUE, FALSE},
-                      ExcludeCase{"docs/", EXCLUDE_OK, "src/docs", TRUE, TRUE},
-                      ExcludeCase{"docs/", EXCLUDE_OK, "docs", FALSE, FALSE},
-                      ExcludeCase{"**/gen/*.c", EXCLUDE_OK, "a/gen/x.c", FALSE, TRUE},
-                      ExcludeCase{"../x", EXCLUDE_DOT_PART, "", FALSE, FALSE},
-                      ExcludeCase{"a/../b", EXCLUDE_DOT_PART, "", FALSE, FALSE},
-                      ExcludeCase{"./a/", EXCLUDE_DOT_PART, "", FALSE, FALSE},
-                      ExcludeCase{"a/..", EXCLUDE_DOT_PART, "", FALSE, FALSE},
-                      ExcludeCase{"a/..b/", EXCLUDE_OK, "a/..b", TRUE, TRUE},
-                      ExcludeCase{"#x/y", EXCLUDE_NO_PATTERN, "", FALSE, FALSE},
+    ::testing::Values(ExcludeCase{"engine/Parallel*", nullptr, "engine/ParallelWalk.cpp", FALSE, TRUE},
+                      ExcludeCase{"engine/Parallel*", nullptr, "x/engine/ParallelWalk.cpp", FALSE, FALSE},
+                      ExcludeCase{"tests/engine", nullptr, "tests/engine", TRUE, TRUE},
+                      ExcludeCase{"/build", nullptr, "build", TRUE, TRUE},
+                      ExcludeCase{"/build", nullptr, "src/build", TRUE, FALSE},
+                      ExcludeCase{"docs/", nullptr, "src/docs", TRUE, TRUE},
+                      ExcludeCase{"docs/", nullptr, "docs", FALSE, FALSE},
+                      ExcludeCase{"**/gen/*.c", nullptr, "a/gen/x.c", FALSE, TRUE},
+                      ExcludeCase{"../x", "..", "", FALSE, FALSE},
+                      ExcludeCase{"a/../b", "..", "", FALSE, FALSE},
+                      ExcludeCase{"./a/", "..", "", FALSE, FALSE},
+                      ExcludeCase{"a/..", "..", "", FALSE, FALSE},
+                      ExcludeCase{"a/..b/", nullptr, "a/..b", TRUE, TRUE},
+                      ExcludeCase{"#x/y", "comment", "", FALSE, FALSE},
 #ifdef _WIN32
-                      ExcludeCase{"engine\\Parallel*", EXCLUDE_OK, "engine/ParallelWalk.cpp", FALSE, TRUE},
-                      ExcludeCase{"\\build", EXCLUDE_OK, "src/build", TRUE, FALSE},
-                      ExcludeCase{"C:\\x", EXCLUDE_ABSOLUTE, "", FALSE, FALSE},
-                      ExcludeCase{"c:x/y", EXCLUDE_ABSOLUTE, "", FALSE, FALSE},
-                      ExcludeCase{"\\\\server\\share", EXCLUDE_ABSOLUTE, "", FALSE, FALSE},
-                      ExcludeCase{"a\\..\\b", EXCLUDE_DOT_PART, "", FALSE, FALSE}
+                      ExcludeCase{"engine\\Parallel*", nullptr, "engine/ParallelWalk.cpp", FALSE, TRUE},
+                      ExcludeCase{"\\build", nullptr, "src/build", TRUE, FALSE},
+                      ExcludeCase{"C:\\x", "absolute", "", FALSE, FALSE},
+                      ExcludeCase{"c:x/y", "absolute", "", FALSE, FALSE},
+                      ExcludeCase{"\\\\server\\share", "absolute", "", FALSE, FALSE},
+                      ExcludeCase{"a\\..\\b", "..", "", FALSE, FALSE}
 #else
                       // Outside Windows '\\' escapes, as in a .gitignore.
-                      ExcludeCase{"a\\*/b", EXCLUDE_OK, "a*/b", FALSE, TRUE},
-                      ExcludeCase{"a\\*/b", EXCLUDE_OK, "ax/b", FALSE, FALSE}
+                      ExcludeCase{"a\\*/b", nullptr, "a*/b", FALSE, TRUE},
+                      ExcludeCase{"a\\*/b", nullptr, "ax/b", FALSE, FALSE}
 #endif
                       ));
 
@@ -386,6 +397,18 @@ INSTANTIATE_TEST_SUITE_P(
         FolderPathCase{"/build", "/", FALSE}  // at the root both readings agree
 #endif
         ));
+
+TEST(PathPatternKindTest, ASeparatorAnywhereMakesAPath) {
+  EXPECT_TRUE(IsPathPattern(_T("docs/")));
+  EXPECT_TRUE(IsPathPattern(_T("/build")));
+  EXPECT_TRUE(IsPathPattern(_T("engine/Parallel*")));
+  EXPECT_FALSE(IsPathPattern(_T("*.c")));
+#ifdef _WIN32
+  EXPECT_TRUE(IsPathPattern(_T("engine\\Parallel*")));
+#else
+  EXPECT_FALSE(IsPathPattern(_T("a\\*b")));  // an escape there
+#endif
+}
 
 TEST(GitFolderNameTest, OnlyGitsOwnFolder) {
   EXPECT_TRUE(IsGitFolderName(_T(".git")));
