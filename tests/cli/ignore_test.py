@@ -100,11 +100,12 @@ class TreeTest(unittest.TestCase):
 
 class GitignoreTest(TreeTest):
     """Each tree becomes a work tree; git says what it ignores, on a copy of the tree as the walk
-    sees it (links followed: git will not look beyond a link), and the program must list the rest."""
+    sees it (links followed: git will not look beyond a link), and the program must list the rest.
+    No pattern of these trees tells a linked folder from a file, as the copy cannot."""
 
     TOP_RULES = (b"# a comment, then negation, anchors, folders only and double stars\n"
                  b"*.tmp\n!keep.tmp\nbuild/\n/only-top.c\n**/gen/*.c\ndocs/**/*.md\n!docs/**/README.md\n"
-                 b"a/**/z.c\nthird/\ntrailing.c   \nescaped\\ space.c\\ \n\\#hash.c\n")
+                 b"a/**/z.c\ntrailing.c   \nescaped\\ space.c\\ \n\\#hash.c\n")
     FILES = ["a.c", ".hidden.c", "keep.tmp", "x.tmp", "only-top.c", "src/only-top.c", "src/build", "build/out.c",
              "build/keep.tmp", "src/gen/g.c", "gen/h.c", "gen/h.h", "src/gen/more/deep.c", "docs/guide.md",
              "docs/api/ref.md", "docs/api/README.md", "docs/api/notes.txt", "a/z.c", "a/b/c/z.c", "a/b/y.c",
@@ -123,7 +124,7 @@ class GitignoreTest(TreeTest):
         # Windows line ends, a byte-order mark and no line end at the end.
         self.make("docs/.gitignore", b"\xef\xbb\xbf!guide.md\r\n!/real/*.md")
         self.link("linked", "src")                    # a linked folder: its rules hold below it too
-        self.link("third", "docs")                    # a folder-only pattern takes a linked folder
+        self.link("third", "docs")
         self.link("soft.tmp", "keep.tmp")             # a link to a file is judged by its own name
         self.link("soft.c", "x.tmp")
         self.hard_link("hard.c", "a.c")
@@ -157,10 +158,10 @@ class GitignoreTest(TreeTest):
         # The tree holds each kind of verdict, so that the comparison says something.
         for name in ["keep.tmp", "src/x.tmp", "linked/x.tmp", "docs/guide.md", "docs/api/README.md", "keep.log",
                      "src/app.log", "src/gen/more/deep.c", "src/build", "src/deeper/local.c", "hard.c",
-                     "docs/real/r.md", "escaped space.c", ".gitignore", "src/.gitignore"]:
+                     "docs/real/r.md", "escaped space.c", ".gitignore", "src/.gitignore", "third/api/ref.md"]:
             self.assertIn(name, kept)
         for name in ["x.tmp", "soft.tmp", "build/out.c", "only-top.c", "gen/h.c", "src/gen/g.c", "docs/api/ref.md",
-                     "a/b/c/z.c", "src/local.c", "linked/local.c", "src/sub/s.c", "app.log", "third/guide.md",
+                     "a/b/c/z.c", "src/local.c", "linked/local.c", "src/sub/s.c", "app.log",
                      "trailing.c", "#hash.c", "src/#hash.c", "src/hard.tmp"] + ([] if self.counter.wine else self.NATIVE_FILES):
             self.assertNotIn(name, kept)
         self.assertEqual(self.listed("--gitignore", "--all", "-r", "--files", self.counter.path(self.root)),
@@ -174,6 +175,19 @@ class GitignoreTest(TreeTest):
         src = os.path.join(self.root, "src")
         self.assertEqual(self.listed("--gitignore", "--all", "-r", "--files", self.counter.path(src)),
                          self.program_paths(src, below))
+
+    def test_a_link_is_judged_as_git_judges_it_a_file_whatever_it_leads_to(self):
+        self.make("real/x.c", b"\n")
+        self.make("real/y.c", b"\n")
+        self.make(".gitignore", b"vendor/\nlinked-file/\nreal/y.c\n")
+        self.link("vendor", "real")
+        self.link("linked-file", "real/x.c")
+        self.assertEqual(git("init", "-q", ".", cwd=self.root).returncode, 0)
+        done = git("check-ignore", "--no-index", "vendor", "linked-file", "real", cwd=self.root)
+        self.assertEqual((done.returncode, done.stdout), (1, b""), done.stderr)  # none of the three
+        self.assertEqual(self.listed("--gitignore", "--all", "-r", "--files", self.counter.path(self.root)),
+                         self.program_paths(self.root, [".gitignore", "real/x.c", "vendor/x.c", "vendor/y.c",
+                                                        "linked-file"]))
 
     def test_an_ignore_file_that_cannot_be_read_stops_the_count_and_is_named(self):
         self.make("a.c", b"\n")
