@@ -265,10 +265,7 @@ void AppendPatterns(const char* pText, size_t nLength, CPatternList& patterns) {
   }
 }
 
-// The bytes of a file; FALSE when it cannot be opened. A failed read raises.
-BOOL ReadWholeFile(const CString& strPath, CFileText& text) {
-  CStdioFile file;
-  if (!file.Open(strPath, CStdioFile::modeRead)) return FALSE;
+void ReadOpenFile(CStdioFile& file, CFileText& text) {
   for (;;) {
     size_t nHave = text.size();
     text.resize(nHave + READ_CHUNK);
@@ -279,6 +276,18 @@ BOOL ReadWholeFile(const CString& strPath, CFileText& text) {
     if (nRead == 0) break;
   }
   file.Close();
+}
+
+// The bytes of a file; FALSE when it cannot be opened. A file held open by someone else (Windows
+// opens without sharing) raises: leaving its rules out would count what git ignores.
+BOOL ReadWholeFile(const CString& strPath, CFileText& text) {
+  CStdioFile file;
+  CFileException error(CFileException::genericException, 0, strPath);
+  if (!file.Open(strPath, CStdioFile::modeRead, &error)) {
+    if (AfxIsHeldByAnother(error.m_lOsError)) AfxThrowFileException(error.m_cause, error.m_lOsError, strPath);
+    return FALSE;
+  }
+  ReadOpenFile(file, text);
   return TRUE;
 }
 
@@ -405,6 +414,12 @@ CIgnoreRules::Verdict CIgnoreRules::Match(const CString& strRelativePath, BOOL b
   }
   if (pTop->m_pAbove == nullptr) return NOT_MATCHED;
   return MatchFiles(pTop->m_pAbove->m_files, pTop->m_pAbove->m_countedFromTop + path, bFolder);
+}
+
+void AddOpenIgnoreFile(CIgnoreRules& rules, CStdioFile& file) {
+  CFileText text;
+  ReadOpenFile(file, text);
+  rules.AddFileText(text.data(), text.size());
 }
 
 BOOL LoadIgnoreFile(CIgnoreRules& rules, const CString& strPath) {

@@ -69,8 +69,12 @@ class CIgnoreRules {
 
 // Adds the lines of the ignore file at strPath. FALSE, adding nothing, when it cannot be opened (no
 // such file, or one that the class layer refuses to open, as the count passes over such files too);
-// raises CFileException when a read fails.
+// raises CFileException when a read fails, or when someone else holds the file open (Windows).
 BOOL LoadIgnoreFile(CIgnoreRules& rules, const CString& strPath);
+// The same for a file the caller opened, as a parallel walk opens what its workers may hold too;
+// closes it.
+class CStdioFile;
+void AddOpenIgnoreFile(CIgnoreRules& rules, CStdioFile& file);
 
 // What holds at the folder counted (strTopFolder, absolute) beyond its own .gitignore, which the
 // caller loads after: the .git/info/exclude of its work tree's top, and when that top lies higher
