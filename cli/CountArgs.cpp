@@ -231,15 +231,28 @@ BOOL CCountArgs::TakeExtension(const CString& strName) {
   return TRUE;
 }
 
-// A pattern with a separator inside or at its start is a path; one that ends in '/' alone is still
-// a name, of folders only, as git reads it.
+// A pattern with a separator anywhere is a path from FOLDER, by git's rules; one without is a name.
 BOOL CCountArgs::TakeExclusion(const CString& strPattern) {
   if (strPattern.IsEmpty()) return Fail(_T("--exclude needs a pattern"));
+  if (!IsPathPattern(strPattern)) {
+    m_exclusion.AddWildcard(strPattern);
+    return TRUE;
+  }
   CString strMistake;
   CPathPattern pattern;
   if (!ParseExcludePattern(strPattern, pattern, strMistake)) return Fail(_T("--exclude ") + strPattern + _T(": ") + strMistake);
-  if (IsPathPattern(strPattern)) m_exclusion.AddPathPattern(pattern);
-  else m_exclusion.AddWildcard(strPattern);
+  m_exclusion.AddPathPattern(pattern);
+  m_pathExclusions.push_back(strPattern);
+  return TRUE;
+}
+
+BOOL CCountArgs::CheckExclusionsAgainst(const CString& strFolder) {
+  for (const CString& strPattern : m_pathExclusions) {
+    if (ExcludeNamesFolderPath(strPattern, strFolder)) {
+      return Fail(_T("--exclude ") + strPattern + _T(": a path from FOLDER is wanted, not the absolute path of ") +
+                  strFolder + _T(" (a leading '/' means FOLDER itself)"));
+    }
+  }
   return TRUE;
 }
 

@@ -30,6 +30,10 @@ class CCountArgs {
   BOOL m_bJson = FALSE;
   CString m_strError;
 
+  // FALSE, with m_strError, when a path given to --exclude begins with the absolute path of the
+  // folder counted: as a path from that folder it could never match what the user meant.
+  BOOL CheckExclusionsAgainst(const CString& strFolder);
+
   // TRUE when some kind of entry is chosen, so that anything can be counted at all.
   BOOL ChoosesAKind() const { return m_request.m_kinds.ChoosesAny(); }
 
@@ -58,6 +62,8 @@ class CCountArgs {
   BOOL TakeJobs(const CString& strCount);
 
   BOOL Fail(const CString& strMistake);
+
+  std::vector<CString> m_pathExclusions;  // as given, for CheckExclusionsAgainst
 };
 
 // The --help text, ending in a line break.

@@ -132,19 +132,24 @@ int CountFolders(const CCountArgs& parsed, const std::vector<CString>& folders) 
   return Print(FormatReport(parsed.m_request.m_kinds, counts, form), bFailed ? EXIT_FAILED : EXIT_COUNTED);
 }
 
+int TellUsageMistake(const CCountArgs& parsed) {
+  Tell(parsed.m_strError);
+  CConsole::Write(CConsole::STREAM_ERR, _T("Try 'quarvel-count --help' for more information.\n"));
+  return EXIT_USAGE;
+}
+
 int RunCount(const std::vector<CString>& args) {
   CCountArgs parsed;
-  if (!parsed.Parse(args)) {
-    Tell(parsed.m_strError);
-    CConsole::Write(CConsole::STREAM_ERR, _T("Try 'quarvel-count --help' for more information.\n"));
-    return EXIT_USAGE;
-  }
+  if (!parsed.Parse(args)) return TellUsageMistake(parsed);
   if (parsed.m_action == CCountArgs::ACTION_HELP) return Print(CountUsage(), EXIT_COUNTED);
   if (parsed.m_action == CCountArgs::ACTION_VERSION) {
     return Print(CString(_T("quarvel-count ")) + _T(QUARVEL_VERSION) + _T("\n"), EXIT_COUNTED);
   }
   std::vector<CString> folders;
   if (!MakeFoldersAbsolute(parsed, folders)) return EXIT_USAGE;
+  for (const CString& strFolder : folders) {
+    if (!parsed.CheckExclusionsAgainst(strFolder)) return TellUsageMistake(parsed);
+  }
   // The dialog, too, counts 0 with no box ticked; a user who forgot is told.
   if (!parsed.ChoosesAKind()) Tell(_T("no kind chosen, so nothing is counted: choose with --ext LIST or --all"));
   return CountFolders(parsed, folders);

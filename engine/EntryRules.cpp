@@ -34,7 +34,16 @@ BOOL CEntryRules::MayEnter(const CString& strFolder) const {
   return AfxGetPathIdentity(strFolder, folder) && folder.m_nVolume == m_top.m_nVolume;
 }
 
-void CEntryRules::LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop) const {
+void CEntryRules::LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop, CWorkerOpens* pOpens) const {
   if (bTop) LoadTopIgnoreRules(rules, strFolder);
-  LoadIgnoreFile(rules, strFolder + AFX_PATH_SEP + _T(".gitignore"));
+  CString strPath = strFolder + AFX_PATH_SEP + _T(".gitignore");
+  if (pOpens == nullptr) {
+    LoadIgnoreFile(rules, strPath);
+    return;
+  }
+  CWorkerOpens::CHold hold;
+  CStdioFile file;
+  LONGLONG lOsError = 0;
+  if (pOpens->Open(file, strPath, COpenHint(), hold, &lOsError)) AddOpenIgnoreFile(rules, file);
+  else RaiseIfNoReasonToPassOver(lOsError, strPath);
 }

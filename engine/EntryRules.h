@@ -3,6 +3,7 @@
 
 #include "CountRequest.h"
 #include "PathPattern.h"
+#include "WorkerOpens.h"
 #include "afxfile.h"
 
 // A folder being walked, as the decisions on its entries need it.
@@ -32,8 +33,9 @@ class CEntryRules {
   BOOL MayEnter(const CString& strFolder) const;
   // A subfolder's place below its parent's.
   static CString RelativeOf(const CFolderPlace& parent, const CString& strName) { return parent.m_strRelative + strName + _T("/"); }
-  // With --gitignore: the rules of a folder entered, on top of its parent's (nullptr for the top).
-  void LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop) const;
+  // With --gitignore: the rules of a folder entered, on top of its parent's. pOpens: the opens of
+  // a parallel walk's workers, which may hold the same .gitignore under another name.
+  void LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop, CWorkerOpens* pOpens = nullptr) const;
 
  private:
   const CCountRequest& m_request;

@@ -48,7 +48,7 @@ BOOL CFolderLister::Enter(CFolderNode& node) {
   }
   if (!m_rules.MayEnter(node.m_strFolder)) return FALSE;
   if (m_rules.Request().m_bGitignore) {
-    m_rules.LoadIgnoreRules(node.m_ignore, node.m_strFolder, node.m_pParent == nullptr);
+    m_rules.LoadIgnoreRules(node.m_ignore, node.m_strFolder, node.m_pParent == nullptr, &m_opens);
     node.m_place.m_pIgnore = &node.m_ignore;
   }
   try {
