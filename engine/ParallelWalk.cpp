@@ -82,7 +82,7 @@ int CParallelCount::Run(const CString& strPattern) {
 void CParallelCount::StartWorkers() {
   std::unique_ptr<char[]> pSetAside(new (std::nothrow) char[SET_ASIDE]);
   if (!pSetAside) return;
-  CWorkerThreads::ShareMemoryArenas();
+  CWorkerThreads::ShareMemoryArenasUnderALimit();
   std::lock_guard<std::mutex> lock(m_startMutex);  // the workers take their counters once all have started
   m_counters.reserve(static_cast<size_t>(m_budget.Workers()));
   while (m_nWorkers < m_budget.Workers()) {

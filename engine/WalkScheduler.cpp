@@ -32,7 +32,10 @@ CFolderNode* CWalkScheduler::TakeRunnable(int iWorker) {
     for (size_t i = 0; i < stack.size(); ++i) {
       auto it = bOwn ? stack.end() - 1 - static_cast<std::ptrdiff_t>(i) : stack.begin() + static_cast<std::ptrdiff_t>(i);
       CFolderNode* pNode = *it;
-      if (!IsRunnable(*pNode)) continue;
+      if (!IsRunnable(*pNode)) {
+        m_bHeldBack = TRUE;
+        continue;
+      }
       stack.erase(it);
       if (!pNode->m_bStarted && !pNode->m_bHoldsHandle) {
         m_budget.HoldFolder();
@@ -87,6 +90,10 @@ void CWalkScheduler::Stop() {
 }
 
 // With the lock held: what held a listing back may have changed, so every idle worker looks again.
+// Only then: a folder's handle goes back once for every folder, and waking workers that have
+// nothing to take would only make them queue for the lock.
 void CWalkScheduler::Wake() {
-  if (m_nIdle > 0) m_workReady.notify_all();
+  if (!m_bHeldBack || m_nIdle == 0) return;
+  m_bHeldBack = FALSE;
+  m_workReady.notify_all();
 }

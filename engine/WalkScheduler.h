@@ -54,6 +54,7 @@ class CWalkScheduler {
   const CFolderNode* m_pAwaited = nullptr;  // alive while set: the merge clears it before moving on
   BOOL m_bStopped = FALSE;
   int m_nIdle = 0;
+  BOOL m_bHeldBack = FALSE;  // a waiting folder was held back by a limit since the last Wake
   // Added by workers, taken off by the merge; read under m_mutex when deciding.
   std::atomic<uint64_t> m_nAhead{0};
 };

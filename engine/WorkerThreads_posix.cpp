@@ -1,6 +1,7 @@
 #include "WorkerThreads.h"
 
 #include <sched.h>
+#include <sys/resource.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -17,8 +18,11 @@ int CWorkerThreads::ProcessorsAvailable() {
   return nOnline > 0 ? static_cast<int>(nOnline) : 1;
 }
 
-void CWorkerThreads::ShareMemoryArenas() {
+void CWorkerThreads::ShareMemoryArenasUnderALimit() {
 #ifdef __GLIBC__
-  ::mallopt(M_ARENA_MAX, 1);
+  rlimit space, data;
+  BOOL bLimited = (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) ||
+                  (::getrlimit(RLIMIT_DATA, &data) == 0 && data.rlim_cur != RLIM_INFINITY);
+  if (bLimited) ::mallopt(M_ARENA_MAX, 1);
 #endif
 }

@@ -16,4 +16,4 @@ int CWorkerThreads::ProcessorsAvailable() {
 }
 
 // The process heap is one for every thread already.
-void CWorkerThreads::ShareMemoryArenas() {}
+void CWorkerThreads::ShareMemoryArenasUnderALimit() {}
