@@ -531,14 +531,16 @@ class LinkedTreeTest(TreeTest):
         self.link("gone.c", "nowhere")
         self.link("sub/deep/up", "..")               # back up the path: not entered again
 
-    def expected_files(self, folder, kinds, excluded=(), follow=True):
+    def expected_files(self, folder, kinds, excluded=(), follow=True, follow_file_links=None):
         """The counted files in the walk's order: each folder's entries as the file system lists
         them, a file before the walk of a folder listed after it, no folder twice on one path."""
         files = []
 
         def walk(path, on_path):
             for entry in self.listing(path):
-                if entry.name in excluded or (not follow and entry.is_symlink()):
+                if entry.name in excluded:
+                    continue
+                if entry.is_symlink() and not (follow if entry.is_dir() or follow_file_links is None else follow_file_links):
                     continue
                 if any(entry.name.endswith("." + k) for k in kinds) and entry.is_file():
                     with open(entry.path, "rb") as f:
@@ -644,8 +646,10 @@ class ChoicesTest(LinkedTreeTest):
         self.make_linked_tree()
         for args in [["-P"], ["--no-follow"]]:
             with self.subTest(args=args):
-                files = self.expected_files(self.root, ["c", "h"], follow=False)
-                self.assertEqual(len(files), 7)
+                # Windows marks a link as a reparse point, but Wine only a link to a folder: a
+                # link to a file is a plain file to Windows code under Wine, and counts.
+                files = self.expected_files(self.root, ["c", "h"], follow=False, follow_file_links=self.counter.wine)
+                self.assertEqual(len(files), 8 if self.counter.wine else 7)
                 total = sum(a for a, _ in files)
                 self.assertEqual(self.count(*args, "--files", "--ext", "c,h", "-r", self.root),
                                  (0, self.file_lines(files) + total_line(total), b""))
