@@ -1,14 +1,13 @@
 #include "PathPattern.h"
 
+#include "PathPattern_platform.h"
+
 #include "afxfile.h"
 #include "afxpath.h"
 
 #include <cstring>
 #include <deque>
 #include <new>
-#ifdef _WIN32
-#include <cwctype>
-#endif
 
 namespace {
 
@@ -225,20 +224,12 @@ CString WithoutClosingSeparator(const CString& strFolder) {
   return n > AfxDriveLength(strFolder) + 1 && AfxIsPathSeparator(strFolder[n - 1]) ? strFolder.Left(n - 1) : strFolder;
 }
 
-#ifdef _WIN32
-BOOL IsSeparatorForUser(XCHAR ch) { return ch == '/' || ch == '\\'; }
-#else
-BOOL IsSeparatorForUser(XCHAR ch) { return ch == '/'; }
-#endif
 
 // A path as a pattern written by a user may spell it: '/' between parts, and on Windows in any case.
 CString ComparableForm(const CString& strPath) {
   CString strForm;
   for (int i = 0; i < strPath.GetLength(); ++i) {
-    XCHAR ch = strPath[i];
-#ifdef _WIN32
-    ch = static_cast<XCHAR>(std::towupper(ch));
-#endif
+    XCHAR ch = FoldCaseForUser(strPath[i]);
     strForm += IsSeparatorForUser(ch) || AfxIsPathSeparator(ch) ? _T('/') : ch;
   }
   return strForm;
@@ -302,21 +293,6 @@ BOOL ReadWholeFile(const CString& strPath, CFileText& text) {
 
 }  // namespace
 
-#ifdef _WIN32
-CGitBytes GitBytesOf(const CString& str) {
-  CGitBytes bytes;
-  if (str.IsEmpty()) return bytes;
-  int nBytes = ::WideCharToMultiByte(CP_UTF8, 0, str.GetString(), str.GetLength(), nullptr, 0, nullptr, nullptr);
-  bytes.resize(static_cast<size_t>(nBytes));
-  ::WideCharToMultiByte(CP_UTF8, 0, str.GetString(), str.GetLength(), &bytes[0], nBytes, nullptr, nullptr);
-  return bytes;
-}
-#else
-CGitBytes GitBytesOf(const CString& str) {
-  CNativePath native = AfxPathToNative(str);
-  return CGitBytes(native.begin(), native.end());
-}
-#endif
 
 BOOL CPathPattern::Parse(const CString& strLine) {
   CGitBytes line = GitBytesOf(strLine);
@@ -497,14 +473,6 @@ void LoadTopIgnoreRules(CIgnoreRules& rules, const CString& strTopFolder) {
   rules.m_pAbove = std::move(pAbove);
 }
 
-BOOL IsGitFolderName(const CString& strName) {
-#ifdef _WIN32
-  // Names differ by case alone are one name there.
-  return ::lstrcmpiW(strName.GetString(), L".git") == 0;
-#else
-  return strName == _T(".git");
-#endif
-}
 
 BOOL IsPathPattern(const CString& strPattern) {
   for (int i = 0; i < strPattern.GetLength(); ++i) {
@@ -518,13 +486,10 @@ BOOL ParseExcludePattern(const CString& strPattern, CPathPattern& pattern, CStri
   for (int i = 0; i < strPattern.GetLength(); ++i) {
     strLine += IsSeparatorForUser(strPattern[i]) ? _T('/') : strPattern[i];
   }
-#ifdef _WIN32
-  BOOL bDrive = strLine.GetLength() >= 2 && strLine[1] == ':';
-  if (bDrive || strLine.Left(2) == _T("//")) {
+  if (IsAbsoluteForUser(strLine)) {
     strMistake = _T("an absolute path never matches: give the path from the folder counted");
     return FALSE;
   }
-#endif
   for (int iPart = 0; iPart <= strLine.GetLength();) {
     int iSlash = strLine.Find(_T('/'), iPart);
     if (iSlash < 0) iSlash = strLine.GetLength();
