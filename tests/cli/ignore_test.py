@@ -2,33 +2,17 @@
 """quarvel-count --gitignore against git itself, and --exclude by path: the native program, or the
 Windows program under Wine, on real trees with links of every kind."""
 
-import argparse
 import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
+# The program is run, and its trees made, as in the other command-line tests; so is main.
+from cli_test import TRY_HELP, TreeTest, main
+
 JOBS_CHOICES = [["--jobs", "1"], []]
-TRY_HELP = b"Try 'quarvel-count --help' for more information.\n"
-WINE_VOLUME_NOTE = re.compile(rb"wine: Read access denied for device [^\n]*(\n|$)")
-
-
-class Counter:
-    def __init__(self, exe, wine_run):
-        self.command = [wine_run, exe] if wine_run else [exe]
-        self.wine = bool(wine_run)
-
-    def path(self, posix_path):
-        # Wine's drive Z: is the POSIX root.
-        return "Z:" + posix_path.replace("/", "\\") if self.wine else posix_path
-
-    def run(self, *args):
-        done = subprocess.run(self.command + list(args), stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
-        err = WINE_VOLUME_NOTE.sub(b"", done.stderr) if self.wine else done.stderr
-        return done.returncode, done.stdout, err
 
 
 def git(*args, cwd, stdin=b""):
@@ -41,22 +25,8 @@ def git(*args, cwd, stdin=b""):
         shutil.rmtree(home)
 
 
-class TreeTest(unittest.TestCase):
-    counter = None
-
-    def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="quarvel-ignore-")
-        self.addCleanup(shutil.rmtree, self.root)
-
-    def make(self, relative, content=b""):
-        path = os.path.join(self.root, relative)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(content)
-        return path
-
-    def link(self, relative, target):
-        os.symlink(target, os.path.join(self.root, relative))
+class IgnoreTreeTest(TreeTest):
+    """The command-line tests' trees, and what git and a walk that follows links see in them."""
 
     def hard_link(self, relative, existing):
         os.link(os.path.join(self.root, existing), os.path.join(self.root, relative))
@@ -98,7 +68,7 @@ class TreeTest(unittest.TestCase):
         return {self.counter.path(os.path.join(folder, r)) for r in relatives}
 
 
-class GitignoreTest(TreeTest):
+class GitignoreTest(IgnoreTreeTest):
     """Each tree becomes a work tree; git says what it ignores, on a copy of the tree as the walk
     sees it (links followed: git will not look beyond a link), and the program must list the rest.
     No pattern of these trees tells a linked folder from a file, as the copy cannot."""
@@ -202,7 +172,7 @@ class GitignoreTest(TreeTest):
                 self.assertTrue(err.startswith(b"An unknown error occurred while accessing %s.\n" % failing), err)
 
 
-class ExcludePathTest(TreeTest):
+class ExcludePathTest(IgnoreTreeTest):
     FILES = ["engine/ParallelWalk.cpp", "engine/ParallelWalk.h", "engine/FolderWalk.cpp", "tests/engine/WalkTest.cpp",
              "tests/cli/cli_test.py", "build/x.c", "src/build/y.c", "docs/a.md", "src/docs/b.md", "src/x/docs",
              "gen/y.c", "a/gen/x.c", "a/gen/n.h", "a/gen/sub/z.c", ".hidden.c", "main.c"]
@@ -261,15 +231,6 @@ class ExcludePathTest(TreeTest):
                     self.assertEqual((code, out), (2, b""), err)
                     self.assertRegex(err, rb"^quarvel-count: [^\n]+\n" + re.escape(TRY_HELP) + rb"$")
                     self.assertIn(pattern.encode(), err)
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--wine", help="run the program through this Wine launcher")
-    options, rest = parser.parse_known_args()
-    TreeTest.counter = Counter(os.path.abspath(options.exe), options.wine and os.path.abspath(options.wine))
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
 if __name__ == "__main__":
