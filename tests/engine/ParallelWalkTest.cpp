@@ -1,10 +1,15 @@
-// The parallel walk's opens: one file reached under many names, and files another program holds.
+// The parallel walk's opens: one file reached under many names, and files another program holds;
+// and the bound on the work its workers run ahead of the merge.
+#include "FolderLister.h"
 #include "OtherProcess.h"
 #include "ParallelWalk.h"
 #include "TempTree.h"
+#include "WalkScheduler.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -40,6 +45,41 @@ TEST(ParallelWalk, JobsNeverKeepEachOtherOutButAnotherProgramStillDoes) {
     }
   }
   EXPECT_EQ(WalkOutcome(Options("c sub"), tree.Pattern()), strHeld);
+}
+
+// An observer that holds the merge up at the first file, as a slow reader of the output would: the
+// workers measure on meanwhile, but no further than the bound lets them.
+class CStallingObserver : public CWalkObserver {
+ public:
+  BOOL WantsEachFile() const override { return TRUE; }
+  void OnFileCounted(Kind, const CString&, const CFileMeasure&) override {
+    if (m_bStalled) return;
+    m_bStalled = TRUE;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  void OnProgress(LONGLONG nFiles, LONGLONG) override {
+    if (m_bStalled && m_nMeasuredAfterStall < 0) m_nMeasuredAfterStall = nFiles;
+  }
+  BOOL m_bStalled = FALSE;
+  LONGLONG m_nMeasuredAfterStall = -1;
+};
+
+TEST(ParallelWalk, WorkersRunNoFurtherAheadOfTheMergeThanTheBound) {
+  CTempTree tree;
+  const int nFolders = 100, nFiles = 300;  // far more files than the bound
+  for (int d = 0; d < nFolders; ++d) {
+    for (int f = 0; f < nFiles; ++f) tree.AddFile("d" + std::to_string(d) + "/f" + std::to_string(f) + ".c", "");
+  }
+  const int nJobs = 4;
+  CStallingObserver observer;
+  CCountRequest request(Options("c sub"));
+  CCountResult result;
+  CountTreeInParallel(request, tree.Pattern(), nJobs, result, &observer);
+  EXPECT_EQ(result.m_sums.Total(), nFolders * nFiles);
+  // Besides the bound, each worker may hold one chunk it has listed and not yet published.
+  LONGLONG nMost = CWalkScheduler::AHEAD_LIMIT + nJobs * (CFolderLister::CHUNK_ENTRIES + 1);
+  EXPECT_GE(observer.m_nMeasuredAfterStall, 0);
+  EXPECT_LE(observer.m_nMeasuredAfterStall, nMost);
 }
 
 }  // namespace
