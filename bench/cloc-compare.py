@@ -13,9 +13,7 @@ quarvel-count --code --files --json when --counter names one. --worst N lists th
 the two differ most, to find out why.
 """
 import argparse
-import csv
 import glob
-import io
 import json
 import os
 import subprocess
@@ -92,11 +90,14 @@ def cloc_counts(files, list_path):
         f.writelines(p + "\n" for p in files)
     out = subprocess.run(["cloc", "--skip-uniqueness", "--by-file", "--csv", "--quiet", "--processes=8",
                           f"--list-file={list_path}"], capture_output=True, text=True, check=True).stdout
+    # cloc quotes no field: a name with a comma in it (include/dt-bindings/clock/actions,s500-cmu.h)
+    # is whatever lies between the language and the three counts.
     counts = {}
-    for row in csv.reader(io.StringIO(out)):
-        if len(row) < 5 or row[0] in ("language", "SUM") or not row[2].isdigit():
+    for line in out.splitlines():
+        row = line.split(",")
+        if len(row) < 5 or row[0] in ("language", "SUM") or not all(x.isdigit() for x in row[-3:]):
             continue
-        counts[row[1]] = {"blank": int(row[2]), "comment": int(row[3]), "code": int(row[4])}
+        counts[",".join(row[1:-3])] = {"blank": int(row[-3]), "comment": int(row[-2]), "code": int(row[-1])}
     return counts
 
 
