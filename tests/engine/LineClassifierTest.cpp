@@ -1,0 +1,302 @@
+// The code, comment and blank split: fixtures that state their own counts, short cases of each
+// string and comment form, and random bytes against the line count.
+#include "LineClassifier.h"
+#include "LineCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Counts {
+  long long code, comment, blank;
+  bool operator==(const Counts& o) const { return code == o.code && comment == o.comment && blank == o.blank; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Counts& c) {
+  return os << "code " << c.code << " comment " << c.comment << " blank " << c.blank;
+}
+
+const CLanguage* LanguageFor(const std::string& strExtension) {
+  return FindLanguage(CString(strExtension.begin(), strExtension.end()));
+}
+
+long long LinesOf(const std::string& text) {
+  CLineCounter counter;
+  counter.Feed(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  return counter.Amount() - 1;
+}
+
+// The split of text fed in pieces of the given sizes (the rest in one), with nLines from the count.
+Counts Split(const CLanguage* pLanguage, const std::string& text, const std::vector<size_t>& pieces = {}) {
+  CLineClassifier classifier(pLanguage);
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  size_t at = 0;
+  for (size_t n : pieces) {
+    if (at + n > text.size()) n = text.size() - at;
+    classifier.Feed(p + at, n);
+    at += n;
+  }
+  classifier.Feed(p + at, text.size() - at);
+  CLineSplit split = classifier.Finish(LinesOf(text));
+  return {split.m_nCode, split.m_nComment, split.m_nBlank};
+}
+
+std::vector<size_t> OneByteEach(size_t n) { return std::vector<size_t>(n, 1); }
+
+// ---- Fixtures: each one's first line states its counts ----
+
+struct Fixture {
+  const char* pszName;
+  const char* pszText;
+};
+
+const Fixture FIXTURES[] = {
+#include "code-fixtures.inc"
+};
+
+Counts StatedCounts(const std::string& text) {
+  Counts stated = {-1, -1, -1};
+  std::string first = text.substr(0, text.find('\n'));
+  size_t at = first.find("code ");
+  if (at != std::string::npos) {
+    std::sscanf(first.c_str() + at, "code %lld comment %lld blank %lld", &stated.code, &stated.comment, &stated.blank);
+  }
+  return stated;
+}
+
+TEST(LineClassifierFixtures, EachFixtureHasTheCountsItStates) {
+  std::set<std::string> extensions;
+  for (const Fixture& fixture : FIXTURES) {
+    SCOPED_TRACE(fixture.pszName);
+    std::string name = fixture.pszName;
+    std::string extension = name.substr(name.rfind('.') + 1);
+    const CLanguage* pLanguage = LanguageFor(extension);
+    ASSERT_NE(pLanguage, nullptr);
+    extensions.insert(extension);
+    std::string text = fixture.pszText;
+    Counts stated = StatedCounts(text);
+    ASSERT_GE(stated.blank, 0) << "the first line states no counts";
+    EXPECT_EQ(Split(pLanguage, text), stated);
+    EXPECT_EQ(Split(pLanguage, text, OneByteEach(text.size())), stated) << "fed a byte at a time";
+  }
+  for (const char* psz : {"c", "cpp", "h", "java", "cs", "py"}) EXPECT_EQ(extensions.count(psz), 1u) << psz;
+}
+
+// ---- Short cases of each form ----
+
+struct Case {
+  const char* pszExtension;  // nullptr: a language the table does not know
+  const char* pszText;
+  Counts expected;
+};
+
+void CheckCases(const Case* pCases, size_t nCases) {
+  for (size_t i = 0; i < nCases; ++i) {
+    const Case& c = pCases[i];
+    SCOPED_TRACE(testing::Message() << (c.pszExtension ? c.pszExtension : "(none)") << ": " << c.pszText);
+    const CLanguage* pLanguage = c.pszExtension ? LanguageFor(c.pszExtension) : nullptr;
+    ASSERT_TRUE(c.pszExtension == nullptr || pLanguage != nullptr);
+    std::string text = c.pszText;
+    EXPECT_EQ(Split(pLanguage, text), c.expected);
+    EXPECT_EQ(Split(pLanguage, text, OneByteEach(text.size())), c.expected) << "fed a byte at a time";
+  }
+}
+
+TEST(LineClassifierCases, LinesAndWhiteSpace) {
+  const Case cases[] = {
+      {"c", "", {0, 0, 0}},
+      {"c", "x", {1, 0, 0}},                              // a last line without LF
+      {"c", "x\n \t\v\f\r\n", {1, 0, 1}},                 // every white space character
+      {"c", "x\r\n\r\n// c\r\n", {1, 1, 1}},              // CR LF lines
+      {"c", "x\ry\n\r", {1, 0, 1}},                       // a lone CR is white space inside a line
+      {"c", "/* a\n\n   b */\n", {0, 2, 1}},              // a blank line inside a comment is blank
+      {"c", "/* a */ x;\nx; // a\n", {2, 0, 0}},          // code and a comment make code
+      {"c", "/**/\n*/\n", {1, 1, 0}},                     // a comment ends once
+      {"c", "/* /* */ x */\n", {1, 0, 0}},                // C comments do not nest
+      {"rs", "/* /* */ x */\ny\n", {1, 1, 0}},            // Rust's do
+      {nullptr, "  \n/* x */\n# y\n", {2, 0, 1}},         // no language: blank or code
+      {"c", "// c\n\x1A/* after the end */\n", {0, 1, 0}},
+      {"c", "x\n// c\x1A\n", {1, 1, 0}},                  // 0x1A ends the line it is in too
+  };
+  CheckCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(LineClassifierCases, CFamilyStrings) {
+  const Case cases[] = {
+      {"c", "s = \"/* not\";\n// c\n", {1, 1, 0}},
+      {"c", "s = \"a\\\" // not\";\n", {1, 0, 0}},
+      {"c", "c = '\"'; // c\n/* d */\n", {1, 1, 0}},
+      {"c", "c = '\\''; s = \"/*\";\n// c\n", {1, 1, 0}},
+      {"c", "s = \"a\\\n// in the string\";\n// c\n", {2, 1, 0}},  // a backslash goes on over the line end
+      {"c", "s = \"a\\\r\n// in the string\";\n", {2, 0, 0}},
+      {"c", "s = \"unterminated\n// c\n", {1, 1, 0}},              // a string ends with its line
+      {"c", "#error don't\n/* c */\n", {1, 1, 0}},                 // an apostrophe opens nothing
+      {"cpp", "n = 1'000; // c\n/* d */\n", {1, 1, 0}},             // digit separators
+      {"cpp", "s = R\"(/* )\";\n// c\n", {1, 1, 0}},
+      {"cpp", "s = R\"d(\n)\" // \n)d\";\n// c\n", {3, 1, 0}},
+      {"cpp", "s = LR\"(a)\" /* c */;\n", {1, 0, 0}},
+      {"cpp", "s = uR\"x(\n\n)x\"; // c\n", {2, 0, 1}},            // a blank line in a string is blank
+      {"cpp", "s = XR\"(\\\"(\" /* c\nd */\n", {1, 1, 0}},          // R ends a word that is no prefix
+      {"cs", "s = @\"C:\\\"; // c\n// d\n", {1, 1, 0}},
+      {"cs", "s = @\"a \"\"/*\"\" b\";\n// c\n", {1, 1, 0}},
+      {"cs", "s = @\"a\n// in\n\";\n", {3, 0, 0}},
+      {"cs", "s = $\"{d[\"k\"]} /* in\";\n// c\n", {1, 1, 0}},
+      {"cs", "s = $\"{{ /* in\";\n// c\n", {1, 1, 0}},
+      {"cs", "s = $@\"{a}\\\";\n// c\n", {1, 1, 0}},
+      {"cs", "s = @$\"{a}\\\n// in\";\n", {2, 0, 0}},
+      {"java", "s = \"\"\"\n  /* in */\n  \"\"\";\n// c\n", {3, 1, 0}},
+      {"java", "s = \"\"\"\n  \\\"\"\" still in\n  \"\"\"; // c\n", {3, 0, 0}},
+      {"js", "s = `a\n${ `b` /* c */ }\n// in`;\n// d\n", {3, 1, 0}},
+      {"js", "s = 'it\\'s // in';\n// c\n", {1, 1, 0}},
+      {"go", "s = `C:\\`\n// c\n", {1, 1, 0}},
+      {"go", "s = `a\n// in\n`\n", {3, 0, 0}},
+      {"rs", "s = r#\"a \"/* b\"#;\n// c\n", {1, 1, 0}},
+      {"rs", "fn f<'a>(x: &'a str) {} // c\n/* d */\n", {1, 1, 0}},
+      {"rs", "c = b'\"'; s = \"a\n// in\n\";\n", {3, 0, 0}},       // Rust strings go on over lines
+      {"kt", "s = \"\"\"C:\\\"\"\" // c\n/* d /* e */ */\n", {1, 1, 0}},
+      {"swift", "s = \"\"\"\n// in\n\"\"\"\n", {3, 0, 0}},
+  };
+  CheckCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(LineClassifierCases, PythonDocstrings) {
+  const Case cases[] = {
+      {"py", "\"\"\"Doc.\n\nMore.\n\"\"\"\n", {0, 3, 1}},
+      {"py", "'''doc'''\n'doc'\n\"doc\"\n", {0, 3, 0}},
+      {"py", "x = \"\"\"a\nb\"\"\"\n", {2, 0, 0}},
+      {"py", "\"\"\"a\nb\"\"\".strip()\n", {2, 0, 0}},
+      {"py", "\"\"\"a\nb\"\"\"  # c\n", {0, 2, 0}},
+      {"py", "\"\"\"a\"\"\";  # c\n", {0, 1, 0}},
+      {"py", "\"\"\"a\"\"\"; x = 1\n", {1, 0, 0}},
+      {"py", "x = 1; \"\"\"a\n\"\"\"\n", {1, 1, 0}},
+      {"py", "f(\"\"\"a\nb\"\"\")\n", {2, 0, 0}},
+      {"py", "(\n\"\"\"in brackets\"\"\"\n)\n", {3, 0, 0}},
+      {"py", "x = 1 + \\\n\"\"\"continued\"\"\"\n", {2, 0, 0}},
+      {"py", "\"\"\"a\"\"\" \\\n.strip()\n", {2, 0, 0}},
+      {"py", "\"\"\"a\"\"\" \"b\"\n", {1, 0, 0}},
+      {"py", "  rb'''a\n'''\nBR\"x\"\nFr\"y\"\n", {0, 4, 0}},
+      {"py", "xr'''a\n'''\n", {2, 0, 0}},                           // not a prefix: an expression
+      {"py", "s = \"# in\"  # c\n# d\n", {1, 1, 0}},
+      {"py", "s = '\\'# in'\n", {1, 0, 0}},
+      {"py", "\"\"\"never closed\n# in\n", {0, 2, 0}},
+      {"py", "def f():\n    \"\"\"Doc.\"\"\"\n    return 1\n", {2, 1, 0}},
+  };
+  CheckCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(LineClassifierCases, HashCommentLanguages) {
+  const Case cases[] = {
+      {"sh", "echo ${#a} '# in' \"# in\"\n# c\n", {1, 1, 0}},
+      {"sh", "echo 'a\n# in\n'\n", {3, 0, 0}},
+      {"rb", "s = 'it\\'s # in'\n# c\n", {1, 1, 0}},
+      {"pl", "print $#a; # c\n# d\n", {1, 1, 0}},
+      {"cmake", "#[[ a\nb ]] set(x \"# in\")\n# c\n", {1, 2, 0}},
+      {"yaml", "a: b#c\nd: 'e # in'\n# f\n", {2, 1, 0}},
+      {"yaml", "a: don't\n# f\n", {1, 1, 0}},                      // a quote in a word ends with its line
+      {"toml", "a = '''\n# in\n'''\n# c\n", {3, 1, 0}},
+  };
+  CheckCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+// ---- Binary data and the count's lines ----
+
+TEST(LineClassifierBinary, LinesFromTheFirstNulOnAreCode) {
+  const char bytes[] = "// c\n/* d */\nx\0y\n// e\n\n";
+  std::string text(bytes, sizeof(bytes) - 1);
+  long long nLines = LinesOf(text);
+  Counts counts = Split(LanguageFor("c"), text);
+  EXPECT_EQ(counts, (Counts{nLines - 2, 2, 0}));
+  EXPECT_EQ(Split(LanguageFor("c"), text, OneByteEach(text.size())), counts);
+  // A line that begins with NUL ends the count: nothing is left for code.
+  const char endedBytes[] = "// c\n\0/* d */\n";
+  std::string ended(endedBytes, sizeof(endedBytes) - 1);
+  EXPECT_EQ(Split(LanguageFor("c"), ended), (Counts{0, 1, 0}));
+  EXPECT_EQ(LinesOf(ended), 1);
+}
+
+TEST(LineClassifierBinary, FinishFitsTheSplitToAnyLineCount) {
+  const std::string text = "// a\n\nx\n/* b */\n";  // comment 2, blank 1, code 1
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  struct {
+    long long nLines;
+    Counts expected;
+  } fits[] = {{4, {1, 2, 1}}, {7, {4, 2, 1}}, {3, {0, 2, 1}}, {1, {0, 0, 1}}, {0, {0, 0, 0}}};
+  for (const auto& fit : fits) {
+    CLineClassifier classifier(LanguageFor("c"));
+    classifier.Feed(p, text.size());
+    CLineSplit split = classifier.Finish(fit.nLines);
+    EXPECT_EQ((Counts{split.m_nCode, split.m_nComment, split.m_nBlank}), fit.expected) << fit.nLines;
+  }
+}
+
+TEST(LineClassifierReuse, ResetStartsOverForAnotherLanguage) {
+  CLineClassifier classifier(LanguageFor("py"));
+  const std::string python = "\"\"\"open docstring\n";
+  const std::string c = "# not a comment in C\n\"\n// c\n";
+  classifier.Feed(reinterpret_cast<const unsigned char*>(python.data()), python.size());
+  classifier.Reset(LanguageFor("c"));
+  classifier.Feed(reinterpret_cast<const unsigned char*>(c.data()), c.size());
+  CLineSplit split = classifier.Finish(LinesOf(c));
+  EXPECT_EQ((Counts{split.m_nCode, split.m_nComment, split.m_nBlank}), Split(LanguageFor("c"), c));
+  EXPECT_EQ((Counts{split.m_nCode, split.m_nComment, split.m_nBlank}), (Counts{2, 1, 0}));
+}
+
+// Random bytes thick with what the rules turn on: the parts always add up to the count's lines,
+// and how the bytes are cut into chunks changes nothing.
+TEST(LineClassifierRandom, SplitAddsUpToTheCountAndIgnoresChunking) {
+  const char alphabet[] = "\n\n\n\r\r\0\x1A\"\"''``//**##\\\\(){}[];$@Rrbu8 \ta#";
+  std::vector<const CLanguage*> languages = {nullptr};
+  for (int i = 0; i < KnownExtensionCount(); ++i) languages.push_back(FindLanguage(KnownExtension(i)));
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 3000; ++round) {
+    std::uniform_int_distribution<size_t> length(0, round % 10 == 0 ? 2000 : 80);
+    std::string text(length(random), ' ');
+    for (char& ch : text) ch = alphabet[random() % (sizeof(alphabet) - 1)];
+    if (round % 3 == 0) text.erase(std::remove_if(text.begin(), text.end(), [](char ch) { return ch == '\0'; }), text.end());
+    const CLanguage* pLanguage = languages[static_cast<size_t>(round) % languages.size()];
+
+    Counts whole = Split(pLanguage, text);
+    std::vector<size_t> pieces;
+    for (size_t at = 0; at < text.size();) {
+      size_t n = 1 + random() % 40;
+      pieces.push_back(n);
+      at += n;
+    }
+    SCOPED_TRACE(testing::Message() << "round " << round << " language "
+                                    << (pLanguage ? static_cast<int>(pLanguage - FindLanguage(KnownExtension(0))) : -1));
+    ASSERT_EQ(whole.code + whole.comment + whole.blank, LinesOf(text));
+    ASSERT_GE(whole.code, 0);
+    ASSERT_EQ(Split(pLanguage, text, pieces), whole);
+  }
+}
+
+// ---- The table ----
+
+TEST(Languages, ExtensionsAreFoundByExactCase) {
+  ASSERT_GT(KnownExtensionCount(), 0);
+  std::set<std::string> seen;
+  for (int i = 0; i < KnownExtensionCount(); ++i) {
+    CString strExtension = KnownExtension(i);
+    std::string narrow(strExtension.GetString(), strExtension.GetString() + strExtension.GetLength());
+    EXPECT_TRUE(seen.insert(narrow).second) << narrow << " twice";
+    EXPECT_NE(FindLanguage(strExtension), nullptr) << narrow;
+  }
+  for (const char* psz : {"c", "cpp", "h", "java", "cs", "py", "hpp", "js", "rs", "sh", "yaml", "toml"}) {
+    EXPECT_EQ(seen.count(psz), 1u) << psz;
+  }
+  EXPECT_EQ(LanguageFor("h"), LanguageFor("hpp"));
+  EXPECT_NE(LanguageFor("c"), LanguageFor("py"));
+  EXPECT_EQ(LanguageFor("C"), nullptr);
+  EXPECT_EQ(LanguageFor("Py"), nullptr);
+  EXPECT_EQ(LanguageFor("txt"), nullptr);
+  EXPECT_EQ(LanguageFor(""), nullptr);
+}
+
+}  // namespace
