@@ -44,11 +44,7 @@ void CFileLineCounter::RaiseIfOutOfHandles(LONGLONG lOsError, const CString& str
 
 CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& strName) {
   CFileMeasure measure;
-  std::unique_ptr<CLineClassifier> pClassifier;
-  if (m_bSplitLines) {
-    pClassifier.reset(new (std::nothrow) CLineClassifier(LanguageOfName(strName)));
-    if (!pClassifier) AfxThrowMemoryException();
-  }
+  if (m_bSplitLines) m_classifier.Reset(LanguageOfName(strName));
   CLineCounter counter;
   while (!counter.IsDone()) {
     LONGLONG lOsError = 0;
@@ -61,10 +57,10 @@ CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& 
       continue;
     }
     counter.Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
-    if (pClassifier) pClassifier->Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
+    if (m_bSplitLines) m_classifier.Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
     measure.m_nBytes += nRead;
   }
   measure.m_nAmount = counter.Amount();
-  if (pClassifier) measure.m_split = pClassifier->Finish(measure.m_nAmount - 1);
+  if (m_bSplitLines) measure.m_split = m_classifier.Finish(measure.m_nAmount - 1);
   return measure;
 }

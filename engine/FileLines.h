@@ -39,4 +39,5 @@ class CFileLineCounter {
  private:
   std::unique_ptr<unsigned char[]> m_pBuffer;  // one buffer for every file
   BOOL m_bSplitLines;
+  CLineClassifier m_classifier{nullptr};  // with m_bSplitLines; its line buffer kept from file to file
 };

@@ -679,6 +679,61 @@ class ChoicesTest(LinkedTreeTest):
         self.assertCounted(self.count("-k", "--ext", "c", "-r", self.root), 2 + 4 + 5 + 6 + 8 + 2 + 2 + 4 + 5 + 6)
 
 
+class CodeTest(TreeTest):
+    """--code: each fixture of the code folder states its own code, comment and blank lines."""
+
+    FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "code")
+
+    def stated(self):
+        """Copies of the fixtures in the tree, with the split each states on its first line."""
+        splits = {}
+        for name in sorted(os.listdir(self.FIXTURES)):
+            with open(os.path.join(self.FIXTURES, name), "rb") as f:
+                content = f.read()
+            counts = re.search(rb"code (\d+) comment (\d+) blank (\d+)", content.split(b"\n", 1)[0])
+            splits[self.counter.path(self.make(name, content))] = tuple(int(n) for n in counts.groups())
+        return splits
+
+    def test_each_file_splits_as_it_states(self):
+        splits = self.stated()
+        code, out, err = self.count("--code", "--files", "--ext", "c,cpp,h,java,cs,py", self.root)
+        self.assertEqual((code, err), (0, b""))
+        *files, total, split = out.decode().splitlines()
+        listed = {}
+        for line in files:
+            amount, code_lines, comment, blank, path = line.split("\t")
+            listed[path] = (int(code_lines), int(comment), int(blank))
+            self.assertEqual(sum(listed[path]), int(amount) - 1, line)
+        self.assertEqual(listed, splits)
+        sums = [sum(s[i] for s in splits.values()) for i in range(3)]
+        self.assertEqual(split, "Code : %d  Comment : %d  Blank : %d" % tuple(sums))
+        self.assertEqual(total, "Total Line Count : %d" % (sum(map(sum, splits.values())) + len(splits)))
+
+    def test_every_report_gains_the_three_columns(self):
+        splits = self.stated()
+        code, out, _ = self.count("--code", "--by-kind", "--ext", "c,h", self.root)
+        rows = [line.split() for line in out.decode().splitlines()]
+        self.assertEqual(rows[0], ["Kind", "Files", "Amount", "Code", "Comment", "Blank"])
+        c = [s for p, s in splits.items() if p.endswith(".c")]
+        self.assertEqual(rows[1], ["*.c", str(len(c)), str(sum(map(sum, c)) + len(c))] + [str(sum(x[i] for x in c)) for i in range(3)])
+        code, out, _ = self.count("--code", "--json", "--files", "--ext", "py", self.root)
+        report = json.loads(out)
+        (py,) = [s for p, s in splits.items() if p.endswith(".py")]
+        self.assertEqual((report["code"], report["comment"], report["blank"]), py)
+        self.assertEqual([(k["code"], k["comment"], k["blank"]) for k in report["kinds"] if k["kind"] == "*.py"], [py])
+        self.assertEqual([(f["code"], f["comment"], f["blank"]) for f in report["counted"]], [py])
+
+    def test_an_unknown_extension_splits_blank_lines_from_the_rest(self):
+        self.make("notes.txt", b"a // not a comment here\n\n  \t\n# nor this\n")
+        self.assertEqual(self.count("--code", "--ext", "txt", self.root),
+                         (0, total_line(5) + b"Code : 2  Comment : 0  Blank : 2\n", b""))
+
+    def test_without_code_the_output_is_as_it_was(self):
+        self.stated()
+        code, out, _ = self.count("--by-kind", "--ext", "c", self.root)
+        self.assertEqual(out.splitlines()[0].split(), [b"Kind", b"Files", b"Amount"])
+
+
 class OneFileSystemTest(TreeTest):
     """Natively only: a Wine drive maps one POSIX folder, whose mounts Windows code cannot tell apart."""
 
