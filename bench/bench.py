@@ -23,7 +23,7 @@ import textwrap
 import time
 
 NOTES_MARK = "<!-- Notes below this line are kept when the script rewrites the file. -->"
-SECTIONS = ["kernel", "small", "big", "wine", "two", "syscalls"]
+SECTIONS = ["kernel", "code", "small", "big", "wine", "two", "syscalls"]
 PEAK_LIMIT_KIB = 16e6 / 1024  # 16 MB
 
 
@@ -103,8 +103,9 @@ def big_files(data):
 # ---- commands and their timing --------------------------------------------------------------
 
 class Command:
-    def __init__(self, name, shell, summary=None):
-        self.name, self.shell, self.summary = name, shell, summary
+    def __init__(self, name, shell, summary=None, once=False):
+        # once: timed in the first round alone, for a peer too slow to repeat (cloc)
+        self.name, self.shell, self.summary, self.once = name, shell, summary, once
         self.times, self.peak_kib, self.output, self.stderr_lines = [], 0, "", 0
 
     def run(self):
@@ -150,10 +151,12 @@ class Section:
     def measure(self, runs):
         print("==", self.title, file=sys.stderr)
         for command in self.commands:  # untimed: warms the cache, and Wine
-            command.run()
-        for _ in range(runs):
+            if not command.once:
+                command.run()
+        for round_ in range(runs):
             for command in self.commands:
-                command.times.append(command.run())
+                if round_ == 0 or not command.once:
+                    command.times.append(command.run())
         for command in self.commands:
             print("  %-44s %7.3f s  %6.1f MiB" % (command.name, statistics.median(command.times),
                                                    command.peak_kib / 1024), file=sys.stderr)
@@ -201,6 +204,33 @@ def native_section(key, title, label, tools, folder, quarvel_options, floor_opti
     commands = [floor1, quarvel1, floorn, quarveln, xargs]
     pairs = [Pair(quarvel1, floor1, 1.2), Pair(quarveln, floorn), Pair(quarveln, xargs, 0.5)]
     return Section(key, title, label, commands, pairs)
+
+
+def cloc_sums(output):
+    """cloc's blank, comment and code sums, from its CSV's SUM line."""
+    for line in output.splitlines():
+        fields = line.split(",")
+        if len(fields) >= 5 and fields[1] == "SUM":
+            return "blank %s comment %s code %s" % (fields[2], fields[3], fields[4])
+    return "no sums"
+
+
+def code_section(tools, folder, nproc):
+    """What --code costs beside the plain count, one job and every processor, with cloc's one process
+    beside them (timed once: it takes minutes)."""
+    folder_q = q(folder)
+    floor1 = Command("floor, 1 thread", "%s --ext c,h --jobs 1 %s" % (tools.floor, folder_q))
+    plain1 = Command("quarvel-count --jobs 1", "%s --jobs 1 --ext c,h -r %s" % (tools.native, folder_q))
+    code1 = Command("quarvel-count --jobs 1 --code", "%s --jobs 1 --code --ext c,h -r %s" % (tools.native, folder_q))
+    plainn = Command("quarvel-count (default: %d jobs)" % nproc, "%s --ext c,h -r %s" % (tools.native, folder_q))
+    coden = Command("quarvel-count --code (default: %d jobs)" % nproc,
+                    "%s --code --ext c,h -r %s" % (tools.native, folder_q))
+    cloc = Command("cloc --skip-uniqueness (one process, one run)",
+                   "cloc --skip-uniqueness --quiet --csv --include-lang=C,'C/C++ Header' %s" % folder_q, cloc_sums,
+                   once=True)
+    commands = [floor1, plain1, code1, plainn, coden, cloc]
+    pairs = [Pair(code1, plain1, 3.0), Pair(coden, plainn, 2.0)]
+    return Section("code", "Code, comment and blank lines: the kernel tree with --code", "--code", commands, pairs)
 
 
 def wine_section(tools, folder, nproc):
@@ -270,10 +300,12 @@ def floor_counts(command):
 
 
 def quarvel_total(command):
+    """The total line, which --code follows with the split."""
     prefix = "Total Line Count : "
-    if not command.result().startswith(prefix):
+    totals = [line for line in command.output.splitlines() if line.startswith(prefix)]
+    if not totals:
         raise SystemExit("no total from %s: %r" % (command.name, command.output[:200]))
-    return int(command.result()[len(prefix):])
+    return int(totals[-1][len(prefix):])
 
 
 def unended_files(folder, find_filter):
@@ -312,7 +344,7 @@ def section_checks(section, folder, find_filter):
             if floor_counts(command)[0] != files or floor_counts(command)[2] != line_feeds:
                 checks.append("%s: `%s` found %s: **differ** from the one-thread floor" % (
                     section.title, command.name, command.result()))
-        if command.summary and command.result() != "%d line feeds" % line_feeds:
+        if command.summary is wc_line_feeds and command.result() != "%d line feeds" % line_feeds:
             checks.append("%s: `%s` found %s, the floor %d: **differ**" % (
                 section.title, cell(command.name), command.result(), line_feeds))
     return checks
@@ -473,6 +505,9 @@ def main():
         kernel = kernel_tree(args.data)
         plan.append((native_section("kernel", "Kernel tree", "Kernel tree", tools, kernel, "--ext c,h -r", "--ext c,h", kernel_filter,
                                     nproc), kernel, kernel_filter, args.runs))
+    if "code" in only:
+        kernel = kernel_tree(args.data)
+        plan.append((code_section(tools, kernel, nproc), kernel, kernel_filter, args.runs))
     if "small" in only:
         small = small_tree(args.data)
         plan.append((native_section("small", "200,000 small files", "Small files", tools, small, "--ext c -r", "--ext c",

@@ -18,7 +18,7 @@ if [[ " $* " == *" --help "* || " $* " == *" -h "* ]]; then
 fi
 
 need=()
-for p in linux-source time xz-utils strace; do
+for p in linux-source time xz-utils strace cloc; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -18,17 +18,6 @@ CString ExtensionNames() {
   return strNames;
 }
 
-// The further extensions whose code and comments --code knows, from the table of languages.
-CString OtherKnownExtensions() {
-  CString strNames;
-  for (int i = 0; i < KnownExtensionCount(); ++i) {
-    if (KindNamed(KnownExtension(i)) != KIND_NONE) continue;
-    if (!strNames.IsEmpty()) strNames += _T(" ");
-    strNames += KnownExtension(i);
-  }
-  return strNames;
-}
-
 // Why an --ext name can name no extension, or an empty text.
 CString ExtensionMistake(const CString& strName) {
   if (strName.IsEmpty()) return _T("--ext has an empty entry");
@@ -89,8 +78,10 @@ CString CountUsage() {
              "  --by-kind          files and amount for each kind, then the total\n"
              "  --files            each counted file's amount and path, a tab between, in walk order\n"
              "  --json             the result as one JSON object on one line\n"
-             "  --code             also code, comment and blank lines, in every report; known\n"
-             "                       besides the six: ") + OtherKnownExtensions() + _T("\n"
+             "  --code             also code, comment and blank lines, in every report, by the\n"
+             "                       language of each file's extension\n"
+             "  --languages        list the extensions whose code and comments --code knows, a\n"
+             "                       line each: the extension, a tab, its language\n"
              "  -h, --help         display this help and exit\n"
              "  --version          output version information and exit\n"
              "\n"
@@ -134,6 +125,7 @@ BOOL CCountArgs::TakeLongOption(const std::vector<CString>& args, size_t& i) {
       {_T("gitignore"), FALSE, &CCountArgs::SetGitignore}, {_T("no-follow"), FALSE, &CCountArgs::SetNoFollow},
       {_T("one-file-system"), FALSE, &CCountArgs::SetOneFileSystem},
       {_T("keep-going"), FALSE, &CCountArgs::SetKeepGoing}, {_T("code"), FALSE, &CCountArgs::SetCode},
+      {_T("languages"), FALSE, &CCountArgs::SetLanguages},
   };
   const CString& arg = args[i];
   int nEquals = arg.Find(_T('='));
@@ -188,6 +180,11 @@ BOOL CCountArgs::TakeFolder(const CString& strFolder) {
 
 BOOL CCountArgs::SetHelp(const CString&) {
   m_action = ACTION_HELP;
+  return TRUE;
+}
+
+BOOL CCountArgs::SetLanguages(const CString&) {
+  m_action = ACTION_LANGUAGES;
   return TRUE;
 }
 

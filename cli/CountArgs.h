@@ -9,7 +9,7 @@
 
 class CCountArgs {
  public:
-  enum Action { ACTION_COUNT, ACTION_HELP, ACTION_VERSION };
+  enum Action { ACTION_COUNT, ACTION_HELP, ACTION_VERSION, ACTION_LANGUAGES };
 
   // FALSE when the arguments are no valid use of the program; m_strError then names the mistake.
   // Long options take their value as "--ext=c" or "--ext c", short ones as "-j4" or "-j 4", and
@@ -45,6 +45,7 @@ class CCountArgs {
 
   BOOL SetHelp(const CString&);
   BOOL SetVersion(const CString&);
+  BOOL SetLanguages(const CString&);
   BOOL SetAll(const CString&);
   BOOL SetSubfolders(const CString&);
   BOOL SetByKind(const CString&);

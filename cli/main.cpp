@@ -6,6 +6,7 @@
 #include "CountReport.h"
 #include "FolderCheck.h"
 #include "FolderWalk.h"
+#include "Languages.h"
 #include "ParallelWalk.h"
 #include "ProgressLine.h"
 #include "WorkerThreads.h"
@@ -132,6 +133,15 @@ int CountFolders(const CCountArgs& parsed, const std::vector<CString>& folders) 
   return Print(FormatReport(parsed.m_request.m_kinds, counts, form), bFailed ? EXIT_FAILED : EXIT_COUNTED);
 }
 
+// The table of languages, an extension a line, for users and for the shell's completion of --ext.
+CString LanguageList() {
+  CString strList;
+  for (int i = 0; i < KnownExtensionCount(); ++i) {
+    strList += CString(KnownExtension(i)) + _T("\t") + FindLanguage(KnownExtension(i))->m_pszName + _T("\n");
+  }
+  return strList;
+}
+
 int TellUsageMistake(const CCountArgs& parsed) {
   Tell(parsed.m_strError);
   CConsole::Write(CConsole::STREAM_ERR, _T("Try 'quarvel-count --help' for more information.\n"));
@@ -142,6 +152,7 @@ int RunCount(const std::vector<CString>& args) {
   CCountArgs parsed;
   if (!parsed.Parse(args)) return TellUsageMistake(parsed);
   if (parsed.m_action == CCountArgs::ACTION_HELP) return Print(CountUsage(), EXIT_COUNTED);
+  if (parsed.m_action == CCountArgs::ACTION_LANGUAGES) return Print(LanguageList(), EXIT_COUNTED);
   if (parsed.m_action == CCountArgs::ACTION_VERSION) {
     return Print(CString(_T("quarvel-count ")) + _T(QUARVEL_VERSION) + _T("\n"), EXIT_COUNTED);
   }

@@ -11,9 +11,11 @@ _quarvel_count() {
   case $prev in
     --ext)
       # A comma list: complete the kind after the last comma, keep the ones before it, and offer
-      # none of those again. Any extension is taken; these are the ones the counter knows.
-      local typed=${cur%"${cur##*,}"} kind kinds=()
-      for kind in c cpp h java cs py cc cxx hpp hh js ts go rs swift kt sh rb pl cmake yaml toml; do
+      # none of those again. Any extension is taken; these are the ones the counter knows, from its
+      # own table (the dialog's six if it cannot be asked).
+      local typed=${cur%"${cur##*,}"} kind kinds=() known
+      known=$("${COMP_WORDS[0]}" --languages 2>/dev/null | cut -f1)
+      for kind in ${known:-c cpp h java cs py}; do
         [[ ,$typed == *",$kind,"* ]] || kinds+=("$kind")
       done
       mapfile -t COMPREPLY < <(compgen -P "$typed" -W "${kinds[*]}" -- "${cur##*,}")
@@ -35,7 +37,7 @@ _quarvel_count() {
   done
   if [[ $cur == -* && $i -eq $COMP_CWORD ]]; then
     mapfile -t COMPREPLY < <(compgen -W "--ext --all -r --subfolders -j --jobs --exclude --gitignore
-      -P --no-follow -x --one-file-system -k --keep-going --by-kind --code --json --files -h --help
+      -P --no-follow -x --one-file-system -k --keep-going --by-kind --code --languages --json --files -h --help
       --version --" -- "$cur")
     return
   fi

@@ -2,7 +2,9 @@
 # Feeds command lines to the completion function as bash's readline would split them, in a tree
 # of real folders, and compares the offered words.
 set -uo pipefail
+# $1: the completion; $2: the program, whose table of languages it offers after --ext.
 source "$1"
+PATH=$(dirname "$2"):$PATH
 # compopt only works while readline runs a completion; what it sets is not under test here.
 compopt() { :; }
 
@@ -35,13 +37,14 @@ check() {
 sorted() { printf '%s\n' "$@" | LC_ALL=C sort; }
 # prefixed PREFIX WORD...: each word after PREFIX, sorted.
 prefixed() { local prefix=$1; shift; sorted "${@/#/$prefix}"; }
-kinds=(c cpp h java cs py cc cxx hpp hh js ts go rs swift kt sh rb pl cmake yaml toml)
+mapfile -t kinds < <("$2" --languages | cut -f1)
+[[ " ${kinds[*]} " == *" c cpp "*" toml "* ]] || { echo "FAIL: the table of languages: ${kinds[*]}"; failures=1; }
 without() { local drop=" $* " kind; for kind in "${kinds[@]}"; do [[ $drop == *" $kind "* ]] || echo "$kind"; done; }
 
 check "quarvel-count --e" "--exclude
 --ext"
 check "quarvel-count -" "$(sorted -- --all --by-kind --code --exclude --ext --files --gitignore --help \
-  --jobs --json --keep-going --no-follow --one-file-system --subfolders --version -P -h -j -k -r -x)"
+  --jobs --json --keep-going --languages --no-follow --one-file-system --subfolders --version -P -h -j -k -r -x)"
 check "quarvel-count --n" "--no-follow"
 check "quarvel-count --ext " "$(sorted "${kinds[@]}")"
 check "quarvel-count --ext =" "$(sorted "${kinds[@]}")"
