@@ -39,7 +39,7 @@ class CFolderLister {
   // memory runs out for the chunk itself.
   void List(CFolderNode& node, CChunkDraft& draft);
   // Measures the draft's files through the node's listing, which must still be open. A failure
-  // of a file is kept at its place.
+  // of a file is kept at its place; raises only when memory runs out for keeping one.
   void Measure(const CFolderNode& node, CChunkDraft& draft);
 
  private:

@@ -35,6 +35,8 @@ class CParallelCount {
   void Work(int iWorker, CFileLineCounter& counter);
   void HandOver(int iWorker, CFolderNode& node, const CChunkDraft& draft);
   void LetGoOfHandle(CFolderNode& node);
+  // A worker could not keep the count's books: the count ends, and the merge raises what broke it.
+  void Break(CException* e);
   void Stop();
 
   CEntryRules m_rules;
@@ -115,9 +117,13 @@ void CParallelCount::RunWorker() {
   try {
     Work(iWorker, *pCounter);
   } catch (CException* e) {
-    m_merge.Break(e);
-    m_scheduler.Stop();
+    Break(e);
   }
+}
+
+void CParallelCount::Break(CException* e) {
+  m_merge.Break(e);
+  m_scheduler.Stop();
 }
 
 // A worker lists a chunk, hands on the folder's rest and its subfolders at once, so that others
@@ -132,7 +138,12 @@ void CParallelCount::Work(int iWorker, CFileLineCounter& counter) {
     BOOL bLast = draft.m_pChunk->m_bLast;
     HandOver(iWorker, *pNode, draft);
     if (bLast) LetGoOfHandle(*pNode);  // the listing has ended
-    lister.Measure(*pNode, draft);
+    // Other workers may hold the chunk's subfolders now: it goes to the tree whatever happens.
+    try {
+      lister.Measure(*pNode, draft);
+    } catch (CException* e) {
+      Break(e);
+    }
     if (bMeasures) LetGoOfHandle(*pNode);
     const CKindSums& all = draft.m_pChunk->m_sums.All();
     m_merge.Measured(all.m_nFiles, all.m_nBytes);
