@@ -8,9 +8,9 @@
 The sets: (a) the C files and headers of the kernel source, unpacked from
 /usr/src/linux-source-6.1.tar.xz under --data (default /tmp/quarvel-cloc); (b) the Python standard
 library, /usr/lib/python3.*. Both programs count the same list of files; cloc with
---skip-uniqueness, so that it counts copies too. Ours is the driver in bench/code-split, or
-quarvel-count --code --files --json when --counter names one. --worst N lists the N files where
-the two differ most, to find out why.
+--skip-uniqueness, so that it counts copies too; ours is quarvel-count --code --files --json (by
+default the native build's). --worst N lists the N files where the two differ most, to find out
+why.
 """
 import argparse
 import glob
@@ -25,22 +25,18 @@ KERNEL_TAR = "/usr/src/linux-source-6.1.tar.xz"
 FIELDS = ("blank", "comment", "code")
 
 
-def kernel_files(data):
+def kernel_trees(data):
     tree = os.path.join(data, "linux-source-6.1")
     if not os.path.isdir(tree):
         os.makedirs(data, exist_ok=True)
         print(f"unpacking {KERNEL_TAR} into {data}", file=sys.stderr)
         with tarfile.open(KERNEL_TAR) as tar:
             tar.extractall(data)
-    return walk(tree, (".c", ".h"))
+    return [tree], (".c", ".h")
 
 
-def python_files(_data):
-    trees = sorted(glob.glob("/usr/lib/python3.*"))
-    files = []
-    for tree in trees:
-        files += walk(tree, (".py",))
-    return files
+def python_trees(_data):
+    return sorted(glob.glob("/usr/lib/python3.*")), (".py",)
 
 
 def walk(tree, suffixes):
@@ -54,34 +50,18 @@ def walk(tree, suffixes):
     return found
 
 
-def build_driver():
-    build = os.path.join(ROOT, "build", "code-split")
-    subprocess.run(["cmake", "-S", os.path.join(ROOT, "bench", "code-split"), "-B", build, "-G", "Ninja"],
-                   check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build, "-j", "8"], check=True, stdout=subprocess.DEVNULL)
-    return os.path.join(build, "code-split")
-
-
-def ours_by_driver(driver, files):
-    out = subprocess.run([driver], input="".join(f + "\n" for f in files), capture_output=True, text=True,
-                         check=True).stdout
-    counts = {}
-    for line in out.splitlines():
-        code, comment, blank, path = line.split(" ", 3)
-        counts[path] = {"code": int(code), "comment": int(comment), "blank": int(blank)}
-    return counts
-
-
-def ours_by_counter(counter, files, list_path):
-    # The per-file objects of quarvel-count --code --files --json carry "code", "comment", "blank".
-    folders = sorted({os.path.dirname(f) for f in files})
+def ours_by_counter(counter, trees, suffixes, files):
+    """Each file's split, from the per-file objects of quarvel-count --code --files --json."""
+    extensions = ",".join(suffix.lstrip(".") for suffix in suffixes)
+    result = subprocess.run([counter, "--code", "--files", "--json", "--ext", extensions, "-r", *trees],
+                            capture_output=True, text=True, check=True)
+    report = json.loads(result.stdout)
     wanted = set(files)
-    result = subprocess.run([counter, "--code", "--files", "--json", *folders], capture_output=True, text=True,
-                            check=True)
     counts = {}
-    for item in json.loads(result.stdout).get("files", []):
-        if item["path"] in wanted:
-            counts[item["path"]] = {k: int(item[k]) for k in FIELDS}
+    for folder in report.get("folders", [report]):
+        for item in folder["counted"]:
+            if item["path"] in wanted:
+                counts[item["path"]] = {k: int(item[k]) for k in FIELDS}
     return counts
 
 
@@ -139,20 +119,21 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--only", choices=("kernel", "python"), help="one set only")
     parser.add_argument("--data", default="/tmp/quarvel-cloc", help="where the kernel is unpacked")
-    parser.add_argument("--counter", help="quarvel-count to run with --code instead of the driver")
+    parser.add_argument("--counter", default=os.path.join(ROOT, "build", "native", "cli", "quarvel-count"),
+                        help="the quarvel-count to run with --code (default: the native build's)")
     parser.add_argument("--worst", type=int, default=0, help="list the files that differ most")
     args = parser.parse_args()
 
-    driver = None if args.counter else build_driver()
-    sets = [("kernel", "C files and headers of the kernel source 6.1", kernel_files),
-            ("python", "The Python standard library", python_files)]
-    for key, name, lister in sets:
+    sets = [("kernel", "C files and headers of the kernel source 6.1", kernel_trees),
+            ("python", "The Python standard library", python_trees)]
+    for key, name, trees_of in sets:
         if args.only and args.only != key:
             continue
-        files = lister(args.data)
+        trees, suffixes = trees_of(args.data)
+        files = [f for tree in trees for f in walk(tree, suffixes)]
         list_path = os.path.join(args.data, f"{key}-files.txt")
         os.makedirs(args.data, exist_ok=True)
-        ours = ours_by_counter(args.counter, files, list_path) if args.counter else ours_by_driver(driver, files)
+        ours = ours_by_counter(args.counter, trees, suffixes, files)
         report(name, ours, cloc_counts(files, list_path), args.worst)
 
 

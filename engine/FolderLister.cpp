@@ -69,7 +69,7 @@ void CFolderLister::AddEntry(CFolderNode& node, CChunkDraft& draft) {
   ChunkSteps& steps = draft.m_pChunk->m_steps;
   Kind kind = m_rules.CountedKind(finder);
   if (kind != KIND_NONE) {
-    CChunkDraft::ListedFile file{kind, finder.GetFilePath(), CListedEntry(), steps.size()};
+    CChunkDraft::ListedFile file{kind, finder.GetFilePath(), CListedEntry(), steps.size(), CFileMeasure(), nullptr};
     file.m_entry.Keep(finder);
     if (m_bEachFile) steps.emplace_back();
     draft.m_files.push_back(std::move(file));
@@ -86,43 +86,46 @@ void CFolderLister::AddEntry(CFolderNode& node, CChunkDraft& draft) {
   }
 }
 
-void CFolderLister::Measure(const CFolderNode& node, CChunkDraft& draft) {
-  CChunk& chunk = *draft.m_pChunk;
-  // From the last file back, so that a failure step put in between leaves earlier places as they are.
-  for (auto it = draft.m_files.rbegin(); it != draft.m_files.rend(); ++it) MeasureFile(node, *it, chunk);
+void CFolderLister::MeasureShare(CChunkDraft& draft) {
+  for (size_t i = draft.m_nNextFile++; i < draft.m_files.size(); i = draft.m_nNextFile++) {
+    MeasureFile(draft.m_node, draft.m_files[i]);
+  }
 }
 
-void CFolderLister::MeasureFile(const CFolderNode& node, CChunkDraft::ListedFile& file, CChunk& chunk) {
+void CFolderLister::MeasureFile(const CFolderNode& node, CChunkDraft::ListedFile& file) {
   try {
-    CFileMeasure measure;
-    {
-      CWorkerOpens::CHold hold;
-      CStdioFile opened;
-      COpenHint hint = file.m_entry.Hint(node.m_finder, &m_volumes);
-      LONGLONG lOsError = 0;
-      if (m_opens.Open(opened, file.m_strPath, hint, hold, &lOsError)) {
-        measure = m_counter.MeasureOpenFile(opened, file.m_strPath);
-      } else {
-        CFileLineCounter::RaiseIfOutOfHandles(lOsError, file.m_strPath);
-      }
-    }
-    chunk.m_sums.Add(file.m_kind, measure);
-    if (m_bEachFile) {
-      CCountedFile* pFile = new (std::nothrow) CCountedFile{file.m_kind, file.m_strPath, measure};
-      if (pFile == nullptr) AfxThrowMemoryException();
-      chunk.m_steps[file.m_iStep].m_pFile.reset(pFile);
+    CWorkerOpens::CHold hold;
+    CStdioFile opened;
+    COpenHint hint = file.m_entry.Hint(node.m_finder, &m_volumes);
+    LONGLONG lOsError = 0;
+    if (m_opens.Open(opened, file.m_strPath, hint, hold, &lOsError)) {
+      file.m_measure = m_counter.MeasureOpenFile(opened, file.m_strPath);
+    } else {
+      CFileLineCounter::RaiseIfOutOfHandles(lOsError, file.m_strPath);
     }
   } catch (CException* e) {
-    if (!m_bEachFile) {
-      try {
-        chunk.m_steps.emplace(chunk.m_steps.begin() + static_cast<std::ptrdiff_t>(file.m_iStep));
-      } catch (CException*) {
-        e->Delete();
-        throw;
-      }
-    }
-    KeepFailure(chunk.m_steps[file.m_iStep], e, file.m_strPath, 0);
+    file.m_pError = e;
   }
+}
+
+void CFolderLister::Finish(CChunkDraft& draft) {
+  // From the last file back, so that a failure step put in between leaves earlier places as they are.
+  for (auto it = draft.m_files.rbegin(); it != draft.m_files.rend(); ++it) FinishFile(*it, *draft.m_pChunk);
+}
+
+void CFolderLister::FinishFile(CChunkDraft::ListedFile& file, CChunk& chunk) {
+  if (file.m_pError == nullptr) {
+    chunk.m_sums.Add(file.m_kind, file.m_measure);
+    if (!m_bEachFile) return;
+    CCountedFile* pFile = new (std::nothrow) CCountedFile{file.m_kind, file.m_strPath, file.m_measure};
+    if (pFile == nullptr) AfxThrowMemoryException();
+    chunk.m_steps[file.m_iStep].m_pFile.reset(pFile);
+    return;
+  }
+  if (!m_bEachFile) chunk.m_steps.emplace(chunk.m_steps.begin() + static_cast<std::ptrdiff_t>(file.m_iStep));
+  CException* e = file.m_pError;
+  file.m_pError = nullptr;  // the step's from here on
+  KeepFailure(chunk.m_steps[file.m_iStep], e, file.m_strPath, 0);
 }
 
 void CFolderLister::KeepFailure(CChunkStep& step, CException* e, const CString& strWhere, LONGLONG lListError) {

@@ -33,6 +33,9 @@ class CParallelCount {
   void StartWorkers();
   void RunWorker();
   void Work(int iWorker, CFileLineCounter& counter);
+  void ListChunk(int iWorker, CFolderLister& lister, CFolderNode& node);
+  void Share(CFolderLister& lister, CChunkDraft& draft);
+  void Complete(CFolderLister& lister, CChunkDraft& draft);
   void HandOver(int iWorker, CFolderNode& node, const CChunkDraft& draft);
   void LetGoOfHandle(CFolderNode& node);
   // A worker could not keep the count's books: the count ends, and the merge raises what broke it.
@@ -126,29 +129,52 @@ void CParallelCount::Break(CException* e) {
   m_scheduler.Stop();
 }
 
-// A worker lists a chunk, hands on the folder's rest and its subfolders at once, so that others
-// may take them while it measures the chunk's files, and then publishes the chunk.
+// A worker lists chunks and measures their files, and when there is nothing to list, helps
+// measure the files of a chunk another worker listed.
 void CParallelCount::Work(int iWorker, CFileLineCounter& counter) {
   CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_bEachFile);
-  while (CFolderNode* pNode = m_scheduler.Take(iWorker)) {
-    CChunkDraft draft;
-    lister.List(*pNode, draft);
-    BOOL bMeasures = !draft.m_files.empty();
-    if (bMeasures) ++pNode->m_nHandleUsers;
-    BOOL bLast = draft.m_pChunk->m_bLast;
-    HandOver(iWorker, *pNode, draft);
-    if (bLast) LetGoOfHandle(*pNode);  // the listing has ended
-    // Other workers may hold the chunk's subfolders now: it goes to the tree whatever happens.
-    try {
-      lister.Measure(*pNode, draft);
-    } catch (CException* e) {
-      Break(e);
-    }
-    if (bMeasures) LetGoOfHandle(*pNode);
-    const CKindSums& all = draft.m_pChunk->m_sums.All();
-    m_merge.Measured(all.m_nFiles, all.m_nBytes);
-    m_merge.Publish(*pNode, std::move(draft.m_pChunk));
+  while (CWalkTask task = m_scheduler.Take(iWorker)) {
+    if (task.m_pDraft != nullptr) Share(lister, *task.m_pDraft);
+    else ListChunk(iWorker, lister, *task.m_pNode);
   }
+}
+
+// Lists a chunk, hands on the folder's rest and its subfolders at once, so that others may take
+// them while the chunk's files are measured, and asks for help with those files when it has more
+// than one.
+void CParallelCount::ListChunk(int iWorker, CFolderLister& lister, CFolderNode& node) {
+  std::unique_ptr<CChunkDraft> pDraft(new (std::nothrow) CChunkDraft(node));
+  if (!pDraft) AfxThrowMemoryException();
+  lister.List(node, *pDraft);
+  if (!pDraft->m_files.empty()) ++node.m_nHandleUsers;
+  BOOL bLast = pDraft->m_pChunk->m_bLast;
+  HandOver(iWorker, node, *pDraft);
+  if (bLast) LetGoOfHandle(node);  // the listing has ended
+  // Other workers may hold the chunk's subfolders now: it goes to the tree whatever happens.
+  CChunkDraft* pShared = pDraft.release();
+  if (pShared->m_files.size() > 1) m_scheduler.AskForHelp(pShared);
+  Share(lister, *pShared);
+}
+
+// Measures the draft's files that nobody has taken; the last to let go of it finishes it.
+void CParallelCount::Share(CFolderLister& lister, CChunkDraft& draft) {
+  lister.MeasureShare(draft);
+  m_scheduler.WithdrawHelp(&draft);
+  if (--draft.m_nHolders == 0) Complete(lister, draft);
+}
+
+// Every file of the draft is measured: its chunk is finished and published, and the draft goes.
+void CParallelCount::Complete(CFolderLister& lister, CChunkDraft& draft) {
+  std::unique_ptr<CChunkDraft> pDraft(&draft);
+  try {
+    lister.Finish(draft);
+  } catch (CException* e) {
+    Break(e);
+  }
+  if (!draft.m_files.empty()) LetGoOfHandle(draft.m_node);
+  const CKindSums& all = draft.m_pChunk->m_sums.All();
+  m_merge.Measured(all.m_nFiles, all.m_nBytes);
+  m_merge.Publish(draft.m_node, std::move(draft.m_pChunk));
 }
 
 // The folder's rest below its subfolders, the first subfolder on top: the worker goes on depth

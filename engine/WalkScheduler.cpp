@@ -1,7 +1,11 @@
 #include "WalkScheduler.h"
 
+#include <algorithm>
+
 CWalkScheduler::CWalkScheduler(int nWorkers, CHandleBudget& budget)
-    : m_stacks(static_cast<size_t>(nWorkers)), m_budget(budget) {}
+    : m_stacks(static_cast<size_t>(nWorkers)), m_budget(budget) {
+  m_helpWanted.reserve(static_cast<size_t>(nWorkers));
+}
 
 void CWalkScheduler::Push(int iWorker, CFolderNode* const* ppNodes, size_t nNodes) {
   if (nNodes == 0) return;
@@ -12,11 +16,18 @@ void CWalkScheduler::Push(int iWorker, CFolderNode* const* ppNodes, size_t nNode
   for (size_t i = 0; i < nNodes && static_cast<int>(i) < m_nIdle; ++i) m_workReady.notify_one();
 }
 
-CFolderNode* CWalkScheduler::Take(int iWorker) {
+CWalkTask CWalkScheduler::Take(int iWorker) {
   Lock lock(m_mutex);
+  CWalkTask task;
   for (;;) {
-    if (m_bStopped) return nullptr;
-    if (CFolderNode* pNode = TakeRunnable(iWorker)) return pNode;
+    if (m_bStopped) return task;
+    task.m_pNode = TakeRunnable(iWorker);
+    if (task.m_pNode != nullptr) return task;
+    if (!m_helpWanted.empty()) {
+      task.m_pDraft = m_helpWanted.back();
+      ++task.m_pDraft->m_nHolders;
+      return task;
+    }
     ++m_nIdle;
     m_workReady.wait(lock);
     --m_nIdle;
@@ -61,6 +72,22 @@ BOOL CWalkScheduler::IsOnMergePath(const CFolderNode& node) const {
     if (p == &node) return TRUE;
   }
   return FALSE;
+}
+
+void CWalkScheduler::AskForHelp(CChunkDraft* pDraft) {
+  Lock lock(m_mutex);
+  ++pDraft->m_nHolders;
+  m_helpWanted.push_back(pDraft);
+  size_t nHelpers = pDraft->m_files.size() - 1;
+  for (size_t i = 0; i < nHelpers && static_cast<int>(i) < m_nIdle; ++i) m_workReady.notify_one();
+}
+
+void CWalkScheduler::WithdrawHelp(CChunkDraft* pDraft) {
+  Lock lock(m_mutex);
+  auto it = std::find(m_helpWanted.begin(), m_helpWanted.end(), pDraft);
+  if (it == m_helpWanted.end()) return;
+  m_helpWanted.erase(it);
+  --pDraft->m_nHolders;  // the asker holds it still: never the last hold
 }
 
 void CWalkScheduler::LetGoFolder() {

@@ -3,9 +3,11 @@
 // empty it takes another worker's oldest, the biggest piece of work left there. Two limits hold
 // listings back: the bound on work listed ahead of the merge, which keeps memory flat however big
 // the tree, and the handle budget, so that no open fails for want of a handle. Neither ever holds
-// back what the merge is waiting for.
+// back what the merge is waiting for. A worker with nothing to list helps measure the files of a
+// chunk another has listed, so that a folder of a few big files is read on as many threads.
 #pragma once
 
+#include "FolderLister.h"
 #include "HandleBudget.h"
 #include "WalkTree.h"
 
@@ -14,6 +16,13 @@
 #include <deque>
 #include <mutex>
 #include <vector>
+
+// What a worker takes: a folder's next chunk to list, or a listed chunk's files to help measure.
+struct CWalkTask {
+  CFolderNode* m_pNode = nullptr;
+  CChunkDraft* m_pDraft = nullptr;  // with a hold of the taker's on it
+  explicit operator bool() const { return m_pNode != nullptr || m_pDraft != nullptr; }
+};
 
 class CWalkScheduler {
  public:
@@ -24,9 +33,14 @@ class CWalkScheduler {
 
   // Folders whose next chunk waits, put on a worker's stack; the last one is taken first.
   void Push(int iWorker, CFolderNode* const* ppNodes, size_t nNodes);
-  // The next folder for the worker to list, waiting until one may be listed; nullptr once the
-  // count has stopped. A folder not yet started has a place in the handle budget when taken.
-  CFolderNode* Take(int iWorker);
+  // The next folder for the worker to list, or else a chunk to help measure, waiting until there
+  // is one; nothing once the count has stopped. A folder not yet started has a place in the handle
+  // budget when taken.
+  CWalkTask Take(int iWorker);
+  // A chunk whose files others may help measure; the scheduler holds it until it is withdrawn.
+  void AskForHelp(CChunkDraft* pDraft);
+  // No more help is wanted: its files are all taken. Gives the scheduler's hold back.
+  void WithdrawHelp(CChunkDraft* pDraft);
   // A folder's handle has closed.
   void LetGoFolder();
   void Stop();
@@ -50,6 +64,8 @@ class CWalkScheduler {
   std::condition_variable m_workReady;  // idle workers wait here
   // Guarded by m_mutex:
   std::vector<Stack, CAfxAllocator<Stack>> m_stacks;  // one per worker
+  // Chunks asking for help: at most one a worker, so room is made once and a request never fails.
+  std::vector<CChunkDraft*, CAfxAllocator<CChunkDraft*>> m_helpWanted;
   CHandleBudget& m_budget;
   const CFolderNode* m_pAwaited = nullptr;  // alive while set: the merge clears it before moving on
   BOOL m_bStopped = FALSE;
