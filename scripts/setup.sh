@@ -12,7 +12,7 @@ native=(cmake ninja-build g++ googletest python3 help2man)
 display=(x11-utils)
 windows=(cmake ninja-build googletest python3 g++-mingw-w64-i686-posix wine wine64 wine32:i386
          fonts-nanum fonts-wine x11-utils)
-tests=(xvfb xauth imagemagick dpkg-dev file unzip lintian)
+tests=(xvfb xauth imagemagick dpkg-dev file unzip lintian git)
 
 case "${1:-all}" in
   native) wanted=("${native[@]}") ;;
