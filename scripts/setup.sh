@@ -3,8 +3,8 @@
 #   setup.sh native   the native quarvel-count: compiler, CMake, Ninja, help2man for its man page
 #   setup.sh display  what tells whether an X display answers (xdpyinfo)
 #   setup.sh windows  Quarvel.exe built with mingw-w64 and opened under Wine on a display
-#   setup.sh all      every test and package: all of the above, Xvfb, screenshots, lintian (the
-#                     default)
+#   setup.sh all      every test and package: all of the above, Xvfb, screenshots, lintian, git
+#                     (the default)
 set -euo pipefail
 
 # Configuring either build wants GoogleTest's sources and Python, which the CLI tests run on.
