@@ -137,9 +137,8 @@ BOOL CFileFind::FindFile(PCXSTR pstrName, DWORD) {
   if (!pListing->Start(strPattern, strFullPattern, &m_lStartError)) {
     if (Listing::IsOutOfMemory(m_lStartError)) AfxThrowMemoryException();
     if (AfxIsOutOfHandles(m_lStartError)) {
-      CString strFolder = AfxFolderPart(strFullPattern);
-      if (strFolder.GetLength() > AfxDriveLength(strFolder) + 1) strFolder = strFolder.Left(strFolder.GetLength() - 1);
-      AfxThrowFileException(CFileException::tooManyOpenFiles, m_lStartError, strFolder);
+      AfxThrowFileException(CFileException::tooManyOpenFiles, m_lStartError,
+                            AfxWithoutClosingSeparator(AfxFolderPart(strFullPattern)));
     }
     return FALSE;
   }

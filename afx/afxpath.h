@@ -10,6 +10,10 @@ BOOL AfxFullPath(const CString& strPath, CString& strFull);
 
 // The folder part of a path: everything up to and including its last separator.
 CString AfxFolderPart(const CString& strPath);
+// A name in a folder: one separator between them, whether or not the folder ends in one.
+CString AfxJoinPath(const CString& strFolder, PCXSTR pszName);
+// A folder as the user names it: without its closing separator, unless it is a root.
+CString AfxWithoutClosingSeparator(const CString& strFolder);
 // The folder that a listing pattern lists, from the pattern's absolute form, so that a pattern
 // without a folder part names the current folder; empty when the absolute form cannot be made.
 CString AfxFolderOfPattern(const CString& strPattern);

@@ -10,21 +10,21 @@ const std::chrono::milliseconds REWRITTEN(200);
 
 }  // namespace
 
-CProgressLine::CProgressLine(CWalkObserver& next) : m_next(next), m_timeDue(Clock::now() + FIRST_SHOWN) {}
+CProgressLine::CProgressLine(CWalkObserver& next) : CObserverRelay(next), m_timeDue(Clock::now() + FIRST_SHOWN) {}
 
 CProgressLine::~CProgressLine() {
   if (m_bShown) CConsole::WipeStatus();
 }
 
 void CProgressLine::OnProgress(LONGLONG nFiles, LONGLONG nBytes) {
-  m_next.OnProgress(nFiles, nBytes);
+  CObserverRelay::OnProgress(nFiles, nBytes);
   if (Clock::now() >= m_timeDue) Show(nFiles, nBytes);
 }
 
 void CProgressLine::OnFailure(const CWalkFailure& failure) {
   if (m_bShown) CConsole::WipeStatus();
   m_bShown = FALSE;
-  m_next.OnFailure(failure);
+  CObserverRelay::OnFailure(failure);
 }
 
 void CProgressLine::Show(LONGLONG nFiles, LONGLONG nBytes) {

@@ -1,24 +1,20 @@
 // A line on the terminal that tells how far a long count has come, rewritten in place.
 #pragma once
 
-#include "FolderWalk.h"
+#include "ObserverRelay.h"
 
 #include <chrono>
 
 // Passes everything on to the next observer and, once the count has run for half a second, shows
 // the files and bytes measured so far as the console's status line, a few times a second. Ending
 // it wipes the line; so does Ctrl+C (the console's own affair).
-class CProgressLine : public CWalkObserver {
+class CProgressLine : public CObserverRelay {
  public:
   explicit CProgressLine(CWalkObserver& next);
   ~CProgressLine() override;
   CProgressLine(const CProgressLine&) = delete;
   CProgressLine& operator=(const CProgressLine&) = delete;
 
-  BOOL WantsEachFile() const override { return m_next.WantsEachFile(); }
-  void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) override {
-    m_next.OnFileCounted(kind, strPath, measure);
-  }
   void OnProgress(LONGLONG nFiles, LONGLONG nBytes) override;
   // The status line goes first, so that the failure's text stands on a line of its own.
   void OnFailure(const CWalkFailure& failure) override;
@@ -28,7 +24,6 @@ class CProgressLine : public CWalkObserver {
 
   void Show(LONGLONG nFiles, LONGLONG nBytes);
 
-  CWalkObserver& m_next;
   Clock::time_point m_timeDue;
   BOOL m_bShown = FALSE;
 };

@@ -7,6 +7,7 @@
 #include "FolderCheck.h"
 #include "FolderWalk.h"
 #include "Languages.h"
+#include "ObserverRelay.h"
 #include "ParallelWalk.h"
 #include "ProgressLine.h"
 #include "WorkerThreads.h"
@@ -66,17 +67,12 @@ void TellText(const CException* e) {
 
 // Each failure as the walk meets it: its text, why a folder could not be listed, and where the
 // count stopped or, with --keep-going, what it passed over.
-class CFailureReport : public CWalkObserver {
+class CFailureReport : public CObserverRelay {
  public:
-  explicit CFailureReport(CWalkObserver& next) : m_next(next) {}
+  explicit CFailureReport(CWalkObserver& next) : CObserverRelay(next) {}
 
-  BOOL WantsEachFile() const override { return m_next.WantsEachFile(); }
-  void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) override {
-    m_next.OnFileCounted(kind, strPath, measure);
-  }
-  void OnProgress(LONGLONG nFiles, LONGLONG nBytes) override { m_next.OnProgress(nFiles, nBytes); }
   void OnFailure(const CWalkFailure& failure) override {
-    m_next.OnFailure(failure);
+    CObserverRelay::OnFailure(failure);
     TellText(failure.m_pError);
     if (failure.m_lListError != 0) Tell(_T("cannot list ") + failure.m_strWhere + _T(": ") + CConsole::ErrorText(failure.m_lListError));
     Tell((failure.m_bCountGoesOn ? _T("passed over ") : _T("the count stopped at ")) + failure.m_strWhere);
@@ -84,9 +80,6 @@ class CFailureReport : public CWalkObserver {
   }
 
   BOOL m_bTold = FALSE;  // the failure that ended the count was told
-
- private:
-  CWalkObserver& m_next;
 };
 
 // One job is the dialog's own walk; more list and measure on that many threads, with the same result.

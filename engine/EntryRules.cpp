@@ -13,8 +13,7 @@ BOOL CEntryRules::IsPassedOver(const CFileFind& finder, const CFolderPlace& plac
   if (bLink && !m_request.m_bFollowLinks) return TRUE;
   // Git takes a link for a file, whatever it leads to.
   BOOL bFolder = !bLink && finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY);
-  BOOL bPaths = m_request.m_bGitignore || (m_request.m_pExclusion != nullptr && m_request.m_pExclusion->HasPathPatterns());
-  CString strRelative = bPaths ? place.m_strRelative + strName : CString();
+  CString strRelative = m_bPaths ? place.m_strRelative + strName : CString();
   if (m_request.m_bGitignore) {
     if (IsGitFolderName(strName)) return TRUE;
     if (place.m_pIgnore != nullptr && place.m_pIgnore->Match(strRelative, bFolder) == CIgnoreRules::IGNORED) return TRUE;
@@ -36,7 +35,7 @@ BOOL CEntryRules::MayEnter(const CString& strFolder) const {
 
 void CEntryRules::LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop, CWorkerOpens* pOpens) const {
   if (bTop) LoadTopIgnoreRules(rules, strFolder);
-  CString strPath = strFolder + AFX_PATH_SEP + _T(".gitignore");
+  CString strPath = AfxJoinPath(strFolder, _T(".gitignore"));
   if (pOpens == nullptr) {
     LoadIgnoreFile(rules, strPath);
     return;

@@ -14,7 +14,9 @@ struct CFolderPlace {
 
 class CEntryRules {
  public:
-  explicit CEntryRules(const CCountRequest& request) : m_request(request) {}
+  explicit CEntryRules(const CCountRequest& request)
+      : m_request(request),
+        m_bPaths(request.m_bGitignore || (request.m_pExclusion != nullptr && request.m_pExclusion->HasPathPatterns())) {}
 
   const CCountRequest& Request() const { return m_request; }
 
@@ -31,14 +33,17 @@ class CEntryRules {
 
   // FALSE for a folder that a walk on one file system stays out of.
   BOOL MayEnter(const CString& strFolder) const;
-  // A subfolder's place below its parent's.
-  static CString RelativeOf(const CFolderPlace& parent, const CString& strName) { return parent.m_strRelative + strName + _T("/"); }
+  // A subfolder's path from the top folder, below its parent's; kept only when a rule reads it.
+  CString RelativeOf(const CFolderPlace& parent, const CString& strName) const {
+    return m_bPaths ? parent.m_strRelative + strName + _T("/") : CString();
+  }
   // With --gitignore: the rules of a folder entered, on top of its parent's. pOpens: the opens of
   // a parallel walk's workers, which may hold the same .gitignore under another name.
   void LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop, CWorkerOpens* pOpens = nullptr) const;
 
  private:
   const CCountRequest& m_request;
+  const BOOL m_bPaths;  // a rule reads entries' paths from the top folder: --gitignore, or --exclude with a '/'
   CFileIdentity m_top;
   BOOL m_bTopKnown = FALSE;
 };

@@ -14,7 +14,6 @@ class CExclusion {
  public:
   void AddWildcard(const CString& strWildcard) { m_wildcards.push_back(strWildcard); }
   void AddPathPattern(const CPathPattern& pattern) { m_patterns.push_back(pattern); }
-  BOOL IsEmpty() const { return m_wildcards.empty() && m_patterns.empty(); }
   // Whether Excludes needs the entry's path; building it for every entry costs.
   BOOL HasPathPatterns() const { return !m_patterns.empty(); }
 

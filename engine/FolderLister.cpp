@@ -33,7 +33,7 @@ void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
       e->Delete();
       throw;
     }
-    KeepFailure(chunk.m_steps.back(), e, FolderForReport(node.m_strFolder), node.m_lListError);
+    KeepFailure(chunk.m_steps.back(), e, AfxWithoutClosingSeparator(node.m_strFolder), node.m_lListError);
   }
 }
 
@@ -77,7 +77,7 @@ void CFolderLister::AddEntry(CFolderNode& node, CChunkDraft& draft) {
   if (m_rules.IsWalkedSubfolder(finder)) {
     CString strFolder = finder.GetFilePath();
     std::unique_ptr<CFolderNode> pFolder(new (std::nothrow) CFolderNode(
-        &node, strFolder, MakeSearchPattern(strFolder), CEntryRules::RelativeOf(node.m_place, finder.GetFileName())));
+        &node, strFolder, MakeSearchPattern(strFolder), m_rules.RelativeOf(node.m_place, finder.GetFileName())));
     if (!pFolder) AfxThrowMemoryException();
     draft.m_folders.reserve(draft.m_folders.size() + 1);
     steps.emplace_back();

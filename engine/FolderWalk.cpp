@@ -68,7 +68,7 @@ class CFolderWalk {
       }
       WalkPattern(strPattern, here, lListError);
     } catch (CException* e) {
-      if (!Fail(e, FolderForReport(strFolder), lListError)) throw;
+      if (!Fail(e, AfxWithoutClosingSeparator(strFolder), lListError)) throw;
     }
   }
 
@@ -90,7 +90,7 @@ class CFolderWalk {
       if (m_rules.IsWalkedSubfolder(finder)) {
         CString strFolder = finder.GetFilePath();
         CFolderPlace sub;
-        sub.m_strRelative = CEntryRules::RelativeOf(place, finder.GetFileName());
+        sub.m_strRelative = m_rules.RelativeOf(place, finder.GetFileName());
         EnterFolder(strFolder, MakeSearchPattern(strFolder), sub, &place);
       }
     } while (bMore);
@@ -155,9 +155,3 @@ void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString st
 }
 
 CString MakeSearchPattern(const CString& strFolder) { return strFolder + AFX_PATH_SEP + _T("*.*"); }
-
-CString FolderForReport(const CString& strFolder) {
-  int n = strFolder.GetLength();
-  BOOL bRoot = n <= AfxDriveLength(strFolder) + 1;
-  return !bRoot && AfxIsPathSeparator(strFolder[n - 1]) ? strFolder.Left(n - 1) : strFolder;
-}

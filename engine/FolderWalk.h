@@ -55,6 +55,3 @@ void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString st
 // The pattern of a folder: the folder as given, the separator, "*.*".
 CString MakeSearchPattern(const CString& strFolder);
 
-// A folder as a failure report names it, as the user would: without its closing separator,
-// unless it is a root.
-CString FolderForReport(const CString& strFolder);

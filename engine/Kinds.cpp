@@ -19,31 +19,30 @@ Kind KindNamed(PCXSTR pszName) {
   return KIND_NONE;
 }
 
-CKindSet::CKindSet(const ScanOptions& options) : m_options(options) {}
+CKindSet::CKindSet(const ScanOptions& options) : m_options(options), m_suffixesOnly(options) {
+  m_suffixesOnly.m_bAllFiles = FALSE;
+}
 
 void CKindSet::ChooseExtension(const CString& strExtension) {
   Kind kind = KindNamed(strExtension);
   if (kind != KIND_NONE && kind != KIND_ALL) {
     m_options.*g_kinds[kind].m_pbChosen = TRUE;
+    m_suffixesOnly.*g_kinds[kind].m_pbChosen = TRUE;
     return;
   }
-  for (const CString& strChosen : m_extra) {
-    if (strChosen == strExtension) return;
+  CString strSuffix = _T(".") + strExtension;
+  for (const CString& strChosen : m_extraSuffixes) {
+    if (strChosen == strSuffix) return;
   }
-  m_extra.push_back(strExtension);
+  m_extraSuffixes.push_back(strSuffix);
 }
 
+// The further extensions are compared as the dialog's suffixes are, by the name's last characters.
 Kind CKindSet::Match(const CString& strName) const {
-  ScanOptions suffixesOnly = m_options;
-  suffixesOnly.m_bAllFiles = FALSE;
-  Kind kind = MatchNameFilter(suffixesOnly, strName);
+  Kind kind = MatchNameFilter(m_suffixesOnly, strName);
   if (kind != KIND_NONE) return kind;
-  int nLength = strName.GetLength();
-  for (size_t i = 0; i < m_extra.size(); ++i) {
-    int nSuffix = m_extra[i].GetLength() + 1;
-    if (nLength >= nSuffix && strName[nLength - nSuffix] == _T('.') && strName.Right(nSuffix - 1) == m_extra[i]) {
-      return static_cast<Kind>(KIND_COUNT + i);
-    }
+  for (size_t i = 0; i < m_extraSuffixes.size(); ++i) {
+    if (strName.Right(m_extraSuffixes[i].GetLength()) == m_extraSuffixes[i]) return static_cast<Kind>(KIND_COUNT + i);
   }
   return m_options.m_bAllFiles ? KIND_ALL : KIND_NONE;
 }
@@ -52,11 +51,9 @@ BOOL CKindSet::ChoosesAny() const {
   for (const KindInfo& info : g_kinds) {
     if (m_options.*info.m_pbChosen) return TRUE;
   }
-  return !m_extra.empty();
+  return !m_extraSuffixes.empty();
 }
 
-CString CKindSet::Name(Kind kind) const { return kind < KIND_COUNT ? CString(g_kinds[kind].m_pszName) : m_extra[kind - KIND_COUNT]; }
-
 CString CKindSet::Label(Kind kind) const {
-  return kind < KIND_COUNT ? CString(g_kinds[kind].m_pszLabel) : _T("*.") + m_extra[kind - KIND_COUNT];
+  return kind < KIND_COUNT ? CString(g_kinds[kind].m_pszLabel) : _T("*") + m_extraSuffixes[kind - KIND_COUNT];
 }

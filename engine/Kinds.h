@@ -52,11 +52,11 @@ class CKindSet {
 
   BOOL ChoosesAny() const;
   // The dialog's seven and the further extensions: every Kind below it is valid.
-  int Count() const { return KIND_COUNT + static_cast<int>(m_extra.size()); }
-  CString Name(Kind kind) const;   // "c", "cc", "all"
+  int Count() const { return KIND_COUNT + static_cast<int>(m_extraSuffixes.size()); }
   CString Label(Kind kind) const;  // "*.c", "*.cc", "*.*"
 
  private:
   ScanOptions m_options;
-  std::vector<CString, CAfxAllocator<CString>> m_extra;  // without the dot
+  ScanOptions m_suffixesOnly;  // m_options without "every entry", for the dialog's name filter
+  std::vector<CString, CAfxAllocator<CString>> m_extraSuffixes;  // with the dot: ".cc"
 };

@@ -198,11 +198,6 @@ BOOL StartsWith(const CGitBytes& text, const CGitBytes& start) {
 
 const UINT READ_CHUNK = 64 * 1024;
 
-CString JoinPath(const CString& strFolder, PCXSTR pszName) {
-  int n = strFolder.GetLength();
-  return n > 0 && AfxIsPathSeparator(strFolder[n - 1]) ? strFolder + pszName : strFolder + AFX_PATH_SEP + pszName;
-}
-
 BOOL PathExists(const CString& strPath) {
   CFileIdentity identity;
   return AfxGetPathIdentity(strPath, identity);
@@ -217,11 +212,6 @@ BOOL GoUp(CString& strFolder) {
   while (i >= nRoot && !AfxIsPathSeparator(strFolder[i])) --i;
   strFolder = strFolder.Left(i >= nRoot ? i : nRoot);
   return TRUE;
-}
-
-CString WithoutClosingSeparator(const CString& strFolder) {
-  int n = strFolder.GetLength();
-  return n > AfxDriveLength(strFolder) + 1 && AfxIsPathSeparator(strFolder[n - 1]) ? strFolder.Left(n - 1) : strFolder;
 }
 
 
@@ -419,7 +409,7 @@ namespace {
 // The nearest folder at or above the folder that holds a .git, folder or file; FALSE in none.
 BOOL FindWorkTreeTop(const CString& strFolder, CString& strTop) {
   strTop = strFolder;
-  while (!PathExists(JoinPath(strTop, _T(".git")))) {
+  while (!PathExists(AfxJoinPath(strTop, _T(".git")))) {
     if (!GoUp(strTop)) return FALSE;
   }
   return TRUE;
@@ -448,20 +438,20 @@ void LoadAboveFile(CRulesAbove& above, const CString& strPath, const CGitBytes& 
 }  // namespace
 
 void LoadTopIgnoreRules(CIgnoreRules& rules, const CString& strTopFolder) {
-  CString strCounted = WithoutClosingSeparator(strTopFolder);
+  CString strCounted = AfxWithoutClosingSeparator(strTopFolder);
   CString strTop;
   if (!FindWorkTreeTop(strCounted, strTop)) strTop = strCounted;  // in no work tree: only its own files
   std::unique_ptr<CRulesAbove> pAbove(new (std::nothrow) CRulesAbove);
   if (!pAbove) AfxThrowMemoryException();
   CString strFromTop = PartsBelow(strTop, strCounted);
   pAbove->m_countedFromTop = GitBytesOf(strFromTop);
-  LoadAboveFile(*pAbove, JoinPath(JoinPath(JoinPath(strTop, _T(".git")), _T("info")), _T("exclude")), CGitBytes());
+  LoadAboveFile(*pAbove, AfxJoinPath(AfxJoinPath(AfxJoinPath(strTop, _T(".git")), _T("info")), _T("exclude")), CGitBytes());
   // Down from the top to the counted folder's parent; the counted folder's own file is the caller's.
   CString strFolder = strTop;
   for (int iPart = 0; iPart < strFromTop.GetLength();) {
-    LoadAboveFile(*pAbove, JoinPath(strFolder, _T(".gitignore")), GitBytesOf(strFromTop.Left(iPart)));
+    LoadAboveFile(*pAbove, AfxJoinPath(strFolder, _T(".gitignore")), GitBytesOf(strFromTop.Left(iPart)));
     int iSlash = strFromTop.Find(_T('/'), iPart);
-    strFolder = JoinPath(strFolder, strFromTop.Mid(iPart, iSlash - iPart));
+    strFolder = AfxJoinPath(strFolder, strFromTop.Mid(iPart, iSlash - iPart));
     // git reads no rules below a folder it ignores: all of it is ignored.
     CGitBytes next = GitBytesOf(strFromTop.Left(iSlash));
     if (MatchFiles(pAbove->m_files, next, TRUE) == CIgnoreRules::IGNORED) {
@@ -508,7 +498,7 @@ BOOL ParseExcludePattern(const CString& strPattern, CPathPattern& pattern, CStri
 }
 
 BOOL ExcludeNamesFolderPath(const CString& strExclude, const CString& strFolder) {
-  CString strRaw = WithoutClosingSeparator(strFolder);
+  CString strRaw = AfxWithoutClosingSeparator(strFolder);
   // At a root both readings name the same path.
   if (strRaw.GetLength() <= AfxDriveLength(strRaw) + 1) return FALSE;
   CString strPath = ComparableForm(strRaw);

@@ -1,0 +1,20 @@
+// An observer that passes everything on to the next one: the command line's observers each add
+// one thing to what the walk tells (the status line, the failures' text) and derive from it.
+#pragma once
+
+#include "FolderWalk.h"
+
+class CObserverRelay : public CWalkObserver {
+ public:
+  explicit CObserverRelay(CWalkObserver& next) : m_next(next) {}
+
+  BOOL WantsEachFile() const override { return m_next.WantsEachFile(); }
+  void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) override {
+    m_next.OnFileCounted(kind, strPath, measure);
+  }
+  void OnProgress(LONGLONG nFiles, LONGLONG nBytes) override { m_next.OnProgress(nFiles, nBytes); }
+  void OnFailure(const CWalkFailure& failure) override { m_next.OnFailure(failure); }
+
+ private:
+  CWalkObserver& m_next;
+};
