@@ -1,23 +1,6 @@
 #include "FileLines.h"
 
-#include "afxpath.h"
-
 #include <new>
-
-namespace {
-
-// The language of a name's extension: what follows its last dot, when a dot comes after the
-// last separator.
-const CLanguage* LanguageOfName(const CString& strName) {
-  int iDot = strName.ReverseFind(_T('.'));
-  if (iDot < 0) return nullptr;
-  for (int i = iDot + 1; i < strName.GetLength(); ++i) {
-    if (AfxIsPathSeparator(strName[i])) return nullptr;
-  }
-  return FindLanguage(strName.Mid(iDot + 1));
-}
-
-}  // namespace
 
 CFileLineCounter::CFileLineCounter(BOOL bSplitLines)
     : m_pBuffer(new (std::nothrow) unsigned char[BUFFER_SIZE]), m_bSplitLines(bSplitLines) {
@@ -44,7 +27,15 @@ void CFileLineCounter::RaiseIfOutOfHandles(LONGLONG lOsError, const CString& str
 
 CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& strName) {
   CFileMeasure measure;
-  if (m_bSplitLines) m_classifier.Reset(LanguageOfName(strName));
+  // The name settles most languages; a shared extension or a name without one waits for the
+  // first chunk, which the count reads anyway.
+  CNameMatch match = {nullptr, 0};
+  BOOL bLanguagePending = FALSE;
+  if (m_bSplitLines) {
+    match = MatchLanguageName(strName);
+    bLanguagePending = match.NeedsData();
+    if (!bLanguagePending) StartSplit(measure, match.m_pLanguage);
+  }
   CLineCounter counter;
   while (!counter.IsDone()) {
     LONGLONG lOsError = 0;
@@ -56,11 +47,21 @@ CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& 
       }
       continue;
     }
+    if (bLanguagePending) {
+      StartSplit(measure, LanguageOfData(match, m_pBuffer.get(), static_cast<size_t>(nRead)));
+      bLanguagePending = FALSE;
+    }
     counter.Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
     if (m_bSplitLines) m_classifier.Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
     measure.m_nBytes += nRead;
   }
+  if (bLanguagePending) StartSplit(measure, match.m_pLanguage);
   measure.m_nAmount = counter.Amount();
   if (m_bSplitLines) measure.m_split = m_classifier.Finish(measure.m_nAmount - 1);
   return measure;
+}
+
+void CFileLineCounter::StartSplit(CFileMeasure& measure, const CLanguage* pLanguage) {
+  measure.m_pLanguage = pLanguage;
+  m_classifier.Reset(pLanguage);
 }

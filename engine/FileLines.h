@@ -12,6 +12,7 @@ struct CFileMeasure {
   LONGLONG m_nAmount = 0;  // 0: it did not open as a file; else one more than its lines
   LONGLONG m_nBytes = 0;   // the bytes read
   CLineSplit m_split;      // with the split asked for: how its m_nAmount - 1 lines divide
+  const CLanguage* m_pLanguage = nullptr;  // with the split asked for: the language found; nullptr for none
 };
 
 class CFileLineCounter {
@@ -20,7 +21,8 @@ class CFileLineCounter {
   // amount does not depend on it.
   enum { BUFFER_SIZE = 64 * 1024 };
 
-  // bSplitLines: also sort each file's lines into code, comment and blank, by its extension's language.
+  // bSplitLines: also sort each file's lines into code, comment and blank, by the language its name
+  // or its first line names.
   explicit CFileLineCounter(BOOL bSplitLines = FALSE);
 
   // 0 when the path cannot be opened as a file; otherwise one more than its lines.
@@ -37,6 +39,8 @@ class CFileLineCounter {
   static void RaiseIfOutOfHandles(LONGLONG lOsError, const CString& strPath);
 
  private:
+  void StartSplit(CFileMeasure& measure, const CLanguage* pLanguage);
+
   std::unique_ptr<unsigned char[]> m_pBuffer;  // one buffer for every file
   BOOL m_bSplitLines;
   CLineClassifier m_classifier{nullptr};  // with m_bSplitLines; its line buffer kept from file to file

@@ -696,7 +696,7 @@ class CodeTest(TreeTest):
 
     def test_each_file_splits_as_it_states(self):
         splits = self.stated()
-        code, out, err = self.count("--code", "--files", "--ext", "c,cpp,h,java,cs,py", self.root)
+        code, out, err = self.count("--code", "--files", "--all", self.root)
         self.assertEqual((code, err), (0, b""))
         *files, total, split = out.decode().splitlines()
         listed = {}

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -76,11 +79,12 @@ TEST(LineClassifierFixtures, EachFixtureHasTheCountsItStates) {
   for (const Fixture& fixture : FIXTURES) {
     SCOPED_TRACE(fixture.pszName);
     std::string name = fixture.pszName;
-    std::string extension = name.substr(name.rfind('.') + 1);
-    const CLanguage* pLanguage = LanguageFor(extension);
-    ASSERT_NE(pLanguage, nullptr);
-    extensions.insert(extension);
+    if (name.find('.') != std::string::npos) extensions.insert(name.substr(name.rfind('.') + 1));
     std::string text = fixture.pszText;
+    CNameMatch match = MatchLanguageName(CString(name.begin(), name.end()));
+    const CLanguage* pLanguage =
+        LanguageOfData(match, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    ASSERT_NE(pLanguage, nullptr);
     Counts stated = StatedCounts(text);
     ASSERT_GE(stated.blank, 0) << "the first line states no counts";
     EXPECT_EQ(Split(pLanguage, text), stated);
@@ -159,7 +163,8 @@ TEST(LineClassifierCases, CFamilyStrings) {
       {"go", "s = `a\n// in\n`\n", {3, 0, 0}},
       {"rs", "s = r#\"a \"/* b\"#;\n// c\n", {1, 1, 0}},
       {"rs", "fn f<'a>(x: &'a str) {} // c\n/* d */\n", {1, 1, 0}},
-      {"rs", "c = b'\"'; s = \"a\n// in\n\";\n", {3, 0, 0}},       // Rust strings go on over lines
+      {"rs", "c = b'\"'; s = \"a\n in\n\";\n", {3, 0, 0}},         // Rust strings go on over lines
+      {"rs", "s = \"a\n// c\n\";\n", {2, 1, 0}},                      // but not past a comment line
       {"kt", "s = \"\"\"C:\\\"\"\" // c\n/* d /* e */ */\n", {1, 1, 0}},
       {"swift", "s = \"\"\"\n// in\n\"\"\"\n", {3, 0, 0}},
   };
@@ -194,7 +199,8 @@ TEST(LineClassifierCases, PythonDocstrings) {
 TEST(LineClassifierCases, HashCommentLanguages) {
   const Case cases[] = {
       {"sh", "echo ${#a} '# in' \"# in\"\n# c\n", {1, 1, 0}},
-      {"sh", "echo 'a\n# in\n'\n", {3, 0, 0}},
+      {"sh", "echo 'a\n in\n'\n", {3, 0, 0}},
+      {"sh", "echo 'a\n# c\n'\n", {2, 1, 0}},                      // a comment line ends the string
       {"rb", "s = 'it\\'s # in'\n# c\n", {1, 1, 0}},
       {"pl", "print $#a; # c\n# d\n", {1, 1, 0}},
       {"cmake", "#[[ a\nb ]] set(x \"# in\")\n# c\n", {1, 2, 0}},
@@ -253,7 +259,7 @@ TEST(LineClassifierReuse, ResetStartsOverForAnotherLanguage) {
 TEST(LineClassifierRandom, SplitAddsUpToTheCountAndIgnoresChunking) {
   const char alphabet[] = "\n\n\n\r\r\0\x1A\"\"''``//**##\\\\(){}[];$@Rrbu8 \ta#";
   std::vector<const CLanguage*> languages = {nullptr};
-  for (int i = 0; i < KnownExtensionCount(); ++i) languages.push_back(FindLanguage(KnownExtension(i)));
+  for (int i = 0; i < LanguageCount(); ++i) languages.push_back(&LanguageAt(i));
   std::mt19937 random(20240611);
   for (int round = 0; round < 3000; ++round) {
     std::uniform_int_distribution<size_t> length(0, round % 10 == 0 ? 2000 : 80);
@@ -270,7 +276,7 @@ TEST(LineClassifierRandom, SplitAddsUpToTheCountAndIgnoresChunking) {
       at += n;
     }
     SCOPED_TRACE(testing::Message() << "round " << round << " language "
-                                    << (pLanguage ? static_cast<int>(pLanguage - FindLanguage(KnownExtension(0))) : -1));
+                                    << (pLanguage ? pLanguage->m_pszName : "(none)"));
     ASSERT_EQ(whole.code + whole.comment + whole.blank, LinesOf(text));
     ASSERT_GE(whole.code, 0);
     ASSERT_EQ(Split(pLanguage, text, pieces), whole);
@@ -279,24 +285,114 @@ TEST(LineClassifierRandom, SplitAddsUpToTheCountAndIgnoresChunking) {
 
 // ---- The table ----
 
-TEST(Languages, ExtensionsAreFoundByExactCase) {
-  ASSERT_GT(KnownExtensionCount(), 0);
-  std::set<std::string> seen;
-  for (int i = 0; i < KnownExtensionCount(); ++i) {
-    CString strExtension = KnownExtension(i);
-    std::string narrow(strExtension.GetString(), strExtension.GetString() + strExtension.GetLength());
-    EXPECT_TRUE(seen.insert(narrow).second) << narrow << " twice";
-    EXPECT_NE(FindLanguage(strExtension), nullptr) << narrow;
+std::vector<std::string> Words(const char* psz) {
+  std::vector<std::string> words;
+  std::string word;
+  for (;; ++psz) {
+    if (*psz == ' ' || *psz == '\0') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+      if (*psz == '\0') return words;
+    } else {
+      word += *psz;
+    }
   }
-  for (const char* psz : {"c", "cpp", "h", "java", "cs", "py", "hpp", "js", "rs", "sh", "yaml", "toml"}) {
-    EXPECT_EQ(seen.count(psz), 1u) << psz;
+}
+
+CString Wide(const std::string& text) { return CString(text.begin(), text.end()); }
+
+// No extension, file name or interpreter is claimed twice, unless a look at the content settles
+// the extension; every claim finds its language, in any case; names are unique.
+TEST(Languages, EachNameIsClaimedOnceUnlessTheContentSettlesIt) {
+  EXPECT_GE(LanguageCount(), 300);
+  std::map<std::string, std::vector<const CLanguage*>> claims;
+  std::set<std::string> names;
+  for (int i = 0; i < LanguageCount(); ++i) {
+    const CLanguage& language = LanguageAt(i);
+    EXPECT_TRUE(names.insert(language.m_pszName).second) << language.m_pszName << " twice";
+    EXPECT_EQ(FindLanguageByName(Wide(language.m_pszName)), &language);
+    for (const std::string& e : Words(language.m_pszExtensions)) claims["ext " + e].push_back(&language);
+    for (const std::string& n : Words(language.m_pszFileNames)) claims["name " + n].push_back(&language);
+    for (const std::string& n : Words(language.m_pszInterpreters)) claims["interpreter " + n].push_back(&language);
   }
-  EXPECT_EQ(LanguageFor("h"), LanguageFor("hpp"));
-  EXPECT_NE(LanguageFor("c"), LanguageFor("py"));
-  EXPECT_EQ(LanguageFor("C"), nullptr);
-  EXPECT_EQ(LanguageFor("Py"), nullptr);
-  EXPECT_EQ(LanguageFor("txt"), nullptr);
-  EXPECT_EQ(LanguageFor(""), nullptr);
+  for (const auto& claim : claims) {
+    SCOPED_TRACE(claim.first);
+    const std::string& key = claim.first;
+    if (key.compare(0, 4, "ext ") == 0) {
+      std::string extension = key.substr(4);
+      CNameMatch match = MatchLanguageName(Wide("x." + extension));
+      EXPECT_EQ(match.m_pLanguage, claim.second[0]);
+      EXPECT_EQ(match.m_nSettle > 0, claim.second.size() > 1) << "claimed by " << claim.second.size();
+      std::string upper = extension;
+      for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      EXPECT_EQ(MatchLanguageName(Wide("x." + upper)).m_pLanguage, claim.second[0]);
+    } else {
+      EXPECT_EQ(claim.second.size(), 1u) << "claimed by " << claim.second[0]->m_pszName << " and " << claim.second[1]->m_pszName;
+    }
+  }
+}
+
+struct Detection {
+  const char* pszName;
+  const char* pszData;
+  const char* pszLanguage;  // nullptr: none
+};
+
+const CLanguage* Detect(const char* pszName, const char* pszData) {
+  CNameMatch match = MatchLanguageName(Wide(pszName));
+  if (!match.NeedsData()) return match.m_pLanguage;
+  return LanguageOfData(match, reinterpret_cast<const unsigned char*>(pszData), std::strlen(pszData));
+}
+
+TEST(Languages, NameThenExtensionThenFirstLine) {
+  const Detection detections[] = {
+      {"a.c", "", "C"},
+      {"src/UP.PY", "", "Python"},
+      {"Makefile", "", "make"},
+      {"dir/CMakeLists.txt", "", "CMake"},
+      {"notes.txt", "#!/bin/sh\n", "Text"},           // a known extension: the first line is not read
+      {"Rakefile", "", "Ruby"},
+      {"types.d.ts", "", "TypeScript"},
+      {"index.blade.php", "", "Blade"},
+      {"x.php", "", "PHP"},
+      {"a.tcc", "", "C++"},
+      {"run", "#!/usr/bin/env python3\n", "Python"},
+      {"run", "#!/usr/bin/env -S python3.11 -u\n", "Python"},
+      {"run", "#! /bin/bash -e\n", "Bourne Again Shell"},
+      {"run", "#!/usr/bin/perl -w\r\n", "Perl"},
+      {"run", "#!/usr/bin/env VAR=1 node\n", "JavaScript"},
+      {"run", "#!/usr/bin/ruby\n", "Ruby"},
+      {"run", "#!/bin/sh", "Bourne Shell"},
+      {"run", "no first line\n", nullptr},
+      {"run", "#!/usr/bin/unknown\n", nullptr},
+      {"README", "", nullptr},
+      {"x.m", "#import <Foundation/Foundation.h>\n", "Objective-C"},
+      {"x.m", "function y = f(x)\n% doc\n", "MATLAB"},
+      {"x.pl", "use strict;\n", "Perl"},
+      {"x.pl", "parent(a, b).\nchild(X) :- parent(_, X).\n", "Prolog"},
+      {"x.ts", "let x: number = 1;\n", "TypeScript"},
+      {"x.ts", "<?xml version=\"1.0\"?>\n<TS>\n", "Qt Linguist"},
+      {"x.v", "module m;\nendmodule\n", "Verilog"},
+      {"x.v", "Require Import Arith.\nTheorem t : True.\n", "Coq"},
+      {"x.inc", "<?php\n", "PHP"},
+      {"x.inc", "procedure P;\n", "Pascal"},
+      {"x.inc", "; data\n", "Assembly"},
+  };
+  for (const Detection& d : detections) {
+    SCOPED_TRACE(testing::Message() << d.pszName << ": " << d.pszData);
+    const CLanguage* pLanguage = Detect(d.pszName, d.pszData);
+    if (d.pszLanguage == nullptr) {
+      EXPECT_EQ(pLanguage, nullptr) << pLanguage->m_pszName;
+    } else {
+      ASSERT_NE(pLanguage, nullptr);
+      EXPECT_STREQ(pLanguage->m_pszName, d.pszLanguage);
+    }
+  }
+  EXPECT_EQ(FindLanguageByName(_T("c++")), FindLanguage(_T("cpp")));
+  EXPECT_EQ(FindLanguageByName(_T("PYTHON")), FindLanguage(_T("py")));
+  EXPECT_EQ(FindLanguageByName(_T("Pythonx")), nullptr);
+  EXPECT_EQ(FindLanguage(_T("")), nullptr);
+  EXPECT_EQ(FindLanguage(_T("txt2")), nullptr);
 }
 
 }  // namespace
