@@ -134,11 +134,13 @@ CString LanguageList() {
   CString strList;
   for (int i = 0; i < LanguageCount(); ++i) {
     const CLanguage& language = LanguageAt(i);
-    for (const char* psz : {language.m_pszName, language.m_pszExtensions, language.m_pszFileNames, language.m_pszInterpreters}) {
-      if (psz != language.m_pszName) strList += _T('\t');
+    const char* const apszFields[] = {language.m_pszName, language.m_pszExtensions, language.m_pszFileNames,
+                                      language.m_pszInterpreters};
+    for (int iField = 0; iField < 4; ++iField) {
+      const char* psz = apszFields[iField];
       strList += CString(psz, psz + std::strlen(psz));
+      strList += iField == 3 ? _T('\n') : _T('\t');
     }
-    strList += _T('\n');
   }
   return strList;
 }

@@ -12,9 +12,10 @@ _quarvel_count() {
     --ext)
       # A comma list: complete the kind after the last comma, keep the ones before it, and offer
       # none of those again. Any extension is taken; these are the ones the counter knows, from its
-      # own table (the dialog's six if it cannot be asked).
+      # own table, the second field of each line (the dialog's six if it cannot be asked). A
+      # two-part extension (d.ts) is no kind of --ext, which takes no dot.
       local typed=${cur%"${cur##*,}"} kind kinds=() known
-      known=$("${COMP_WORDS[0]}" --languages 2>/dev/null | cut -f1)
+      known=$("${COMP_WORDS[0]}" --languages 2>/dev/null | cut -f2 | tr ' ' '\n' | grep -v -e '[.]' -e '^$' | LC_ALL=C sort -u)
       for kind in ${known:-c cpp h java cs py}; do
         [[ ,$typed == *",$kind,"* ]] || kinds+=("$kind")
       done

@@ -211,6 +211,31 @@ TEST(LineClassifierCases, HashCommentLanguages) {
   CheckCases(cases, sizeof(cases) / sizeof(cases[0]));
 }
 
+// Each construct, followed by two comment lines, leaves them comments: a quote inside it opens nothing.
+TEST(LineClassifierCases, ConstructsThatHoldAQuote) {
+  const char* const constructs[][2] = {
+      {"rb", "x = %r|\"| =~ s\n"},
+      {"rb", "s = ?\"\n"},
+      {"pl", "my $x = ($s =~ /\"/);\n"},
+      {"sh", "echo it\\'s\n"},
+      {"rb", "t = <<~TXT\nit's\nTXT\n"},
+      {"rb", "x = %r|...\\\"?|\n"},
+      {"pl", "print <<'EOT';\nit's\nEOT\n"},
+      {"pl", "my @a = qw(it's);\n"},
+      {"pl", "$s =~ s/'/\"/g;\n"},
+      {"php", "$t = <<<EOT\nit's\nEOT;\n"},
+  };
+  for (const auto& construct : constructs) {
+    SCOPED_TRACE(construct[1]);
+    std::string text = std::string(construct[1]) + "# comment 1\n# comment 2\n";
+    Counts counts = Split(LanguageFor(construct[0]), text);
+    EXPECT_EQ(counts.comment, 2);
+    EXPECT_EQ(Split(LanguageFor(construct[0]), text, OneByteEach(text.size())), counts);
+  }
+  const std::string js = "x = s.replace(/'/g, '');\n// comment 1\n// comment 2\n";
+  EXPECT_EQ(Split(LanguageFor("js"), js), (Counts{1, 2, 0}));
+}
+
 // ---- Binary data and the count's lines ----
 
 TEST(LineClassifierBinary, LinesFromTheFirstNulOnAreCode) {

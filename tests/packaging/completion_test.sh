@@ -37,8 +37,11 @@ check() {
 sorted() { printf '%s\n' "$@" | LC_ALL=C sort; }
 # prefixed PREFIX WORD...: each word after PREFIX, sorted.
 prefixed() { local prefix=$1; shift; sorted "${@/#/$prefix}"; }
-mapfile -t kinds < <("$2" --languages | cut -f1)
-[[ " ${kinds[*]} " == *" c cpp "*" toml "* ]] || { echo "FAIL: the table of languages: ${kinds[*]}"; failures=1; }
+mapfile -t kinds < <("$2" --languages | cut -f2 | tr ' ' '\n' | grep -v -e '[.]' -e '^$' | LC_ALL=C sort -u)
+[[ " ${kinds[*]} " == *" c "*" cpp "*" pm "*" py "*" rb "*" toml "* ]] || { echo "FAIL: the table of languages: ${kinds[*]}"; failures=1; }
+(( ${#kinds[@]} >= 600 )) || { echo "FAIL: only ${#kinds[@]} extensions"; failures=1; }
+# starting PREFIX: the known kinds that start with PREFIX.
+starting() { local kind; for kind in "${kinds[@]}"; do [[ $kind == "$1"* ]] && echo "$kind"; done; }
 without() { local drop=" $* " kind; for kind in "${kinds[@]}"; do [[ $drop == *" $kind "* ]] || echo "$kind"; done; }
 
 check "quarvel-count --e" "--exclude
@@ -48,15 +51,16 @@ check "quarvel-count -" "$(sorted -- --all --by-kind --code --exclude --ext --fi
 check "quarvel-count --n" "--no-follow"
 check "quarvel-count --ext " "$(sorted "${kinds[@]}")"
 check "quarvel-count --ext =" "$(sorted "${kinds[@]}")"
-check "quarvel-count --ext c" "$(sorted c cc cmake cpp cs cxx)"
-check "quarvel-count --ext = p" "$(sorted pl py)"
-check "quarvel-count --ext c,h,j" "$(prefixed c,h, java js)"
+check "quarvel-count --ext c" "$(sorted $(starting c))"
+check "quarvel-count --ext = py" "$(sorted $(starting py))"
+check "quarvel-count --ext c,h,ja" "$(prefixed c,h, $(starting ja))"
+check "quarvel-count --ext cx" "cxx"
 # A kind already in the list is not offered again, wherever it stands.
 check "quarvel-count --ext c," "$(prefixed c, $(without c))"
 check "quarvel-count --ext = c," "$(prefixed c, $(without c))"
 check "quarvel-count --ext c,cpp," "$(prefixed c,cpp, $(without c cpp))"
-check "quarvel-count --ext py,c,h,c" "$(prefixed py,c,h, cc cmake cpp cs cxx)"
-check "quarvel-count --ext c,h,cpp,java,cs,py,cc,cxx,hpp,hh,js,ts,go,rs,swift,kt,sh,rb,pl,cmake,yaml,t" \
+check "quarvel-count --ext py,c,h,c" "$(prefixed py,c,h, $(without c | grep '^c'))"
+check "quarvel-count --ext c,h,cpp,java,cs,py,cc,cxx,hpp,hh,js,ts,go,rs,swift,kt,sh,rb,pl,cmake,yaml,tom" \
   "c,h,cpp,java,cs,py,cc,cxx,hpp,hh,js,ts,go,rs,swift,kt,sh,rb,pl,cmake,yaml,toml"
 # The usual job counts and the processor count, each once, whatever the machine has.
 while read -r processors offered; do
