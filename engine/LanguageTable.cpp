@@ -76,7 +76,8 @@ const CSyntax PHP_SYNTAX = {{"//", "#"},
                             {{"/*", "*/", false}},
                             false,
                             {{"\"", "\"", '\\', MLB}, {"'", "'", '\\', MLB}, {"`", "`", '\\', MLB}},
-                            {HOOK_HEREDOC}};
+                            {HOOK_HEREDOC},
+                            "#["};
 const CSyntax CSS_SYNTAX = {{}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', 0}}, {}};
 const CSyntax HCL_SYNTAX = {{"#", "//"},
                             {{"/*", "*/", false}},
@@ -91,19 +92,19 @@ const CSyntax PYTHON_SYNTAX = {{"#"}, {}, false, {}, {HOOK_PYTHON}};
 const CSyntax SHELL_SYNTAX = {{"#"},
                               {},
                               true,
-                              {{"$'", "'", '\\', MLB}, {"\"", "\"", '\\', MLB}, {"'", "'", 0, MLB}, {"`", "`", '\\', MLB}},
+                              {{"$'", "'", '\\', ML}, {"\"", "\"", '\\', ML}, {"'", "'", 0, ML}, {"`", "`", '\\', ML}},
                               {HOOK_BACKSLASH, HOOK_HEREDOC}};
 const CSyntax FISH_SYNTAX = {{"#"}, {}, true, {{"\"", "\"", '\\', MLB}, {"'", "'", '\\', MLB}}, {HOOK_BACKSLASH}};
 const CSyntax PERL_SYNTAX = {{"#"},
                              {},
                              true,
                              {{"\"", "\"", '\\', MLB}, {"'", "'", '\\', MLB}, {"`", "`", '\\', MLB}},
-                             {HOOK_POD, HOOK_PERL_QUOTES, HOOK_HEREDOC, HOOK_REGEX}};
+                             {HOOK_POD, HOOK_PERL_QUOTES, HOOK_HEREDOC, HOOK_SPANNING_REGEX}};
 const CSyntax RUBY_SYNTAX = {{"#"},
                              {},
                              false,
                              {{"\"", "\"", '\\', MLB | FORM_HOLE_HASH}, {"'", "'", '\\', MLB}, {"`", "`", '\\', MLB | FORM_HOLE_HASH}},
-                             {HOOK_RUBY_DOC, HOOK_PERCENT, HOOK_CHAR_QUESTION, HOOK_HEREDOC, HOOK_REGEX}};
+                             {HOOK_RUBY_DOC, HOOK_PERCENT, HOOK_CHAR_QUESTION, HOOK_HEREDOC, HOOK_SPANNING_REGEX}};
 const CSyntax CRYSTAL_SYNTAX = {{"#"},
                                 {},
                                 false,

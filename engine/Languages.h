@@ -45,7 +45,8 @@ enum LANGUAGE_HOOK {
   HOOK_CHAR_QUESTION,   // Ruby: ?c is a character, ?" no quote
   HOOK_BACKSLASH,       // shell: a backslash outside quotes takes the next character (it\'s)
   HOOK_HEREDOC,         // <<TAG, <<-TAG, <<~TAG, <<'TAG', <<"TAG": the lines up to TAG are a string
-  HOOK_REGEX,           // /.../ where an operand may stand is a regular expression
+  HOOK_REGEX,           // /.../ where an operand may stand is a regular expression, on one line
+  HOOK_SPANNING_REGEX,  // the same, over lines when not closed on its own (Ruby's and Perl's x flag)
   HOOK_PERL_QUOTES,     // q qq qw qr m s tr y and their delimiters
   HOOK_FIXED_FORM,      // Fortran 77: C, c, * or ! in the first column is a comment line
   HOOK_COUNT
@@ -58,6 +59,7 @@ struct CSyntax {
   bool m_bCommentAtWordStart;         // a line comment opens only at a word's start (${#x}, a#b)
   CStringForm m_aStrings[8];          // the longer openings first where one starts another
   LANGUAGE_HOOK m_anHooks[6];
+  const char* m_pszNotComment;        // starts as a line comment does but is code (PHP's #[...]); or nullptr
 };
 
 struct CLanguage {

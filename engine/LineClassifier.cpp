@@ -96,6 +96,7 @@ const CLineClassifier::CHookRule CLineClassifier::HOOK_RULES[HOOK_COUNT] = {
     {"\\", &CLineClassifier::BackslashAt, nullptr},            // HOOK_BACKSLASH
     {"<", &CLineClassifier::HeredocAt, nullptr},               // HOOK_HEREDOC
     {"/", &CLineClassifier::RegexAt, nullptr},                 // HOOK_REGEX
+    {"/", &CLineClassifier::SpanningRegexAt, nullptr},         // HOOK_SPANNING_REGEX
     {"qmsty", &CLineClassifier::PerlQuoteAt, nullptr},         // HOOK_PERL_QUOTES
     {"", nullptr, &CLineClassifier::FixedFormLineAt},          // HOOK_FIXED_FORM
 };
@@ -294,11 +295,12 @@ const unsigned char* CLineClassifier::FindStop(const CByteSet& set, const unsign
   }
 }
 
-// What a line's first bytes decide: a #! first line is a comment; the end of a heredoc or a doc block, a string that a comment
+// What a line's first bytes decide: a byte order mark is passed over and a #! first line is a comment; the end of a heredoc or a doc block, a string that a comment
 // line shows was misread, and the line hooks (POD, =begin, fixed form).
 const unsigned char* CLineClassifier::StartLine(const unsigned char* p, const unsigned char* pEnd) {
   if (m_bFirstLine) {
     m_bFirstLine = FALSE;
+    if (p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) p += 3;  // a byte order mark is no text
     if (p[0] == '#' && p[1] == '!' && p[2] != '[') {  // a #! line names the interpreter; #![...] is Rust's
       MarkComment();
       return static_cast<const unsigned char*>(std::memchr(p, LF, static_cast<size_t>(pEnd - p)));
@@ -314,7 +316,8 @@ const unsigned char* CLineClassifier::StartLine(const unsigned char* p, const un
       if (m_quote.m_bBounded) {
         const unsigned char* pText = p;
         while (*pText != LF && IsWhite(*pText)) ++pText;
-        if (*pText != LF && IsLineCommentAt(pText)) {
+        BOOL bHole = m_quote.m_chHole == pText[0] && pText[1] == '{';  // #{x} on its own line is code
+        if (*pText != LF && !bHole && IsLineCommentAt(pText)) {
           m_nHoles = 0;
           CloseString();  // a construct not followed: its mistake ends here
         }
@@ -396,6 +399,7 @@ const unsigned char* CLineClassifier::TryBlockCommentAt(const unsigned char* p) 
 }
 
 BOOL CLineClassifier::IsLineCommentAt(const unsigned char* p) const {
+  if (m_pSyntax->m_pszNotComment != nullptr && StartsWith(p, m_pSyntax->m_pszNotComment)) return FALSE;
   for (const char* psz : m_pSyntax->m_apszLineComments) {
     if (psz == nullptr) return FALSE;
     if (!StartsWith(p, psz)) continue;
@@ -771,7 +775,6 @@ const unsigned char* CLineClassifier::PercentAt(const unsigned char* p, const un
   quote.m_nClose = 1;
   quote.m_chEscape = '\\';
   quote.m_bMultiLine = TRUE;
-  quote.m_bBounded = TRUE;
   quote.m_chHole = pDelimiter[-1] == 'q' || pDelimiter[-1] == 'w' || pDelimiter[-1] == 'i' ? 0 : '#';
   if (ClosingBracket(d) != 0) OpenBracketed(d, quote);
   return OpenString(p, static_cast<int>(pDelimiter + 1 - p), quote);
@@ -800,9 +803,10 @@ const unsigned char* CLineClassifier::BackslashAt(const unsigned char* p, const 
 }
 
 // <<TAG, <<-TAG, <<~TAG, <<'TAG', <<"TAG", << TAG (shell), <<<TAG (PHP): the lines after this one
-// up to the line TAG are a string. 1 << 2 and <<< "$x" name no tag.
+// up to the line TAG are a string. 1 << 2, x<<y and <<< "$x" name no tag.
 const unsigned char* CLineClassifier::HeredocAt(const unsigned char* p, const unsigned char*) {
   if (p[1] != '<' || m_nHeredocs == MAX_HEREDOCS) return nullptr;
+  if (p > m_pLineStart && (IsWordChar(p[-1]) || p[-1] == ')')) return nullptr;  // x<<y, class<<self: a shift
   const unsigned char* pc = p + 2;
   BOOL bTriple = *pc == '<';
   if (bTriple) ++pc;
@@ -817,13 +821,15 @@ const unsigned char* CLineClassifier::HeredocAt(const unsigned char* p, const un
   if (*pc == '\'' || *pc == '"' || *pc == '\\') chQuote = *pc++;
   const unsigned char* pTag = pc;
   if (!((*pc >= 'A' && *pc <= 'Z') || (*pc >= 'a' && *pc <= 'z') || *pc == '_')) return nullptr;
-  while (IsWordChar(*pc)) ++pc;
+  if (chQuote == '\'' || chQuote == '"') {
+    while (*pc != chQuote && *pc != LF) ++pc;  // a quoted tag may hold any character: <<-'end;'
+    if (*pc != chQuote) return nullptr;
+  } else {
+    while (IsWordChar(*pc)) ++pc;
+  }
   int nTag = static_cast<int>(pc - pTag);
   if (nTag > MAX_TAG) return nullptr;
-  if (chQuote == '\'' || chQuote == '"') {
-    if (*pc != chQuote) return nullptr;
-    ++pc;
-  }
+  if (chQuote == '\'' || chQuote == '"') ++pc;
   if (bTriple) {
     const unsigned char* pRest = pc;
     while (*pRest != LF && IsWhite(*pRest)) ++pRest;
@@ -848,6 +854,25 @@ const unsigned char* CLineClassifier::HeredocLineAt(const unsigned char* p, cons
 // and [classes].
 const unsigned char* CLineClassifier::RegexAt(const unsigned char* p, const unsigned char*) {
   if (!OperandMayFollow(p)) return nullptr;
+  return RegexOnLineAt(p);
+}
+
+// Ruby's and Perl's: one not closed on its line goes on over lines (the x flag), with #{code} in Ruby.
+const unsigned char* CLineClassifier::SpanningRegexAt(const unsigned char* p, const unsigned char*) {
+  if (!OperandMayFollow(p)) return nullptr;
+  const unsigned char* pNext = RegexOnLineAt(p);
+  const unsigned char* pBefore = CodeBefore(p);
+  if (pNext != nullptr || p[1] == ' ' || p[1] == '=' || (pBefore != nullptr && *pBefore == ':')) return pNext;
+  CQuote quote = CQuote();
+  quote.m_abClose[0] = '/';
+  quote.m_nClose = 1;
+  quote.m_chEscape = '\\';
+  quote.m_bMultiLine = TRUE;
+  quote.m_chHole = m_pSyntax->m_aStrings[0].m_nFlags & FORM_HOLE_HASH ? '#' : 0;
+  return OpenString(p, 1, quote);
+}
+
+const unsigned char* CLineClassifier::RegexOnLineAt(const unsigned char* p) {
   BOOL bClass = FALSE;
   for (const unsigned char* pc = p + 1; *pc != LF; ++pc) {
     if (*pc == '\\') {

@@ -128,6 +128,8 @@ class CLineClassifier {
   const unsigned char* HeredocAt(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* HeredocLineAt(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* RegexAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* SpanningRegexAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* RegexOnLineAt(const unsigned char* p);
   const unsigned char* PerlQuoteAt(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* FixedFormLineAt(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* EndMarkerAt(const unsigned char* p, const char* const* apszMarkers);

@@ -200,7 +200,9 @@ TEST(LineClassifierCases, HashCommentLanguages) {
   const Case cases[] = {
       {"sh", "echo ${#a} '# in' \"# in\"\n# c\n", {1, 1, 0}},
       {"sh", "echo 'a\n in\n'\n", {3, 0, 0}},
-      {"sh", "echo 'a\n# c\n'\n", {2, 1, 0}},                      // a comment line ends the string
+      {"sh", "echo 'a\n# in\n'\n", {3, 0, 0}},                     // a # line inside is text: awk, perl, C
+      {"rb", "s = 'a\n# c\n'\n", {2, 1, 0}},                       // elsewhere a comment line ends the string
+      {"php", "#[Attribute]\n# c\n", {1, 1, 0}},                    // #[ is an attribute, not a comment
       {"rb", "s = 'it\\'s # in'\n# c\n", {1, 1, 0}},
       {"pl", "print $#a; # c\n# d\n", {1, 1, 0}},
       {"cmake", "#[[ a\nb ]] set(x \"# in\")\n# c\n", {1, 2, 0}},

@@ -1,5 +1,5 @@
 # code 3 comment 2 blank 0
-echo "a quote never closed
+puts "a quote never closed
 still in it
 # a comment line ends it
-echo done
+puts 'done'
