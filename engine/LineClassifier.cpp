@@ -170,6 +170,7 @@ void CLineClassifier::Reset(const CLanguage* pLanguage) {
   m_nHeredocs = 0;
   m_nStateAfterDoc = IN_CODE;
   m_bDocEndsWithLine = FALSE;
+  m_bRawData = FALSE;
   m_bAtLineStart = TRUE;
   m_bFirstLine = TRUE;
   m_nBrackets = 0;
@@ -317,9 +318,11 @@ const unsigned char* CLineClassifier::StartLine(const unsigned char* p, const un
         const unsigned char* pText = p;
         while (*pText != LF && IsWhite(*pText)) ++pText;
         BOOL bHole = m_quote.m_chHole == pText[0] && pText[1] == '{';  // #{x} on its own line is code
-        if (*pText != LF && !bHole && IsLineCommentAt(pText)) {
+        BOOL bDoc = m_nLineHooks > 0 && p[0] == '=' && p[1] >= 'a' && p[1] <= 'z';  // POD, =begin
+        if (*pText != LF && ((!bHole && IsLineCommentAt(pText)) || bDoc)) {
           m_nHoles = 0;
           CloseString();  // a construct not followed: its mistake ends here
+          break;
         }
       }
       return p;
@@ -527,7 +530,9 @@ const unsigned char* CLineClassifier::TryFormAt(const unsigned char* p) {
     std::memcpy(quote.m_abClose, form.m_pszClose, static_cast<size_t>(quote.m_nClose));
     quote.m_chEscape = static_cast<unsigned char>(form.m_chEscape);
     quote.m_bMultiLine = (form.m_nFlags & FORM_MULTILINE) != 0;
-    quote.m_bBounded = quote.m_bMultiLine && (form.m_nFlags & FORM_BOUNDED) != 0;
+    // A quote that ends its line opens a string meant to span lines.
+    const unsigned char* pAfter = p + std::strlen(form.m_pszOpen);
+    quote.m_bBounded = quote.m_bMultiLine && (form.m_nFlags & FORM_BOUNDED) != 0 && !IsLineEnd(pAfter);
     quote.m_bDoubling = (form.m_nFlags & FORM_DOUBLING) != 0;
     quote.m_chHole = (form.m_nFlags & FORM_HOLE_DOLLAR) ? '$' : (form.m_nFlags & FORM_HOLE_BRACE) ? '{' : 0;
     if (quote.m_chHole == 0 && (form.m_nFlags & FORM_HOLE_HASH)) quote.m_chHole = '#';
@@ -731,14 +736,15 @@ const unsigned char* CLineClassifier::EndMarkerAt(const unsigned char* p, const 
   if (*pRest != LF || !IsOneOf(p, pWord, apszMarkers, FALSE)) return nullptr;
   MarkCode(p);
   m_nState = IN_DATA;
+  m_bRawData = p[2] == 'D';  // after __DATA__ even POD is data
   return pWord;
 }
 
 // Perl: a line that begins with = and a letter starts POD, which =cut ends; both are comment,
-// after __END__ too.
+// after __END__ too, but not after __DATA__.
 const unsigned char* CLineClassifier::PodLineAt(const unsigned char* p, const unsigned char*) {
   if (p[0] == '=' && ((p[1] >= 'a' && p[1] <= 'z') || (p[1] >= 'A' && p[1] <= 'Z'))) {
-    if (m_nState != IN_CODE && m_nState != IN_DATA) return nullptr;
+    if (m_nState != IN_CODE && (m_nState != IN_DATA || m_bRawData)) return nullptr;
     static const unsigned char CUT[] = {'=', 'c', 'u', 't'};
     EnterLineState(IN_DOC, CUT, 4, FALSE);
     m_bDocEndsWithLine = StartsWith(p, CUT, 4) && !IsWordChar(p[4]);
@@ -820,16 +826,17 @@ const unsigned char* CLineClassifier::HeredocAt(const unsigned char* p, const un
   unsigned char chQuote = 0;
   if (*pc == '\'' || *pc == '"' || *pc == '\\') chQuote = *pc++;
   const unsigned char* pTag = pc;
-  if (!((*pc >= 'A' && *pc <= 'Z') || (*pc >= 'a' && *pc <= 'z') || *pc == '_')) return nullptr;
-  if (chQuote == '\'' || chQuote == '"') {
-    while (*pc != chQuote && *pc != LF) ++pc;  // a quoted tag may hold any character: <<-'end;'
-    if (*pc != chQuote) return nullptr;
+  BOOL bQuoted = chQuote == '\'' || chQuote == '"';
+  if (!bQuoted && !((*pc >= 'A' && *pc <= 'Z') || (*pc >= 'a' && *pc <= 'z') || *pc == '_')) return nullptr;
+  if (bQuoted) {
+    while (*pc != chQuote && *pc != LF) ++pc;  // a quoted tag may hold any character: <<-'end;', <<'=cut'
+    if (*pc != chQuote || pc == pTag) return nullptr;
   } else {
     while (IsWordChar(*pc)) ++pc;
   }
   int nTag = static_cast<int>(pc - pTag);
   if (nTag > MAX_TAG) return nullptr;
-  if (chQuote == '\'' || chQuote == '"') ++pc;
+  if (bQuoted) ++pc;
   if (bTriple) {
     const unsigned char* pRest = pc;
     while (*pRest != LF && IsWhite(*pRest)) ++pRest;
@@ -890,17 +897,17 @@ const unsigned char* CLineClassifier::RegexOnLineAt(const unsigned char* p) {
   return nullptr;
 }
 
-// Perl: q qq qw qr m s tr y before a delimiter quote; s, tr and y have two parts. A word that
-// only looks so ($s, ->m, y => 1, s::x) is left alone.
+// Perl: q qq qw qr m s tr y before a delimiter quote; s, tr and y have two parts. Only where an
+// operator or white space stands before it: $s, ->m, /x/s, y => 1 and s::x are left alone.
 const unsigned char* CLineClassifier::PerlQuoteAt(const unsigned char* p, const unsigned char*) {
-  if (p > m_pLineStart && (IsWordChar(p[-1]) || std::strchr("$@%&*>:'-", p[-1]) != nullptr)) return nullptr;
+  if (p > m_pLineStart && !IsWhite(p[-1]) && std::strchr("(,;=~!{[|&?", p[-1]) == nullptr) return nullptr;
   const unsigned char* pWord = p;
   while (IsWordChar(*pWord)) ++pWord;
   if (!IsOneOf(p, pWord, PERL_QUOTE_WORDS, FALSE)) return nullptr;
   const unsigned char* pDelimiter = pWord;
   while (*pDelimiter == ' ' || *pDelimiter == '\t') ++pDelimiter;
   unsigned char d = *pDelimiter;
-  if (d == LF || IsWhite(d) || IsWordChar(d) || d >= 0x80 || std::strchr(",;)]}>=-", d) != nullptr) return nullptr;
+  if (d == LF || IsWhite(d) || IsWordChar(d) || d >= 0x80 || std::strchr(")]}>=-", d) != nullptr) return nullptr;
   if (d == '#' && pDelimiter > pWord) return nullptr;  // q #...: a comment
   if (d == ':' && pDelimiter[1] == ':') return nullptr;
   BOOL bTwoParts = p[0] == 's' || p[0] == 'y' || (p[0] == 't' && p[1] == 'r');
@@ -909,7 +916,6 @@ const unsigned char* CLineClassifier::PerlQuoteAt(const unsigned char* p, const 
   quote.m_nClose = 1;
   quote.m_chEscape = '\\';
   quote.m_bMultiLine = TRUE;
-  quote.m_bBounded = TRUE;
   quote.m_nParts = bTwoParts ? 1 : 0;
   if (ClosingBracket(d) != 0) OpenBracketed(d, quote);
   MarkCode(p);
