@@ -99,12 +99,12 @@ const CSyntax PERL_SYNTAX = {{"#"},
                              {},
                              true,
                              {{"\"", "\"", '\\', MLB}, {"'", "'", '\\', MLB}, {"`", "`", '\\', MLB}},
-                             {HOOK_POD, HOOK_PERL_QUOTES, HOOK_HEREDOC, HOOK_SPANNING_REGEX}};
+                             {HOOK_POD, HOOK_PERL_QUOTES, HOOK_HEREDOC, HOOK_SPANNING_REGEX, HOOK_PUNCT_VARIABLE}};
 const CSyntax RUBY_SYNTAX = {{"#"},
                              {},
                              false,
                              {{"\"", "\"", '\\', MLB | FORM_HOLE_HASH}, {"'", "'", '\\', MLB}, {"`", "`", '\\', MLB | FORM_HOLE_HASH}},
-                             {HOOK_RUBY_DOC, HOOK_PERCENT, HOOK_CHAR_QUESTION, HOOK_HEREDOC, HOOK_SPANNING_REGEX}};
+                             {HOOK_RUBY_DOC, HOOK_PERCENT, HOOK_CHAR_QUESTION, HOOK_HEREDOC, HOOK_SPANNING_REGEX, HOOK_PUNCT_VARIABLE}};
 const CSyntax CRYSTAL_SYNTAX = {{"#"},
                                 {},
                                 false,

@@ -43,6 +43,7 @@ enum LANGUAGE_HOOK {
   HOOK_RUBY_DOC,        // Ruby: =begin ... =end is comment; __END__ ends the code
   HOOK_PERCENT,         // Ruby: %q(...), %w[...], %r|...|, %(...)
   HOOK_CHAR_QUESTION,   // Ruby: ?c is a character, ?" no quote
+  HOOK_PUNCT_VARIABLE,  // Ruby and Perl: $' $" $` are variables, no quotes
   HOOK_BACKSLASH,       // shell: a backslash outside quotes takes the next character (it\'s)
   HOOK_HEREDOC,         // <<TAG, <<-TAG, <<~TAG, <<'TAG', <<"TAG": the lines up to TAG are a string
   HOOK_REGEX,           // /.../ where an operand may stand is a regular expression, on one line

@@ -93,6 +93,7 @@ const CLineClassifier::CHookRule CLineClassifier::HOOK_RULES[HOOK_COUNT] = {
     {"", nullptr, &CLineClassifier::RubyDocLineAt},            // HOOK_RUBY_DOC
     {"%", &CLineClassifier::PercentAt, nullptr},               // HOOK_PERCENT
     {"?", &CLineClassifier::CharQuestionAt, nullptr},          // HOOK_CHAR_QUESTION
+    {"$", &CLineClassifier::PunctVariableAt, nullptr},         // HOOK_PUNCT_VARIABLE
     {"\\", &CLineClassifier::BackslashAt, nullptr},            // HOOK_BACKSLASH
     {"<", &CLineClassifier::HeredocAt, nullptr},               // HOOK_HEREDOC
     {"/", &CLineClassifier::RegexAt, nullptr},                 // HOOK_REGEX
@@ -794,6 +795,13 @@ const unsigned char* CLineClassifier::CharQuestionAt(const unsigned char* p, con
     return IsLineEnd(p + 2) ? p + 2 : p + 3;
   }
   if (IsWordChar(p[1]) && IsWordChar(p[2])) return nullptr;
+  MarkCode(p);
+  return p + 2;
+}
+
+// $' $" $` name variables (the match's after and before, the list separator).
+const unsigned char* CLineClassifier::PunctVariableAt(const unsigned char* p, const unsigned char*) {
+  if (p[1] != '\'' && p[1] != '"' && p[1] != '`') return nullptr;
   MarkCode(p);
   return p + 2;
 }

@@ -124,6 +124,7 @@ class CLineClassifier {
   const unsigned char* RubyDocLineAt(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* PercentAt(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* CharQuestionAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* PunctVariableAt(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* BackslashAt(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* HeredocAt(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* HeredocLineAt(const unsigned char* p, const unsigned char* pEnd);
