@@ -844,6 +844,9 @@ const unsigned char* CLineClassifier::HeredocAt(const unsigned char* p, const un
   }
   int nTag = static_cast<int>(pc - pTag);
   if (nTag > MAX_TAG) return nullptr;
+  for (const unsigned char* pt = pTag; pt < pc; ++pt) {
+    if (*pt == '$' || IsWhite(*pt) || (bTriple && !IsWordChar(*pt))) return nullptr;  // <<<"$x" is a string
+  }
   if (bQuoted) ++pc;
   if (bTriple) {
     const unsigned char* pRest = pc;

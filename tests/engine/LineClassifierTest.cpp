@@ -208,6 +208,17 @@ TEST(LineClassifierCases, HashCommentLanguages) {
       {"cmake", "#[[ a\nb ]] set(x \"# in\")\n# c\n", {1, 2, 0}},
       {"yaml", "a: b#c\nd: 'e # in'\n# f\n", {2, 1, 0}},
       {"yaml", "a: don't\n# f\n", {1, 1, 0}},                      // a quote in a word ends with its line
+      {"sh", "read -ra a <<<\"$x\"\n# c\n", {1, 1, 0}},           // a here-string is no heredoc
+      {"sh", "cat <<'EOF' | sed 's/x/y/'\n# in\nEOF\n# c\n", {3, 1, 0}},
+      {"rb", "a = $'\n# c\n", {1, 1, 0}},                          // $' is a variable
+      {"rb", "class<<self\n# c\nend\n", {2, 1, 0}},                 // << after a word is no heredoc
+      {"rb", "r = /a\n  b # in x mode\n/x\n# c\n", {3, 1, 0}},       // a regular expression over lines
+      {"rb", "def /(x)\n# c\nend\n", {2, 1, 0}},
+      {"pl", "$f =~ s#a#b#s;\n# c\n", {1, 1, 0}},                   // s after a delimiter is a flag
+      {"pl", "for (@p) { $_ = \"/$_\" unless m,^/,; }\n# c\n", {1, 1, 0}},
+      {"pl", "__DATA__\n=head1 data\n", {2, 0, 0}},                   // after __DATA__ POD is data
+      {"pl", "__END__\n=head1 doc\n", {1, 1, 0}},
+      {"pl", "push @m, \"\n# in a string\n\";\n", {3, 0, 0}},       // a quote that ends its line spans lines
       {"toml", "a = '''\n# in\n'''\n# c\n", {3, 1, 0}},
   };
   CheckCases(cases, sizeof(cases) / sizeof(cases[0]));
