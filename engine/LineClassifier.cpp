@@ -252,7 +252,7 @@ void CLineClassifier::ClassifyLines(const unsigned char* p, const unsigned char*
       p = StartLine(p, pEnd);
     }
     const unsigned char* pText = nullptr;
-    const unsigned char* pStop = FindStop(StopSet(), p, pEnd, &pText);
+    const unsigned char* pStop = FindStop(StopSet(), p, pEnd, LineIsSettled() ? nullptr : &pText);
     if (pText != nullptr) MarkText(pText);
     p = TakeStop(pStop, pEnd);
   }
@@ -267,34 +267,88 @@ const CLineClassifier::CByteSet& CLineClassifier::StopSet() const {
   }
 }
 
-// The first byte of set in [p, pEnd), which holds one (the LF at its end); *ppText the first
-// character before it that is not white space, or unchanged when there is none.
-const unsigned char* CLineClassifier::FindStop(const CByteSet& set, const unsigned char* p, const unsigned char* pEnd,
-                                               const unsigned char** ppText) {
+namespace {
+
+// The first of the nNeedles bytes in [p, pEnd), which holds one; with TEXT, *ppText the first
+// character before it that is not white space, or unchanged when there is none. N > 0: the needles
+// are N and stay in registers; N == 0: any number, loaded at each step.
+template <int N, bool TEXT>
+const unsigned char* FindStopOf(const unsigned char (*pNeedles)[16], int nNeedles, const unsigned char* p,
+                                const unsigned char* pEnd, const unsigned char** ppText) {
 #ifdef __SSE2__
   // White space: ' ', or 0x09 to 0x0D, which adding 0x77 turns into the five lowest signed bytes.
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i shift = _mm_set1_epi8(0x77);
   const __m128i controls = _mm_set1_epi8(-0x80 + 5);
+  __m128i needles[N > 0 ? N : 1];
+  for (int k = 0; k < N; ++k) needles[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pNeedles[k]));
   while (pEnd - p >= 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i stops = _mm_cmpeq_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(set.m_abNeedles[0])));
-    for (int k = 1; k < set.m_nCount; ++k) {
-      stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(set.m_abNeedles[k]))));
+    __m128i stops;
+    if (N > 0) {
+      stops = _mm_cmpeq_epi8(v, needles[0]);
+      for (int k = 1; k < N; ++k) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, needles[k]));
+    } else {
+      stops = _mm_cmpeq_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pNeedles[0])));
+      for (int k = 1; k < nNeedles; ++k) {
+        stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pNeedles[k]))));
+      }
     }
-    __m128i white = _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmplt_epi8(_mm_add_epi8(v, shift), controls));
     unsigned nStops = static_cast<unsigned>(_mm_movemask_epi8(stops));
-    unsigned nText = ~static_cast<unsigned>(_mm_movemask_epi8(white)) & 0xFFFF;
-    if (nStops != 0) nText &= (nStops & (0u - nStops)) - 1;
-    if (nText != 0 && *ppText == nullptr) *ppText = p + __builtin_ctz(nText);
+    if (TEXT && *ppText == nullptr) {
+      __m128i white = _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmplt_epi8(_mm_add_epi8(v, shift), controls));
+      unsigned nText = ~static_cast<unsigned>(_mm_movemask_epi8(white)) & 0xFFFF;
+      if (nStops != 0) nText &= (nStops & (0u - nStops)) - 1;
+      if (nText != 0) *ppText = p + __builtin_ctz(nText);
+    }
     if (nStops != 0) return p + __builtin_ctz(nStops);
     p += 16;
   }
 #endif
   for (;; ++p) {
-    if (set.Has(*p)) return p;
-    if (*ppText == nullptr && !IsWhite(*p)) *ppText = p;
+    for (int k = 0; k < nNeedles; ++k) {
+      if (*p == pNeedles[k][0]) return p;
+    }
+    if (TEXT && *ppText == nullptr && !IsWhite(*p)) *ppText = p;
   }
+}
+
+template <bool TEXT>
+const unsigned char* FindStopIn(const unsigned char (*pNeedles)[16], int nNeedles, const unsigned char* p,
+                                const unsigned char* pEnd, const unsigned char** ppText) {
+  switch (nNeedles) {
+    case 1: return FindStopOf<1, TEXT>(pNeedles, 1, p, pEnd, ppText);
+    case 2: return FindStopOf<2, TEXT>(pNeedles, 2, p, pEnd, ppText);
+    case 3: return FindStopOf<3, TEXT>(pNeedles, 3, p, pEnd, ppText);
+    case 4: return FindStopOf<4, TEXT>(pNeedles, 4, p, pEnd, ppText);
+    case 5: return FindStopOf<5, TEXT>(pNeedles, 5, p, pEnd, ppText);
+    case 6: return FindStopOf<6, TEXT>(pNeedles, 6, p, pEnd, ppText);
+    default: return FindStopOf<0, TEXT>(pNeedles, nNeedles, p, pEnd, ppText);
+  }
+}
+
+}  // namespace
+
+// The first byte of set in [p, pEnd), which holds one (the LF at its end). ppText nullptr: what
+// the line holds is settled, so runs are not looked at for text.
+const unsigned char* CLineClassifier::FindStop(const CByteSet& set, const unsigned char* p, const unsigned char* pEnd,
+                                               const unsigned char** ppText) {
+  if (ppText == nullptr) return FindStopIn<false>(set.m_abNeedles, set.m_nCount, p, pEnd, nullptr);
+  return FindStopIn<true>(set.m_abNeedles, set.m_nCount, p, pEnd, ppText);
+}
+
+// Text in the run before the next stop can change nothing once the line is known to hold code
+// (outside Python's statements and docstrings), or comment text in a comment.
+BOOL CLineClassifier::LineIsSettled() const {
+  switch (m_nState) {
+    case IN_BLOCK_COMMENT:
+    case IN_DOC: return m_bLineText;
+    case IN_STRING:
+      if (m_quote.m_bDoc) return m_bLineDoc;
+      break;
+    default: break;
+  }
+  return m_bLineCode && !m_bStatementStart && !m_bAfterDocstring;
 }
 
 // What a line's first bytes decide: a byte order mark is passed over and a #! first line is a comment; the end of a heredoc or a doc block, a string that a comment

@@ -89,6 +89,7 @@ class CLineClassifier {
   void EndFinalLine();
   void ClassifyLines(const unsigned char* p, const unsigned char* pEnd);
   const CByteSet& StopSet() const;
+  BOOL LineIsSettled() const;
   static const unsigned char* FindStop(const CByteSet& set, const unsigned char* p, const unsigned char* pEnd,
                                        const unsigned char** ppText);
 
