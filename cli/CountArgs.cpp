@@ -2,7 +2,7 @@
 
 #include "Kinds.h"
 #include "Languages.h"
-#include "PathPattern.h"
+#include "ExcludePattern.h"
 
 namespace {
 

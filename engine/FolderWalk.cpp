@@ -1,6 +1,6 @@
 #include "FolderWalk.h"
 
-#include "PathFolder.h"
+#include "CycleGuard.h"
 #include "afxexcept.h"
 #include "afxpath.h"
 
@@ -14,20 +14,20 @@ namespace {
 // exponential), so the walk passes over it.
 class CFolderPath {
  public:
-  BOOL Contains(const CPathFolder& folder) const {
-    return std::any_of(m_folders.begin(), m_folders.end(), [&](const CPathFolder* p) { return p->IsSameAs(folder); });
+  BOOL Contains(const CCycleGuardFolder& folder) const {
+    return std::any_of(m_folders.begin(), m_folders.end(), [&](const CCycleGuardFolder* p) { return p->IsSameAs(folder); });
   }
-  void Push(const CPathFolder& folder) { m_folders.push_back(&folder); }
+  void Push(const CCycleGuardFolder& folder) { m_folders.push_back(&folder); }
   void Pop() { m_folders.pop_back(); }
 
  private:
-  std::vector<const CPathFolder*, CAfxAllocator<const CPathFolder*>> m_folders;
+  std::vector<const CCycleGuardFolder*, CAfxAllocator<const CCycleGuardFolder*>> m_folders;
 };
 
 // Holds a folder on the path while it is walked.
 class CFolderOnPath {
  public:
-  CFolderOnPath(CFolderPath& path, const CPathFolder& folder) : m_path(path) { m_path.Push(folder); }
+  CFolderOnPath(CFolderPath& path, const CCycleGuardFolder& folder) : m_path(path) { m_path.Push(folder); }
   ~CFolderOnPath() { m_path.Pop(); }
   CFolderOnPath(const CFolderOnPath&) = delete;
   CFolderOnPath& operator=(const CFolderOnPath&) = delete;
@@ -56,7 +56,7 @@ class CFolderWalk {
                    const CFolderPlace* pParent) {
     LONGLONG lListError = 0;
     try {
-      CPathFolder folder;
+      CCycleGuardFolder folder;
       folder.Look(strFolder);
       if (m_path.Contains(folder) || !m_rules.MayEnter(strFolder)) return;
       CFolderOnPath onPath(m_path, folder);

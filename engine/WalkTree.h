@@ -5,8 +5,8 @@
 #include "CountSums.h"
 #include "EntryRules.h"
 #include "FolderWalk.h"
-#include "PathFolder.h"
-#include "PathPattern.h"
+#include "CycleGuard.h"
+#include "IgnoreRules.h"
 #include "afxfile.h"
 
 #include <atomic>
@@ -77,7 +77,7 @@ struct CFolderNode {
 
   // Set by the worker that lists its first chunk, and only read after, by its later chunks and by
   // the folders below it: the cycle guard's look, and the place its entries are decided in.
-  CPathFolder m_look;
+  CCycleGuardFolder m_look;
   CIgnoreRules m_ignore;
   CFolderPlace m_place;
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "CountRequest.h"
-#include "PathPattern.h"
+#include "IgnoreRules.h"
 #include "WorkerOpens.h"
 #include "afxfile.h"
 
