@@ -2,10 +2,30 @@
 
 #include "afxpath.h"
 
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
 // Names are bytes here, and git matches them as they are.
 CGitBytes AfxGitBytesOf(const CString& str) {
   CNativePath native = AfxPathToNative(str);
   return CGitBytes(native.begin(), native.end());
+}
+
+CString AfxPathFromGitBytes(const char* pBytes, size_t nLength) { return AfxPathFromNative(pBytes, nLength); }
+
+BOOL AfxRealPath(const CString& strPath, CString& strReal) {
+  char* pszReal = ::realpath(AfxPathToNative(strPath).c_str(), nullptr);
+  if (pszReal == nullptr) return FALSE;
+  strReal = AfxPathFromNative(pszReal, std::strlen(pszReal));
+  std::free(pszReal);
+  return TRUE;
+}
+
+BOOL AfxIsSymbolicLink(const CString& strPath) {
+  struct stat st;
+  return ::lstat(AfxPathToNative(strPath).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 BOOL AfxIsGitFolderName(const CString& strName) { return strName == _T(".git"); }

@@ -65,7 +65,8 @@ CString CountUsage() {
              "                       repeatable. Without a '/', the name, in the platform's\n"
              "                       wildcards; with one, the path from FOLDER, in git's ignore\n"
              "                       rules ('/' first anchors it to FOLDER, '/' last takes\n"
-             "                       folders only, '**' spans folders)\n"
+             "                       folders only, '**' spans folders); '!' first takes back\n"
+             "                       what an earlier one, or --gitignore, passed over\n"
              "  --gitignore        pass over what git would ignore: the .gitignore files of the\n"
              "                       tree and .git/info/exclude; never enter .git\n"
              "  -P, --no-follow    follow no link, to a file or a folder\n"
@@ -112,6 +113,10 @@ BOOL CCountArgs::Parse(const std::vector<CString>& args) {
     if (!bTaken) return FALSE;
   }
   if (m_action == ACTION_COUNT && m_folders.empty()) return Fail(_T("no FOLDER given"));
+  if (!m_strFirstTakeBack.IsEmpty() && !m_request.m_bGitignore) {
+    return Fail(_T("--exclude ") + m_strFirstTakeBack +
+                _T(": a leading '!' takes back what an --exclude before it or --gitignore passes over, and none does"));
+  }
   return TRUE;
 }
 
@@ -231,9 +236,11 @@ BOOL CCountArgs::TakeExtension(const CString& strName) {
 
 // A pattern with a separator anywhere is a path from FOLDER, by git's rules; one without is a name.
 BOOL CCountArgs::TakeExclusion(const CString& strPattern) {
-  if (strPattern.IsEmpty()) return Fail(_T("--exclude needs a pattern"));
+  BOOL bTakeBack = IsTakeBack(strPattern);
+  if (strPattern.GetLength() == (bTakeBack ? 1 : 0)) return Fail(_T("--exclude needs a pattern"));
+  if (bTakeBack && m_exclusion.IsEmpty()) m_strFirstTakeBack = strPattern;
   if (!IsPathPattern(strPattern)) {
-    m_exclusion.AddWildcard(strPattern);
+    m_exclusion.AddWildcard(bTakeBack ? strPattern.Mid(1) : strPattern, bTakeBack);
     return TRUE;
   }
   CString strMistake;

@@ -65,6 +65,7 @@ class CCountArgs {
   BOOL Fail(const CString& strMistake);
 
   std::vector<CString> m_pathExclusions;  // as given, for CheckExclusionsAgainst
+  CString m_strFirstTakeBack;  // a '!' pattern with no --exclude before it: only --gitignore gives it a use
 };
 
 // The --help text, ending in a line break.

@@ -17,11 +17,15 @@ BOOL CEntryRules::IsPassedOver(const CFileFind& finder, const CFolderPlace& plac
   // Git takes a link for a file, whatever it leads to.
   BOOL bFolder = !bLink && finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY);
   CString strRelative = m_bPaths ? place.m_strRelative + strName : CString();
-  if (m_request.m_bGitignore) {
-    if (AfxIsGitFolderName(strName)) return TRUE;
-    if (place.m_pIgnore != nullptr && place.m_pIgnore->Match(strRelative, bFolder) == CIgnoreRules::IGNORED) return TRUE;
+  if (m_request.m_bGitignore && AfxIsGitFolderName(strName)) return TRUE;
+  // The user's word first, as git reads the command line's patterns before the ignore files.
+  CIgnoreRules::Verdict verdict = m_request.m_pExclusion != nullptr
+                                      ? m_request.m_pExclusion->Judge(strName, strRelative, bFolder)
+                                      : CIgnoreRules::NOT_MATCHED;
+  if (verdict == CIgnoreRules::NOT_MATCHED && m_request.m_bGitignore && place.m_pIgnore != nullptr) {
+    verdict = place.m_pIgnore->Match(strRelative, bFolder);
   }
-  return m_request.m_pExclusion != nullptr && m_request.m_pExclusion->Excludes(strName, strRelative, bFolder);
+  return verdict == CIgnoreRules::IGNORED;
 }
 
 BOOL CEntryRules::IsWalkedSubfolder(const CFileFind& finder) const {
@@ -37,15 +41,8 @@ BOOL CEntryRules::MayEnter(const CString& strFolder) const {
 }
 
 void CEntryRules::LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop, CWorkerOpens* pOpens) const {
-  if (bTop) LoadTopIgnoreRules(rules, strFolder);
-  CString strPath = AfxJoinPath(strFolder, _T(".gitignore"));
-  if (pOpens == nullptr) {
-    LoadIgnoreFile(rules, strPath);
-    return;
-  }
-  CWorkerOpens::CHold hold;
-  CStdioFile file;
-  LONGLONG lOsError = 0;
-  if (pOpens->Open(file, strPath, COpenHint(), hold, &lOsError)) AddOpenIgnoreFile(rules, file);
-  else RaiseIfNoReasonToPassOver(lOsError, strPath);
+  BOOL bDotIgnore = m_request.m_bDotIgnore;
+  if (bTop) LoadTopIgnoreRules(rules, strFolder, bDotIgnore, pOpens);
+  else StartNestedRepository(rules, strFolder, pOpens);
+  LoadFolderIgnoreFiles(rules, strFolder, bDotIgnore, pOpens);
 }
