@@ -461,6 +461,16 @@ class RepositoryTest(IgnoreTreeTest):
         self.assertNotIn("local.c", kept)
         self.assertListsWhatGitKeeps(os.path.join(outside, "linked"), kept)
 
+    def test_an_ignore_file_is_no_gitignore_file(self):
+        # ripgrep reads .ignore files; git does not, and neither does quarvel-count.
+        git_as_user("init", "-q", self.root, cwd=self.root)
+        self.write(os.path.join(self.root, ".ignore"), b"*.c\n")
+        self.write(os.path.join(self.root, "sub", ".ignore"), b"*.log\n")
+        self.make_files(self.root, self.FILES)
+        kept = self.git_kept(self.root)
+        self.assertIn("a.c", kept)
+        self.assertListsWhatGitKeeps(self.root, kept)
+
 
 class ExcludeTakeBackTest(IgnoreTreeTest):
     """A leading '!' in --exclude takes back, as in git: compared with git ls-files --exclude."""
