@@ -73,13 +73,10 @@ BOOL ReadFirstLine(const CString& strPath, CString& strLine, CWorkerOpens* pOpen
 // it) the folder it names, and for a linked worktree the main repository's ("commondir").
 CString CommonDirOf(const CString& strTop, CWorkerOpens* pOpens) {
   CString strGitDir = GitPath(strTop);
+  const CString strPrefix = _T("gitdir: ");
   CString strLine;
-  static const XCHAR GITDIR[] = _T("gitdir:");
-  const int nGitdir = 7;
-  if (ReadFirstLine(strGitDir, strLine, pOpens) && strLine.Left(nGitdir) == GITDIR) {
-    CString strTarget = strLine.Mid(nGitdir);
-    while (!strTarget.IsEmpty() && strTarget[0] == _T(' ')) strTarget = strTarget.Mid(1);
-    strGitDir = ResolvedFrom(strTop, strTarget);
+  if (ReadFirstLine(strGitDir, strLine, pOpens) && strLine.Left(strPrefix.GetLength()) == strPrefix) {
+    strGitDir = ResolvedFrom(strTop, strLine.Mid(strPrefix.GetLength()));
   }
   CString strCommon;
   if (ReadFirstLine(AfxJoinPath(strGitDir, _T("commondir")), strCommon, pOpens)) return ResolvedFrom(strGitDir, strCommon);
