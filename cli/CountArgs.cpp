@@ -1,7 +1,6 @@
 #include "CountArgs.h"
 
-#include "Kinds.h"
-#include "Languages.h"
+#include "QuarvelEngine.h"
 #include "PathPattern.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The command line of quarvel-count: what to count, how, and how to show it.
 #pragma once
 
-#include "CountRequest.h"
+#include "QuarvelEngine.h"
 #include "Exclusion.h"
 #include "afxstr.h"
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CountRequest.h"
+#include "Exclusion.h"
 #include "PathPattern.h"
 #include "WorkerOpens.h"
 #include "afxfile.h"

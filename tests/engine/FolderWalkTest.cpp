@@ -1,4 +1,4 @@
-#include "FolderWalk.h"
+#include "QuarvelEngine.h"
 #include "OtherProcess.h"
 #include "TempTree.h"
 

@@ -2,7 +2,7 @@
 // and the bound on the work its workers run ahead of the merge.
 #include "FolderLister.h"
 #include "OtherProcess.h"
-#include "ParallelWalk.h"
+#include "QuarvelEngine.h"
 #include "TempTree.h"
 #include "WalkScheduler.h"
 

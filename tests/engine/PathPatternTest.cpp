@@ -1,4 +1,5 @@
 #include "PathPattern.h"
+#include "afxfile.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // What the walk tells its observer, and what it passes over, the same for the one-thread walk and
 // for the parallel walk with any number of jobs.
-#include "FolderWalk.h"
-#include "ParallelWalk.h"
+#include "QuarvelEngine.h"
+#include "Exclusion.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "CStringPrint.h"
-#include "FolderWalk.h"
+#include "QuarvelEngine.h"
 #include "afxexcept.h"
 #include "afxpath.h"
 

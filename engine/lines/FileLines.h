@@ -1,18 +1,12 @@
 // The per-file step: the amount one path adds to the total, and on request how its lines split.
 #pragma once
 
+#include "FileMeasure.h"
 #include "LineClassifier.h"
 #include "LineCounter.h"
 #include "afxfile.h"
 
 #include <memory>
-
-// What measuring one file found.
-struct CFileMeasure {
-  LONGLONG m_nAmount = 0;  // 0: it did not open as a file; else one more than its lines
-  LONGLONG m_nBytes = 0;   // the bytes read
-  CLineSplit m_split;      // with the split asked for: how its m_nAmount - 1 lines divide
-};
 
 class CFileLineCounter {
  public:

@@ -1,11 +1,11 @@
-#include "ParallelWalk.h"
+#include "QuarvelEngine.h"
 
 #include "FolderLister.h"
 #include "HandleBudget.h"
 #include "WalkMerge.h"
 #include "WalkScheduler.h"
 #include "WorkerOpens.h"
-#include "WorkerThreads.h"
+#include "afxthread.h"
 
 #include <memory>
 #include <vector>

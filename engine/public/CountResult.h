@@ -1,10 +1,8 @@
-// The walk: counts the entries of one folder pattern, and of its subfolders when asked.
+// What a count found, and what it tells as it goes.
 #pragma once
 
-#include "CountRequest.h"
 #include "CountSums.h"
-#include "EntryRules.h"
-#include "afxfile.h"
+#include "afxexcept.h"
 
 // Where a failure met the walk, and what it was.
 struct CWalkFailure {
@@ -41,17 +39,3 @@ struct CCountResult {
   CCountSums m_sums;
   LONGLONG m_nFailures = 0;  // told and gone past, with keep-going
 };
-
-// Adds to the result every entry of the pattern's folder that the request counts, and with
-// subfolders every folder below it, on the calling thread. A folder already being walked higher
-// up on the current path (a link cycle) is not entered again. Raises what the listing and the
-// per-file step raise, unless keep-going was asked: then only running out of memory ends it.
-void CountTree(const CCountRequest& request, const CString& strPattern, CCountResult& result,
-               CWalkObserver* pObserver = nullptr);
-
-// The dialog's count: its flags, its pattern, its total.
-void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString strPattern);
-
-// The pattern of a folder: the folder as given, the separator, "*.*".
-CString MakeSearchPattern(const CString& strFolder);
-

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Languages.h"
-#include "LineSplit.h"
+#include "FileMeasure.h"
 
 #include <cstddef>
 #include <vector>

@@ -3,7 +3,7 @@
 // one-thread walk. Only what needs an order waits for it: sums are added as chunks pass.
 #pragma once
 
-#include "FolderWalk.h"
+#include "QuarvelEngine.h"
 #include "WalkScheduler.h"
 #include "WalkTree.h"
 

@@ -30,7 +30,6 @@ class CWorkerThreads {
   // of memory. Without a limit each keeps its own: one heap for all made the threads queue for its
   // lock (30,000 waits in a count of the kernel tree, against 700).
   static void ShareMemoryArenasUnderALimit();
-  int Count() const { return static_cast<int>(m_threads.size()); }
   void JoinAll();
 
  private:

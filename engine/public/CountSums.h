@@ -1,7 +1,7 @@
 // What a count adds up: files, amounts, bytes and the line split, for each kind.
 #pragma once
 
-#include "FileLines.h"
+#include "FileMeasure.h"
 #include "Kinds.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "WorkerThreads.h"
+#include "afxthread.h"
 
 #include <sched.h>
 #include <sys/resource.h>

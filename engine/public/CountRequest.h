@@ -3,7 +3,8 @@
 #pragma once
 
 #include "Kinds.h"
-#include "Exclusion.h"
+
+class CExclusion;
 
 struct CCountRequest {
   explicit CCountRequest(const ScanOptions& options) : m_kinds(options), m_bSubfolders(options.m_bSubfolders) {}

@@ -1,5 +1,7 @@
-#include "FolderWalk.h"
+#include "QuarvelEngine.h"
 
+#include "EntryRules.h"
+#include "FileLines.h"
 #include "PathFolder.h"
 #include "afxexcept.h"
 #include "afxpath.h"

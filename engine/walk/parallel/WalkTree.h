@@ -4,7 +4,7 @@
 
 #include "CountSums.h"
 #include "EntryRules.h"
-#include "FolderWalk.h"
+#include "QuarvelEngine.h"
 #include "PathFolder.h"
 #include "PathPattern.h"
 #include "afxfile.h"
