@@ -42,7 +42,5 @@ void CEntryRules::LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder,
   }
   CWorkerOpens::CHold hold;
   CStdioFile file;
-  LONGLONG lOsError = 0;
-  if (pOpens->Open(file, strPath, COpenHint(), hold, &lOsError)) AddOpenIgnoreFile(rules, file);
-  else RaiseIfNoReasonToPassOver(lOsError, strPath);
+  if (pOpens->Open(file, strPath, COpenHint(), hold, heldRaises)) AddOpenIgnoreFile(rules, file);
 }

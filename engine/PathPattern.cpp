@@ -261,22 +261,13 @@ void ReadOpenFile(CStdioFile& file, CFileText& text) {
 
 }  // namespace
 
-void RaiseIfNoReasonToPassOver(LONGLONG lOsError, const CString& strPath) {
-  if (AfxIsHeldByAnother(lOsError)) AfxThrowFileException(CFileException::genericException, lOsError, strPath);
-  if (AfxIsOutOfHandles(lOsError)) AfxThrowFileException(CFileException::tooManyOpenFiles, lOsError, strPath);
-}
-
 namespace {
 
 // The bytes of a file; FALSE when it cannot be opened. A file held open by someone else (Windows
 // opens without sharing) raises: leaving its rules out would count what git ignores.
 BOOL ReadWholeFile(const CString& strPath, CFileText& text) {
   CStdioFile file;
-  CFileException error(CFileException::genericException, 0, strPath);
-  if (!file.Open(strPath, CStdioFile::modeRead, &error)) {
-    RaiseIfNoReasonToPassOver(error.m_lOsError, strPath);
-    return FALSE;
-  }
+  if (!file.OpenToRead(strPath, heldRaises)) return FALSE;
   ReadOpenFile(file, text);
   return TRUE;
 }

@@ -71,9 +71,6 @@ class CIgnoreRules {
 // such file, or one that the class layer refuses to open, as the count passes over such files too);
 // raises CFileException when a read fails, or when someone else holds the file open (Windows).
 BOOL LoadIgnoreFile(CIgnoreRules& rules, const CString& strPath);
-// An ignore file that did not open for a reason that is not its own (somebody holds it, the
-// process ran out of handles) raises: leaving its rules out would count what git ignores.
-void RaiseIfNoReasonToPassOver(LONGLONG lOsError, const CString& strPath);
 // The same for a file the caller opened, as a parallel walk opens what its workers may hold too;
 // closes it.
 class CStdioFile;

@@ -24,22 +24,10 @@ CFileLineCounter::CFileLineCounter(BOOL bSplitLines)
   if (!m_pBuffer) AfxThrowMemoryException();
 }
 
-LONGLONG CFileLineCounter::CountFileLines(const CString& strPath, const COpenHint* pHint) {
-  return Measure(strPath, pHint).m_nAmount;
-}
-
 CFileMeasure CFileLineCounter::Measure(const CString& strPath, const COpenHint* pHint) {
   CStdioFile file;
-  CFileException error(CFileException::genericException, 0, CString());
-  if (!file.Open(strPath, CStdioFile::modeRead, &error, pHint)) {
-    RaiseIfOutOfHandles(error.m_lOsError, strPath);
-    return CFileMeasure();
-  }
+  if (!file.OpenToRead(strPath, heldIsRefusal, pHint)) return CFileMeasure();
   return MeasureOpenFile(file, strPath);
-}
-
-void CFileLineCounter::RaiseIfOutOfHandles(LONGLONG lOsError, const CString& strPath) {
-  if (AfxIsOutOfHandles(lOsError)) AfxThrowFileException(CFileException::tooManyOpenFiles, lOsError, strPath);
 }
 
 CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& strName) {

@@ -17,18 +17,13 @@ class CFileLineCounter {
   // bSplitLines: also sort each file's lines into code, comment and blank, by its extension's language.
   explicit CFileLineCounter(BOOL bSplitLines = FALSE);
 
-  // 0 when the path cannot be opened as a file; otherwise one more than its lines.
-  // Raises CFileException when a read fails. pHint, from the listing that found the path, spares
-  // the open a second look-up.
-  LONGLONG CountFileLines(const CString& strPath, const COpenHint* pHint = nullptr);
+  // An amount of 0 when the path cannot be opened as a file; otherwise one more than its lines.
+  // Raises CFileException when a read fails, or the open's refusal says nothing of the file.
+  // pHint, from the listing that found the path, spares the open a second look-up.
   CFileMeasure Measure(const CString& strPath, const COpenHint* pHint = nullptr);
 
   // A file opened for reading, read to its end; strName is its name, for its language.
   CFileMeasure MeasureOpenFile(CStdioFile& file, const CString& strName);
-
-  // An open refused because the process ran out of handles says nothing of the file: rather than
-  // count it as a file that cannot be opened, this raises CFileException (tooManyOpenFiles).
-  static void RaiseIfOutOfHandles(LONGLONG lOsError, const CString& strPath);
 
  private:
   std::unique_ptr<unsigned char[]> m_pBuffer;  // one buffer for every file

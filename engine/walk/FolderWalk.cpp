@@ -1,42 +1,11 @@
 #include "QuarvelEngine.h"
 
-#include "EntryRules.h"
 #include "FileLines.h"
-#include "PathFolder.h"
+#include "FolderVisit.h"
 #include "afxexcept.h"
 #include "afxpath.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace {
-
-// The folders being walked on the current path. Links may lead back to one of them; entering it
-// again would walk the same tree until the pattern grows too long (and two such links make that
-// exponential), so the walk passes over it.
-class CFolderPath {
- public:
-  BOOL Contains(const CPathFolder& folder) const {
-    return std::any_of(m_folders.begin(), m_folders.end(), [&](const CPathFolder* p) { return p->IsSameAs(folder); });
-  }
-  void Push(const CPathFolder& folder) { m_folders.push_back(&folder); }
-  void Pop() { m_folders.pop_back(); }
-
- private:
-  std::vector<const CPathFolder*, CAfxAllocator<const CPathFolder*>> m_folders;
-};
-
-// Holds a folder on the path while it is walked.
-class CFolderOnPath {
- public:
-  CFolderOnPath(CFolderPath& path, const CPathFolder& folder) : m_path(path) { m_path.Push(folder); }
-  ~CFolderOnPath() { m_path.Pop(); }
-  CFolderOnPath(const CFolderOnPath&) = delete;
-  CFolderOnPath& operator=(const CFolderOnPath&) = delete;
-
- private:
-  CFolderPath& m_path;
-};
 
 // The one-thread walk, which measures each counted entry at once: the dialog's own.
 class CFolderWalk {
@@ -47,53 +16,35 @@ class CFolderWalk {
   void WalkTop(const CString& strPattern) {
     CString strFolder = AfxFolderOfPattern(strPattern);
     m_rules.StartAt(strFolder);
-    EnterFolder(strFolder, strPattern, CFolderPlace(), nullptr);
+    CFolderVisit top(nullptr, strFolder, strPattern, CString());
+    Visit(top);
   }
 
  private:
-  // Walks a folder's pattern unless the folder is already being walked higher up, or lies on
-  // another file system than the top one when the walk keeps to one. With keep-going, a failure
-  // of the folder's own (its listing, its name) is told and its parent goes on.
-  void EnterFolder(const CString& strFolder, const CString& strPattern, const CFolderPlace& place,
-                   const CFolderPlace* pParent) {
-    LONGLONG lListError = 0;
+  // Walks a folder unless EnterFolder keeps out of it. With keep-going, a failure of the folder's
+  // own (its listing, its name) is told and its parent goes on.
+  void Visit(CFolderVisit& visit) {
     try {
-      CPathFolder folder;
-      folder.Look(strFolder);
-      if (m_path.Contains(folder) || !m_rules.MayEnter(strFolder)) return;
-      CFolderOnPath onPath(m_path, folder);
-      CIgnoreRules ignore(pParent != nullptr ? pParent->m_pIgnore : nullptr, place.m_strRelative);
-      CFolderPlace here = place;
-      if (m_rules.Request().m_bGitignore) {
-        m_rules.LoadIgnoreRules(ignore, strFolder, pParent == nullptr);
-        here.m_pIgnore = &ignore;
-      }
-      WalkPattern(strPattern, here, lListError);
+      if (!EnterFolder(m_rules, visit)) return;
+      WalkListing(visit);
     } catch (CException* e) {
-      if (!Fail(e, AfxWithoutClosingSeparator(strFolder), lListError)) throw;
+      if (!Fail(e, AfxWithoutClosingSeparator(visit.m_strFolder), visit.m_lListError)) throw;
     }
   }
 
-  // One listing; a listing that did not start still gets its one pass, with no entry.
-  void WalkPattern(const CString& strPattern, const CFolderPlace& place, LONGLONG& lListError) {
-    CFileFind finder;
-    try {
-      finder.FindFile(strPattern);
-    } catch (CException*) {
-      lListError = finder.GetStartError();
-      throw;
-    }
-    lListError = finder.GetStartError();
+  // A listing that did not start still gets its one pass, with no entry.
+  void WalkListing(CFolderVisit& visit) {
+    CFileFind& finder = visit.m_finder;
     BOOL bMore;
     do {
       bMore = finder.FindNextFile();
-      if (m_rules.IsPassedOver(finder, place)) continue;
+      if (m_rules.IsPassedOver(finder, visit.m_place)) continue;
       CountEntry(finder);
       if (m_rules.IsWalkedSubfolder(finder)) {
         CString strFolder = finder.GetFilePath();
-        CFolderPlace sub;
-        sub.m_strRelative = m_rules.RelativeOf(place, finder.GetFileName());
-        EnterFolder(strFolder, MakeSearchPattern(strFolder), sub, &place);
+        CFolderVisit sub(&visit, strFolder, MakeSearchPattern(strFolder),
+                         m_rules.RelativeOf(visit.m_place, finder.GetFileName()));
+        Visit(sub);
       }
     } while (bMore);
   }
@@ -122,14 +73,14 @@ class CFolderWalk {
   // count whatever was asked: the walk could not keep its own books.
   BOOL Fail(CException* e, const CString& strWhere, LONGLONG lListError) {
     if (e == m_pTold) return FALSE;
-    BOOL bGoOn = m_rules.Request().m_bKeepGoing && dynamic_cast<CMemoryException*>(e) == nullptr;
+    BOOL bGoOn = CountGoesOnAfter(m_rules.Request(), *e);
     if (m_pObserver != nullptr) m_pObserver->OnFailure(CWalkFailure{e, strWhere, lListError, bGoOn});
     if (!bGoOn) {
       m_pTold = e;
       return FALSE;
     }
     ++m_result.m_nFailures;
-    e->Delete();
+    CExceptionPtr gone(e);
     return TRUE;
   }
 
@@ -138,7 +89,6 @@ class CFolderWalk {
   CWalkObserver* m_pObserver;
   CFileLineCounter m_fileCounter;  // one read buffer for the whole walk
   CVolumeAnswers m_volumes;        // each volume asked once per count
-  CFolderPath m_path;
   const CException* m_pTold = nullptr;  // the failure on its way out, told already
 };
 

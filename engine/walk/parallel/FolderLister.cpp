@@ -25,40 +25,19 @@ void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
     }
     chunk.m_bLast = !bMore;
   } catch (CException* e) {
+    CExceptionPtr pError(e);
     // The folder's pass ends here, as the one-thread walk's would.
     chunk.m_bLast = TRUE;
-    try {
-      chunk.m_steps.emplace_back();
-    } catch (CException*) {
-      e->Delete();
-      throw;
-    }
-    KeepFailure(chunk.m_steps.back(), e, AfxWithoutClosingSeparator(node.m_strFolder), node.m_lListError);
+    chunk.m_steps.emplace_back();
+    KeepFailure(chunk.m_steps.back(), std::move(pError), AfxWithoutClosingSeparator(node.m_strFolder), node.m_lListError);
   }
 }
 
-// FALSE when the folder is already being walked on its own path (a link cycle), or lies on another
-// file system than the top folder when the walk keeps to one. Raises what starting the listing raises.
+// FALSE when EnterFolder keeps out of the folder. Raises what starting the listing raises.
 BOOL CFolderLister::Enter(CFolderNode& node) {
   node.m_bStarted = TRUE;
   node.m_nHandleUsers = 1;  // the listing itself, until it ends
-  node.m_look.Look(node.m_strFolder);
-  for (const CFolderNode* p = node.m_pParent; p != nullptr; p = p->m_pParent) {
-    if (p->m_look.IsSameAs(node.m_look)) return FALSE;
-  }
-  if (!m_rules.MayEnter(node.m_strFolder)) return FALSE;
-  if (m_rules.Request().m_bGitignore) {
-    m_rules.LoadIgnoreRules(node.m_ignore, node.m_strFolder, node.m_pParent == nullptr, &m_opens);
-    node.m_place.m_pIgnore = &node.m_ignore;
-  }
-  try {
-    node.m_finder.FindFile(node.m_strPattern);
-  } catch (CException*) {
-    node.m_lListError = node.m_finder.GetStartError();
-    throw;
-  }
-  node.m_lListError = node.m_finder.GetStartError();
-  return TRUE;
+  return EnterFolder(m_rules, node, &m_opens);
 }
 
 // The current entry, as the one-thread walk takes it: measured when the filter counts it, then
@@ -69,7 +48,7 @@ void CFolderLister::AddEntry(CFolderNode& node, CChunkDraft& draft) {
   ChunkSteps& steps = draft.m_pChunk->m_steps;
   Kind kind = m_rules.CountedKind(finder);
   if (kind != KIND_NONE) {
-    CChunkDraft::ListedFile file{kind, finder.GetFilePath(), CListedEntry(), steps.size(), CFileMeasure(), nullptr};
+    CChunkDraft::ListedFile file{kind, finder.GetFilePath(), CListedEntry(), steps.size(), CFileMeasure(), CExceptionPtr()};
     file.m_entry.Keep(finder);
     if (m_bEachFile) steps.emplace_back();
     draft.m_files.push_back(std::move(file));
@@ -97,14 +76,11 @@ void CFolderLister::MeasureFile(const CFolderNode& node, CChunkDraft::ListedFile
     CWorkerOpens::CHold hold;
     CStdioFile opened;
     COpenHint hint = file.m_entry.Hint(node.m_finder, &m_volumes);
-    LONGLONG lOsError = 0;
-    if (m_opens.Open(opened, file.m_strPath, hint, hold, &lOsError)) {
+    if (m_opens.Open(opened, file.m_strPath, hint, hold, heldIsRefusal)) {
       file.m_measure = m_counter.MeasureOpenFile(opened, file.m_strPath);
-    } else {
-      CFileLineCounter::RaiseIfOutOfHandles(lOsError, file.m_strPath);
     }
   } catch (CException* e) {
-    file.m_pError = e;
+    file.m_pError.reset(e);
   }
 }
 
@@ -114,7 +90,7 @@ void CFolderLister::Finish(CChunkDraft& draft) {
 }
 
 void CFolderLister::FinishFile(CChunkDraft::ListedFile& file, CChunk& chunk) {
-  if (file.m_pError == nullptr) {
+  if (!file.m_pError) {
     chunk.m_sums.Add(file.m_kind, file.m_measure);
     if (!m_bEachFile) return;
     CCountedFile* pFile = new (std::nothrow) CCountedFile{file.m_kind, file.m_strPath, file.m_measure};
@@ -123,18 +99,13 @@ void CFolderLister::FinishFile(CChunkDraft::ListedFile& file, CChunk& chunk) {
     return;
   }
   if (!m_bEachFile) chunk.m_steps.emplace(chunk.m_steps.begin() + static_cast<std::ptrdiff_t>(file.m_iStep));
-  CException* e = file.m_pError;
-  file.m_pError = nullptr;  // the step's from here on
-  KeepFailure(chunk.m_steps[file.m_iStep], e, file.m_strPath, 0);
+  KeepFailure(chunk.m_steps[file.m_iStep], std::move(file.m_pError), file.m_strPath, 0);
 }
 
-void CFolderLister::KeepFailure(CChunkStep& step, CException* e, const CString& strWhere, LONGLONG lListError) {
+void CFolderLister::KeepFailure(CChunkStep& step, CExceptionPtr pError, const CString& strWhere, LONGLONG lListError) {
   step.m_pFailure.reset(new (std::nothrow) CKeptFailure);
-  if (!step.m_pFailure) {
-    e->Delete();
-    AfxThrowMemoryException();
-  }
-  step.m_pFailure->m_pError = e;
+  if (!step.m_pFailure) AfxThrowMemoryException();
+  step.m_pFailure->m_pError = std::move(pError);
   step.m_pFailure->m_strWhere = strWhere;
   step.m_pFailure->m_lListError = lListError;
 }

@@ -21,15 +21,10 @@ struct CChunkDraft {
     size_t m_iStep;  // its place among the chunk's steps
     // Written by the one worker that took it; read once every holder has let go.
     CFileMeasure m_measure;
-    CException* m_pError = nullptr;
+    CExceptionPtr m_pError;
   };
 
   explicit CChunkDraft(CFolderNode& node) : m_node(node) {}
-  ~CChunkDraft() {
-    for (ListedFile& file : m_files) {
-      if (file.m_pError != nullptr) file.m_pError->Delete();
-    }
-  }
   CChunkDraft(const CChunkDraft&) = delete;
   CChunkDraft& operator=(const CChunkDraft&) = delete;
 
@@ -69,7 +64,7 @@ class CFolderLister {
   void AddEntry(CFolderNode& node, CChunkDraft& draft);
   void MeasureFile(const CFolderNode& node, CChunkDraft::ListedFile& file);
   void FinishFile(CChunkDraft::ListedFile& file, CChunk& chunk);
-  static void KeepFailure(CChunkStep& step, CException* e, const CString& strWhere, LONGLONG lListError);
+  static void KeepFailure(CChunkStep& step, CExceptionPtr pError, const CString& strWhere, LONGLONG lListError);
 
   const CEntryRules& m_rules;
   CWorkerOpens& m_opens;

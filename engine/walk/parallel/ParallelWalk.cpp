@@ -20,7 +20,7 @@ class CParallelCount {
  public:
   CParallelCount(const CCountRequest& request, CCountResult& result, CWalkObserver* pObserver, int nJobs)
       : m_rules(request), m_budget(nJobs), m_scheduler(m_budget.Workers(), m_budget),
-        m_merge(m_scheduler, result, pObserver, request.m_bKeepGoing),
+        m_merge(m_scheduler, request, result, pObserver),
         m_bEachFile(pObserver != nullptr && pObserver->WantsEachFile()), m_threads([this] { RunWorker(); }) {}
   ~CParallelCount() { Stop(); }
   CParallelCount(const CParallelCount&) = delete;
@@ -39,7 +39,7 @@ class CParallelCount {
   void HandOver(int iWorker, CFolderNode& node, const CChunkDraft& draft);
   void LetGoOfHandle(CFolderNode& node);
   // A worker could not keep the count's books: the count ends, and the merge raises what broke it.
-  void Break(CException* e);
+  void Break(CExceptionPtr pError);
   void Stop();
 
   CEntryRules m_rules;
@@ -69,7 +69,7 @@ int CParallelCount::Run(const CString& strPattern) {
   if (m_nWorkers == 0) return 0;
   CFolderNode* pTop = m_pTop.get();
   m_scheduler.Push(0, &pTop, 1);
-  CException* pEnd = nullptr;
+  CExceptionPtr pEnd;
   try {
     pEnd = m_merge.Run(*m_pTop);
   } catch (CException*) {
@@ -77,7 +77,7 @@ int CParallelCount::Run(const CString& strPattern) {
     throw;
   }
   Stop();
-  if (pEnd != nullptr) throw pEnd;
+  if (pEnd) throw pEnd.release();
   return m_nWorkers;
 }
 
@@ -95,7 +95,7 @@ void CParallelCount::StartWorkers() {
     try {
       pCounter.reset(new CFileLineCounter(m_rules.Request().m_bSplitLines));
     } catch (CException* e) {
-      e->Delete();
+      CExceptionPtr gone(e);  // no memory for one more worker: the count goes on with fewer
       return;
     }
     m_counters.push_back(std::move(pCounter));
@@ -120,12 +120,12 @@ void CParallelCount::RunWorker() {
   try {
     Work(iWorker, *pCounter);
   } catch (CException* e) {
-    Break(e);
+    Break(CExceptionPtr(e));
   }
 }
 
-void CParallelCount::Break(CException* e) {
-  m_merge.Break(e);
+void CParallelCount::Break(CExceptionPtr pError) {
+  m_merge.Break(std::move(pError));
   m_scheduler.Stop();
 }
 
@@ -169,7 +169,7 @@ void CParallelCount::Complete(CFolderLister& lister, CChunkDraft& draft) {
   try {
     lister.Finish(draft);
   } catch (CException* e) {
-    Break(e);
+    Break(CExceptionPtr(e));
   }
   if (!draft.m_files.empty()) LetGoOfHandle(draft.m_node);
   const CKindSums& all = draft.m_pChunk->m_sums.All();

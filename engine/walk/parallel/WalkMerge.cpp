@@ -1,11 +1,8 @@
 #include "WalkMerge.h"
 
-CWalkMerge::CWalkMerge(CWalkScheduler& scheduler, CCountResult& result, CWalkObserver* pObserver, BOOL bKeepGoing)
-    : m_scheduler(scheduler), m_result(result), m_pObserver(pObserver), m_bKeepGoing(bKeepGoing) {}
-
-CWalkMerge::~CWalkMerge() {
-  if (m_pBroken != nullptr) m_pBroken->Delete();
-}
+CWalkMerge::CWalkMerge(CWalkScheduler& scheduler, const CCountRequest& request, CCountResult& result,
+                       CWalkObserver* pObserver)
+    : m_scheduler(scheduler), m_result(result), m_pObserver(pObserver), m_request(request) {}
 
 void CWalkMerge::Publish(CFolderNode& node, std::unique_ptr<CChunk> pChunk) {
   m_scheduler.Published(pChunk->Weight());
@@ -17,10 +14,9 @@ void CWalkMerge::Publish(CFolderNode& node, std::unique_ptr<CChunk> pChunk) {
   if (&node == m_pAwaited) m_published.notify_one();
 }
 
-void CWalkMerge::Break(CException* e) {
+void CWalkMerge::Break(CExceptionPtr pError) {
   Lock lock(m_mutex);
-  if (m_pBroken == nullptr) m_pBroken = e;
-  else e->Delete();
+  if (!m_pBroken) m_pBroken = std::move(pError);
   m_published.notify_one();
 }
 
@@ -30,7 +26,7 @@ void CWalkMerge::Measured(LONGLONG nFiles, LONGLONG nBytes) {
 }
 
 // Depth first: a subfolder's chunks before the steps behind it in its parent's chunk.
-CException* CWalkMerge::Run(CFolderNode& top) {
+CExceptionPtr CWalkMerge::Run(CFolderNode& top) {
   std::vector<Frame, CAfxAllocator<Frame>> path(1, Frame{&top, nullptr, 0});
   while (!path.empty()) {
     Frame& frame = path.back();
@@ -47,17 +43,17 @@ CException* CWalkMerge::Run(CFolderNode& top) {
         path.push_back(Frame{step.m_pFolder.get(), nullptr, 0});
         continue;
       }
-      if (CException* pEnd = Take(step)) return pEnd;
+      if (CExceptionPtr pEnd = Take(step)) return pEnd;
       ++frame.m_iStep;
     }
   }
-  return nullptr;
+  return CExceptionPtr();
 }
 
 // Waits until the node's next chunk is published. Raises when a worker broke the count.
 CChunk* CWalkMerge::WaitForChunk(CFolderNode& node) {
   Lock lock(m_mutex);
-  while ((node.m_pFirstChunk == nullptr || node.m_pFirstChunk->m_nIndex != node.m_nChunksMerged) && m_pBroken == nullptr) {
+  while ((node.m_pFirstChunk == nullptr || node.m_pFirstChunk->m_nIndex != node.m_nChunksMerged) && !m_pBroken) {
     m_pAwaited = &node;
     m_scheduler.MergeWaitsFor(&node);
     m_published.wait(lock);
@@ -66,11 +62,7 @@ CChunk* CWalkMerge::WaitForChunk(CFolderNode& node) {
     m_pAwaited = nullptr;
     m_scheduler.MergeWaitsFor(nullptr);
   }
-  if (m_pBroken != nullptr) {
-    CException* e = m_pBroken;
-    m_pBroken = nullptr;
-    throw e;
-  }
+  if (m_pBroken) throw m_pBroken.release();
   return node.m_pFirstChunk.get();
 }
 
@@ -95,22 +87,20 @@ BOOL CWalkMerge::LeaveChunk(Frame& frame) {
 
 // A file is told; a failure is told, and ends the count unless keep-going lets it pass. Running
 // out of memory ends it whatever was asked, as in the one-thread walk.
-CException* CWalkMerge::Take(CChunkStep& step) {
+CExceptionPtr CWalkMerge::Take(CChunkStep& step) {
   if (step.m_pFile) {
     if (m_pObserver != nullptr) m_pObserver->OnFileCounted(step.m_pFile->m_kind, step.m_pFile->m_strPath, step.m_pFile->m_measure);
-    return nullptr;
+    return CExceptionPtr();
   }
-  if (!step.m_pFailure) return nullptr;
+  if (!step.m_pFailure) return CExceptionPtr();
   CKeptFailure& failure = *step.m_pFailure;
-  BOOL bGoOn = m_bKeepGoing && dynamic_cast<CMemoryException*>(failure.m_pError) == nullptr;
+  BOOL bGoOn = CountGoesOnAfter(m_request, *failure.m_pError);
   if (m_pObserver != nullptr) {
-    m_pObserver->OnFailure(CWalkFailure{failure.m_pError, failure.m_strWhere, failure.m_lListError, bGoOn});
+    m_pObserver->OnFailure(CWalkFailure{failure.m_pError.get(), failure.m_strWhere, failure.m_lListError, bGoOn});
   }
   if (bGoOn) {
     ++m_result.m_nFailures;
-    return nullptr;
+    return CExceptionPtr();
   }
-  CException* e = failure.m_pError;
-  failure.m_pError = nullptr;  // no longer the step's to delete
-  return e;
+  return std::move(failure.m_pError);
 }

@@ -13,21 +13,20 @@
 
 class CWalkMerge {
  public:
-  CWalkMerge(CWalkScheduler& scheduler, CCountResult& result, CWalkObserver* pObserver, BOOL bKeepGoing);
-  ~CWalkMerge();
+  CWalkMerge(CWalkScheduler& scheduler, const CCountRequest& request, CCountResult& result, CWalkObserver* pObserver);
   CWalkMerge(const CWalkMerge&) = delete;
   CWalkMerge& operator=(const CWalkMerge&) = delete;
 
   // A worker's side: the node's next chunk, in listing order.
   void Publish(CFolderNode& node, std::unique_ptr<CChunk> pChunk);
   // A worker could not keep the count's books (out of memory): the count ends.
-  void Break(CException* e);
+  void Break(CExceptionPtr pError);
   // Files and bytes measured so far, by every worker, for the observer's status line.
   void Measured(LONGLONG nFiles, LONGLONG nBytes);
 
   // Takes the whole tree below top in order. Returns the failure that ends the count, told to the
-  // observer already, or nullptr; the caller raises it once the workers have stopped.
-  CException* Run(CFolderNode& top);
+  // observer already, or none; the caller raises it once the workers have stopped.
+  CExceptionPtr Run(CFolderNode& top);
 
  private:
   typedef std::unique_lock<std::mutex> Lock;
@@ -40,18 +39,18 @@ class CWalkMerge {
 
   CChunk* WaitForChunk(CFolderNode& node);
   BOOL LeaveChunk(Frame& frame);
-  CException* Take(CChunkStep& step);
+  CExceptionPtr Take(CChunkStep& step);
 
   CWalkScheduler& m_scheduler;
   CCountResult& m_result;
   CWalkObserver* m_pObserver;
-  BOOL m_bKeepGoing;
+  const CCountRequest& m_request;
 
   std::mutex m_mutex;
   std::condition_variable m_published;  // the merge waits here for the folder it is at
   // Guarded by m_mutex (and the nodes' chunk lists with them):
   CFolderNode* m_pAwaited = nullptr;
-  CException* m_pBroken = nullptr;
+  CExceptionPtr m_pBroken;
   // Added to by workers without the lock; read for the status line.
   std::atomic<LONGLONG> m_nFilesMeasured{0};
   std::atomic<LONGLONG> m_nBytesMeasured{0};

@@ -68,7 +68,7 @@ BOOL CWalkScheduler::IsRunnable(const CFolderNode& node) const {
 }
 
 BOOL CWalkScheduler::IsOnMergePath(const CFolderNode& node) const {
-  for (const CFolderNode* p = m_pAwaited; p != nullptr; p = p->m_pParent) {
+  for (const CFolderNode* p = m_pAwaited; p != nullptr; p = p->Parent()) {
     if (p == &node) return TRUE;
   }
   return FALSE;

@@ -2,12 +2,8 @@
 // found it and freed by the merge once it is past it, and the chunks of each node's listing.
 #pragma once
 
-#include "CountSums.h"
-#include "EntryRules.h"
+#include "FolderVisit.h"
 #include "QuarvelEngine.h"
-#include "PathFolder.h"
-#include "PathPattern.h"
-#include "afxfile.h"
 
 #include <atomic>
 #include <cstdint>
@@ -25,14 +21,7 @@ struct CCountedFile {
 
 // A failure, kept at its place in the walk's order: it cannot cross threads by itself.
 struct CKeptFailure {
-  CKeptFailure() = default;
-  ~CKeptFailure() {
-    if (m_pError != nullptr) m_pError->Delete();
-  }
-  CKeptFailure(const CKeptFailure&) = delete;
-  CKeptFailure& operator=(const CKeptFailure&) = delete;
-
-  CException* m_pError = nullptr;
+  CExceptionPtr m_pError;
   CString m_strWhere;
   LONGLONG m_lListError = 0;
 };
@@ -60,34 +49,19 @@ struct CChunk {
   uint64_t Weight() const { return m_steps.size() + 1; }
 };
 
-struct CFolderNode {
-  // The top folder keeps the pattern as the caller wrote it; those below are made of their path.
+// The visit's fields are set as its own comments say, by the worker that found the folder and the
+// worker that lists its first chunk; its listing is touched only by the one worker that holds its
+// next chunk, handed from worker to worker through the scheduler's lock.
+struct CFolderNode : CFolderVisit {
   CFolderNode(CFolderNode* pParent, const CString& strFolder, const CString& strPattern, const CString& strRelative)
-      : m_pParent(pParent), m_strFolder(strFolder), m_strPattern(strPattern),
-        m_ignore(pParent != nullptr ? &pParent->m_ignore : nullptr, strRelative) {
-    m_place.m_strRelative = strRelative;
-  }
-  CFolderNode(const CFolderNode&) = delete;
-  CFolderNode& operator=(const CFolderNode&) = delete;
+      : CFolderVisit(pParent, strFolder, strPattern, strRelative) {}
 
-  // Set by the worker that found it; nobody changes them after.
-  CFolderNode* const m_pParent;
-  const CString m_strFolder;
-  const CString m_strPattern;
+  const CFolderNode* Parent() const { return static_cast<const CFolderNode*>(m_pParent); }
 
-  // Set by the worker that lists its first chunk, and only read after, by its later chunks and by
-  // the folders below it: the cycle guard's look, and the place its entries are decided in.
-  CPathFolder m_look;
-  CIgnoreRules m_ignore;
-  CFolderPlace m_place;
-
-  // The listing's own: touched only by the one worker that holds its next chunk, handed from
-  // worker to worker through the scheduler's lock.
-  CFileFind m_finder;
+  // The listing's own, like the visit's listing.
   BOOL m_bStarted = FALSE;
   BOOL m_bHoldsHandle = FALSE;  // it took a place in the handle budget
   uint32_t m_nChunksListed = 0;
-  LONGLONG m_lListError = 0;
 
   // Its listing and each of its chunks whose files are still being measured: the listing's handle,
   // through which those files are opened, closes when the last of them is done.

@@ -8,12 +8,11 @@ CWorkerOpens::CHold::~CHold() {
   if (m_pOpens != nullptr) m_pOpens->LetGo(m_nIndex);
 }
 
-BOOL CWorkerOpens::Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
-                        LONGLONG* plOsError) {
+BOOL CWorkerOpens::Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, HELD_FILE held) {
   CFileException error(CFileException::genericException, 0, CString());
-  BOOL bOpened = OpenShared(file, strPath, hint, hold, error);
-  *plOsError = bOpened ? 0 : error.m_lOsError;
-  return bOpened;
+  if (OpenShared(file, strPath, hint, hold, error)) return TRUE;
+  AfxRaiseUnlessRefusedByFile(error.m_lOsError, strPath, held);
+  return FALSE;
 }
 
 BOOL CWorkerOpens::OpenShared(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
@@ -69,7 +68,7 @@ void CWorkerOpens::Hold(const CStdioFile& file, CHold& hold) {
   try {
     m_held.push_back(nIndex);
   } catch (CException* e) {
-    e->Delete();  // out of memory for the list: as for a file whose index is unknown
+    CExceptionPtr pGone(e);  // out of memory for the list: as for a file whose index is unknown
     return;
   }
   hold.m_pOpens = this;

@@ -28,9 +28,8 @@ class CWorkerOpens {
     LONGLONG m_nIndex = 0;
   };
 
-  // Opens the file for measuring, as the one-thread walk would open it; FALSE when it would not,
-  // with the platform's reason in *plOsError.
-  BOOL Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, LONGLONG* plOsError);
+  // Opens the file as the one-thread walk would open it, with CStdioFile::OpenToRead's outcomes.
+  BOOL Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, HELD_FILE held);
 
  private:
   typedef std::unique_lock<std::mutex> Lock;
