@@ -1,15 +1,11 @@
 #include "Kinds.h"
 
-#include "NameFilter.h"
+#include <algorithm>
 
 const KindInfo g_kinds[KIND_COUNT] = {
-    {_T("c"), _T(".c"), 2, _T("*.c"), &ScanOptions::m_bExtC},
-    {_T("cpp"), _T(".cpp"), 4, _T("*.cpp"), &ScanOptions::m_bExtCpp},
-    {_T("h"), _T(".h"), 2, _T("*.h"), &ScanOptions::m_bExtH},
-    {_T("java"), _T(".java"), 5, _T("*.java"), &ScanOptions::m_bExtJava},
-    {_T("cs"), _T(".cs"), 3, _T("*.cs"), &ScanOptions::m_bExtCs},
-    {_T("py"), _T(".py"), 3, _T("*.py"), &ScanOptions::m_bExtPy},
-    {_T("all"), nullptr, 0, _T("*.*"), &ScanOptions::m_bAllFiles},
+    {_T("c"), &ScanOptions::m_bExtC},     {_T("cpp"), &ScanOptions::m_bExtCpp}, {_T("h"), &ScanOptions::m_bExtH},
+    {_T("java"), &ScanOptions::m_bExtJava}, {_T("cs"), &ScanOptions::m_bExtCs},   {_T("py"), &ScanOptions::m_bExtPy},
+    {_T("all"), &ScanOptions::m_bAllFiles},
 };
 
 Kind KindNamed(PCXSTR pszName) {
@@ -19,41 +15,50 @@ Kind KindNamed(PCXSTR pszName) {
   return KIND_NONE;
 }
 
-CKindSet::CKindSet(const ScanOptions& options) : m_options(options), m_suffixesOnly(options) {
-  m_suffixesOnly.m_bAllFiles = FALSE;
+CKindSet::CKindSet(const ScanOptions& options) {
+  for (int kind = 0; kind < KIND_ALL; ++kind) {
+    if (options.*g_kinds[kind].m_pbChosen) Choose(static_cast<Kind>(kind), g_kinds[kind].m_pszName);
+  }
+  m_bAll = options.m_bAllFiles;
 }
 
 void CKindSet::ChooseExtension(const CString& strExtension) {
   Kind kind = KindNamed(strExtension);
-  if (kind != KIND_NONE && kind != KIND_ALL) {
-    m_options.*g_kinds[kind].m_pbChosen = TRUE;
-    m_suffixesOnly.*g_kinds[kind].m_pbChosen = TRUE;
-    return;
+  if (kind == KIND_ALL) kind = KIND_NONE;  // "all" as an extension is a name ending in ".all"
+  if (kind == KIND_NONE) {
+    CString strSuffix = _T(".") + strExtension;
+    BOOL bChosen = std::any_of(m_suffixes.begin(), m_suffixes.end(),
+                               [&](const CSuffix& suffix) { return suffix.m_strSuffix == strSuffix; });
+    if (bChosen) return;
+    kind = static_cast<Kind>(KIND_COUNT + m_nExtra);
   }
-  CString strSuffix = _T(".") + strExtension;
-  for (const CString& strChosen : m_extraSuffixes) {
-    if (strChosen == strSuffix) return;
-  }
-  m_extraSuffixes.push_back(strSuffix);
+  Choose(kind, strExtension);
 }
 
-// The further extensions are compared as the dialog's suffixes are, by the name's last characters.
+void CKindSet::Choose(Kind kind, const CString& strExtension) {
+  auto it = std::lower_bound(m_suffixes.begin(), m_suffixes.end(), kind,
+                             [](const CSuffix& suffix, Kind k) { return suffix.m_kind < k; });
+  if (it != m_suffixes.end() && it->m_kind == kind) return;
+  m_suffixes.insert(it, CSuffix{kind, _T(".") + strExtension});
+  if (kind >= KIND_COUNT) ++m_nExtra;
+}
+
 Kind CKindSet::Match(const CString& strName) const {
-  Kind kind = MatchNameFilter(m_suffixesOnly, strName);
-  if (kind != KIND_NONE) return kind;
-  for (size_t i = 0; i < m_extraSuffixes.size(); ++i) {
-    if (strName.Right(m_extraSuffixes[i].GetLength()) == m_extraSuffixes[i]) return static_cast<Kind>(KIND_COUNT + i);
+  for (const CSuffix& suffix : m_suffixes) {
+    if (strName.Right(suffix.m_strSuffix.GetLength()) == suffix.m_strSuffix) return suffix.m_kind;
   }
-  return m_options.m_bAllFiles ? KIND_ALL : KIND_NONE;
+  return m_bAll ? KIND_ALL : KIND_NONE;
 }
 
-BOOL CKindSet::ChoosesAny() const {
-  for (const KindInfo& info : g_kinds) {
-    if (m_options.*info.m_pbChosen) return TRUE;
+const CKindSet::CSuffix* CKindSet::Find(Kind kind) const {
+  for (const CSuffix& suffix : m_suffixes) {
+    if (suffix.m_kind == kind) return &suffix;
   }
-  return !m_extraSuffixes.empty();
+  return nullptr;
 }
 
 CString CKindSet::Label(Kind kind) const {
-  return kind < KIND_COUNT ? CString(g_kinds[kind].m_pszLabel) : _T("*") + m_extraSuffixes[kind - KIND_COUNT];
+  if (kind == KIND_ALL) return _T("*.*");
+  if (kind < KIND_COUNT) return _T("*.") + CString(g_kinds[kind].m_pszName);
+  return _T("*") + Find(kind)->m_strSuffix;
 }

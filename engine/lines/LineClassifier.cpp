@@ -1,6 +1,7 @@
 #include "LineClassifier.h"
 
 #include "LineCounter.h"
+#include "TextBytes.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -16,8 +17,7 @@
 
 namespace {
 
-const unsigned char LF = 0x0A;
-const unsigned char CR = 0x0D;
+using namespace text_bytes;
 
 inline BOOL IsWhite(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 

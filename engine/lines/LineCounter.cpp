@@ -1,15 +1,14 @@
 #include "LineCounter.h"
 
+#include "TextBytes.h"
+
 #ifdef __SSE2__
 #include <immintrin.h>
 #endif
 
 namespace {
 
-const unsigned char LF = 0x0A;
-const unsigned char CR = 0x0D;
-const unsigned char NUL = 0x00;
-const unsigned char CTRL_Z = 0x1A;  // text mode ends the data at the first one
+using namespace text_bytes;
 const unsigned PIECE = 128;         // the reader gathers a line in pieces of this many characters
 
 #ifdef __SSE2__
