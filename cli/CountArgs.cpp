@@ -1,7 +1,7 @@
 #include "CountArgs.h"
 
 #include "QuarvelEngine.h"
-#include "PathPattern.h"
+#include "ExcludePattern.h"
 
 namespace {
 

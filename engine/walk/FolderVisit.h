@@ -3,8 +3,8 @@
 #pragma once
 
 #include "EntryRules.h"
-#include "PathFolder.h"
-#include "PathPattern.h"
+#include "CycleGuard.h"
+#include "IgnoreRules.h"
 #include "afxfile.h"
 
 struct CFolderVisit {
@@ -20,7 +20,7 @@ struct CFolderVisit {
 
   // Set when the folder is entered, and only read after, by the folders below it and by the
   // decisions on its entries.
-  CPathFolder m_look;  // for the cycle guard
+  CCycleGuardFolder m_look;  // for the cycle guard
   CIgnoreRules m_ignore;
   CFolderPlace m_place;
 

@@ -1,10 +1,10 @@
-#include "PathPattern_platform.h"
+#include "afxgitpath.h"
 
 #include <cwctype>
 #include <windows.h>
 
 // Git keeps names as UTF-8.
-CGitBytes GitBytesOf(const CString& str) {
+CGitBytes AfxGitBytesOf(const CString& str) {
   CGitBytes bytes;
   if (str.IsEmpty()) return bytes;
   int nBytes = ::WideCharToMultiByte(CP_UTF8, 0, str.GetString(), str.GetLength(), nullptr, 0, nullptr, nullptr);
@@ -14,12 +14,12 @@ CGitBytes GitBytesOf(const CString& str) {
 }
 
 // Names that differ by case alone are one name here.
-BOOL IsGitFolderName(const CString& strName) { return ::lstrcmpiW(strName.GetString(), L".git") == 0; }
+BOOL AfxIsGitFolderName(const CString& strName) { return ::lstrcmpiW(strName.GetString(), L".git") == 0; }
 
-BOOL IsSeparatorForUser(XCHAR ch) { return ch == '/' || ch == '\\'; }
+BOOL AfxIsUserSeparator(XCHAR ch) { return ch == '/' || ch == '\\'; }
 
-XCHAR FoldCaseForUser(XCHAR ch) { return static_cast<XCHAR>(std::towupper(ch)); }
+XCHAR AfxFoldUserCase(XCHAR ch) { return static_cast<XCHAR>(std::towupper(ch)); }
 
-BOOL IsAbsoluteForUser(const CString& strPattern) {
+BOOL AfxIsAbsoluteForUser(const CString& strPattern) {
   return (strPattern.GetLength() >= 2 && strPattern[1] == ':') || strPattern.Left(2) == _T("//");
 }

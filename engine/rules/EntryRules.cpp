@@ -1,5 +1,8 @@
 #include "EntryRules.h"
 
+#include "IgnoreFile.h"
+#include "WorkTree.h"
+#include "afxgitpath.h"
 #include "afxpath.h"
 
 void CEntryRules::StartAt(const CString& strTopFolder) {
@@ -15,7 +18,7 @@ BOOL CEntryRules::IsPassedOver(const CFileFind& finder, const CFolderPlace& plac
   BOOL bFolder = !bLink && finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY);
   CString strRelative = m_bPaths ? place.m_strRelative + strName : CString();
   if (m_request.m_bGitignore) {
-    if (IsGitFolderName(strName)) return TRUE;
+    if (AfxIsGitFolderName(strName)) return TRUE;
     if (place.m_pIgnore != nullptr && place.m_pIgnore->Match(strRelative, bFolder) == CIgnoreRules::IGNORED) return TRUE;
   }
   return m_request.m_pExclusion != nullptr && m_request.m_pExclusion->Excludes(strName, strRelative, bFolder);

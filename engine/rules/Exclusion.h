@@ -1,12 +1,12 @@
 // What the walk passes over at the user's word: entries whose name matches one of the wildcards,
 // and entries whose path from the top folder matches one of the path patterns. Neither is counted
-// nor, for a folder, entered. The wildcards are the platform's own, with its case rules: fnmatch on
-// POSIX (case matters, "*" also takes a leading dot), PathMatchSpecW on Windows (case does not
-// matter); the path patterns follow git's ignore rules on both.
+// nor, for a folder, entered. The wildcards are the platform's own (afxwildcard.h); the path
+// patterns follow git's ignore rules on both.
 #pragma once
 
 #include "PathPattern.h"
 #include "afxstr.h"
+#include "afxwildcard.h"
 
 #include <vector>
 
@@ -20,7 +20,7 @@ class CExclusion {
   // strRelativePath: from the top folder, '/' between its parts; only read when HasPathPatterns.
   BOOL Excludes(const CString& strName, const CString& strRelativePath, BOOL bFolder) const {
     for (const CString& strWildcard : m_wildcards) {
-      if (MatchesWildcard(strWildcard, strName)) return TRUE;
+      if (AfxMatchesNameWildcard(strWildcard, strName)) return TRUE;
     }
     for (const CPathPattern& pattern : m_patterns) {
       if (pattern.Matches(strRelativePath, bFolder)) return TRUE;
@@ -29,8 +29,6 @@ class CExclusion {
   }
 
  private:
-  static BOOL MatchesWildcard(const CString& strWildcard, const CString& strName);
-
   std::vector<CString, CAfxAllocator<CString>> m_wildcards;
   std::vector<CPathPattern, CAfxAllocator<CPathPattern>> m_patterns;
 };

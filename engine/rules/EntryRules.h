@@ -3,7 +3,7 @@
 
 #include "CountRequest.h"
 #include "Exclusion.h"
-#include "PathPattern.h"
+#include "IgnoreRules.h"
 #include "WorkerOpens.h"
 #include "afxfile.h"
 
