@@ -2,7 +2,6 @@
 #pragma once
 
 #include "QuarvelEngine.h"
-#include "Exclusion.h"
 #include "afxstr.h"
 
 #include <vector>
@@ -64,7 +63,6 @@ class CCountArgs {
 
   BOOL Fail(const CString& strMistake);
 
-  std::vector<CString> m_pathExclusions;  // as given, for CheckExclusionsAgainst
 };
 
 // The --help text, ending in a line break.

@@ -2,9 +2,8 @@
 // command line may ask for more, and with nothing more asked both count alike.
 #pragma once
 
+#include "Exclusion.h"
 #include "Kinds.h"
-
-class CExclusion;
 
 struct CCountRequest {
   explicit CCountRequest(const ScanOptions& options) : m_kinds(options), m_bSubfolders(options.m_bSubfolders) {}

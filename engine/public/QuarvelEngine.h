@@ -5,6 +5,7 @@
 
 #include "CountRequest.h"
 #include "CountResult.h"
+#include "Exclusion.h"
 #include "Languages.h"
 
 // Adds to the result every entry of the pattern's folder that the request counts, and with

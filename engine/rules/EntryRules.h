@@ -2,7 +2,6 @@
 #pragma once
 
 #include "CountRequest.h"
-#include "Exclusion.h"
 #include "IgnoreRules.h"
 #include "WorkerOpens.h"
 #include "afxfile.h"
