@@ -37,7 +37,7 @@ struct CFileIdentity {
 BOOL AfxGetPathIdentity(const CString& strPath, CFileIdentity& identity);
 
 // The file's index on its volume (the inode on POSIX), without the volume: under Wine the volume
-// serial costs half a millisecond, the index a few microseconds. Two files on two volumes may share
+// serial costs a hundred times what the index does (docs/performance.md). Two files on two volumes may share
 // an index. FALSE when it cannot be read.
 BOOL AfxGetPathFileIndex(const CString& strPath, LONGLONG& nIndex);
 
@@ -65,7 +65,7 @@ enum HELD_FILE { heldIsRefusal, heldRaises };
 void AfxRaiseUnlessRefusedByFile(LONGLONG lOsError, const CString& strPath, HELD_FILE held);
 
 // The answers of the volumes that one count has asked. A volume answers the same for every file
-// of a count, and under Wine each question costs a millisecond and a line on stderr.
+// of a count, and under Wine each question is slow and prints a line on stderr.
 class CVolumeAnswers {
  public:
   CVolumeAnswers();

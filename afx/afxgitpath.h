@@ -7,9 +7,8 @@
 
 // A pattern or a path as git matches it: its UTF-8 bytes (POSIX: the name's own bytes), so that
 // "?" and "[...]" take one byte, as they do in git.
-typedef std::basic_string<char, std::char_traits<char>, CAfxAllocator<char>> CGitBytes;
-
-CGitBytes AfxGitBytesOf(const CString& str);
+typedef CUtf8 CGitBytes;
+inline CGitBytes AfxGitBytesOf(const CString& str) { return AfxToUtf8(str); }
 // git's own folder (or the file that leads to it), by this platform's rule for names.
 BOOL AfxIsGitFolderName(const CString& strName);
 
