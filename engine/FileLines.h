@@ -16,8 +16,7 @@ struct CFileMeasure {
 
 class CFileLineCounter {
  public:
-  // Plain reads of 64 KiB were measured fastest here (128 KiB and more: 2.5 times slower); the
-  // amount does not depend on it.
+  // Plain reads of 64 KiB are the fastest (docs/performance.md); the amount does not depend on it.
   enum { BUFFER_SIZE = 64 * 1024 };
 
   // bSplitLines: also sort each file's lines into code, comment and blank, by its extension's language.

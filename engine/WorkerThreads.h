@@ -27,8 +27,8 @@ class CWorkerThreads {
   // Before the first thread starts: where the address space is limited, threads allocate from one
   // shared heap. glibc gives each thread a heap of its own, each of which reserves 64 MiB of
   // address space, so that under a limit the one-thread walk counts within, several jobs ran out
-  // of memory. Without a limit each keeps its own: one heap for all made the threads queue for its
-  // lock (30,000 waits in a count of the kernel tree, against 700).
+  // of memory. Without a limit each keeps its own: one heap for all makes the threads queue for its
+  // lock (docs/performance.md).
   static void ShareMemoryArenasUnderALimit();
   int Count() const { return static_cast<int>(m_threads.size()); }
   void JoinAll();
