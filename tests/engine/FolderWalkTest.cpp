@@ -1,3 +1,4 @@
+#include "CountOutcome.h"
 #include "FolderWalk.h"
 #include "OtherProcess.h"
 #include "TempTree.h"

@@ -1,3 +1,4 @@
+#include "CountOutcome.h"
 #include "NameFilter.h"
 #include "TempTree.h"
 

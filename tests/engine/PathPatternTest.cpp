@@ -1,3 +1,4 @@
+#include "CountOutcome.h"
 #include "PathPattern.h"
 #include "TempTree.h"
 
