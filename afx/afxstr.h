@@ -55,7 +55,6 @@ class CString {
   CString Mid(int iFirst, int nCount) const;
 
   int Find(XCHAR ch, int iStart = 0) const;
-  int Find(PCXSTR psz, int iStart = 0) const;
   int ReverseFind(XCHAR ch) const;
 
   CString& operator+=(const CString& s) { m_str += s.m_str; return *this; }
@@ -64,7 +63,6 @@ class CString {
 
   // Replaces every occurrence of pszOld; returns how many were replaced.
   int Replace(PCXSTR pszOld, PCXSTR pszNew);
-  void Empty() { m_str.clear(); }
 
   friend CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
   friend CString operator+(const CString& a, PCXSTR b) { CString r(a); r += b; return r; }

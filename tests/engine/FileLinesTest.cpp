@@ -1,3 +1,4 @@
+#include "CountOutcome.h"
 #include "FileLines.h"
 #include "OtherProcess.h"
 #include "TempTree.h"

@@ -1,3 +1,4 @@
+#include "CountOutcome.h"
 #include "QuarvelEngine.h"
 #include "TempTree.h"
 

@@ -1,5 +1,6 @@
 // The parallel walk's opens: one file reached under many names, and files another program holds;
 // and the bound on the work its workers run ahead of the merge.
+#include "CountOutcome.h"
 #include "FolderLister.h"
 #include "OtherProcess.h"
 #include "QuarvelEngine.h"

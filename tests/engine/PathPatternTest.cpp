@@ -1,3 +1,4 @@
+#include "CountOutcome.h"
 #include "ExcludePattern.h"
 #include "IgnoreFile.h"
 #include "WorkTree.h"

@@ -1,5 +1,6 @@
 // What the walk tells its observer, and what it passes over, the same for the one-thread walk and
 // for the parallel walk with any number of jobs.
+#include "CountOutcome.h"
 #include "QuarvelEngine.h"
 #include "TempTree.h"
 

@@ -1,6 +1,7 @@
 // The tree of with-link-fixture.sh, on the drive it maps:
 //   top.c (adds 1), a/mid.c (2), a/b/low.c (4), side/other.c (8), fifo.c (a FIFO),
 //   a/b/up -> the drive's root, a/b/again -> a, a/b/side -> side.
+#include "CountOutcome.h"
 #include "FileLines.h"
 #include "TempTree.h"
 #include "afxfile.h"
