@@ -7,9 +7,8 @@
 
 // A pattern or a path as git matches it: its UTF-8 bytes (POSIX: the name's own bytes), so that
 // "?" and "[...]" take one byte, as they do in git.
-typedef std::basic_string<char, std::char_traits<char>, CAfxAllocator<char>> CGitBytes;
-
-CGitBytes AfxGitBytesOf(const CString& str);
+typedef CUtf8 CGitBytes;
+inline CGitBytes AfxGitBytesOf(const CString& str) { return AfxToUtf8(str); }
 // A path git wrote in one of its files (a "gitdir:" line, a config value), from its bytes.
 CString AfxPathFromGitBytes(const char* pBytes, size_t nLength);
 // The path with every link on the way resolved, as git works from it; FALSE when it cannot be made.

@@ -2,16 +2,9 @@
 
 #include "afxpath.h"
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
-
-// Names are bytes here, and git matches them as they are.
-CGitBytes AfxGitBytesOf(const CString& str) {
-  CNativePath native = AfxPathToNative(str);
-  return CGitBytes(native.begin(), native.end());
-}
 
 CString AfxPathFromGitBytes(const char* pBytes, size_t nLength) { return AfxPathFromNative(pBytes, nLength); }
 

@@ -3,16 +3,6 @@
 #include <cwctype>
 #include <windows.h>
 
-// Git keeps names as UTF-8.
-CGitBytes AfxGitBytesOf(const CString& str) {
-  CGitBytes bytes;
-  if (str.IsEmpty()) return bytes;
-  int nBytes = ::WideCharToMultiByte(CP_UTF8, 0, str.GetString(), str.GetLength(), nullptr, 0, nullptr, nullptr);
-  bytes.resize(static_cast<size_t>(nBytes));
-  ::WideCharToMultiByte(CP_UTF8, 0, str.GetString(), str.GetLength(), &bytes[0], nBytes, nullptr, nullptr);
-  return bytes;
-}
-
 CString AfxPathFromGitBytes(const char* pBytes, size_t nLength) {
   int nChars = ::MultiByteToWideChar(CP_UTF8, 0, pBytes, static_cast<int>(nLength), nullptr, 0);
   CString::Buffer wide(static_cast<size_t>(nChars), L'\0');

@@ -1,8 +1,6 @@
 #include "CountArgs.h"
 
-#include "Kinds.h"
-#include "Languages.h"
-#include "ExcludePattern.h"
+#include "QuarvelEngine.h"
 
 namespace {
 
@@ -114,8 +112,9 @@ BOOL CCountArgs::Parse(const std::vector<CString>& args) {
     if (!bTaken) return FALSE;
   }
   if (m_action == ACTION_COUNT && m_folders.empty()) return Fail(_T("no FOLDER given"));
-  if (!m_strFirstTakeBack.IsEmpty() && !m_request.m_bGitignore) {
-    return Fail(_T("--exclude ") + m_strFirstTakeBack +
+  CString strEarlyTakeBack = m_exclusion.TakeBackBeforeAnyExclusion();
+  if (!strEarlyTakeBack.IsEmpty() && !m_request.m_bGitignore) {
+    return Fail(_T("--exclude ") + strEarlyTakeBack +
                 _T(": a leading '!' takes back what an --exclude before it or --gitignore passes over, and none does"));
   }
   return TRUE;
@@ -237,29 +236,17 @@ BOOL CCountArgs::TakeExtension(const CString& strName) {
 
 // A pattern with a separator anywhere is a path from FOLDER, by git's rules; one without is a name.
 BOOL CCountArgs::TakeExclusion(const CString& strPattern) {
-  BOOL bTakeBack = IsTakeBack(strPattern);
-  if (strPattern.GetLength() == (bTakeBack ? 1 : 0)) return Fail(_T("--exclude needs a pattern"));
-  if (bTakeBack && m_exclusion.IsEmpty()) m_strFirstTakeBack = strPattern;
-  if (!IsPathPattern(strPattern)) {
-    m_exclusion.AddWildcard(bTakeBack ? strPattern.Mid(1) : strPattern, bTakeBack);
-    return TRUE;
-  }
+  if (strPattern.IsEmpty()) return Fail(_T("--exclude needs a pattern"));
   CString strMistake;
-  CPathPattern pattern;
-  if (!ParseExcludePattern(strPattern, pattern, strMistake)) return Fail(_T("--exclude ") + strPattern + _T(": ") + strMistake);
-  m_exclusion.AddPathPattern(pattern);
-  m_pathExclusions.push_back(strPattern);
+  if (!m_exclusion.Add(strPattern, strMistake)) return Fail(_T("--exclude ") + strPattern + _T(": ") + strMistake);
   return TRUE;
 }
 
 BOOL CCountArgs::CheckExclusionsAgainst(const CString& strFolder) {
-  for (const CString& strPattern : m_pathExclusions) {
-    if (ExcludeNamesFolderPath(strPattern, strFolder)) {
-      return Fail(_T("--exclude ") + strPattern + _T(": a path from FOLDER is wanted, not the absolute path of ") +
-                  strFolder + _T(" (a leading '/' means FOLDER itself)"));
-    }
-  }
-  return TRUE;
+  CString strPattern = m_exclusion.PatternNamingFolder(strFolder);
+  if (strPattern.IsEmpty()) return TRUE;
+  return Fail(_T("--exclude ") + strPattern + _T(": a path from FOLDER is wanted, not the absolute path of ") + strFolder +
+              _T(" (a leading '/' means FOLDER itself)"));
 }
 
 BOOL CCountArgs::TakeJobs(const CString& strCount) {

@@ -1,8 +1,7 @@
 // The command line of quarvel-count: what to count, how, and how to show it.
 #pragma once
 
-#include "CountRequest.h"
-#include "Exclusion.h"
+#include "QuarvelEngine.h"
 #include "afxstr.h"
 
 #include <vector>
@@ -64,8 +63,6 @@ class CCountArgs {
 
   BOOL Fail(const CString& strMistake);
 
-  std::vector<CString> m_pathExclusions;  // as given, for CheckExclusionsAgainst
-  CString m_strFirstTakeBack;  // a '!' pattern with no --exclude before it: only --gitignore gives it a use
 };
 
 // The --help text, ending in a line break.

@@ -5,8 +5,8 @@
 #include "afxfile.h"
 
 // Known first by its file index, which is cheap to read, and by its whole identity (the volume
-// too) only when two indexes agree: under Wine the whole identity costs half a millisecond a
-// folder, the index a few microseconds. A folder whose index cannot be read is walked as usual.
+// too) only when two indexes agree: under Wine the whole identity costs a hundred times what the
+// index does (docs/performance.md). A folder whose index cannot be read is walked as usual.
 class CCycleGuardFolder {
  public:
   void Look(const CString& strFolder) {

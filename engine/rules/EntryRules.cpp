@@ -19,13 +19,12 @@ BOOL CEntryRules::IsPassedOver(const CFileFind& finder, const CFolderPlace& plac
   CString strRelative = m_bPaths ? place.m_strRelative + strName : CString();
   if (m_request.m_bGitignore && AfxIsGitFolderName(strName)) return TRUE;
   // The user's word first, as git reads the command line's patterns before the ignore files.
-  CIgnoreRules::Verdict verdict = m_request.m_pExclusion != nullptr
-                                      ? m_request.m_pExclusion->Judge(strName, strRelative, bFolder)
-                                      : CIgnoreRules::NOT_MATCHED;
-  if (verdict == CIgnoreRules::NOT_MATCHED && m_request.m_bGitignore && place.m_pIgnore != nullptr) {
-    verdict = place.m_pIgnore->Match(strRelative, bFolder);
-  }
-  return verdict == CIgnoreRules::IGNORED;
+  CExclusion::Verdict verdict = m_request.m_pExclusion != nullptr
+                                    ? m_request.m_pExclusion->Judge(strName, strRelative, bFolder)
+                                    : CExclusion::NOT_MATCHED;
+  if (verdict != CExclusion::NOT_MATCHED) return verdict == CExclusion::EXCLUDED;
+  return m_request.m_bGitignore && place.m_pIgnore != nullptr &&
+         place.m_pIgnore->Match(strRelative, bFolder) == CIgnoreRules::IGNORED;
 }
 
 BOOL CEntryRules::IsWalkedSubfolder(const CFileFind& finder) const {

@@ -20,31 +20,14 @@ void ReadOpenFile(CStdioFile& file, CFileText& text) {
   file.Close();
 }
 
-// A file that did not open for a reason that is not its own (somebody holds it, the process ran
-// out of handles) raises.
-void RaiseIfNoReasonToPassOver(LONGLONG lOsError, const CString& strPath) {
-  if (AfxIsHeldByAnother(lOsError)) AfxThrowFileException(CFileException::genericException, lOsError, strPath);
-  if (AfxIsOutOfHandles(lOsError)) AfxThrowFileException(CFileException::tooManyOpenFiles, lOsError, strPath);
-}
-
 }  // namespace
 
 BOOL ReadIgnoreFile(const CString& strPath, CFileText& text, CWorkerOpens* pOpens, BOOL bRefuseLink) {
   CWorkerOpens::CHold hold;
   CStdioFile file;
-  LONGLONG lOsError = 0;
-  BOOL bOpened;
-  if (pOpens != nullptr) {
-    bOpened = pOpens->Open(file, strPath, COpenHint(), hold, &lOsError);
-  } else {
-    CFileException error(CFileException::genericException, 0, strPath);
-    bOpened = file.Open(strPath, CStdioFile::modeRead, &error);
-    lOsError = error.m_lOsError;
-  }
-  if (!bOpened) {
-    RaiseIfNoReasonToPassOver(lOsError, strPath);
-    return FALSE;
-  }
+  BOOL bOpened = pOpens != nullptr ? pOpens->Open(file, strPath, COpenHint(), hold, heldRaises)
+                                   : file.OpenToRead(strPath, heldRaises);
+  if (!bOpened) return FALSE;
   // Asked only of a file that opened: most folders hold no .gitignore.
   if (bRefuseLink && AfxIsSymbolicLink(strPath)) return FALSE;
   ReadOpenFile(file, text);

@@ -7,10 +7,8 @@ import re
 import shutil
 import subprocess
 import tempfile
-import unittest
 
-# The program is run, and its trees made, as in the other command-line tests; so is main.
-from cli_test import TRY_HELP, TreeTest, main
+from harness import TRY_HELP, TreeTest, main
 
 JOBS_CHOICES = [["--jobs", "1"], []]
 
@@ -57,9 +55,6 @@ class IgnoreTreeTest(TreeTest):
                 os.environ.pop(name, None)
             else:
                 os.environ[name] = value
-
-    def hard_link(self, relative, existing):
-        os.link(os.path.join(self.root, existing), os.path.join(self.root, relative))
 
     def walked(self, folder):
         """What a walk that follows links sees below the folder, as (relative path, is a folder), in
@@ -534,4 +529,4 @@ class ExcludeTakeBackTest(IgnoreTreeTest):
 
 
 if __name__ == "__main__":
-    main()
+    main(lambda counter, options: [GitignoreTest, ExcludePathTest, RepositoryTest, ExcludeTakeBackTest])

@@ -1,8 +1,10 @@
+#include "CountOutcome.h"
 #include "ExcludePattern.h"
 #include "GitConfig.h"
 #include "IgnoreFile.h"
 #include "WorkTree.h"
 #include "afxgitpath.h"
+#include "afxfile.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
