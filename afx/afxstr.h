@@ -88,3 +88,8 @@ class CString {
 // String nID of the program's string table where it lies, read-only and not terminated: nothing is
 // copied, so the reports of failures can read it when memory has run out. FALSE when there is none.
 BOOL AfxFindString(UINT nID, PCXSTR* ppText, int* pnLength);
+
+// Text as UTF-8 bytes, as pipes, files and git take it. On POSIX a name's bytes come back as they
+// were read, whatever they were (afxpath.h).
+typedef std::basic_string<char, std::char_traits<char>, CAfxAllocator<char>> CUtf8;
+CUtf8 AfxToUtf8(const CString& str);

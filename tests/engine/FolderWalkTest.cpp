@@ -1,5 +1,5 @@
 #include "CountOutcome.h"
-#include "FolderWalk.h"
+#include "QuarvelEngine.h"
 #include "OtherProcess.h"
 #include "TempTree.h"
 

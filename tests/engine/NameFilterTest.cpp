@@ -1,5 +1,5 @@
 #include "CountOutcome.h"
-#include "NameFilter.h"
+#include "QuarvelEngine.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ struct FilterCase {
 class NameFilterTest : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(NameFilterTest, TakesTheFirstKindWhoseSuffixEndsTheName) {
-  EXPECT_EQ(MatchNameFilter(Options(GetParam().pszOptions), GetParam().pszName), GetParam().kind);
+  EXPECT_EQ(CKindSet(Options(GetParam().pszOptions)).Match(GetParam().pszName), GetParam().kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,7 +3,7 @@
 #include "CountOutcome.h"
 #include "FolderLister.h"
 #include "OtherProcess.h"
-#include "ParallelWalk.h"
+#include "QuarvelEngine.h"
 #include "TempTree.h"
 #include "WalkScheduler.h"
 

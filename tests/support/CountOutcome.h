@@ -2,29 +2,23 @@
 #pragma once
 
 #include "CStringPrint.h"
-#include "FolderWalk.h"
+#include "QuarvelEngine.h"
+#include "TempTree.h"
 #include "afxexcept.h"
 
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
-// Options from words: c cpp h java cs py all sub.
+// Options from words: the kinds' names (c cpp h java cs py all), and sub.
 inline ScanOptions Options(const std::string& strWords) {
   ScanOptions options;
   std::istringstream words(strWords);
   for (std::string word; words >> word;) {
-    BOOL* pbFlag = word == "c"      ? &options.m_bExtC
-                   : word == "cpp"  ? &options.m_bExtCpp
-                   : word == "h"    ? &options.m_bExtH
-                   : word == "java" ? &options.m_bExtJava
-                   : word == "cs"   ? &options.m_bExtCs
-                   : word == "py"   ? &options.m_bExtPy
-                   : word == "all"  ? &options.m_bAllFiles
-                   : word == "sub"  ? &options.m_bSubfolders
-                                    : nullptr;
-    if (pbFlag == nullptr) throw std::invalid_argument("no such option: " + word);
-    *pbFlag = TRUE;
+    Kind kind = KindNamed(ToCString(fs::path(word)));
+    if (word == "sub") options.m_bSubfolders = TRUE;
+    else if (kind != KIND_NONE) options.*g_kinds[kind].m_pbChosen = TRUE;
+    else throw std::invalid_argument("no such option: " + word);
   }
   return options;
 }

@@ -68,8 +68,8 @@ TEST(LinkFixture, ALinkToAFolderIsAFolder) {
 }
 
 TEST(LinkFixture, AFifoAddsNothingAndNeverBlocks) {
-  EXPECT_EQ(CFileLineCounter().CountFileLines(LinkDrive() + L"\\fifo.c"), 0);
-  EXPECT_EQ(CFileLineCounter().CountFileLines(LinkDrive() + L"\\top.c"), 1);
+  EXPECT_EQ(CFileLineCounter().Measure(LinkDrive() + L"\\fifo.c").m_nAmount, 0);
+  EXPECT_EQ(CFileLineCounter().Measure(LinkDrive() + L"\\top.c").m_nAmount, 1);
 }
 
 }  // namespace
