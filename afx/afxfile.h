@@ -49,6 +49,8 @@ long AfxFreeHandleCount();
 BOOL AfxOpenExcludesReaders();
 // TRUE when an open's error code says that somebody else holds the file.
 BOOL AfxIsHeldByAnother(LONGLONG lOsError);
+// TRUE when an open's error code says that the entry is no regular file (a FIFO, a device).
+BOOL AfxIsNoRegularFile(LONGLONG lOsError);
 // TRUE when an open's or a listing's error code says that the process ran out of handles: no
 // property of the file, so no reason to count it as one that cannot be opened.
 BOOL AfxIsOutOfHandles(LONGLONG lOsError);
@@ -105,6 +107,8 @@ class CStdioFile {
 
   // The index of the open file, as AfxGetPathFileIndex gives it; FALSE when it cannot be read.
   BOOL GetFileIndex(LONGLONG& nIndex) const;
+  // Which file is open, whatever name it was opened by; FALSE when it cannot be read.
+  BOOL GetIdentity(CFileIdentity& identity) const;
 
   // Raises CFileException when the handle does not close.
   void Close();

@@ -12,6 +12,8 @@ struct CFileMeasure {
   LONGLONG m_nAmount = 0;  // 0: it did not open as a file; else one more than its lines
   LONGLONG m_nBytes = 0;   // the bytes read
   CLineSplit m_split;      // with the split asked for: how its m_nAmount - 1 lines divide
+  CFileIdentity m_identity;  // with identities asked for: which file it was, whatever its name
+  LONGLONG m_lOpenError = 0;  // when it did not open: the platform's reason; 0 when none was asked
 };
 
 class CFileLineCounter {
@@ -21,7 +23,8 @@ class CFileLineCounter {
   enum { BUFFER_SIZE = 64 * 1024 };
 
   // bSplitLines: also sort each file's lines into code, comment and blank, by its extension's language.
-  explicit CFileLineCounter(BOOL bSplitLines = FALSE);
+  // bIdentify: also tell which file each one is, so that a file reached twice can be told apart.
+  explicit CFileLineCounter(BOOL bSplitLines = FALSE, BOOL bIdentify = FALSE);
 
   // 0 when the path cannot be opened as a file; otherwise one more than its lines.
   // Raises CFileException when a read fails. pHint, from the listing that found the path, spares
@@ -39,5 +42,6 @@ class CFileLineCounter {
  private:
   std::unique_ptr<unsigned char[]> m_pBuffer;  // one buffer for every file
   BOOL m_bSplitLines;
+  BOOL m_bIdentify;
   CLineClassifier m_classifier{nullptr};  // with m_bSplitLines; its line buffer kept from file to file
 };

@@ -102,6 +102,7 @@ void CFolderLister::MeasureFile(const CFolderNode& node, CChunkDraft::ListedFile
       file.m_measure = m_counter.MeasureOpenFile(opened, file.m_strPath);
     } else {
       CFileLineCounter::RaiseIfOutOfHandles(lOsError, file.m_strPath);
+      file.m_measure.m_lOpenError = lOsError;
     }
   } catch (CException* e) {
     file.m_pError = e;

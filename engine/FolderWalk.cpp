@@ -40,7 +40,7 @@ class CFolderOnPath {
 class CFolderWalk {
  public:
   CFolderWalk(const CCountRequest& request, CCountResult& result, CWalkObserver* pObserver)
-      : m_rules(request), m_result(result), m_pObserver(pObserver), m_fileCounter(request.m_bSplitLines) {}
+      : m_rules(request), m_result(result), m_pObserver(pObserver), m_fileCounter(request.m_bSplitLines, request.m_bIdentifyFiles) {}
 
   void WalkTop(const CString& strPattern) {
     CString strFolder = AfxFolderOfPattern(strPattern);

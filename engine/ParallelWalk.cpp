@@ -93,7 +93,7 @@ void CParallelCount::StartWorkers() {
   while (m_nWorkers < m_budget.Workers()) {
     std::unique_ptr<CFileLineCounter> pCounter;
     try {
-      pCounter.reset(new CFileLineCounter(m_rules.Request().m_bSplitLines));
+      pCounter.reset(new CFileLineCounter(m_rules.Request().m_bSplitLines, m_rules.Request().m_bIdentifyFiles));
     } catch (CException* e) {
       e->Delete();
       return;
