@@ -250,7 +250,8 @@ class FormatsTest(LocTree):
         for i in range(3):
             self.make("c/f%d.c" % i, MAIN_C[0] * (i + 1))
         self.make("py/a.py", UTIL_PY[0])
-        self.make("py/b,\"odd\" |name.py", UTIL_PY[0] * 2)
+        # A name that CSV must quote and Markdown escape; Windows names hold no '"' or '|'.
+        self.make("py/b, odd name.py" if self.loc.wine else "py/b,\"odd\" |name.py", UTIL_PY[0] * 2)
         self.make("h/x.h", DEEP_H[0] * 5)
         self.make("sh/run.sh", b"#!/bin/sh\necho hi\n")
 
