@@ -1,7 +1,5 @@
 #include "CommandArgs.h"
 
-#include "PathPattern.h"
-
 namespace {
 
 const int MAX_JOBS = 1024;
@@ -122,26 +120,16 @@ BOOL CCommandArgs::TakeExtension(const CString& strName, BOOL bAllIsTaken) {
 // is a name.
 BOOL CCommandArgs::TakeExclusion(const CString& strPattern) {
   if (strPattern.IsEmpty()) return Fail(_T("--exclude needs a pattern"));
-  if (!IsPathPattern(strPattern)) {
-    m_exclusion.AddWildcard(strPattern);
-    return TRUE;
-  }
   CString strMistake;
-  CPathPattern pattern;
-  if (!ParseExcludePattern(strPattern, pattern, strMistake)) return Fail(_T("--exclude ") + strPattern + _T(": ") + strMistake);
-  m_exclusion.AddPathPattern(pattern);
-  m_pathExclusions.push_back(strPattern);
+  if (!m_exclusion.Add(strPattern, strMistake)) return Fail(_T("--exclude ") + strPattern + _T(": ") + strMistake);
   return TRUE;
 }
 
 BOOL CCommandArgs::CheckExclusionsAgainst(const CString& strFolder) {
-  for (const CString& strPattern : m_pathExclusions) {
-    if (ExcludeNamesFolderPath(strPattern, strFolder)) {
-      return Fail(_T("--exclude ") + strPattern + _T(": a path from FOLDER is wanted, not the absolute path of ") +
-                  strFolder + _T(" (a leading '/' means FOLDER itself)"));
-    }
-  }
-  return TRUE;
+  CString strPattern = m_exclusion.PatternNamingFolder(strFolder);
+  if (strPattern.IsEmpty()) return TRUE;
+  return Fail(_T("--exclude ") + strPattern + _T(": a path from FOLDER is wanted, not the absolute path of ") + strFolder +
+              _T(" (a leading '/' means FOLDER itself)"));
 }
 
 BOOL CCommandArgs::TakeJobs(const CString& strCount) {

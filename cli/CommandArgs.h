@@ -2,9 +2,8 @@
 // options both take (each written once, with its help), and the parse by a program's table.
 #pragma once
 
-#include "CountRequest.h"
-#include "Exclusion.h"
 #include "OptionTable.h"
+#include "QuarvelEngine.h"
 #include "afxstr.h"
 
 #include <vector>
@@ -62,6 +61,4 @@ class CCommandArgs {
   BOOL TakeExtension(const CString& strName, BOOL bAllIsTaken);
   BOOL TakeExclusion(const CString& strPattern);
   BOOL TakeJobs(const CString& strCount);
-
-  std::vector<CString> m_pathExclusions;  // as given, for CheckExclusionsAgainst
 };

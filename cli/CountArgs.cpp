@@ -1,6 +1,6 @@
 #include "CountArgs.h"
 
-#include "Kinds.h"
+#include "QuarvelEngine.h"
 
 namespace {
 

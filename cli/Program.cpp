@@ -1,10 +1,9 @@
 #include "Program.h"
 
 #include "Console.h"
-#include "TextFormat.h"
-#include "ParallelWalk.h"
 #include "ProgressLine.h"
-#include "WorkerThreads.h"
+#include "TextFormat.h"
+#include "afxthread.h"
 
 #include <memory>
 

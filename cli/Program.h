@@ -3,7 +3,6 @@
 #pragma once
 
 #include "CommandArgs.h"
-#include "FolderWalk.h"
 #include "ObserverRelay.h"
 
 enum { EXIT_COUNTED = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };

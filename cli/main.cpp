@@ -5,8 +5,8 @@
 #include "CountArgs.h"
 #include "CountReport.h"
 #include "FolderCheck.h"
-#include "Languages.h"
 #include "Program.h"
+#include "QuarvelEngine.h"
 #include "afxexcept.h"
 #include "afxpath.h"
 
@@ -45,8 +45,8 @@ int CountFolders(const CCountArgs& parsed, const std::vector<CString>& folders) 
     try {
       CountFolderOnJobs(parsed, folders[i], counts[i].m_result, report, bJobsTold);
     } catch (CException* e) {
+      CExceptionPtr pHandled(e);
       if (!report.m_bTold) TellText(e);
-      e->Delete();
       return EXIT_FAILED;
     }
     bFailed = bFailed || counts[i].m_result.m_nFailures > 0;
@@ -91,8 +91,8 @@ int ConsoleMain(const std::vector<CString>& args) {
   try {
     return RunCount(args);
   } catch (CException* e) {
+    CExceptionPtr pHandled(e);
     TellText(e);
-    e->Delete();
     return EXIT_FAILED;
   }
 }

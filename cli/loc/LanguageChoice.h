@@ -2,8 +2,7 @@
 // that asks the table of languages about a file.
 #pragma once
 
-#include "Kinds.h"
-#include "Languages.h"
+#include "QuarvelEngine.h"
 
 #include <vector>
 

@@ -16,8 +16,12 @@ CString NameOf(const CString& strPath) {
   return strPath.Mid(i);
 }
 
-// Why a file that the listing showed did not open.
-CString WhyNotOpened(const CString& strPath, LONGLONG lOpenError) {
+// Why a file that the listing showed did not open, from a second try: the walk keeps no reason.
+CString WhyNotOpened(const CString& strPath) {
+  CStdioFile file;
+  CFileException error(CFileException::genericException, 0, CString());
+  if (file.Open(strPath, CStdioFile::modeRead, &error)) return _T("it could not be opened at the time");
+  LONGLONG lOpenError = error.m_lOsError;
   if (AfxIsHeldByAnother(lOpenError)) return _T("held by another program");
   if (AfxIsNoRegularFile(lOpenError)) return _T("not a regular file");
   if (lOpenError != 0) return _T("unreadable: ") + CConsole::ErrorText(lOpenError);
@@ -56,7 +60,7 @@ void CLanguageTally::OnFileCounted(Kind kind, const CString& strPath, const CFil
   CString strShown = m_shown.Of(strPath);
   if (measure.m_nAmount == 0) {
     // Folders come here too when every entry is chosen, and are no files that failed to open.
-    if (CheckFolder(strPath) != FOLDER_PRESENT) TellNotOpened(strPath, strShown, measure.m_lOpenError);
+    if (CheckFolder(strPath) != FOLDER_PRESENT) TellNotOpened(strPath, strShown);
     return;
   }
   int nSlot = SlotOf(kind, strPath);
@@ -101,8 +105,8 @@ BOOL CLanguageTally::IsFirstMeeting(const CFileMeasure& measure, const CString& 
   return FALSE;
 }
 
-void CLanguageTally::TellNotOpened(const CString& strPath, const CString& strShown, LONGLONG lOpenError) const {
-  if (m_wants.m_bVerbose || m_wants.m_bUnknown) TellPassedOver(strShown, WhyNotOpened(strPath, lOpenError));
+void CLanguageTally::TellNotOpened(const CString& strPath, const CString& strShown) const {
+  if (m_wants.m_bVerbose || m_wants.m_bUnknown) TellPassedOver(strShown, WhyNotOpened(strPath));
 }
 
 void CLanguageTally::TellPassedOver(const CString& strShown, const CString& strWhy) const {

@@ -2,7 +2,7 @@
 // a file reached before under another name (a hard link, a link followed) adds nothing again.
 #pragma once
 
-#include "FolderWalk.h"
+#include "QuarvelEngine.h"
 #include "LanguageChoice.h"
 
 #include <unordered_map>
@@ -71,7 +71,7 @@ class CLanguageTally : public CWalkObserver {
   int SlotOfLanguage(const CLanguage* pLanguage);
   // TRUE the first time a file is met; its first path is kept where --verbose names it again.
   BOOL IsFirstMeeting(const CFileMeasure& measure, const CString& strShown);
-  void TellNotOpened(const CString& strPath, const CString& strShown, LONGLONG lOpenError) const;
+  void TellNotOpened(const CString& strPath, const CString& strShown) const;
   void TellPassedOver(const CString& strShown, const CString& strWhy) const;
 
   Wants m_wants;

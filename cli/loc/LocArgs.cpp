@@ -131,7 +131,9 @@ BOOL CLocArgs::CheckComplete() {
   if (!m_request.m_kinds.ChoosesAny()) m_languages.ChooseExtensions(m_request.m_kinds);
   // The files of no known language reach the count only to be named.
   if (m_bUnknown || m_bVerbose) m_request.m_kinds.ChooseAll();
-  if (!m_bHidden) m_exclusion.AddWildcard(_T(".*"));
+  // A name that starts with a dot is hidden, as ls and the shell's wildcards take it.
+  CString strNever;
+  if (!m_bHidden && !m_exclusion.Add(_T(".*"), strNever)) return Fail(strNever);
   return TRUE;
 }
 

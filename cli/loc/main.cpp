@@ -2,7 +2,6 @@
 // engine of quarvel-count. Exit status as quarvel-count's: 0 counted, 1 the count failed or its
 // result could not be written, 2 bad usage or a PATH that is missing, 130 Ctrl+C.
 #include "Console.h"
-#include "FileLines.h"
 #include "FolderCheck.h"
 #include "LanguageTally.h"
 #include "LocArgs.h"
@@ -65,7 +64,7 @@ BOOL FindTargets(const std::vector<CString>& given, BOOL bWalkFolders, std::vect
 class CLocCount {
  public:
   CLocCount(CLocArgs& parsed, CLanguageTally& tally)
-      : m_parsed(parsed), m_tally(tally), m_report(tally), m_fileCounter(TRUE, TRUE) {}
+      : m_parsed(parsed), m_tally(tally), m_report(tally) {}
 
   BOOL Count(const std::vector<Target>& targets, BOOL bNoPathGiven) {
     try {
@@ -74,8 +73,8 @@ class CLocCount {
         else CountFile(target);
       }
     } catch (CException* e) {
+      CExceptionPtr pHandled(e);
       if (!m_report.m_bTold) TellText(e);
-      e->Delete();
       return FALSE;
     }
     return TRUE;
@@ -89,32 +88,15 @@ class CLocCount {
     CountFolderOnJobs(m_parsed, target.m_strFull, m_result, m_report, m_bJobsTold);
   }
 
-  // A file named on its own counts when a folder's walk would have counted it: by its kind.
   void CountFile(const Target& target) {
-    int iName = target.m_strFull.GetLength();
-    while (iName > 0 && !AfxIsPathSeparator(target.m_strFull[iName - 1])) --iName;
-    Kind kind = m_parsed.m_request.m_kinds.Match(target.m_strFull.Mid(iName));
-    if (kind == KIND_NONE) return;
     m_tally.ShowPathsAs(CPathShown{target.m_strGiven, target.m_strGiven});
-    CFileMeasure measure;
-    try {
-      measure = m_fileCounter.Measure(target.m_strGiven);
-    } catch (CException* e) {
-      BOOL bGoOn = m_parsed.m_request.m_bKeepGoing && dynamic_cast<CMemoryException*>(e) == nullptr;
-      m_report.OnFailure(CWalkFailure{e, target.m_strGiven, 0, bGoOn});
-      if (!bGoOn) throw;
-      ++m_result.m_nFailures;
-      e->Delete();
-      return;
-    }
-    m_tally.OnFileCounted(kind, target.m_strGiven, measure);
+    ::CountFile(m_parsed.m_request, target.m_strGiven, m_result, &m_report);
   }
 
   CLocArgs& m_parsed;
   CLanguageTally& m_tally;
   CFailureReport m_report;
-  CFileLineCounter m_fileCounter;  // for files named on their own
-  CCountResult m_result;           // the walks' failures gone past; the sums are the tally's
+  CCountResult m_result;  // the failures gone past; the sums are the tally's
   BOOL m_bJobsTold = FALSE;
 };
 
@@ -164,8 +146,8 @@ int ConsoleMain(const std::vector<CString>& args) {
   try {
     return RunLoc(args);
   } catch (CException* e) {
+    CExceptionPtr pHandled(e);
     TellText(e);
-    e->Delete();
     return EXIT_FAILED;
   }
 }
