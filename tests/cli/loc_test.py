@@ -4,7 +4,6 @@ and files of no known language: the native program, or the Windows program under
 format is read back by its own parser and checked against the text table; quarvel-count is the
 oracle of the line counts."""
 
-import argparse
 import csv
 import io
 import json
@@ -12,11 +11,10 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
-from cli_test import Counter, total_line
+from harness import Counter, main, total_line
 
 TRY_HELP = b"Try 'quarvel-loc --help' for more information.\n"
 ROW = re.compile(r"^(.*?) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+)$")
@@ -380,17 +378,12 @@ class UsageTest(LocTree):
         self.assertEqual(self.loc_ok("--version"), "quarvel-loc 1.0.0.1\n")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True, help="quarvel-loc")
-    parser.add_argument("--count-exe", required=True, help="quarvel-count, the twin")
-    parser.add_argument("--wine", help="run the programs through this Wine launcher")
-    options, rest = parser.parse_known_args()
-    wine = options.wine and os.path.abspath(options.wine)
-    LocTree.loc = Counter(os.path.abspath(options.exe), wine)
-    LocTree.count = Counter(os.path.abspath(options.count_exe), wine)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+def choose_cases(counter, options):
+    """quarvel-loc is --exe; quarvel-count, its twin, --count-exe, run the same way."""
+    LocTree.loc = counter
+    LocTree.count = Counter(os.path.abspath(options.count_exe), counter.command[0] if counter.wine else None)
+    return [DefaultsTest, FileListTest, FormatsTest, JobsTest, TwinTest, UsageTest]
 
 
 if __name__ == "__main__":
-    main()
+    main(choose_cases, lambda parser: parser.add_argument("--count-exe", required=True, help="quarvel-count, the twin"))
