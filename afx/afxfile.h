@@ -26,6 +26,7 @@ typedef void (*AFX_CLOSE_FAILURE_FN)(CException* e);
 struct CFileIdentity {
   LONGLONG m_nVolume = 0;  // device (POSIX) or volume serial number (Windows)
   LONGLONG m_nIndex = 0;   // inode (POSIX) or file index (Windows)
+  LONGLONG m_nLinks = 1;   // the names it has on its volume (hard links); no part of its identity
 
   friend bool operator==(const CFileIdentity& a, const CFileIdentity& b) {
     return a.m_nVolume == b.m_nVolume && a.m_nIndex == b.m_nIndex;

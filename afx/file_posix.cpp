@@ -70,6 +70,7 @@ BOOL AfxGetHandleIdentity(AFX_FILE_HANDLE hFile, CFileIdentity& identity) {
   if (::fstat(hFile, &st) != 0) return FALSE;
   identity.m_nVolume = static_cast<LONGLONG>(st.st_dev);
   identity.m_nIndex = static_cast<LONGLONG>(st.st_ino);
+  identity.m_nLinks = static_cast<LONGLONG>(st.st_nlink);
   return TRUE;
 }
 
@@ -78,6 +79,7 @@ BOOL AfxGetPathIdentity(const CString& strPath, CFileIdentity& identity) {
   if (::stat(AfxPathToNative(strPath).c_str(), &st) != 0) return FALSE;
   identity.m_nVolume = static_cast<LONGLONG>(st.st_dev);
   identity.m_nIndex = static_cast<LONGLONG>(st.st_ino);
+  identity.m_nLinks = static_cast<LONGLONG>(st.st_nlink);
   return TRUE;
 }
 

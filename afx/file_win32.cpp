@@ -51,6 +51,7 @@ BOOL AfxGetHandleIdentity(AFX_FILE_HANDLE hFile, CFileIdentity& identity) {
   if (!::GetFileInformationByHandle(hFile, &info)) return FALSE;
   identity.m_nVolume = info.dwVolumeSerialNumber;
   identity.m_nIndex = (static_cast<LONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  identity.m_nLinks = info.nNumberOfLinks;
   return TRUE;
 }
 

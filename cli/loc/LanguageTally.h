@@ -1,5 +1,6 @@
-// The sums by language that quarvel-loc prints, from each file the walk tells of, in walk order:
-// a file reached before under another name (a hard link, a link followed) adds nothing again.
+// The sums by language that quarvel-loc prints: the walk's sums by kind (a kind is one extension,
+// so of one language), less the files reached again under another name (a hard link, a link
+// followed), which the walk tells of in its order, so that the first name counts.
 #pragma once
 
 #include "QuarvelEngine.h"
@@ -46,6 +47,9 @@ class CLanguageTally : public CWalkObserver {
     BOOL m_bFiles;    // keep each file, for --files
     BOOL m_bUnknown;  // name the files of no known language
     BOOL m_bVerbose;  // name everything passed over
+    // Any file may be reached twice, not only one with several names: links are followed, or
+    // the paths counted overlap.
+    BOOL m_bAnyTwice;
   };
   explicit CLanguageTally(const Wants& wants) : m_wants(wants) {}
 
@@ -53,7 +57,12 @@ class CLanguageTally : public CWalkObserver {
   void ShowPathsAs(const CPathShown& shown) { m_shown = shown; }
 
   BOOL WantsEachFile() const override { return TRUE; }
+  // What is listed or named, and every file that may be met again.
+  BOOL WantsFile(Kind kind, const CFileMeasure& measure) const override;
   void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) override;
+
+  // Once the walks are done: their sums, by kind, go to the languages of the kinds taken.
+  void AddSums(const CKindSet& kinds, const CCountSums& sums);
 
   // The languages found, in no order, and every file counted, in walk order.
   const std::vector<CLanguageSums, CAfxAllocator<CLanguageSums>>& Languages() const { return m_languages; }
@@ -71,6 +80,7 @@ class CLanguageTally : public CWalkObserver {
   int SlotOfLanguage(const CLanguage* pLanguage);
   // TRUE the first time a file is met; its first path is kept where --verbose names it again.
   BOOL IsFirstMeeting(const CFileMeasure& measure, const CString& strShown);
+  static void Subtract(CLineSums& sums, const CLineSplit& split);
   void TellNotOpened(const CString& strPath, const CString& strShown) const;
   void TellPassedOver(const CString& strShown, const CString& strWhy) const;
 

@@ -81,6 +81,7 @@ class CLocCount {
   }
 
   LONGLONG Failures() const { return m_result.m_nFailures; }
+  const CCountSums& Sums() const { return m_result.m_sums; }
 
  private:
   void CountFolder(const Target& target, BOOL bNoPathGiven) {
@@ -129,9 +130,12 @@ int RunLoc(const std::vector<CString>& args) {
   for (const Target& target : targets) {
     if (target.m_bFolder && !parsed.CheckExclusionsAgainst(target.m_strFull)) return TellUsageMistake(parsed.m_strError);
   }
-  CLanguageTally tally(CLanguageTally::Wants{&parsed.m_languages, parsed.m_bFiles, parsed.m_bUnknown, parsed.m_bVerbose});
+  BOOL bAnyTwice = parsed.m_request.m_bFollowLinks || targets.size() > 1;
+  CLanguageTally tally(
+      CLanguageTally::Wants{&parsed.m_languages, parsed.m_bFiles, parsed.m_bUnknown, parsed.m_bVerbose, bAnyTwice});
   CLocCount count(parsed, tally);
   if (!count.Count(targets, bNoPathGiven)) return EXIT_FAILED;
+  tally.AddSums(parsed.m_request.m_kinds, count.Sums());
   LocForm form;
   form.m_format = parsed.m_format;
   form.m_sort = parsed.m_sort;

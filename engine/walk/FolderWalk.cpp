@@ -75,7 +75,9 @@ class CFolderWalk {
     }
     m_result.m_sums.Add(kind, measure);
     if (m_pObserver == nullptr) return;
-    if (m_pObserver->WantsEachFile()) m_pObserver->OnFileCounted(kind, strPath, measure);
+    if (m_pObserver->WantsEachFile() && m_pObserver->WantsFile(kind, measure)) {
+      m_pObserver->OnFileCounted(kind, strPath, measure);
+    }
     m_pObserver->OnProgress(m_result.m_sums.All().m_nFiles, m_result.m_sums.All().m_nBytes);
   }
 

@@ -144,9 +144,26 @@ class DefaultsTest(LocTree):
         ]
         for args, expected in cases:
             with self.subTest(args=args):
-                files = self.counted_files(*args, cwd=os.path.join(self.root, "tree"))
+                tree = os.path.join(self.root, "tree")
+                files = self.counted_files(*args, cwd=tree)
                 self.assertEqual(self.identities(files), self.expected(expected), files)
                 self.assertEqual(len(files), len(self.identities(files)), files)
+                # Without --files the walk tells only the files that may be met twice: the table
+                # is the same.
+                tables = {self.loc_ok(*jobs, *args, cwd=tree) for jobs in JOBS_CHOICES}
+                self.assertEqual(len(tables), 1, tables)
+                _, total = text_table(tables.pop())
+                self.assertEqual(total, (len(files),) + tuple(sum(f[i] for f in files.values()) for i in range(1, 5)))
+
+    def test_overlapping_paths_and_names_of_two_kinds_count_a_file_once(self):
+        os.link(os.path.join(self.root, "tree/src/util.py"), os.path.join(self.root, "tree/src/util.txt"))
+        _, alone = text_table(self.loc_ok("tree/src"))
+        for args in [["tree/src", "tree/src"], ["tree/src", "tree"], ["--unknown", "tree/src"], ["tree/src/util.py", "tree/src"]]:
+            with self.subTest(args=args):
+                code, out, _ = self.run_loc(*args)
+                self.assertEqual(code, 0)
+                _, total = text_table(out.decode())
+                self.assertEqual(total, alone if "tree" not in args else text_table(self.loc_ok("tree"))[1])
 
     def test_a_file_reached_twice_counts_once_under_its_first_name(self):
         files = self.counted_files("-L", "tree")
