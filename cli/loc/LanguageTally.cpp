@@ -56,6 +56,11 @@ CString CPathShown::Of(const CString& strPath) const {
   return m_strGiven + strTail;
 }
 
+BOOL CLanguageTally::WantsFile(Kind kind, const CFileMeasure& measure) const {
+  return m_wants.m_bFiles || m_wants.m_bAnyTwice || kind == KIND_ALL || measure.m_nAmount == 0 ||
+         measure.m_identity.m_nLinks > 1;
+}
+
 void CLanguageTally::OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) {
   CString strShown = m_shown.Of(strPath);
   if (measure.m_nAmount == 0) {
@@ -73,12 +78,37 @@ void CLanguageTally::OnFileCounted(Kind kind, const CString& strPath, const CFil
     if (m_wants.m_bVerbose) TellPassedOver(strShown, CString(pLanguage->m_pszName) + _T(" is not chosen"));
     return;
   }
-  if (!IsFirstMeeting(measure, strShown)) return;
-  m_languages[static_cast<size_t>(nSlot)].m_sums.Add(measure.m_split);
+  // The kind's sums count it already; a file met before is taken out of them again.
+  if (!IsFirstMeeting(measure, strShown)) {
+    if (kind != KIND_ALL) Subtract(m_languages[static_cast<size_t>(nSlot)].m_sums, measure.m_split);
+    return;
+  }
   if (!m_wants.m_bFiles) return;
   CCountedFile file{strShown, pLanguage, CLineSums()};
   file.m_sums.Add(measure.m_split);
   m_files.push_back(file);
+}
+
+void CLanguageTally::AddSums(const CKindSet& kinds, const CCountSums& sums) {
+  for (Kind kind = 0; kind < kinds.Count(); ++kind) {
+    CKindSums of = sums.Of(kind);
+    if (kind == KIND_ALL || of.m_nFiles == 0) continue;
+    // A kind's label is "*." and its extension.
+    const CLanguage* pLanguage = LanguageOfFile(kinds.Label(kind).Mid(1));
+    if (pLanguage == nullptr || !m_wants.m_pLanguages->Takes(pLanguage)) continue;
+    CLineSums& into = m_languages[static_cast<size_t>(SlotOfLanguage(pLanguage))].m_sums;
+    into.m_nFiles += of.m_nFiles;
+    into.m_nCode += of.m_split.m_nCode;
+    into.m_nComments += of.m_split.m_nComment;
+    into.m_nBlanks += of.m_split.m_nBlank;
+  }
+}
+
+void CLanguageTally::Subtract(CLineSums& sums, const CLineSplit& split) {
+  --sums.m_nFiles;
+  sums.m_nCode -= split.m_nCode;
+  sums.m_nComments -= split.m_nComment;
+  sums.m_nBlanks -= split.m_nBlank;
 }
 
 int CLanguageTally::SlotOf(Kind kind, const CString& strPath) {
