@@ -26,6 +26,12 @@ std::ostream& operator<<(std::ostream& os, const Counts& c) {
   return os << "code " << c.code << " comment " << c.comment << " blank " << c.blank;
 }
 
+std::string Narrow(PCXSTR psz) {
+  std::string narrow;
+  for (; *psz != 0; ++psz) narrow += static_cast<char>(*psz);
+  return narrow;
+}
+
 const CLanguage* LanguageFor(const std::string& strExtension) {
   return FindLanguage(CString(strExtension.begin(), strExtension.end()));
 }
@@ -314,7 +320,7 @@ TEST(LineClassifierRandom, SplitAddsUpToTheCountAndIgnoresChunking) {
       at += n;
     }
     SCOPED_TRACE(testing::Message() << "round " << round << " language "
-                                    << (pLanguage ? pLanguage->m_pszName : "(none)"));
+                                    << (pLanguage ? Narrow(pLanguage->m_pszName) : "(none)"));
     ASSERT_EQ(whole.code + whole.comment + whole.blank, LinesOf(text));
     ASSERT_GE(whole.code, 0);
     ASSERT_EQ(Split(pLanguage, text, pieces), whole);
@@ -347,8 +353,8 @@ TEST(Languages, EachNameIsClaimedOnceUnlessTheContentSettlesIt) {
   std::set<std::string> names;
   for (int i = 0; i < LanguageCount(); ++i) {
     const CLanguage& language = LanguageAt(i);
-    EXPECT_TRUE(names.insert(language.m_pszName).second) << language.m_pszName << " twice";
-    EXPECT_EQ(FindLanguageByName(Wide(language.m_pszName)), &language);
+    EXPECT_TRUE(names.insert(Narrow(language.m_pszName)).second) << Narrow(language.m_pszName) << " twice";
+    EXPECT_EQ(FindLanguageByName(CString(language.m_pszName)), &language);
     for (const std::string& e : Words(language.m_pszExtensions)) claims["ext " + e].push_back(&language);
     for (const std::string& n : Words(language.m_pszFileNames)) claims["name " + n].push_back(&language);
     for (const std::string& n : Words(language.m_pszInterpreters)) claims["interpreter " + n].push_back(&language);
@@ -365,7 +371,7 @@ TEST(Languages, EachNameIsClaimedOnceUnlessTheContentSettlesIt) {
       for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       EXPECT_EQ(MatchLanguageName(Wide("x." + upper)).m_pLanguage, claim.second[0]);
     } else {
-      EXPECT_EQ(claim.second.size(), 1u) << "claimed by " << claim.second[0]->m_pszName << " and " << claim.second[1]->m_pszName;
+      EXPECT_EQ(claim.second.size(), 1u) << "claimed by " << Narrow(claim.second[0]->m_pszName) << " and " << Narrow(claim.second[1]->m_pszName);
     }
   }
 }
@@ -388,7 +394,7 @@ TEST(Languages, NameThenExtensionThenFirstLine) {
       {"src/UP.PY", "", "Python"},
       {"Makefile", "", "make"},
       {"dir/CMakeLists.txt", "", "CMake"},
-      {"notes.txt", "#!/bin/sh\n", "Text"},           // a known extension: the first line is not read
+      {"notes.md", "#!/bin/sh\n", "Markdown"},        // a known extension: the first line is not read
       {"Rakefile", "", "Ruby"},
       {"types.d.ts", "", "TypeScript"},
       {"index.blade.php", "", "Blade"},
@@ -420,10 +426,10 @@ TEST(Languages, NameThenExtensionThenFirstLine) {
     SCOPED_TRACE(testing::Message() << d.pszName << ": " << d.pszData);
     const CLanguage* pLanguage = Detect(d.pszName, d.pszData);
     if (d.pszLanguage == nullptr) {
-      EXPECT_EQ(pLanguage, nullptr) << pLanguage->m_pszName;
+      EXPECT_EQ(pLanguage, nullptr) << Narrow(pLanguage->m_pszName);
     } else {
       ASSERT_NE(pLanguage, nullptr);
-      EXPECT_STREQ(pLanguage->m_pszName, d.pszLanguage);
+      EXPECT_EQ(Narrow(pLanguage->m_pszName), d.pszLanguage);
     }
   }
   EXPECT_EQ(FindLanguageByName(_T("c++")), FindLanguage(_T("cpp")));

@@ -1,0 +1,43 @@
+#include "LanguageChoice.h"
+
+#include <algorithm>
+
+namespace {
+
+BOOL Holds(const std::vector<const CLanguage*>& languages, const CLanguage* pLanguage) {
+  return std::find(languages.begin(), languages.end(), pLanguage) != languages.end();
+}
+
+}  // namespace
+
+std::vector<const CLanguage*> KnownLanguages() {
+  std::vector<const CLanguage*> languages;
+  for (int i = 0; i < LanguageCount(); ++i) languages.push_back(&LanguageAt(i));
+  return languages;
+}
+
+const CLanguage* LanguageNamed(const CString& strName) { return FindLanguageByName(strName); }
+
+// By its whole name, then its extensions; a kind's label without its star (".c") by its extension.
+const CLanguage* LanguageOfFile(const CString& strPath) {
+  const CLanguage* pLanguage = MatchLanguageName(strPath).m_pLanguage;
+  if (pLanguage == nullptr && !strPath.IsEmpty() && strPath[0] == _T('.')) pLanguage = FindLanguage(strPath.Mid(1));
+  return pLanguage;
+}
+
+BOOL CLanguageChoice::Takes(const CLanguage* pLanguage) const {
+  return (m_taken.empty() || Holds(m_taken, pLanguage)) && !Holds(m_dropped, pLanguage);
+}
+
+void CLanguageChoice::ChooseExtensions(CKindSet& kinds) const {
+  for (const CLanguage* pLanguage : KnownLanguages()) {
+    if (!Takes(pLanguage)) continue;
+    CString strExtensions = LanguageWords(pLanguage->m_pszExtensions, _T(','));
+    for (int iStart = 0; iStart < strExtensions.GetLength();) {
+      int iEnd = strExtensions.Find(_T(','), iStart);
+      if (iEnd < 0) iEnd = strExtensions.GetLength();
+      kinds.ChooseExtension(strExtensions.Mid(iStart, iEnd - iStart));
+      iStart = iEnd + 1;
+    }
+  }
+}

@@ -1,0 +1,58 @@
+#include "FileLines.h"
+
+#include <new>
+
+CFileLineCounter::CFileLineCounter(BOOL bSplitLines, BOOL bIdentify)
+    : m_pBuffer(new (std::nothrow) unsigned char[BUFFER_SIZE]), m_bSplitLines(bSplitLines), m_bIdentify(bIdentify) {
+  if (!m_pBuffer) AfxThrowMemoryException();
+}
+
+CFileMeasure CFileLineCounter::Measure(const CString& strPath, const COpenHint* pHint) {
+  CStdioFile file;
+  if (!file.OpenToRead(strPath, heldIsRefusal, pHint)) return CFileMeasure();
+  return MeasureOpenFile(file, strPath);
+}
+
+CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& strName) {
+  CFileMeasure measure;
+  if (m_bIdentify && !file.GetIdentity(measure.m_identity)) {
+    AfxThrowFileException(CFileException::genericException, 0, file.GetFilePath());
+  }
+  // The name settles most languages; a shared extension or a name without one waits for the
+  // first chunk, which the count reads anyway.
+  CNameMatch match = {nullptr, 0};
+  BOOL bLanguagePending = FALSE;
+  if (m_bSplitLines) {
+    match = MatchLanguageName(strName);
+    bLanguagePending = match.NeedsData();
+    if (!bLanguagePending) StartSplit(measure, match.m_pLanguage);
+  }
+  CLineCounter counter;
+  while (!counter.IsDone()) {
+    LONGLONG lOsError = 0;
+    long nRead = file.ReadChunk(m_pBuffer.get(), BUFFER_SIZE, &lOsError);
+    if (nRead == 0) break;
+    if (nRead < 0) {
+      if (!counter.EndPieceOnReadError()) {
+        AfxThrowFileException(CFileException::genericException, lOsError, file.GetFilePath());
+      }
+      continue;
+    }
+    if (bLanguagePending) {
+      StartSplit(measure, LanguageOfData(match, m_pBuffer.get(), static_cast<size_t>(nRead)));
+      bLanguagePending = FALSE;
+    }
+    counter.Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
+    if (m_bSplitLines) m_classifier.Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
+    measure.m_nBytes += nRead;
+  }
+  if (bLanguagePending) StartSplit(measure, match.m_pLanguage);
+  measure.m_nAmount = counter.Amount();
+  if (m_bSplitLines) measure.m_split = m_classifier.Finish(measure.m_nAmount - 1);
+  return measure;
+}
+
+void CFileLineCounter::StartSplit(CFileMeasure& measure, const CLanguage* pLanguage) {
+  measure.m_pLanguage = pLanguage;
+  m_classifier.Reset(pLanguage);
+}

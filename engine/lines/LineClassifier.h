@@ -1,0 +1,194 @@
+// Sorts the lines of one file into code, comment and blank lines, by its language's syntax.
+#pragma once
+
+#include "Languages.h"
+#include "FileMeasure.h"
+
+#include <cstddef>
+#include <vector>
+
+class CLineClassifier {
+ public:
+  // pLanguage nullptr: a language the table does not know; its lines are blank or code.
+  explicit CLineClassifier(const CLanguage* pLanguage);
+
+  // Starts over for another file, keeping the buffer a worker has grown.
+  void Reset(const CLanguage* pLanguage);
+
+  // The file's bytes, in order, in chunks of any size: the same bytes the line count is fed.
+  void Feed(const unsigned char* pData, size_t nLength);
+
+  // The split of the nLines lines the count read (the file's amount minus one): the three parts
+  // always add up to nLines.
+  CLineSplit Finish(LONGLONG nLines);
+
+ private:
+  enum STATE {
+    IN_CODE,
+    IN_BLOCK_COMMENT,
+    IN_STRING,
+    IN_HEREDOC,   // lines up to a terminator line, read as text
+    IN_DOC,       // POD or =begin: comment lines up to a terminator line
+    IN_DATA,      // after __END__: text, to the end
+  };
+
+  // The bytes a state must stop at; every other byte only counts as white space or text.
+  struct CByteSet {
+    enum { MAX_BYTES = 24 };
+    int m_nCount;
+    unsigned char m_abNeedles[MAX_BYTES][16];  // each byte sixteen times, for the vector compare
+    unsigned m_anBits[8];
+
+    void Clear();
+    void Add(unsigned char c);
+    BOOL Has(unsigned char c) const { return (m_anBits[c >> 5] >> (c & 31)) & 1; }
+  };
+
+  // The string being read: what ends it and what it allows.
+  struct CQuote {
+    enum { MAX_CLOSE = 20 };
+    unsigned char m_abClose[MAX_CLOSE];
+    int m_nClose;
+    unsigned char m_chEscape;  // takes the next character; 0 for none
+    unsigned char m_chNest;    // an opening bracket that nests inside (%w(a (b) c)); 0 for none
+    int m_nDepth;
+    int m_nParts;              // parts still to come after this one (Perl's s/a/b/ has two)
+    BOOL m_bMultiLine;         // a line end without an escape does not end it
+    BOOL m_bBounded;           // ends, unclosed, before a line that begins with a line comment
+    BOOL m_bDoubling;          // a doubled close is text
+    BOOL m_bDoc;               // a Python string that begins a statement: a docstring if nothing follows
+    unsigned char m_chHole;    // '$' for ${code}, '{' for {code}, '#' for #{code}, 0 for none
+  };
+
+  // A string left for the code in one of its holes, and the braces open in the code around it.
+  struct CHole {
+    CQuote m_quote;
+    int m_nBraces;
+  };
+  enum { MAX_HOLES = 8, MAX_HEREDOCS = 4, MAX_TAG = 32 };
+
+  // A line whose text ends a heredoc or a doc block.
+  struct CTerminator {
+    unsigned char m_ab[MAX_TAG];
+    int m_n;
+    BOOL m_bIndented;  // may stand after white space
+  };
+
+  // A named behaviour: the bytes at which it is asked in code, and what it does there or at a
+  // line's start. Each returns where reading goes on, or nullptr when it does not apply.
+  typedef const unsigned char* (CLineClassifier::*HOOK_FN)(const unsigned char* p, const unsigned char* pEnd);
+  struct CHookRule {
+    const char* m_pszStops;
+    HOOK_FN m_pfnAtCode;
+    HOOK_FN m_pfnAtLineStart;
+  };
+  static const CHookRule HOOK_RULES[HOOK_COUNT];
+  enum { MAX_HOOKS = 6, ROLE_BLOCK = 0x01, ROLE_LINE = 0x02, ROLE_FORM = 0x04, ROLE_HOOK = 0x08 };
+
+  void TakeText(const unsigned char* p, size_t n);
+  void EndFinalLine();
+  void ClassifyLines(const unsigned char* p, const unsigned char* pEnd);
+  const CByteSet& StopSet() const;
+  BOOL LineIsSettled() const;
+  static const unsigned char* FindStop(const CByteSet& set, const unsigned char* p, const unsigned char* pEnd,
+                                       const unsigned char** ppText);
+
+  const unsigned char* StartLine(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* TakeStop(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* TakeInCode(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* TakeInBlockComment(const unsigned char* p);
+  const unsigned char* TakeInString(const unsigned char* p);
+  void TakeLineFeed();
+  void EndLine(const unsigned char* pNext);
+
+  const unsigned char* TryBlockCommentAt(const unsigned char* p);
+  BOOL IsLineCommentAt(const unsigned char* p) const;
+  const unsigned char* TryFormAt(const unsigned char* p);
+  const unsigned char* TryCharAt(const unsigned char* p, const CStringForm& form);
+  const unsigned char* WordBefore(const unsigned char* p) const;
+  const unsigned char* CodeBefore(const unsigned char* p) const;
+  BOOL OperandMayFollow(const unsigned char* p) const;
+  const unsigned char* OpenString(const unsigned char* p, int nOpen, const CQuote& quote);
+  void OpenBracketed(unsigned char chOpen, CQuote& quote);
+  void CloseString();
+  void OpenHole();
+  void CloseHole();
+  void EnterLineState(STATE nState, const unsigned char* pTag, int nTag, BOOL bIndented);
+  BOOL LineIsTerminator(const unsigned char* p, const CTerminator& terminator) const;
+
+  // The hooks, one behaviour each.
+  const unsigned char* PythonAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* TryPythonStringAt(const unsigned char* p);
+  const unsigned char* CppRawAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* RustRawAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* PodLineAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* RubyDocLineAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* PercentAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* CharQuestionAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* PunctVariableAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* BackslashAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* HeredocAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* HeredocLineAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* RegexAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* SpanningRegexAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* RegexOnLineAt(const unsigned char* p);
+  const unsigned char* PerlQuoteAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* FixedFormLineAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* EndMarkerAt(const unsigned char* p, const char* const* apszMarkers);
+
+  void MarkText(const unsigned char* p);
+  void MarkCode(const unsigned char* p);
+  void MarkComment();
+  void ResolveDocstring(BOOL bDocstring);
+
+  const CLanguage* m_pLanguage;
+  const CSyntax* m_pSyntax;
+  BOOL m_bPython;
+  int m_nHooks;
+  HOOK_FN m_apfnAtCode[MAX_HOOKS];
+  int m_nLineHooks;
+  HOOK_FN m_apfnAtLineStart[MAX_HOOKS];
+  unsigned short m_anRole[256];  // ROLE_ bits: what may start at each byte in code
+  CByteSet m_setCode;
+  CByteSet m_setHoleCode;
+  CByteSet m_setBlock;
+  CByteSet m_setString;
+  CByteSet m_setLine;  // LF alone
+
+  // What the lines read so far hold.
+  CLineSplit m_split;
+  LONGLONG m_nDocLines;  // lines of a docstring still open or just closed, whose fate waits
+  BOOL m_bDone;          // a 0x1A or a NUL ended the data
+  std::vector<unsigned char, CAfxAllocator<unsigned char>> m_buffer;  // a line not yet ended
+
+  // The lexer's state between bytes.
+  STATE m_nState;
+  const CBlockComment* m_pBlock;
+  int m_nCommentDepth;
+  CQuote m_quote;
+  CHole m_aHoles[MAX_HOLES];
+  int m_nHoles;
+  int m_nHoleBraces;  // braces open in the innermost hole's code
+  BOOL m_bContinued;  // a backslash ends the line: the string or statement goes on
+  CTerminator m_aHeredocs[MAX_HEREDOCS];  // named on this line or waiting, in order
+  int m_nHeredocs;
+  CTerminator m_docEnd;     // the line that ends IN_DOC
+  STATE m_nStateAfterDoc;   // IN_CODE, or IN_DATA for POD after __END__
+  BOOL m_bDocEndsWithLine;  // this line ends the doc block
+  BOOL m_bRawData;          // IN_DATA after __DATA__, where POD too is data
+  BOOL m_bAtLineStart;
+  BOOL m_bFirstLine;
+
+  // Python's statements: a string that starts one and ends with its line is a docstring.
+  int m_nBrackets;
+  BOOL m_bStatementStart;
+  BOOL m_bAfterDocstring;  // a docstring has just closed: what follows on its line decides
+
+  // The line being read. The pointers hold within one ClassifyLines call only.
+  BOOL m_bLineText;  // any character but white space
+  BOOL m_bLineCode;
+  BOOL m_bLineDoc;   // docstring text whose fate waits
+  const unsigned char* m_pLineStart;
+  const unsigned char* m_pLineCode;       // the first code character of the line
+  const unsigned char* m_pStatementCode;  // the first code character of the statement, on this line
+};
