@@ -150,8 +150,8 @@ const char* SettleV(const unsigned char* p, size_t n) {
 // .inc: PHP when it opens <?; Pascal when a line begins as Pascal's declarations do; else assembly.
 const char* SettleInc(const unsigned char* p, size_t n) {
   if (AnyLine(p, n, [](const unsigned char* l, size_t nl) { return Begins(l, nl, "<?"); })) return "PHP";
-  const char* const pascal[] = {"{$", "procedure ", "function ", "unit ", "const", "type", "var", "begin"};
-  return AnyLine(p, n, [&](const unsigned char* l, size_t nl) { return BeginsAny(l, nl, pascal); }) ? "Pascal"
+  const char* const declarations[] = {"{$", "procedure ", "function ", "unit ", "const", "type", "var", "begin"};
+  return AnyLine(p, n, [&](const unsigned char* l, size_t nl) { return BeginsAny(l, nl, declarations); }) ? "Pascal"
                                                                                                    : "Assembly";
 }
 
