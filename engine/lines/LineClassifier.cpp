@@ -249,12 +249,19 @@ void CLineClassifier::ClassifyLines(const unsigned char* p, const unsigned char*
   while (p < pEnd) {
     if (m_bAtLineStart) {
       m_bAtLineStart = FALSE;
-      p = StartLine(p, pEnd);
+      // In code, without line hooks, only the first line has anything to decide at its start.
+      if (m_nState != IN_CODE || m_nLineHooks > 0 || m_bFirstLine) p = StartLine(p, pEnd);
     }
     const unsigned char* pText = nullptr;
     const unsigned char* pStop = FindStop(StopSet(), p, pEnd, LineIsSettled() ? nullptr : &pText);
     if (pText != nullptr) MarkText(pText);
-    p = TakeStop(pStop, pEnd);
+    if (*pStop == LF) {
+      TakeLineFeed();
+      EndLine(pStop + 1);
+      p = pStop + 1;
+    } else {
+      p = TakeStop(pStop, pEnd);
+    }
   }
 }
 
@@ -313,16 +320,51 @@ const unsigned char* FindStopOf(const unsigned char (*pNeedles)[16], int nNeedle
   }
 }
 
+#ifdef __SSE2__
+// The same search 32 bytes a step, on processors that have AVX2; the last bytes of a chunk go to
+// the 16-byte one.
+template <int N, bool TEXT>
+__attribute__((target("avx2"))) const unsigned char* FindStopOfAvx2(const unsigned char (*pNeedles)[16], int nNeedles,
+                                                                    const unsigned char* p, const unsigned char* pEnd,
+                                                                    const unsigned char** ppText) {
+  const __m256i space = _mm256_set1_epi8(' ');
+  const __m256i shift = _mm256_set1_epi8(0x77);
+  const __m256i controls = _mm256_set1_epi8(-0x80 + 5);
+  __m256i needles[N];
+  for (int k = 0; k < N; ++k) needles[k] = _mm256_set1_epi8(static_cast<char>(pNeedles[k][0]));
+  while (pEnd - p >= 32) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i stops = _mm256_cmpeq_epi8(v, needles[0]);
+    for (int k = 1; k < N; ++k) stops = _mm256_or_si256(stops, _mm256_cmpeq_epi8(v, needles[k]));
+    unsigned nStops = static_cast<unsigned>(_mm256_movemask_epi8(stops));
+    if (TEXT && *ppText == nullptr) {
+      __m256i white = _mm256_or_si256(_mm256_cmpeq_epi8(v, space), _mm256_cmpgt_epi8(controls, _mm256_add_epi8(v, shift)));
+      unsigned nText = ~static_cast<unsigned>(_mm256_movemask_epi8(white));
+      if (nStops != 0) nText &= (nStops & (0u - nStops)) - 1;
+      if (nText != 0) *ppText = p + __builtin_ctz(nText);
+    }
+    if (nStops != 0) return p + __builtin_ctz(nStops);
+    p += 32;
+  }
+  return FindStopOf<N, TEXT>(pNeedles, nNeedles, p, pEnd, ppText);
+}
+
+const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
+#define FIND_STOP_OF(N) (HAS_AVX2 ? FindStopOfAvx2<N, TEXT> : FindStopOf<N, TEXT>)
+#else
+#define FIND_STOP_OF(N) FindStopOf<N, TEXT>
+#endif
+
 template <bool TEXT>
 const unsigned char* FindStopIn(const unsigned char (*pNeedles)[16], int nNeedles, const unsigned char* p,
                                 const unsigned char* pEnd, const unsigned char** ppText) {
   switch (nNeedles) {
-    case 1: return FindStopOf<1, TEXT>(pNeedles, 1, p, pEnd, ppText);
-    case 2: return FindStopOf<2, TEXT>(pNeedles, 2, p, pEnd, ppText);
-    case 3: return FindStopOf<3, TEXT>(pNeedles, 3, p, pEnd, ppText);
-    case 4: return FindStopOf<4, TEXT>(pNeedles, 4, p, pEnd, ppText);
-    case 5: return FindStopOf<5, TEXT>(pNeedles, 5, p, pEnd, ppText);
-    case 6: return FindStopOf<6, TEXT>(pNeedles, 6, p, pEnd, ppText);
+    case 1: return FIND_STOP_OF(1)(pNeedles, 1, p, pEnd, ppText);
+    case 2: return FIND_STOP_OF(2)(pNeedles, 2, p, pEnd, ppText);
+    case 3: return FIND_STOP_OF(3)(pNeedles, 3, p, pEnd, ppText);
+    case 4: return FIND_STOP_OF(4)(pNeedles, 4, p, pEnd, ppText);
+    case 5: return FIND_STOP_OF(5)(pNeedles, 5, p, pEnd, ppText);
+    case 6: return FIND_STOP_OF(6)(pNeedles, 6, p, pEnd, ppText);
     default: return FindStopOf<0, TEXT>(pNeedles, nNeedles, p, pEnd, ppText);
   }
 }
@@ -337,19 +379,6 @@ const unsigned char* CLineClassifier::FindStop(const CByteSet& set, const unsign
   return FindStopIn<true>(set.m_abNeedles, set.m_nCount, p, pEnd, ppText);
 }
 
-// Text in the run before the next stop can change nothing once the line is known to hold code
-// (outside Python's statements and docstrings), or comment text in a comment.
-BOOL CLineClassifier::LineIsSettled() const {
-  switch (m_nState) {
-    case IN_BLOCK_COMMENT:
-    case IN_DOC: return m_bLineText;
-    case IN_STRING:
-      if (m_quote.m_bDoc) return m_bLineDoc;
-      break;
-    default: break;
-  }
-  return m_bLineCode && !m_bStatementStart && !m_bAfterDocstring;
-}
 
 // What a line's first bytes decide: a byte order mark is passed over and a #! first line is a comment; the end of a heredoc or a doc block, a string that a comment
 // line shows was misread, and the line hooks (POD, =begin, fixed form).
@@ -391,12 +420,8 @@ const unsigned char* CLineClassifier::StartLine(const unsigned char* p, const un
   return p;
 }
 
+// p is at a stop other than the line's LF.
 const unsigned char* CLineClassifier::TakeStop(const unsigned char* p, const unsigned char* pEnd) {
-  if (*p == LF) {
-    TakeLineFeed();
-    EndLine(p + 1);
-    return p + 1;
-  }
   switch (m_nState) {
     case IN_BLOCK_COMMENT: return TakeInBlockComment(p);
     case IN_STRING: return TakeInString(p);

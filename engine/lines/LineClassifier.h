@@ -89,7 +89,19 @@ class CLineClassifier {
   void EndFinalLine();
   void ClassifyLines(const unsigned char* p, const unsigned char* pEnd);
   const CByteSet& StopSet() const;
-  BOOL LineIsSettled() const;
+  // Text in the run before the next stop can change nothing once the line is known to hold code
+  // (outside Python's statements and docstrings), or comment text in a comment.
+  BOOL LineIsSettled() const {
+    switch (m_nState) {
+      case IN_BLOCK_COMMENT:
+      case IN_DOC: return m_bLineText;
+      case IN_STRING:
+        if (m_quote.m_bDoc) return m_bLineDoc;
+        break;
+      default: break;
+    }
+    return m_bLineCode && !m_bStatementStart && !m_bAfterDocstring;
+  }
   static const unsigned char* FindStop(const CByteSet& set, const unsigned char* p, const unsigned char* pEnd,
                                        const unsigned char** ppText);
 
