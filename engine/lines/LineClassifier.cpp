@@ -107,11 +107,7 @@ void CLineClassifier::CByteSet::Clear() {
   std::memset(m_anBits, 0, sizeof(m_anBits));
 }
 
-void CLineClassifier::CByteSet::Add(unsigned char c) {
-  if (Has(c) || m_nCount == MAX_BYTES) return;
-  m_anBits[c >> 5] |= 1u << (c & 31);
-  std::memset(m_abNeedles[m_nCount++], c, 16);
-}
+
 
 CLineClassifier::CLineClassifier(const CLanguage* pLanguage) { Reset(pLanguage); }
 
@@ -355,28 +351,36 @@ const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
 #define FIND_STOP_OF(N) FindStopOf<N, TEXT>
 #endif
 
+// The search for nNeedles needles, the widest the processor has.
 template <bool TEXT>
-const unsigned char* FindStopIn(const unsigned char (*pNeedles)[16], int nNeedles, const unsigned char* p,
-                                const unsigned char* pEnd, const unsigned char** ppText) {
+CLineClassifier::FIND_FN ChooseFindStop(int nNeedles) {
   switch (nNeedles) {
-    case 1: return FIND_STOP_OF(1)(pNeedles, 1, p, pEnd, ppText);
-    case 2: return FIND_STOP_OF(2)(pNeedles, 2, p, pEnd, ppText);
-    case 3: return FIND_STOP_OF(3)(pNeedles, 3, p, pEnd, ppText);
-    case 4: return FIND_STOP_OF(4)(pNeedles, 4, p, pEnd, ppText);
-    case 5: return FIND_STOP_OF(5)(pNeedles, 5, p, pEnd, ppText);
-    case 6: return FIND_STOP_OF(6)(pNeedles, 6, p, pEnd, ppText);
-    default: return FindStopOf<0, TEXT>(pNeedles, nNeedles, p, pEnd, ppText);
+    case 1: return FIND_STOP_OF(1);
+    case 2: return FIND_STOP_OF(2);
+    case 3: return FIND_STOP_OF(3);
+    case 4: return FIND_STOP_OF(4);
+    case 5: return FIND_STOP_OF(5);
+    case 6: return FIND_STOP_OF(6);
+    default: return FindStopOf<0, TEXT>;
   }
 }
 
 }  // namespace
 
+void CLineClassifier::CByteSet::Add(unsigned char c) {
+  if (Has(c) || m_nCount == MAX_BYTES) return;
+  m_anBits[c >> 5] |= 1u << (c & 31);
+  std::memset(m_abNeedles[m_nCount++], c, 16);
+  m_pfnFind = ChooseFindStop<false>(m_nCount);
+  m_pfnFindText = ChooseFindStop<true>(m_nCount);
+}
+
 // The first byte of set in [p, pEnd), which holds one (the LF at its end). ppText nullptr: what
 // the line holds is settled, so runs are not looked at for text.
 const unsigned char* CLineClassifier::FindStop(const CByteSet& set, const unsigned char* p, const unsigned char* pEnd,
                                                const unsigned char** ppText) {
-  if (ppText == nullptr) return FindStopIn<false>(set.m_abNeedles, set.m_nCount, p, pEnd, nullptr);
-  return FindStopIn<true>(set.m_abNeedles, set.m_nCount, p, pEnd, ppText);
+  if (ppText == nullptr) return set.m_pfnFind(set.m_abNeedles, set.m_nCount, p, pEnd, nullptr);
+  return set.m_pfnFindText(set.m_abNeedles, set.m_nCount, p, pEnd, ppText);
 }
 
 

@@ -22,6 +22,11 @@ class CLineClassifier {
   // always add up to nLines.
   CLineSplit Finish(LONGLONG nLines);
 
+  // A search for the first of nNeedles bytes, each sixteen times; with ppText, also for the first
+  // character before it that is not white space.
+  typedef const unsigned char* (*FIND_FN)(const unsigned char (*pNeedles)[16], int nNeedles, const unsigned char* p,
+                                          const unsigned char* pEnd, const unsigned char** ppText);
+
  private:
   enum STATE {
     IN_CODE,
@@ -38,6 +43,8 @@ class CLineClassifier {
     int m_nCount;
     unsigned char m_abNeedles[MAX_BYTES][16];  // each byte sixteen times, for the vector compare
     unsigned m_anBits[8];
+    FIND_FN m_pfnFind;      // the search for m_nCount needles
+    FIND_FN m_pfnFindText;  // the same, looking for text too
 
     void Clear();
     void Add(unsigned char c);
