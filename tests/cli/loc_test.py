@@ -306,7 +306,7 @@ class FormatsTest(LocTree):
                 self.assertEqual(cells[-1], ["**%s**" % c for c in ["Total"] + [str(n) for n in total]])
 
     def test_files_in_each_format(self):
-        expected = self.counted_files()
+        expected = self.counted_files(raw=True)
         self.assertEqual(len(expected), 7)
         data = json.loads(self.loc_ok("--files", "-o", "json"))
         from_json = {f["path"]: (l["language"], f["lines"], f["code"], f["comments"], f["blanks"])
