@@ -5,6 +5,7 @@ format is read back by its own parser and checked against the text table; quarve
 oracle of the line counts."""
 
 import csv
+import fcntl
 import io
 import json
 import os
@@ -204,6 +205,24 @@ class DefaultsTest(LocTree):
                                  "tree/deep/er/x.h": ("C/C++ Header", 2) + DEEP_H[1]})
 
 
+class HeldFileTest(LocTree):
+    """A file that a writer holds locked is passed over, and --verbose says why: the lock is no
+    property of the file, so the rest of the count goes on."""
+
+    def test_a_held_file_is_named_with_its_reason(self):
+        held = self.make("src/held.c", MAIN_C[0])
+        self.make("src/free.c", OTHER_C[0])
+        with open(held, "rb") as f:
+            fcntl.flock(f, fcntl.LOCK_EX)
+            for jobs in JOBS_CHOICES:
+                with self.subTest(jobs=jobs):
+                    code, out, err = self.run_loc(*jobs, "--verbose", "src")
+                    self.assertEqual((code, err.decode()), (0, "quarvel-loc: passed over %s: held by another program\n"
+                                                            % ("src" + self.shown("/held.c"))))
+                    self.assertEqual(text_table(out.decode())[1], (1, 1) + OTHER_C[1])
+            self.assertEqual(self.run_loc("src")[2], b"")
+
+
 class FileListTest(LocTree):
     """--files-from counts exactly the files listed: hidden, ignored or not; of no known language
     never."""
@@ -399,7 +418,7 @@ def choose_cases(counter, options):
     """quarvel-loc is --exe; quarvel-count, its twin, --count-exe, run the same way."""
     LocTree.loc = counter
     LocTree.count = Counter(os.path.abspath(options.count_exe), counter.command[0] if counter.wine else None)
-    return [DefaultsTest, FileListTest, FormatsTest, JobsTest, TwinTest, UsageTest]
+    return [DefaultsTest, HeldFileTest, FileListTest, FormatsTest, JobsTest, TwinTest, UsageTest]
 
 
 if __name__ == "__main__":
