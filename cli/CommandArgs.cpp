@@ -32,7 +32,14 @@ BOOL CCommandArgs::Parse(const std::vector<CString>& args) {
   BOOL bParsed = Table().Parse(
       args, [this](const CString& strOperand) { return TakeOperand(strOperand); },
       [this] { return m_action != ACTION_COUNT; }, m_strError);
-  return bParsed && (m_action != ACTION_COUNT || CheckComplete());
+  return bParsed && (m_action != ACTION_COUNT || (CheckComplete() && CheckTakeBacks()));
+}
+
+BOOL CCommandArgs::CheckTakeBacks() {
+  CString strEarlyTakeBack = m_exclusion.TakeBackBeforeAnyExclusion();
+  if (strEarlyTakeBack.IsEmpty() || m_request.m_bGitignore) return TRUE;
+  return Fail(_T("--exclude ") + strEarlyTakeBack + _T(": a leading '!' takes back what an --exclude before it or ") +
+              m_strIgnoreRulesName + _T(" passes over, and none does"));
 }
 
 COption CCommandArgs::ExtOption(const CString& strHelp, BOOL bAllIsTaken) {
@@ -48,7 +55,8 @@ COption CCommandArgs::ExcludeOption(PCXSTR pszTop) {
              "repeatable. Without a '/', the name, in the platform's\n"
              "wildcards; with one, the path from ") + strTop + _T(", in git's ignore\n"
              "rules ('/' first anchors it to ") + strTop + _T(", '/' last takes\n"
-             "folders only, '**' spans folders)"),
+             "folders only, '**' spans folders); '!' first takes back\n"
+             "what an earlier one, or ") + m_strIgnoreRulesName + _T(", passed over"),
           [this](const CString& strPattern) { return TakeExclusion(strPattern); }};
 }
 

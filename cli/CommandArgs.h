@@ -39,6 +39,9 @@ class CCommandArgs {
   // After the last argument: FALSE, with m_strError, when something needed is missing.
   virtual BOOL CheckComplete() { return TRUE; }
 
+  // What the program's ignore rules are called, for the help and the mistakes of --exclude '!'.
+  CString m_strIgnoreRulesName = _T("--gitignore");
+
   // The rows both programs have. pszTop names what a path pattern starts from: "FOLDER", "PATH".
   // bAllIsTaken: "all" names --all, so it is no extension.
   COption ExtOption(const CString& strHelp, BOOL bAllIsTaken);
@@ -60,5 +63,7 @@ class CCommandArgs {
   COptionTable Table() { return COptionTable(Options()); }
   BOOL TakeExtension(const CString& strName, BOOL bAllIsTaken);
   BOOL TakeExclusion(const CString& strPattern);
+  // A leading '!' that could take nothing back is a mistake.
+  BOOL CheckTakeBacks();
   BOOL TakeJobs(const CString& strCount);
 };

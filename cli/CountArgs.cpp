@@ -31,7 +31,8 @@ std::vector<COption> CCountArgs::Options() {
       ExcludeOption(_T("FOLDER")),
       {_T("gitignore"), 0, nullptr,
        _T("pass over what git would ignore: the .gitignore files of the\n"
-          "tree and .git/info/exclude; never enter .git"),
+          "tree, each repository's exclude file and the user's\n"
+          "excludes file (core.excludesFile); never enter .git"),
        Sets(m_request.m_bGitignore)},
       {_T("no-follow"), _T('P'), nullptr, _T("follow no link, to a file or a folder"), Sets(m_request.m_bFollowLinks, FALSE)},
       OneFileSystemOption(_T("FOLDER")),

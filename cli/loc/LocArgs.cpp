@@ -47,6 +47,8 @@ CLocArgs::CLocArgs() {
   m_request.m_bSubfolders = TRUE;
   m_request.m_bFollowLinks = FALSE;
   m_request.m_bGitignore = TRUE;
+  m_request.m_bDotIgnore = TRUE;
+  m_strIgnoreRulesName = _T("an ignore file");
   m_request.m_bSplitLines = TRUE;
   m_request.m_bIdentifyFiles = TRUE;
 }
@@ -71,7 +73,8 @@ std::vector<COption> CLocArgs::Options() {
       {_T("unknown"), 0, nullptr, _T("name on standard error the files of no known language"), Sets(m_bUnknown)},
       {_T("no-ignore"), 0, nullptr,
        _T("read no ignore files; by default what git would ignore is passed\n"
-          "over (.gitignore files, .git/info/exclude) and .git never entered"),
+          "over (.gitignore and .ignore files, each repository's exclude\n"
+          "file, the user's excludes file) and .git never entered"),
        Sets(m_request.m_bGitignore, FALSE)},
       {_T("hidden"), 0, nullptr, _T("count hidden files and enter hidden folders (names that start\nwith a dot)"),
        Sets(m_bHidden)},
