@@ -337,7 +337,7 @@ class FormatsTest(LocTree):
         md = self.loc_ok("--files", "-o", "markdown").split("\n\n")[0].splitlines()
         from_md = {}
         for line in md[2:]:
-            cells = [c.strip().replace("\\|", "|") for c in re.split(r"(?<!\\)\|", line.strip("|"))]
+            cells = [re.sub(r"\\(.)", r"\1", c.strip()) for c in re.split(r"(?<!\\)\|", line.strip("|"))]
             from_md[cells[0]] = (cells[1],) + tuple(map(int, cells[2:]))
         self.assertEqual(from_md, expected)
         text = self.loc_ok("--files").split("\n\n")[0].splitlines()
