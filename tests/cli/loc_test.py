@@ -418,7 +418,9 @@ def choose_cases(counter, options):
     """quarvel-loc is --exe; quarvel-count, its twin, --count-exe, run the same way."""
     LocTree.loc = counter
     LocTree.count = Counter(os.path.abspath(options.count_exe), counter.command[0] if counter.wine else None)
-    return [DefaultsTest, HeldFileTest, FileListTest, FormatsTest, JobsTest, TwinTest, UsageTest]
+    # Windows has share modes, not locks: a POSIX lock keeps no Windows program out.
+    held = [] if counter.wine else [HeldFileTest]
+    return [DefaultsTest, FileListTest, FormatsTest, JobsTest, TwinTest, UsageTest] + held
 
 
 if __name__ == "__main__":
