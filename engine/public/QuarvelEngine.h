@@ -25,6 +25,11 @@ void CountTree(const CCountRequest& request, const CString& strPattern, CCountRe
 int CountTreeInParallel(const CCountRequest& request, const CString& strPattern, int nJobs, CCountResult& result,
                         CWalkObserver* pObserver = nullptr);
 
+// Adds to the result the one file at strPath as a walk would count it among its folder's entries:
+// when its name is of a kind the request counts. Raises as CountTree does.
+void CountFile(const CCountRequest& request, const CString& strPath, CCountResult& result,
+               CWalkObserver* pObserver = nullptr);
+
 // The dialog's count: its flags, its pattern, its total.
 void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString strPattern);
 

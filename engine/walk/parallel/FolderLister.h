@@ -43,9 +43,9 @@ class CFolderLister {
   // Entries a chunk holds at most, so that a big folder is listed and measured by several workers.
   enum { CHUNK_ENTRIES = 512 };
 
-  // bEachFile: a step is kept for every file, for an observer that wants each one.
+  // pEachFile: the observer that wants each file, which chooses the files kept as steps; null: none.
   CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes, CFileLineCounter& counter,
-                BOOL bEachFile);
+                const CWalkObserver* pEachFile);
 
   // Lists the node's next chunk; the first one enters the folder. A failure on the way ends the
   // folder's listing with a failure step, after the entries listed before it. Raises only when
@@ -70,5 +70,5 @@ class CFolderLister {
   CWorkerOpens& m_opens;
   CVolumeAnswers& m_volumes;
   CFileLineCounter& m_counter;
-  BOOL m_bEachFile;
+  const CWalkObserver* m_pEachFile;
 };

@@ -21,7 +21,7 @@ class CParallelCount {
   CParallelCount(const CCountRequest& request, CCountResult& result, CWalkObserver* pObserver, int nJobs)
       : m_rules(request), m_budget(nJobs), m_scheduler(m_budget.Workers(), m_budget),
         m_merge(m_scheduler, request, result, pObserver),
-        m_bEachFile(pObserver != nullptr && pObserver->WantsEachFile()), m_threads([this] { RunWorker(); }) {}
+        m_pEachFile(pObserver != nullptr && pObserver->WantsEachFile() ? pObserver : nullptr), m_threads([this] { RunWorker(); }) {}
   ~CParallelCount() { Stop(); }
   CParallelCount(const CParallelCount&) = delete;
   CParallelCount& operator=(const CParallelCount&) = delete;
@@ -48,7 +48,7 @@ class CParallelCount {
   CWalkMerge m_merge;
   CVolumeAnswers m_volumes;
   CWorkerOpens m_opens;
-  const BOOL m_bEachFile;
+  const CWalkObserver* const m_pEachFile;
   std::unique_ptr<CFolderNode> m_pTop;
 
   // Made by the calling thread before the workers start; each worker takes its own, in turn.
@@ -93,7 +93,7 @@ void CParallelCount::StartWorkers() {
   while (m_nWorkers < m_budget.Workers()) {
     std::unique_ptr<CFileLineCounter> pCounter;
     try {
-      pCounter.reset(new CFileLineCounter(m_rules.Request().m_bSplitLines));
+      pCounter.reset(new CFileLineCounter(m_rules.Request().m_bSplitLines, m_rules.Request().m_bIdentifyFiles));
     } catch (CException* e) {
       CExceptionPtr gone(e);  // no memory for one more worker: the count goes on with fewer
       return;
@@ -132,7 +132,7 @@ void CParallelCount::Break(CExceptionPtr pError) {
 // A worker lists chunks and measures their files, and when there is nothing to list, helps
 // measure the files of a chunk another worker listed.
 void CParallelCount::Work(int iWorker, CFileLineCounter& counter) {
-  CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_bEachFile);
+  CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_pEachFile);
   while (CWalkTask task = m_scheduler.Take(iWorker)) {
     if (task.m_pDraft != nullptr) Share(lister, *task.m_pDraft);
     else ListChunk(iWorker, lister, *task.m_pNode);
