@@ -5,6 +5,7 @@ format is read back by its own parser and checked against the text table; quarve
 oracle of the line counts."""
 
 import csv
+import fcntl
 import io
 import json
 import os
@@ -188,6 +189,24 @@ class DefaultsTest(LocTree):
                                  "tree/deep/er/x.h": ("C/C++ Header", 2) + DEEP_H[1]})
 
 
+class HeldFileTest(LocTree):
+    """A file that a writer holds locked is passed over, and --verbose says why: the lock is no
+    property of the file, so the rest of the count goes on."""
+
+    def test_a_held_file_is_named_with_its_reason(self):
+        held = self.make("src/held.c", MAIN_C[0])
+        self.make("src/free.c", OTHER_C[0])
+        with open(held, "rb") as f:
+            fcntl.flock(f, fcntl.LOCK_EX)
+            for jobs in JOBS_CHOICES:
+                with self.subTest(jobs=jobs):
+                    code, out, err = self.run_loc(*jobs, "--verbose", "src")
+                    self.assertEqual((code, err.decode()), (0, "quarvel-loc: passed over %s: held by another program\n"
+                                                            % ("src" + self.shown("/held.c"))))
+                    self.assertEqual(text_table(out.decode())[1], (1, 1) + OTHER_C[1])
+            self.assertEqual(self.run_loc("src")[2], b"")
+
+
 class FileListTest(LocTree):
     """--files-from counts exactly the files listed: hidden, ignored or not; of no known language
     never."""
@@ -290,7 +309,7 @@ class FormatsTest(LocTree):
                 self.assertEqual(cells[-1], ["**%s**" % c for c in ["Total"] + [str(n) for n in total]])
 
     def test_files_in_each_format(self):
-        expected = self.counted_files()
+        expected = self.counted_files(raw=True)
         self.assertEqual(len(expected), 7)
         data = json.loads(self.loc_ok("--files", "-o", "json"))
         from_json = {f["path"]: (l["language"], f["lines"], f["code"], f["comments"], f["blanks"])
@@ -302,7 +321,7 @@ class FormatsTest(LocTree):
         md = self.loc_ok("--files", "-o", "markdown").split("\n\n")[0].splitlines()
         from_md = {}
         for line in md[2:]:
-            cells = [c.strip().replace("\\|", "|") for c in re.split(r"(?<!\\)\|", line.strip("|"))]
+            cells = [re.sub(r"\\(.)", r"\1", c.strip()) for c in re.split(r"(?<!\\)\|", line.strip("|"))]
             from_md[cells[0]] = (cells[1],) + tuple(map(int, cells[2:]))
         self.assertEqual(from_md, expected)
         text = self.loc_ok("--files").split("\n\n")[0].splitlines()
@@ -382,7 +401,7 @@ def choose_cases(counter, options):
     """quarvel-loc is --exe; quarvel-count, its twin, --count-exe, run the same way."""
     LocTree.loc = counter
     LocTree.count = Counter(os.path.abspath(options.count_exe), counter.command[0] if counter.wine else None)
-    return [DefaultsTest, FileListTest, FormatsTest, JobsTest, TwinTest, UsageTest]
+    return [DefaultsTest, HeldFileTest, FileListTest, FormatsTest, JobsTest, TwinTest, UsageTest]
 
 
 if __name__ == "__main__":
