@@ -10,12 +10,9 @@ import io
 import json
 import os
 import re
-import shutil
 import subprocess
-import tempfile
-import unittest
 
-from harness import Counter, main, total_line
+from harness import Counter, TreeTest, main, total_line
 
 TRY_HELP = b"Try 'quarvel-loc --help' for more information.\n"
 ROW = re.compile(r"^(.*?) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+)$")
@@ -28,27 +25,14 @@ DEEP_H = (b"// a header\nint f(void);\n", (1, 1, 0))
 OTHER_C = (b"int g;\n", (1, 0, 0))
 
 
-class LocTree(unittest.TestCase):
+class LocTree(TreeTest):
     """A tree and the two programs; paths in the tree are relative to self.root."""
 
     loc = None
     count = None
 
-    def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="quarvel-loc-")
-        self.addCleanup(shutil.rmtree, self.root)
-
-    def make(self, relative, content=b""):
-        path = os.path.join(self.root, relative)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(content)
-        return path
-
     def run_loc(self, *args, cwd=None, stdin=None):
-        command = self.loc.command + list(args)
-        done = subprocess.run(command, cwd=cwd or self.root, input=stdin, capture_output=True, timeout=300)
-        return done.returncode, done.stdout, self.loc.program_errors(done.stderr)
+        return self.loc.run(*args, cwd=cwd or self.root, stdin=stdin)
 
     def loc_ok(self, *args, **kwargs):
         code, out, err = self.run_loc(*args, **kwargs)
@@ -97,8 +81,8 @@ class DefaultsTest(LocTree):
     def setUp(self):
         super().setUp()
         self.make("tree/src/main.c", MAIN_C[0])
-        os.link(os.path.join(self.root, "tree/src/main.c"), os.path.join(self.root, "tree/src/same.c"))
-        os.symlink("main.c", os.path.join(self.root, "tree/src/linked.c"))
+        self.hard_link("tree/src/same.c", "tree/src/main.c")
+        self.link("tree/src/linked.c", "main.c")
         self.make("tree/src/util.py", UTIL_PY[0])
         self.make("tree/deep/er/x.h", DEEP_H[0])
         self.make("tree/.hidden/h.py", UTIL_PY[0])
@@ -118,8 +102,8 @@ class DefaultsTest(LocTree):
         # Links that lead out of the tree, to a file and to a folder.
         self.make("outside/far.c", OTHER_C[0])
         self.make("outside/lib/near.py", UTIL_PY[0])
-        os.symlink(os.path.join(self.root, "outside/far.c"), os.path.join(self.root, "tree/far.c"))
-        os.symlink(os.path.join(self.root, "outside/lib"), os.path.join(self.root, "tree/lib"))
+        self.link("tree/far.c", os.path.join(self.root, "outside/far.c"))
+        self.link("tree/lib", os.path.join(self.root, "outside/lib"))
         self.base = ["tree/src/main.c", "tree/src/util.py", "tree/deep/er/x.h", "tree/src/gen_kept.c"]
         if self.loc.wine:
             # Under Wine a link to a file is no reparse point: it is a file, and counts (see README).
@@ -157,7 +141,7 @@ class DefaultsTest(LocTree):
                 self.assertEqual(total, (len(files),) + tuple(sum(f[i] for f in files.values()) for i in range(1, 5)))
 
     def test_overlapping_paths_and_names_of_two_kinds_count_a_file_once(self):
-        os.link(os.path.join(self.root, "tree/src/util.py"), os.path.join(self.root, "tree/src/util.txt"))
+        self.hard_link("tree/src/util.txt", "tree/src/util.py")
         _, alone = text_table(self.loc_ok("tree/src"))
         for args in [["tree/src", "tree/src"], ["tree/src", "tree"], ["--unknown", "tree/src"], ["tree/src/util.py", "tree/src"]]:
             with self.subTest(args=args):
@@ -358,8 +342,8 @@ class JobsTest(LocTree):
             self.make("t/d%d/f%d.c" % (i % 7, i), MAIN_C[0] * (i % 5 + 1))
             self.make("t/d%d/g%d.py" % (i % 5, i), UTIL_PY[0] * (i % 3 + 1))
         for i in range(7):
-            os.symlink("../d%d" % ((i + 1) % 7), os.path.join(self.root, "t/d%d/next" % i))
-            os.link(os.path.join(self.root, "t/d%d/f%d.c" % (i, i)), os.path.join(self.root, "t/d%d/hard%d.c" % ((i + 3) % 7, i)))
+            self.link("t/d%d/next" % i, "../d%d" % ((i + 1) % 7))
+            self.hard_link("t/d%d/hard%d.c" % ((i + 3) % 7, i), "t/d%d/f%d.c" % (i, i))
         for args in [[], ["-L"], ["-L", "--files", "-o", "json"], ["--files"]]:
             with self.subTest(args=args):
                 outputs = {self.loc_ok(*jobs, *args, "t") for _ in range(3) for jobs in JOBS_CHOICES}
@@ -381,9 +365,8 @@ class TwinTest(LocTree):
         for extensions in ["c,h,py", "c", "py,h"]:
             with self.subTest(extensions=extensions):
                 _, total = text_table(self.loc_ok("--ext", extensions, "--no-ignore", "--hidden", "."))
-                done = subprocess.run(self.count.command + ["--ext", extensions, "-r", self.count.path(self.root)],
-                                      capture_output=True, timeout=300)
-                self.assertEqual((done.returncode, done.stdout), (0, total_line(total[1] + total[0])))
+                code, out, _ = self.count.run("--ext", extensions, "-r", self.count.path(self.root))
+                self.assertEqual((code, out), (0, total_line(total[1] + total[0])))
 
 
 class UsageTest(LocTree):
