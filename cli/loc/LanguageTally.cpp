@@ -84,7 +84,7 @@ void CLanguageTally::OnFileCounted(Kind kind, const CString& strPath, const CFil
     return;
   }
   if (!m_wants.m_bFiles) return;
-  CCountedFile file{strShown, pLanguage, CLineSums()};
+  CTalliedFile file{strShown, pLanguage, CLineSums()};
   file.m_sums.Add(measure.m_split);
   m_files.push_back(file);
 }

@@ -20,7 +20,7 @@ struct CLineSums {
   void Add(const CLineSums& other);
 };
 
-struct CCountedFile {
+struct CTalliedFile {
   CString m_strPath;  // as the user gave it
   const CLanguage* m_pLanguage;
   CLineSums m_sums;
@@ -66,7 +66,7 @@ class CLanguageTally : public CWalkObserver {
 
   // The languages found, in no order, and every file counted, in walk order.
   const std::vector<CLanguageSums, CAfxAllocator<CLanguageSums>>& Languages() const { return m_languages; }
-  const std::vector<CCountedFile, CAfxAllocator<CCountedFile>>& Files() const { return m_files; }
+  const std::vector<CTalliedFile, CAfxAllocator<CTalliedFile>>& Files() const { return m_files; }
 
  private:
   struct IdentityHash {
@@ -92,5 +92,5 @@ class CLanguageTally : public CWalkObserver {
                      CAfxAllocator<std::pair<const CFileIdentity, CString>>>
       m_met;  // each file counted, with the path it was first counted by when --verbose may name it
   std::vector<CLanguageSums, CAfxAllocator<CLanguageSums>> m_languages;
-  std::vector<CCountedFile, CAfxAllocator<CCountedFile>> m_files;
+  std::vector<CTalliedFile, CAfxAllocator<CTalliedFile>> m_files;
 };

@@ -7,7 +7,7 @@
 namespace {
 
 typedef std::vector<CLanguageSums, CAfxAllocator<CLanguageSums>> LanguageRows;
-typedef std::vector<CCountedFile, CAfxAllocator<CCountedFile>> FileRows;
+typedef std::vector<CTalliedFile, CAfxAllocator<CTalliedFile>> FileRows;
 
 const int NUMBER_WIDTH = 12;
 const PCXSTR COLUMNS[] = {_T("Files"), _T("Lines"), _T("Code"), _T("Comments"), _T("Blanks")};
@@ -43,7 +43,7 @@ LanguageRows SortedLanguages(const CLanguageTally& tally, CLocArgs::SortKey key)
 
 FileRows SortedFiles(const CLanguageTally& tally, CLocArgs::SortKey key) {
   FileRows rows(tally.Files().begin(), tally.Files().end());
-  std::stable_sort(rows.begin(), rows.end(), [key](const CCountedFile& a, const CCountedFile& b) {
+  std::stable_sort(rows.begin(), rows.end(), [key](const CTalliedFile& a, const CTalliedFile& b) {
     return ComesFirst(a.m_sums, a.m_strPath, b.m_sums, b.m_strPath, key);
   });
   return rows;
@@ -75,11 +75,11 @@ std::vector<CString> Digits(const std::vector<LONGLONG>& numbers) {
 
 CString TextFiles(const FileRows& files) {
   int nWidth = 10;
-  for (const CCountedFile& file : files) nWidth = std::max(nWidth, CString(file.m_pLanguage->m_pszName).GetLength() + 2);
+  for (const CTalliedFile& file : files) nWidth = std::max(nWidth, CString(file.m_pLanguage->m_pszName).GetLength() + 2);
   CString strText;
   for (int i = 1; i < 5; ++i) strText += PadLeft(COLUMNS[i], NUMBER_WIDTH);
   strText += _T("  ") + PadRight(_T("Language"), nWidth) + _T("Path\n");
-  for (const CCountedFile& file : files) {
+  for (const CTalliedFile& file : files) {
     std::vector<CString> cells = Digits(Numbers(file.m_sums));
     for (size_t i = 1; i < cells.size(); ++i) strText += PadLeft(cells[i], NUMBER_WIDTH);
     strText += _T("  ") + PadRight(file.m_pLanguage->m_pszName, nWidth) + file.m_strPath + _T("\n");
@@ -113,7 +113,7 @@ CString JsonReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles)
     CString strLanguage = _T("{\"language\":") + JsonString(row.m_pLanguage->m_pszName) + _T(",") + JsonSums(row.m_sums, TRUE);
     if (bFiles) {
       CString strCounted;
-      for (const CCountedFile& file : files) {
+      for (const CTalliedFile& file : files) {
         if (file.m_pLanguage != row.m_pLanguage) continue;
         strCounted += (strCounted.IsEmpty() ? _T("") : _T(",")) + CString(_T("{\"path\":")) + JsonString(file.m_strPath) +
                       _T(",") + JsonSums(file.m_sums, FALSE) + _T("}");
@@ -154,7 +154,7 @@ std::vector<CString> Cells(const CString& strFirst, const std::vector<CString>& 
 CString CsvReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles) {
   if (bFiles) {
     CString strCsv = CsvRow({_T("path"), _T("language"), _T("lines"), _T("code"), _T("comments"), _T("blanks")});
-    for (const CCountedFile& file : files) {
+    for (const CTalliedFile& file : files) {
       std::vector<CString> cells = Cells(file.m_strPath, {CString(file.m_pLanguage->m_pszName)});
       std::vector<CString> numbers = Digits(Numbers(file.m_sums));
       cells.insert(cells.end(), numbers.begin() + 1, numbers.end());
@@ -186,7 +186,7 @@ CString MarkdownReport(const LanguageRows& rows, const FileRows& files, BOOL bFi
   if (bFiles) {
     strMarkdown += MarkdownRow({_T("Path"), _T("Language"), _T("Lines"), _T("Code"), _T("Comments"), _T("Blanks")}) +
                    _T("|:---|:---|---:|---:|---:|---:|\n");
-    for (const CCountedFile& file : files) {
+    for (const CTalliedFile& file : files) {
       std::vector<CString> cells{MarkdownCell(file.m_strPath), MarkdownCell(file.m_pLanguage->m_pszName)};
       std::vector<CString> numbers = Digits(Numbers(file.m_sums));
       cells.insert(cells.end(), numbers.begin() + 1, numbers.end());

@@ -5,16 +5,14 @@ format is read back by its own parser and checked against the text table; quarve
 oracle of the line counts."""
 
 import csv
+import fcntl
 import io
 import json
 import os
 import re
-import shutil
 import subprocess
-import tempfile
-import unittest
 
-from harness import Counter, main, total_line
+from harness import Counter, TreeTest, main, total_line
 
 TRY_HELP = b"Try 'quarvel-loc --help' for more information.\n"
 ROW = re.compile(r"^(.*?) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+)$")
@@ -27,27 +25,14 @@ DEEP_H = (b"// a header\nint f(void);\n", (1, 1, 0))
 OTHER_C = (b"int g;\n", (1, 0, 0))
 
 
-class LocTree(unittest.TestCase):
+class LocTree(TreeTest):
     """A tree and the two programs; paths in the tree are relative to self.root."""
 
     loc = None
     count = None
 
-    def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="quarvel-loc-")
-        self.addCleanup(shutil.rmtree, self.root)
-
-    def make(self, relative, content=b""):
-        path = os.path.join(self.root, relative)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(content)
-        return path
-
     def run_loc(self, *args, cwd=None, stdin=None):
-        command = self.loc.command + list(args)
-        done = subprocess.run(command, cwd=cwd or self.root, input=stdin, capture_output=True, timeout=300)
-        return done.returncode, done.stdout, self.loc.program_errors(done.stderr)
+        return self.loc.run(*args, cwd=cwd or self.root, stdin=stdin)
 
     def loc_ok(self, *args, **kwargs):
         code, out, err = self.run_loc(*args, **kwargs)
@@ -96,8 +81,8 @@ class DefaultsTest(LocTree):
     def setUp(self):
         super().setUp()
         self.make("tree/src/main.c", MAIN_C[0])
-        os.link(os.path.join(self.root, "tree/src/main.c"), os.path.join(self.root, "tree/src/same.c"))
-        os.symlink("main.c", os.path.join(self.root, "tree/src/linked.c"))
+        self.hard_link("tree/src/same.c", "tree/src/main.c")
+        self.link("tree/src/linked.c", "main.c")
         self.make("tree/src/util.py", UTIL_PY[0])
         self.make("tree/deep/er/x.h", DEEP_H[0])
         self.make("tree/.hidden/h.py", UTIL_PY[0])
@@ -117,8 +102,8 @@ class DefaultsTest(LocTree):
         # Links that lead out of the tree, to a file and to a folder.
         self.make("outside/far.c", OTHER_C[0])
         self.make("outside/lib/near.py", UTIL_PY[0])
-        os.symlink(os.path.join(self.root, "outside/far.c"), os.path.join(self.root, "tree/far.c"))
-        os.symlink(os.path.join(self.root, "outside/lib"), os.path.join(self.root, "tree/lib"))
+        self.link("tree/far.c", os.path.join(self.root, "outside/far.c"))
+        self.link("tree/lib", os.path.join(self.root, "outside/lib"))
         self.base = ["tree/src/main.c", "tree/src/util.py", "tree/deep/er/x.h", "tree/src/gen_kept.c"]
         if self.loc.wine:
             # Under Wine a link to a file is no reparse point: it is a file, and counts (see README).
@@ -156,7 +141,7 @@ class DefaultsTest(LocTree):
                 self.assertEqual(total, (len(files),) + tuple(sum(f[i] for f in files.values()) for i in range(1, 5)))
 
     def test_overlapping_paths_and_names_of_two_kinds_count_a_file_once(self):
-        os.link(os.path.join(self.root, "tree/src/util.py"), os.path.join(self.root, "tree/src/util.txt"))
+        self.hard_link("tree/src/util.txt", "tree/src/util.py")
         _, alone = text_table(self.loc_ok("tree/src"))
         for args in [["tree/src", "tree/src"], ["tree/src", "tree"], ["--unknown", "tree/src"], ["tree/src/util.py", "tree/src"]]:
             with self.subTest(args=args):
@@ -202,6 +187,40 @@ class DefaultsTest(LocTree):
         files = self.counted_files("tree/src/util.py", "tree/deep", "tree/notes.txt")
         self.assertEqual(files, {"tree/src/util.py": ("Python", 6) + UTIL_PY[1],
                                  "tree/deep/er/x.h": ("C/C++ Header", 2) + DEEP_H[1]})
+
+
+class OutsideAWorkTreeTest(LocTree):
+    """Git reads no .gitignore outside a work tree, and neither does quarvel-loc (a source tarball
+    whose .gitignore holds "/*" still counts); .ignore files hold everywhere."""
+
+    def test_a_gitignore_holds_only_in_a_work_tree(self):
+        self.make("plain/.gitignore", b"*.c\n")
+        self.make("plain/a.c", OTHER_C[0])
+        self.make("plain/sub/.gitignore", b"*\n")
+        self.make("plain/sub/c.h", DEEP_H[0])
+        self.make("plain/.ignore", b"b.py\n")
+        self.make("plain/b.py", UTIL_PY[0])
+        self.assertEqual(set(self.counted_files("plain")), {"plain/a.c", "plain/sub/c.h"})
+        subprocess.run(["git", "init", "-q", os.path.join(self.root, "plain")], check=True)
+        self.assertEqual(set(self.counted_files("plain")), set())
+
+
+class HeldFileTest(LocTree):
+    """A file that a writer holds locked is passed over, and --verbose says why: the lock is no
+    property of the file, so the rest of the count goes on."""
+
+    def test_a_held_file_is_named_with_its_reason(self):
+        held = self.make("src/held.c", MAIN_C[0])
+        self.make("src/free.c", OTHER_C[0])
+        with open(held, "rb") as f:
+            fcntl.flock(f, fcntl.LOCK_EX)
+            for jobs in JOBS_CHOICES:
+                with self.subTest(jobs=jobs):
+                    code, out, err = self.run_loc(*jobs, "--verbose", "src")
+                    self.assertEqual((code, err.decode()), (0, "quarvel-loc: passed over %s: held by another program\n"
+                                                            % ("src" + self.shown("/held.c"))))
+                    self.assertEqual(text_table(out.decode())[1], (1, 1) + OTHER_C[1])
+            self.assertEqual(self.run_loc("src")[2], b"")
 
 
 class FileListTest(LocTree):
@@ -306,7 +325,7 @@ class FormatsTest(LocTree):
                 self.assertEqual(cells[-1], ["**%s**" % c for c in ["Total"] + [str(n) for n in total]])
 
     def test_files_in_each_format(self):
-        expected = self.counted_files()
+        expected = self.counted_files(raw=True)
         self.assertEqual(len(expected), 7)
         data = json.loads(self.loc_ok("--files", "-o", "json"))
         from_json = {f["path"]: (l["language"], f["lines"], f["code"], f["comments"], f["blanks"])
@@ -318,7 +337,7 @@ class FormatsTest(LocTree):
         md = self.loc_ok("--files", "-o", "markdown").split("\n\n")[0].splitlines()
         from_md = {}
         for line in md[2:]:
-            cells = [c.strip().replace("\\|", "|") for c in re.split(r"(?<!\\)\|", line.strip("|"))]
+            cells = [re.sub(r"\\(.)", r"\1", c.strip()) for c in re.split(r"(?<!\\)\|", line.strip("|"))]
             from_md[cells[0]] = (cells[1],) + tuple(map(int, cells[2:]))
         self.assertEqual(from_md, expected)
         text = self.loc_ok("--files").split("\n\n")[0].splitlines()
@@ -339,8 +358,8 @@ class JobsTest(LocTree):
             self.make("t/d%d/f%d.c" % (i % 7, i), MAIN_C[0] * (i % 5 + 1))
             self.make("t/d%d/g%d.py" % (i % 5, i), UTIL_PY[0] * (i % 3 + 1))
         for i in range(7):
-            os.symlink("../d%d" % ((i + 1) % 7), os.path.join(self.root, "t/d%d/next" % i))
-            os.link(os.path.join(self.root, "t/d%d/f%d.c" % (i, i)), os.path.join(self.root, "t/d%d/hard%d.c" % ((i + 3) % 7, i)))
+            self.link("t/d%d/next" % i, "../d%d" % ((i + 1) % 7))
+            self.hard_link("t/d%d/hard%d.c" % ((i + 3) % 7, i), "t/d%d/f%d.c" % (i, i))
         for args in [[], ["-L"], ["-L", "--files", "-o", "json"], ["--files"]]:
             with self.subTest(args=args):
                 outputs = {self.loc_ok(*jobs, *args, "t") for _ in range(3) for jobs in JOBS_CHOICES}
@@ -362,9 +381,8 @@ class TwinTest(LocTree):
         for extensions in ["c,h,py", "c", "py,h"]:
             with self.subTest(extensions=extensions):
                 _, total = text_table(self.loc_ok("--ext", extensions, "--no-ignore", "--hidden", "."))
-                done = subprocess.run(self.count.command + ["--ext", extensions, "-r", self.count.path(self.root)],
-                                      capture_output=True, timeout=300)
-                self.assertEqual((done.returncode, done.stdout), (0, total_line(total[1] + total[0])))
+                code, out, _ = self.count.run("--ext", extensions, "-r", self.count.path(self.root))
+                self.assertEqual((code, out), (0, total_line(total[1] + total[0])))
 
 
 class UsageTest(LocTree):
@@ -401,7 +419,9 @@ def choose_cases(counter, options):
     """quarvel-loc is --exe; quarvel-count, its twin, --count-exe, run the same way."""
     LocTree.loc = counter
     LocTree.count = Counter(os.path.abspath(options.count_exe), counter.command[0] if counter.wine else None)
-    return [DefaultsTest, FileListTest, FormatsTest, JobsTest, TwinTest, UsageTest]
+    # Windows has share modes, not locks: a POSIX lock keeps no Windows program out.
+    held = [] if counter.wine else [HeldFileTest]
+    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, JobsTest, TwinTest, UsageTest] + held
 
 
 if __name__ == "__main__":
