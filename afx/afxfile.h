@@ -47,7 +47,8 @@ long AfxFreeHandleCount();
 // TRUE where an open for reading keeps every other open out (Windows' share mode 0); on POSIX
 // readers share.
 BOOL AfxOpenExcludesReaders();
-// TRUE when an open's error code says that somebody else holds the file.
+// TRUE when an open's error code says that somebody else holds the file (Windows' share modes; on
+// POSIX a write lease, as a file server takes for a client that caches the file).
 BOOL AfxIsHeldByAnother(LONGLONG lOsError);
 // TRUE when an open's or a listing's error code says that the process ran out of handles: no
 // property of the file, so no reason to count it as one that cannot be opened.
@@ -94,7 +95,8 @@ class CStdioFile {
   // Opens a regular file for reading with no sharing. FALSE, raising nothing, when the path has
   // MAX_PATH characters or more (as given or in its absolute form), its volume does not answer, it
   // is no regular file (a folder, a FIFO, a device), it does not exist or may not be read, or
-  // another program holds it open (Windows) or locked for writing (POSIX, where readers share).
+  // another program holds it open (Windows; POSIX has no share modes, and advisory locks keep no
+  // reader out).
   // A failure's platform error code goes into pError's m_lOsError when it is given (0: refused
   // before the platform was asked).
   BOOL Open(PCXSTR pszFileName, UINT nOpenFlags, CFileException* pError = nullptr,

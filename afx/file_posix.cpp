@@ -5,7 +5,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +40,10 @@ int OpenRegular(const CString& strPath, const COpenHint* pHint) {
 
 BOOL AfxQueryVolume(const CString&) { return TRUE; }
 
+// POSIX has no share modes: every reader is let in, whatever advisory locks others hold, as every
+// other reader of the system lets them in. The look after the open is the one that must stay,
+// whatever the listing said: it refuses an entry swapped for a FIFO or a device after the listing
+// (or after the look before the open), before anything is read.
 AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint, LONGLONG* pOsError) {
   int fd = OpenRegular(strPath, pHint);
   if (fd < 0) {
@@ -49,10 +52,8 @@ AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint
   }
   struct stat st;
   int nLook = ::fstat(fd, &st);
-  // POSIX has no share modes. A shared lock lets every reader in, other counts and our own workers
-  // too, and keeps out only a writer that holds the file locked in the middle of an update.
-  if (nLook != 0 || !S_ISREG(st.st_mode)) NotRegular(nLook);
-  else if (::flock(fd, LOCK_SH | LOCK_NB) == 0) return fd;
+  if (nLook == 0 && S_ISREG(st.st_mode)) return fd;
+  NotRegular(nLook);
   *pOsError = errno;
   ::close(fd);
   return -1;

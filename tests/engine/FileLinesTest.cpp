@@ -64,6 +64,7 @@ TEST(FileLines, APathOfTheLimitOrLongerAddsNothing) {
   EXPECT_EQ(Count(ToCString(limit.filename())), 0);
 }
 
+#ifdef _WIN32
 TEST(FileLines, AFileThatAnotherProgramHoldsAddsNothingUntilItIsLetGo) {
   CTempTree tree;
   fs::path path = tree.AddFile("held.c", Lines(4));
@@ -73,9 +74,21 @@ TEST(FileLines, AFileThatAnotherProgramHoldsAddsNothingUntilItIsLetGo) {
   }
   EXPECT_EQ(Count(path), 5);
 }
+#else
+// An advisory lock says nothing of whether the data can be read: a file under another program's
+// lock, shared or exclusive, counts.
+TEST(FileLines, AnotherProgramsLockKeepsNoReaderOut) {
+  CTempTree tree;
+  fs::path path = tree.AddFile("locked.c", Lines(4));
+  for (CFileHeldOpen::LockKind kind : {CFileHeldOpen::SHARED, CFileHeldOpen::EXCLUSIVE}) {
+    CFileHeldOpen held(path, kind);
+    EXPECT_EQ(Count(path), 5) << (kind == CFileHeldOpen::SHARED ? "shared" : "exclusive");
+  }
+}
+#endif
 
 // Windows opens without sharing, so a file being counted cannot be opened again; on POSIX readers
-// share it (other counts, this one's own jobs), and only a writer's lock keeps them out.
+// share it (other counts, this one's own jobs).
 TEST(FileLines, AFileBeingCountedIsOpenedAgainOnlyWhereReadersShare) {
   CTempTree tree;
   fs::path path = tree.AddFile("busy.c", Lines(1));
@@ -92,19 +105,6 @@ TEST(FileLines, AFileBeingCountedIsOpenedAgainOnlyWhereReadersShare) {
   }
   EXPECT_EQ(Count(path), 2);
 }
-
-#ifndef _WIN32
-TEST(FileLines, AnotherReadersLockLetsTheFileInAWritersKeepsItOut) {
-  CTempTree tree;
-  fs::path path = tree.AddFile("locked.c", Lines(1));
-  {
-    CFileHeldOpen reader(path, CFileHeldOpen::SHARED);
-    EXPECT_EQ(Count(path), 2);
-  }
-  CFileHeldOpen writer(path, CFileHeldOpen::EXCLUSIVE);
-  EXPECT_EQ(Count(path), 0);
-}
-#endif
 
 #ifdef _WIN32
 TEST(FileLines, ADeviceAddsNothing) {

@@ -23,7 +23,8 @@ std::string ParallelOutcome(const ScanOptions& options, const CString& strPatter
 }
 
 // A file of 20,000 lines under 25 names, and one of 3 lines under 5 names that another program
-// holds: the held names add 0 however many jobs count, every other name its amount.
+// holds: on Windows the held names add 0 however many jobs count, every other name its amount; on
+// POSIX, where a lock keeps no reader out, every name counts.
 TEST(ParallelWalk, JobsNeverKeepEachOtherOutButAnotherProgramStillDoes) {
   CTempTree tree;
   fs::path big = tree.AddFile("big.c", Lines(20000));
@@ -32,7 +33,11 @@ TEST(ParallelWalk, JobsNeverKeepEachOtherOutButAnotherProgramStillDoes) {
   for (int i = 0; i < 4; ++i) fs::create_hard_link(held, tree.Path("sub/held" + std::to_string(i) + ".c"));
   tree.AddFile("sub/free.c", Lines(6));
   const std::string strAll = "total " + std::to_string(25 * 20001 + 5 * 4 + 7);
+#ifdef _WIN32
   const std::string strHeld = "total " + std::to_string(25 * 20001 + 7);
+#else
+  const std::string strHeld = strAll;
+#endif
   EXPECT_EQ(WalkOutcome(Options("c sub"), tree.Pattern()), strAll);
   for (int nJobs : {1, 2, 8}) {
     EXPECT_EQ(ParallelOutcome(Options("c sub"), tree.Pattern(), nJobs), strAll) << nJobs << " jobs";
