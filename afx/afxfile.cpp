@@ -105,6 +105,10 @@ BOOL CStdioFile::Open(PCXSTR pszFileName, UINT, CFileException* pError, const CO
   return TRUE;
 }
 
+void CStdioFile::ReadAhead() {
+  if (m_hFile != AFX_NO_FILE) AfxReadAhead(m_hFile);
+}
+
 BOOL CStdioFile::GetFileIndex(LONGLONG& nIndex) const {
   return m_hFile != AFX_NO_FILE && AfxGetHandleFileIndex(m_hFile, nIndex);
 }

@@ -105,6 +105,11 @@ class CStdioFile {
   // One read of up to nCount bytes, as AFX_READ_FN describes.
   long ReadChunk(void* pBuf, UINT nCount, LONGLONG* pOsError);
 
+  // Asks the system to start reading the whole file into its cache now, so that the reads that
+  // follow find it there: files hinted one after the other are read from the device together. A
+  // hint only: where the system has none, or declines it, the reads are the same.
+  void ReadAhead();
+
   // The index of the open file, as AfxGetPathFileIndex gives it; FALSE when it cannot be read.
   BOOL GetFileIndex(LONGLONG& nIndex) const;
 

@@ -13,3 +13,6 @@ BOOL AfxQueryVolume(const CString& strRoot);
 AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint, LONGLONG* pOsError);
 
 BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex);
+
+// The platform's hint to read an open file ahead into its cache; see CStdioFile::ReadAhead.
+void AfxReadAhead(AFX_FILE_HANDLE hFile);

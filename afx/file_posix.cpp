@@ -59,6 +59,11 @@ AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint
   return -1;
 }
 
+void AfxReadAhead(AFX_FILE_HANDLE hFile) {
+  // What it answers changes nothing: a declined hint leaves the reads as they would have been.
+  (void)::posix_fadvise(hFile, 0, 0, POSIX_FADV_WILLNEED);
+}
+
 BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex) {
   struct stat st;
   if (::fstat(hFile, &st) != 0) return FALSE;

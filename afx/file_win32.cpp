@@ -35,6 +35,9 @@ AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint*, LONG
   return hFile;
 }
 
+// Win32 has no hint for a file opened for plain reads: its cache reads ahead of sequential reads.
+void AfxReadAhead(AFX_FILE_HANDLE) {}
+
 BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex) {
   IO_STATUS_BLOCK status;
   LARGE_INTEGER index;

@@ -48,15 +48,17 @@ class CFolderLister {
   // Entries a chunk holds at most, so that a big folder is listed and measured by several workers.
   enum { CHUNK_ENTRIES = 512 };
 
-  // bEachFile: a step is kept for every file, for an observer that wants each one.
+  // bEachFile: a step is kept for every file, for an observer that wants each one. nFilesAtOnce:
+  // the files it may hold open at once (CHandleBudget::FilesPerWorker); idleWorkers: how many
+  // workers wait for work now, who could share a chunk's files.
   CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes, CFileLineCounter& counter,
-                BOOL bEachFile);
+                BOOL bEachFile, int nFilesAtOnce, const std::atomic<int>& idleWorkers);
 
   // Lists the node's next chunk; the first one enters the folder. A failure on the way ends the
   // folder's listing with a failure step, after the entries listed before it. Raises only when
   // memory runs out for the chunk itself.
   void List(CFolderNode& node, CChunkDraft& draft);
-  // Measures the draft's files that nobody has taken yet, one at a time, until none is left,
+  // Measures the draft's files that nobody has taken yet, a few at a time, until none is left,
   // through the node's listing, which must still be open. Raises nothing: a file's failure is
   // kept with it.
   void MeasureShare(CChunkDraft& draft);
@@ -67,7 +69,8 @@ class CFolderLister {
  private:
   BOOL Enter(CFolderNode& node);
   void AddEntry(CFolderNode& node, CChunkDraft& draft);
-  void MeasureFile(const CFolderNode& node, CChunkDraft::ListedFile& file);
+  size_t FilesToTake(size_t nLeft) const;
+  void MeasureFiles(const CFolderNode& node, CChunkDraft::ListedFile* pFiles, size_t nFiles);
   void FinishFile(CChunkDraft::ListedFile& file, CChunk& chunk);
   static void KeepFailure(CChunkStep& step, CException* e, const CString& strWhere, LONGLONG lListError);
 
@@ -76,4 +79,6 @@ class CFolderLister {
   CVolumeAnswers& m_volumes;
   CFileLineCounter& m_counter;
   BOOL m_bEachFile;
+  const size_t m_nFilesAtOnce;
+  const std::atomic<int>& m_idleWorkers;
 };

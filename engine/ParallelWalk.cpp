@@ -132,7 +132,8 @@ void CParallelCount::Break(CException* e) {
 // A worker lists chunks and measures their files, and when there is nothing to list, helps
 // measure the files of a chunk another worker listed.
 void CParallelCount::Work(int iWorker, CFileLineCounter& counter) {
-  CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_bEachFile);
+  CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_bEachFile, m_budget.FilesPerWorker(),
+                       m_scheduler.IdleWorkers());
   while (CWalkTask task = m_scheduler.Take(iWorker)) {
     if (task.m_pDraft != nullptr) Share(lister, *task.m_pDraft);
     else ListChunk(iWorker, lister, *task.m_pNode);
