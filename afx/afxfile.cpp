@@ -109,6 +109,8 @@ void CStdioFile::ReadAhead() {
   if (m_hFile != AFX_NO_FILE) AfxReadAhead(m_hFile);
 }
 
+BOOL CStdioFile::IsInCache() const { return m_hFile == AFX_NO_FILE || AfxIsInCache(m_hFile); }
+
 BOOL CStdioFile::GetFileIndex(LONGLONG& nIndex) const {
   return m_hFile != AFX_NO_FILE && AfxGetHandleFileIndex(m_hFile, nIndex);
 }

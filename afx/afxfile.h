@@ -109,6 +109,9 @@ class CStdioFile {
   // follow find it there: files hinted one after the other are read from the device together. A
   // hint only: where the system has none, or declines it, the reads are the same.
   void ReadAhead();
+  // FALSE when the file's first byte is not in the system's cache, so that a read would wait for
+  // the device (a cold cache); TRUE when it is, or where the platform cannot tell.
+  BOOL IsInCache() const;
 
   // The index of the open file, as AfxGetPathFileIndex gives it; FALSE when it cannot be read.
   BOOL GetFileIndex(LONGLONG& nIndex) const;

@@ -16,3 +16,5 @@ BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex);
 
 // The platform's hint to read an open file ahead into its cache; see CStdioFile::ReadAhead.
 void AfxReadAhead(AFX_FILE_HANDLE hFile);
+// Whether a read of the file's first byte would be served from the cache; see CStdioFile::IsInCache.
+BOOL AfxIsInCache(AFX_FILE_HANDLE hFile);

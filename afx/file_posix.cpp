@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -62,6 +63,14 @@ AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint
 void AfxReadAhead(AFX_FILE_HANDLE hFile) {
   // What it answers changes nothing: a declined hint leaves the reads as they would have been.
   (void)::posix_fadvise(hFile, 0, 0, POSIX_FADV_WILLNEED);
+}
+
+BOOL AfxIsInCache(AFX_FILE_HANDLE hFile) {
+  // A read that may not wait: from the cache, or EAGAIN. It reads at an offset, so the file's own
+  // position stays; a file system that cannot read so answers otherwise, and is taken as cached.
+  char ch;
+  iovec piece = {&ch, 1};
+  return ::preadv2(hFile, &piece, 1, 0, RWF_NOWAIT) >= 0 || errno != EAGAIN;
 }
 
 BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex) {

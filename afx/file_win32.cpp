@@ -38,6 +38,9 @@ AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint*, LONG
 // Win32 has no hint for a file opened for plain reads: its cache reads ahead of sequential reads.
 void AfxReadAhead(AFX_FILE_HANDLE) {}
 
+// Win32 cannot tell without reading.
+BOOL AfxIsInCache(AFX_FILE_HANDLE) { return TRUE; }
+
 BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex) {
   IO_STATUS_BLOCK status;
   LARGE_INTEGER index;

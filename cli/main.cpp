@@ -14,6 +14,7 @@
 #include "afxexcept.h"
 #include "afxpath.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,12 @@ int Print(const CString& strText, int nExitCode) {
 
 int JobsWanted(const CCountArgs& parsed) {
   return parsed.m_nJobs > 0 ? parsed.m_nJobs : CWorkerThreads::ProcessorsAvailable();
+}
+
+// By default a count that finds its files on the device rather than in the cache grows to more
+// jobs than processors, as its threads wait more than they count; jobs asked for are what runs.
+int SpareJobs(const CCountArgs& parsed, int nJobs) {
+  return parsed.m_nJobs > 0 ? 0 : std::max(0, static_cast<int>(COLD_CACHE_JOBS) - nJobs);
 }
 
 // The folders as absolute paths, the way the dialog's folder browser hands them over; FALSE, told
@@ -93,7 +100,8 @@ void CountFolder(const CCountArgs& parsed, const CString& strFolder, FolderCount
   if (nJobs == 1) {
     CountTree(parsed.m_request, strPattern, count.m_result, pObserver);
   } else {
-    int nRan = CountTreeInParallel(parsed.m_request, strPattern, nJobs, count.m_result, pObserver);
+    int nRan = CountTreeInParallel(parsed.m_request, strPattern, nJobs, count.m_result, pObserver,
+                                   SpareJobs(parsed, nJobs));
     TellJobsRan(nRan, nJobs, bJobsTold);
   }
 }

@@ -18,10 +18,10 @@ struct COpenedFile {
 
 CFolderLister::CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes,
                              CFileLineCounter& counter, BOOL bEachFile, int nFilesAtOnce,
-                             const std::atomic<int>& idleWorkers)
+                             const std::atomic<int>& idleWorkers, CSpareWorkers& spares)
     : m_rules(rules), m_opens(opens), m_volumes(volumes), m_counter(counter), m_bEachFile(bEachFile),
       m_nFilesAtOnce(static_cast<size_t>(std::max(1, std::min<int>(nFilesAtOnce, CHandleBudget::MOST_FILES_PER_WORKER)))),
-      m_idleWorkers(idleWorkers) {}
+      m_idleWorkers(idleWorkers), m_spares(spares) {}
 
 void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
   draft.m_pChunk.reset(new (std::nothrow) CChunk);
@@ -120,16 +120,23 @@ size_t CFolderLister::FilesToTake(size_t nLeft) const {
 
 // Opens the files and asks for each to be read ahead, then measures them in turn: on a cold cache
 // their reads are in flight together instead of one after the other, and only the handles and
-// the system's cache hold them, no buffer of ours.
+// the system's cache hold them, no buffer of ours. The first file of each batch tells the spare
+// workers whether it was in the cache.
 void CFolderLister::MeasureFiles(const CFolderNode& node, CChunkDraft::ListedFile* pFiles, size_t nFiles) {
   COpenedFile opened[CHandleBudget::MOST_FILES_PER_WORKER];
+  BOOL bLooked = !m_spares.Waiting();
   for (size_t i = 0; i < nFiles; ++i) {
     try {
       COpenHint hint = pFiles[i].m_entry.Hint(node.m_finder, &m_volumes);
       LONGLONG lOsError = 0;
       opened[i].m_bOpen = m_opens.Open(opened[i].m_file, pFiles[i].m_strPath, hint, opened[i].m_hold, &lOsError);
-      if (opened[i].m_bOpen && nFiles > 1) opened[i].m_file.ReadAhead();
-      if (!opened[i].m_bOpen) CFileLineCounter::RaiseIfOutOfHandles(lOsError, pFiles[i].m_strPath);
+      if (!opened[i].m_bOpen) {
+        CFileLineCounter::RaiseIfOutOfHandles(lOsError, pFiles[i].m_strPath);
+        continue;
+      }
+      if (nFiles > 1) opened[i].m_file.ReadAhead();
+      if (!bLooked && !opened[i].m_file.IsInCache()) m_spares.Missed();
+      bLooked = TRUE;
     } catch (CException* e) {
       pFiles[i].m_pError = e;
     }

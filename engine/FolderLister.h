@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FileLines.h"
+#include "SpareWorkers.h"
 #include "WalkTree.h"
 #include "WorkerOpens.h"
 
@@ -50,9 +51,10 @@ class CFolderLister {
 
   // bEachFile: a step is kept for every file, for an observer that wants each one. nFilesAtOnce:
   // the files it may hold open at once (CHandleBudget::FilesPerWorker); idleWorkers: how many
-  // workers wait for work now, who could share a chunk's files.
+  // workers wait for work now, who could share a chunk's files; spares: told of files found
+  // outside the cache.
   CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes, CFileLineCounter& counter,
-                BOOL bEachFile, int nFilesAtOnce, const std::atomic<int>& idleWorkers);
+                BOOL bEachFile, int nFilesAtOnce, const std::atomic<int>& idleWorkers, CSpareWorkers& spares);
 
   // Lists the node's next chunk; the first one enters the folder. A failure on the way ends the
   // folder's listing with a failure step, after the entries listed before it. Raises only when
@@ -81,4 +83,5 @@ class CFolderLister {
   BOOL m_bEachFile;
   const size_t m_nFilesAtOnce;
   const std::atomic<int>& m_idleWorkers;
+  CSpareWorkers& m_spares;
 };
