@@ -5,17 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// A file of a batch, held open from its open until the batch is measured.
-struct COpenedFile {
-  CWorkerOpens::CHold m_hold;  // before the file, so that the file has closed when it lets go
-  CStdioFile m_file;
-  BOOL m_bOpen = FALSE;
-};
-
-}  // namespace
-
 CFolderLister::CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes,
                              CFileLineCounter& counter, BOOL bEachFile, int nFilesAtOnce,
                              const std::atomic<int>& idleWorkers, CSpareWorkers& spares)
@@ -118,29 +107,25 @@ size_t CFolderLister::FilesToTake(size_t nLeft) const {
   return std::max<size_t>(1, std::min(m_nFilesAtOnce, nLeft / nSharers));
 }
 
-// Opens the files and asks for each to be read ahead, then measures them in turn: on a cold cache
-// their reads are in flight together instead of one after the other, and only the handles and
-// the system's cache hold them, no buffer of ours. The first file of each batch tells the spare
-// workers whether it was in the cache.
+// Opens the files, then measures them in turn. When the first is not in the cache, each is asked
+// to be read ahead first: on a cold cache their reads are in flight together instead of one after
+// the other, and only the handles and the system's cache hold them, no buffer of ours. In a warm
+// cache the files are not asked.
 void CFolderLister::MeasureFiles(const CFolderNode& node, CChunkDraft::ListedFile* pFiles, size_t nFiles) {
   COpenedFile opened[CHandleBudget::MOST_FILES_PER_WORKER];
-  BOOL bLooked = !m_spares.Waiting();
+  COpenedFile* pFirst = nullptr;
   for (size_t i = 0; i < nFiles; ++i) {
     try {
       COpenHint hint = pFiles[i].m_entry.Hint(node.m_finder, &m_volumes);
       LONGLONG lOsError = 0;
       opened[i].m_bOpen = m_opens.Open(opened[i].m_file, pFiles[i].m_strPath, hint, opened[i].m_hold, &lOsError);
-      if (!opened[i].m_bOpen) {
-        CFileLineCounter::RaiseIfOutOfHandles(lOsError, pFiles[i].m_strPath);
-        continue;
-      }
-      if (nFiles > 1) opened[i].m_file.ReadAhead();
-      if (!bLooked && !opened[i].m_file.IsInCache()) m_spares.Missed();
-      bLooked = TRUE;
+      if (!opened[i].m_bOpen) CFileLineCounter::RaiseIfOutOfHandles(lOsError, pFiles[i].m_strPath);
+      else if (pFirst == nullptr) pFirst = &opened[i];
     } catch (CException* e) {
       pFiles[i].m_pError = e;
     }
   }
+  if (pFirst != nullptr && !pFirst->m_file.IsInCache()) ReadAhead(opened, nFiles);
   for (size_t i = 0; i < nFiles; ++i) {
     if (!opened[i].m_bOpen) continue;
     try {
@@ -148,6 +133,14 @@ void CFolderLister::MeasureFiles(const CFolderNode& node, CChunkDraft::ListedFil
     } catch (CException* e) {
       pFiles[i].m_pError = e;
     }
+  }
+}
+
+void CFolderLister::ReadAhead(COpenedFile* pOpened, size_t nFiles) {
+  if (m_spares.Waiting()) m_spares.Missed();
+  if (nFiles == 1) return;  // read at once
+  for (size_t i = 0; i < nFiles; ++i) {
+    if (pOpened[i].m_bOpen) pOpened[i].m_file.ReadAhead();
   }
 }
 

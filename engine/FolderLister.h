@@ -69,10 +69,19 @@ class CFolderLister {
   void Finish(CChunkDraft& draft);
 
  private:
+  // A file of a batch, held open from its open until the batch is measured.
+  struct COpenedFile {
+    CWorkerOpens::CHold m_hold;  // before the file, so that the file has closed when it lets go
+    CStdioFile m_file;
+    BOOL m_bOpen = FALSE;
+  };
+
   BOOL Enter(CFolderNode& node);
   void AddEntry(CFolderNode& node, CChunkDraft& draft);
   size_t FilesToTake(size_t nLeft) const;
   void MeasureFiles(const CFolderNode& node, CChunkDraft::ListedFile* pFiles, size_t nFiles);
+  // The batch's first file was not in the cache: the cache is cold.
+  void ReadAhead(COpenedFile* pOpened, size_t nFiles);
   void FinishFile(CChunkDraft::ListedFile& file, CChunk& chunk);
   static void KeepFailure(CChunkStep& step, CException* e, const CString& strWhere, LONGLONG lListError);
 
