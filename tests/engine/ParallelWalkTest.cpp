@@ -2,6 +2,7 @@
 // and the bound on the work its workers run ahead of the merge.
 #include "FolderLister.h"
 #include "OtherProcess.h"
+#include "PageCache.h"
 #include "ParallelWalk.h"
 #include "TempTree.h"
 #include "WalkScheduler.h"
@@ -10,6 +11,10 @@
 
 #include <chrono>
 #include <thread>
+
+#ifndef _WIN32
+#include <dirent.h>
+#endif
 
 namespace {
 
@@ -86,5 +91,54 @@ TEST(ParallelWalk, WorkersRunNoFurtherAheadOfTheMergeThanTheBound) {
   EXPECT_GE(observer.m_nMeasuredAfterStall, 0);
   EXPECT_LE(observer.m_nMeasuredAfterStall, nMost);
 }
+
+#ifndef _WIN32
+// The threads of this process now, sanitizers' own among them.
+int ThreadsNow() {
+  int nThreads = 0;
+  if (DIR* pDir = ::opendir("/proc/self/task")) {
+    while (const dirent* pEntry = ::readdir(pDir)) nThreads += pEntry->d_name[0] != '.';
+    ::closedir(pDir);
+  }
+  return nThreads;
+}
+
+// Every file told, in order, and the most threads seen while the count went on.
+class CThreadCountingObserver : public CWalkObserver {
+ public:
+  BOOL WantsEachFile() const override { return TRUE; }
+  void OnFileCounted(Kind, const CString& strPath, const CFileMeasure& measure) override {
+    m_told += std::to_string(measure.m_nAmount) + " " + Narrow(strPath) + "\n";
+  }
+  void OnProgress(LONGLONG, LONGLONG) override { m_nMostThreads = std::max(m_nMostThreads, ThreadsNow()); }
+  std::string m_told;
+  int m_nMostThreads = 0;
+};
+
+// The spare workers start once files are seen to come from the device, not the cache, and the
+// count tells the same files in the same order as the one-thread walk; on a warm cache they never
+// start.
+TEST(ParallelWalk, SpareWorkersStartOnAColdCacheAndCountTheSame) {
+  CTempTree tree;
+  for (int d = 0; d < 40; ++d) {
+    for (int f = 0; f < 30; ++f) tree.AddFile("d" + std::to_string(d) + "/f" + std::to_string(f) + ".c", Lines(d + f));
+  }
+  CCountRequest request(Options("c sub"));
+  CThreadCountingObserver one;
+  CCountResult oneResult;
+  CountTree(request, tree.Pattern(), oneResult, &one);
+  const int nJobs = 2, nSpares = 6, nBefore = ThreadsNow();
+  for (BOOL bCold : {TRUE, FALSE}) {
+    if (bCold) DropTreeFromCache(tree.Path(""));
+    CThreadCountingObserver observer;
+    CCountResult result;
+    EXPECT_EQ(CountTreeInParallel(request, tree.Pattern(), nJobs, result, &observer, nSpares), nJobs);
+    EXPECT_EQ(result.m_sums.Total(), oneResult.m_sums.Total()) << (bCold ? "cold" : "warm");
+    EXPECT_EQ(observer.m_told, one.m_told) << (bCold ? "cold" : "warm");
+    if (bCold) EXPECT_GE(observer.m_nMostThreads, nBefore + nJobs + nSpares);
+    else EXPECT_LE(observer.m_nMostThreads, nBefore + nJobs);
+  }
+}
+#endif
 
 }  // namespace
