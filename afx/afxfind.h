@@ -44,5 +44,6 @@ struct CFileFind::Listing {
   DIR* m_pDir = nullptr;
   CNativePath m_folder;  // the listed folder, ending in '/', to look behind links
   CNativePath m_mask;    // the pattern's last part; "*.*" takes every entry
+  BOOL m_bEveryEntry = FALSE;  // the mask takes every name
 #endif
 };
