@@ -188,3 +188,5 @@ CNativePath AfxPathToNative(const CString& strPath) {
   }
   return bytes;
 }
+
+CUtf8 AfxToUtf8(const CString& str) { return AfxPathToNative(str); }

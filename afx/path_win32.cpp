@@ -1,5 +1,7 @@
 #include "afxpath.h"
 
+#include <windows.h>
+
 BOOL AfxIsPathSeparator(XCHAR ch) { return ch == L'\\' || ch == L'/'; }
 
 int AfxDriveLength(const CString& strFull) {
@@ -15,4 +17,13 @@ BOOL AfxFullPath(const CString& strPath, CString& strFull) {
   if (nLength == 0 || nLength >= nSize) return FALSE;
   strFull = CString(buffer.c_str(), static_cast<int>(nLength));
   return TRUE;
+}
+
+CUtf8 AfxToUtf8(const CString& str) {
+  CUtf8 bytes;
+  if (str.IsEmpty()) return bytes;
+  int nBytes = ::WideCharToMultiByte(CP_UTF8, 0, str.GetString(), str.GetLength(), nullptr, 0, nullptr, nullptr);
+  bytes.resize(static_cast<size_t>(nBytes));
+  ::WideCharToMultiByte(CP_UTF8, 0, str.GetString(), str.GetLength(), &bytes[0], nBytes, nullptr, nullptr);
+  return bytes;
 }

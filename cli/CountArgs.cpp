@@ -1,8 +1,6 @@
 #include "CountArgs.h"
 
-#include "Kinds.h"
-#include "Languages.h"
-#include "PathPattern.h"
+#include "QuarvelEngine.h"
 
 namespace {
 
@@ -232,26 +230,16 @@ BOOL CCountArgs::TakeExtension(const CString& strName) {
 // A pattern with a separator anywhere is a path from FOLDER, by git's rules; one without is a name.
 BOOL CCountArgs::TakeExclusion(const CString& strPattern) {
   if (strPattern.IsEmpty()) return Fail(_T("--exclude needs a pattern"));
-  if (!IsPathPattern(strPattern)) {
-    m_exclusion.AddWildcard(strPattern);
-    return TRUE;
-  }
   CString strMistake;
-  CPathPattern pattern;
-  if (!ParseExcludePattern(strPattern, pattern, strMistake)) return Fail(_T("--exclude ") + strPattern + _T(": ") + strMistake);
-  m_exclusion.AddPathPattern(pattern);
-  m_pathExclusions.push_back(strPattern);
+  if (!m_exclusion.Add(strPattern, strMistake)) return Fail(_T("--exclude ") + strPattern + _T(": ") + strMistake);
   return TRUE;
 }
 
 BOOL CCountArgs::CheckExclusionsAgainst(const CString& strFolder) {
-  for (const CString& strPattern : m_pathExclusions) {
-    if (ExcludeNamesFolderPath(strPattern, strFolder)) {
-      return Fail(_T("--exclude ") + strPattern + _T(": a path from FOLDER is wanted, not the absolute path of ") +
-                  strFolder + _T(" (a leading '/' means FOLDER itself)"));
-    }
-  }
-  return TRUE;
+  CString strPattern = m_exclusion.PatternNamingFolder(strFolder);
+  if (strPattern.IsEmpty()) return TRUE;
+  return Fail(_T("--exclude ") + strPattern + _T(": a path from FOLDER is wanted, not the absolute path of ") + strFolder +
+              _T(" (a leading '/' means FOLDER itself)"));
 }
 
 BOOL CCountArgs::TakeJobs(const CString& strCount) {

@@ -7,10 +7,8 @@ import re
 import shutil
 import subprocess
 import tempfile
-import unittest
 
-# The program is run, and its trees made, as in the other command-line tests; so is main.
-from cli_test import TRY_HELP, TreeTest, main
+from harness import TRY_HELP, TreeTest, main
 
 JOBS_CHOICES = [["--jobs", "1"], []]
 
@@ -27,9 +25,6 @@ def git(*args, cwd, stdin=b""):
 
 class IgnoreTreeTest(TreeTest):
     """The command-line tests' trees, and what git and a walk that follows links see in them."""
-
-    def hard_link(self, relative, existing):
-        os.link(os.path.join(self.root, existing), os.path.join(self.root, relative))
 
     def walked(self, folder):
         """What a walk that follows links sees below the folder, as (relative path, is a folder), in
@@ -234,4 +229,4 @@ class ExcludePathTest(IgnoreTreeTest):
 
 
 if __name__ == "__main__":
-    main()
+    main(lambda counter, options: [GitignoreTest, ExcludePathTest])

@@ -1,4 +1,9 @@
-#include "PathPattern.h"
+#include "CountOutcome.h"
+#include "ExcludePattern.h"
+#include "IgnoreFile.h"
+#include "WorkTree.h"
+#include "afxgitpath.h"
+#include "afxfile.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -201,7 +206,8 @@ TEST(LoadIgnoreFileTest, ReadsAFileAndTellsWhenThereIsNone) {
   CIgnoreRules rules(nullptr, _T(""));
   EXPECT_FALSE(LoadIgnoreFile(rules, tree.Folder("missing/.gitignore")));
   EXPECT_FALSE(LoadIgnoreFile(rules, tree.Folder("folder/.gitignore")));
-  EXPECT_TRUE(rules.IsEmpty());
+  EXPECT_EQ(Verdicts(rules, {{"a.o", FALSE}, {"keep.o", FALSE}, {"folder", TRUE}}),
+            "a.o=NOT_MATCHED keep.o=NOT_MATCHED folder=NOT_MATCHED ");  // nothing added
   EXPECT_TRUE(LoadIgnoreFile(rules, tree.Folder(".gitignore")));
   EXPECT_EQ(Verdicts(rules, {{"a.o", FALSE}, {"keep.o", FALSE}}), "a.o=IGNORED keep.o=KEPT ");
 }
@@ -411,13 +417,13 @@ TEST(PathPatternKindTest, ASeparatorAnywhereMakesAPath) {
 }
 
 TEST(GitFolderNameTest, OnlyGitsOwnFolder) {
-  EXPECT_TRUE(IsGitFolderName(_T(".git")));
-  EXPECT_FALSE(IsGitFolderName(_T(".gitignore")));
-  EXPECT_FALSE(IsGitFolderName(_T("git")));
+  EXPECT_TRUE(AfxIsGitFolderName(_T(".git")));
+  EXPECT_FALSE(AfxIsGitFolderName(_T(".gitignore")));
+  EXPECT_FALSE(AfxIsGitFolderName(_T("git")));
 #ifdef _WIN32
-  EXPECT_TRUE(IsGitFolderName(_T(".GIT")));  // one name there, whatever its case
+  EXPECT_TRUE(AfxIsGitFolderName(_T(".GIT")));  // one name there, whatever its case
 #else
-  EXPECT_FALSE(IsGitFolderName(_T(".GIT")));
+  EXPECT_FALSE(AfxIsGitFolderName(_T(".GIT")));
 #endif
 }
 

@@ -1,7 +1,7 @@
 // What the walk tells its observer, and what it passes over, the same for the one-thread walk and
 // for the parallel walk with any number of jobs.
-#include "FolderWalk.h"
-#include "ParallelWalk.h"
+#include "CountOutcome.h"
+#include "QuarvelEngine.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +53,11 @@ std::string ToldByEveryWalk(const CCountRequest& request, const CString& strPatt
   return told;
 }
 
+void AddWildcard(CExclusion& exclusion, PCXSTR pszWildcard) {
+  CString strMistake;
+  ASSERT_TRUE(exclusion.Add(pszWildcard, strMistake)) << Narrow(strMistake);
+}
+
 std::string ToldByEveryWalk(const ScanOptions& options, const CString& strPattern, const CExclusion* pExclusion = nullptr) {
   CCountRequest request(options);
   request.m_pExclusion = pExclusion;
@@ -91,8 +96,8 @@ TEST(WalkContract, ExcludedNamesAreNeitherCountedNorEntered) {
   tree.AddFile("keep/skip.c", Lines(15)); // 16
   tree.AddFile("keep/d.c", Lines(31));    // 32
   CExclusion exclusion;
-  exclusion.AddWildcard(_T("skip*"));
-  exclusion.AddWildcard(_T("b.?"));
+  AddWildcard(exclusion, _T("skip*"));
+  AddWildcard(exclusion, _T("b.?"));
   EXPECT_TRUE(EndsWith(ToldByEveryWalk(Options("c sub"), tree.Pattern(), &exclusion), "total 34"));
   CExclusion none;
   EXPECT_TRUE(EndsWith(ToldByEveryWalk(Options("c sub"), tree.Pattern(), &none), "total 62"));
@@ -101,7 +106,7 @@ TEST(WalkContract, ExcludedNamesAreNeitherCountedNorEntered) {
 TEST(WalkContract, ExclusionLeavesTheEmptyPassOfAListingThatDidNotStart) {
   CTempTree tree;
   CExclusion everything;
-  everything.AddWildcard(_T("*"));
+  AddWildcard(everything, _T("*"));
   EXPECT_EQ(ToldByEveryWalk(Options("all"), tree.Pattern("missing"), &everything),
             "stopped at " + Narrow(tree.Folder("missing")) + "\nCInvalidArgException");
 }

@@ -1,0 +1,148 @@
+#include "FolderLister.h"
+
+#include "HandleBudget.h"
+#include "afxexcept.h"
+
+#include <algorithm>
+
+CFolderLister::CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes,
+                             CFileLineCounter& counter, BOOL bEachFile, int nFilesAtOnce,
+                             const std::atomic<int>& idleWorkers, CSpareWorkers& spares)
+    : m_rules(rules), m_opens(opens), m_volumes(volumes), m_counter(counter), m_bEachFile(bEachFile),
+      m_nFilesAtOnce(static_cast<size_t>(std::max(1, std::min<int>(nFilesAtOnce, CHandleBudget::MOST_FILES_PER_WORKER)))),
+      m_idleWorkers(idleWorkers), m_spares(spares) {}
+
+void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
+  draft.m_pChunk.reset(new (std::nothrow) CChunk);
+  if (!draft.m_pChunk) AfxThrowMemoryException();
+  CChunk& chunk = *draft.m_pChunk;
+  chunk.m_nIndex = node.m_nChunksListed++;
+  try {
+    if (!node.m_bStarted && !Enter(node)) {
+      chunk.m_bLast = TRUE;
+      return;
+    }
+    BOOL bMore = TRUE;
+    for (int i = 0; bMore && i < CHUNK_ENTRIES; ++i) {
+      bMore = node.m_finder.FindNextFile();
+      AddEntry(node, draft);
+    }
+    chunk.m_bLast = !bMore;
+  } catch (CException* e) {
+    CExceptionPtr pError(e);
+    // The folder's pass ends here, as the one-thread walk's would.
+    chunk.m_bLast = TRUE;
+    chunk.m_steps.emplace_back();
+    KeepFailure(chunk.m_steps.back(), std::move(pError), AfxWithoutClosingSeparator(node.m_strFolder), node.m_lListError);
+  }
+}
+
+// FALSE when EnterFolder keeps out of the folder. Raises what starting the listing raises.
+BOOL CFolderLister::Enter(CFolderNode& node) {
+  node.m_bStarted = TRUE;
+  node.m_nHandleUsers = 1;  // the listing itself, until it ends
+  return EnterFolder(m_rules, node, &m_opens);
+}
+
+// The current entry, as the one-thread walk takes it: measured when the filter counts it, then
+// walked when it is a subfolder.
+void CFolderLister::AddEntry(CFolderNode& node, CChunkDraft& draft) {
+  const CFileFind& finder = node.m_finder;
+  if (m_rules.IsPassedOver(finder, node.m_place)) return;
+  ChunkSteps& steps = draft.m_pChunk->m_steps;
+  Kind kind = m_rules.CountedKind(finder);
+  if (kind != KIND_NONE) {
+    CChunkDraft::ListedFile file{kind, finder.GetFilePath(), CListedEntry(), steps.size(), CFileMeasure(), CExceptionPtr()};
+    file.m_entry.Keep(finder);
+    if (m_bEachFile) steps.emplace_back();
+    draft.m_files.push_back(std::move(file));
+  }
+  if (m_rules.IsWalkedSubfolder(finder)) {
+    CString strFolder = finder.GetFilePath();
+    std::unique_ptr<CFolderNode> pFolder(new (std::nothrow) CFolderNode(
+        &node, strFolder, MakeSearchPattern(strFolder), m_rules.RelativeOf(node.m_place, finder.GetFileName())));
+    if (!pFolder) AfxThrowMemoryException();
+    draft.m_folders.reserve(draft.m_folders.size() + 1);
+    steps.emplace_back();
+    draft.m_folders.push_back(pFolder.get());
+    steps.back().m_pFolder = std::move(pFolder);
+  }
+}
+
+void CFolderLister::MeasureShare(CChunkDraft& draft) {
+  size_t nFiles = draft.m_files.size();
+  for (;;) {
+    size_t nTake = FilesToTake(nFiles - std::min(nFiles, draft.m_nNextFile.load()));
+    size_t iFirst = draft.m_nNextFile.fetch_add(nTake);
+    if (iFirst >= nFiles) return;
+    MeasureFiles(draft.m_node, &draft.m_files[iFirst], std::min(nTake, nFiles - iFirst));
+  }
+}
+
+// As many files as it may hold open, but no more than its share of those left among the workers
+// idle now and itself, so that a chunk of a few big files is still read on as many threads.
+size_t CFolderLister::FilesToTake(size_t nLeft) const {
+  size_t nSharers = static_cast<size_t>(std::max(0, m_idleWorkers.load(std::memory_order_relaxed))) + 1;
+  return std::max<size_t>(1, std::min(m_nFilesAtOnce, nLeft / nSharers));
+}
+
+// Opens the files, then measures them in turn. When the first is not in the cache, each is asked
+// to be read ahead first: on a cold cache their reads are in flight together instead of one after
+// the other, and only the handles and the system's cache hold them, no buffer of ours. In a warm
+// cache the files are not asked.
+void CFolderLister::MeasureFiles(const CFolderNode& node, CChunkDraft::ListedFile* pFiles, size_t nFiles) {
+  COpenedFile opened[CHandleBudget::MOST_FILES_PER_WORKER];
+  COpenedFile* pFirst = nullptr;
+  for (size_t i = 0; i < nFiles; ++i) {
+    try {
+      COpenHint hint = pFiles[i].m_entry.Hint(node.m_finder, &m_volumes);
+      opened[i].m_bOpen = m_opens.Open(opened[i].m_file, pFiles[i].m_strPath, hint, opened[i].m_hold, heldIsRefusal);
+      if (opened[i].m_bOpen && pFirst == nullptr) pFirst = &opened[i];
+    } catch (CException* e) {
+      pFiles[i].m_pError.reset(e);
+    }
+  }
+  if (pFirst != nullptr && !pFirst->m_file.IsInCache()) ReadAhead(opened, nFiles);
+  for (size_t i = 0; i < nFiles; ++i) {
+    if (!opened[i].m_bOpen) continue;
+    try {
+      pFiles[i].m_measure = m_counter.MeasureOpenFile(opened[i].m_file, pFiles[i].m_strPath);
+    } catch (CException* e) {
+      pFiles[i].m_pError.reset(e);
+    }
+  }
+}
+
+void CFolderLister::ReadAhead(COpenedFile* pOpened, size_t nFiles) {
+  if (m_spares.Waiting()) m_spares.Missed();
+  if (nFiles == 1) return;  // read at once
+  for (size_t i = 0; i < nFiles; ++i) {
+    if (pOpened[i].m_bOpen) pOpened[i].m_file.ReadAhead();
+  }
+}
+
+void CFolderLister::Finish(CChunkDraft& draft) {
+  // From the last file back, so that a failure step put in between leaves earlier places as they are.
+  for (auto it = draft.m_files.rbegin(); it != draft.m_files.rend(); ++it) FinishFile(*it, *draft.m_pChunk);
+}
+
+void CFolderLister::FinishFile(CChunkDraft::ListedFile& file, CChunk& chunk) {
+  if (!file.m_pError) {
+    chunk.m_sums.Add(file.m_kind, file.m_measure);
+    if (!m_bEachFile) return;
+    CCountedFile* pFile = new (std::nothrow) CCountedFile{file.m_kind, file.m_strPath, file.m_measure};
+    if (pFile == nullptr) AfxThrowMemoryException();
+    chunk.m_steps[file.m_iStep].m_pFile.reset(pFile);
+    return;
+  }
+  if (!m_bEachFile) chunk.m_steps.emplace(chunk.m_steps.begin() + static_cast<std::ptrdiff_t>(file.m_iStep));
+  KeepFailure(chunk.m_steps[file.m_iStep], std::move(file.m_pError), file.m_strPath, 0);
+}
+
+void CFolderLister::KeepFailure(CChunkStep& step, CExceptionPtr pError, const CString& strWhere, LONGLONG lListError) {
+  step.m_pFailure.reset(new (std::nothrow) CKeptFailure);
+  if (!step.m_pFailure) AfxThrowMemoryException();
+  step.m_pFailure->m_pError = std::move(pError);
+  step.m_pFailure->m_strWhere = strWhere;
+  step.m_pFailure->m_lListError = lListError;
+}
