@@ -85,8 +85,16 @@ CStdioFile::~CStdioFile() {
   }
 }
 
+// A file read up to the size it had at the open, by a read shorter than asked, is at its end: the
+// read that would only say so is spared, a system call of every file. A file that grows after that
+// read is counted as it was, as if it had grown a moment after the count.
 long CStdioFile::ReadChunk(void* pBuf, UINT nCount, LONGLONG* pOsError) {
-  return s_pfnRead(m_hFile, pBuf, nCount, pOsError);
+  if (m_bAtEnd) return 0;
+  long nRead = s_pfnRead(m_hFile, pBuf, nCount, pOsError);
+  if (nRead <= 0) return nRead;
+  m_nReadSoFar += nRead;
+  m_bAtEnd = static_cast<UINT>(nRead) < nCount && m_nReadSoFar == m_nSizeAtOpen;
+  return nRead;
 }
 
 BOOL CStdioFile::Open(PCXSTR pszFileName, UINT, CFileException* pError, const COpenHint* pHint) {
@@ -98,9 +106,13 @@ BOOL CStdioFile::Open(PCXSTR pszFileName, UINT, CFileException* pError, const CO
   }
   LONGLONG lOsError = 0;
   // By the path as handed, not its absolute form, as the platform's own open would.
-  AFX_FILE_HANDLE hFile = AfxOpenForReading(strPath, pHint, &lOsError);
+  LONGLONG nSize = -1;
+  AFX_FILE_HANDLE hFile = AfxOpenForReading(strPath, pHint, &lOsError, &nSize);
   if (hFile == AFX_NO_FILE) return RefuseOpen(pError, lOsError);
   m_hFile = hFile;
+  m_nSizeAtOpen = nSize;
+  m_nReadSoFar = 0;
+  m_bAtEnd = FALSE;
   m_strFileName = std::move(strFull);
   return TRUE;
 }

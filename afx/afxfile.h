@@ -117,7 +117,8 @@ class CStdioFile {
   // raises, as AfxRaiseUnlessRefusedByFile decides.
   BOOL OpenToRead(const CString& strPath, HELD_FILE held, const COpenHint* pHint = nullptr);
 
-  // One read of up to nCount bytes, as AFX_READ_FN describes.
+  // One read of up to nCount bytes, as AFX_READ_FN describes; 0 without a call once a read shorter
+  // than asked has reached the size the file had when it was opened.
   long ReadChunk(void* pBuf, UINT nCount, LONGLONG* pOsError);
 
   // Asks the system to start reading the whole file into its cache now, so that the reads that
@@ -144,6 +145,9 @@ class CStdioFile {
  private:
   AFX_FILE_HANDLE m_hFile = AFX_NO_FILE;
   CString m_strFileName;
+  LONGLONG m_nSizeAtOpen = -1;  // -1: not known
+  LONGLONG m_nReadSoFar = 0;
+  BOOL m_bAtEnd = FALSE;        // read to its size at the open: the next read would give 0
 };
 
 // The platform's own read and close, the defaults of the seams; a test's replacement can call them.

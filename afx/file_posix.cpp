@@ -45,7 +45,9 @@ BOOL AfxQueryVolume(const CString&) { return TRUE; }
 // other reader of the system lets them in. The look after the open is the one that must stay,
 // whatever the listing said: it refuses an entry swapped for a FIFO or a device after the listing
 // (or after the look before the open), before anything is read.
-AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint, LONGLONG* pOsError) {
+AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint, LONGLONG* pOsError,
+                                  LONGLONG* pnSize) {
+  *pnSize = -1;
   int fd = OpenRegular(strPath, pHint);
   if (fd < 0) {
     *pOsError = errno;
@@ -53,7 +55,10 @@ AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint
   }
   struct stat st;
   int nLook = ::fstat(fd, &st);
-  if (nLook == 0 && S_ISREG(st.st_mode)) return fd;
+  if (nLook == 0 && S_ISREG(st.st_mode)) {
+    *pnSize = static_cast<LONGLONG>(st.st_size);
+    return fd;
+  }
   NotRegular(nLook);
   *pOsError = errno;
   ::close(fd);

@@ -217,6 +217,42 @@ TEST_F(ReadFailureTest, AFailureWithNoCharacterInHandEndsTheCountWithTheAbsolute
   EXPECT_EQ(Count(path), 3);
 }
 
+// The platform's read, counted.
+int g_nReads;
+long CountedRead(AFX_FILE_HANDLE hFile, void* pBuf, UINT nCount, LONGLONG* pOsError) {
+  ++g_nReads;
+  return AfxReadFile(hFile, pBuf, nCount, pOsError);
+}
+
+// Natively the open learns the size, and a short read that reaches it is the last: the read that
+// would only find the end is spared. A read of the whole buffer, or short of the size, goes on.
+TEST(FileLines, NativelyTheReadThatWouldOnlyFindTheEndIsSpared) {
+#ifdef _WIN32
+  const int nEndRead = 1;
+#else
+  const int nEndRead = 0;
+#endif
+  CTempTree tree;
+  const size_t nBuffer = CFileLineCounter::BUFFER_SIZE;
+  struct {
+    const char* pszName;
+    std::string bytes;
+    LONGLONG nAmount;
+    int nReads;
+  } cases[] = {{"empty.c", "", 1, 1},
+               {"small.c", Lines(3), 4, 1 + nEndRead},
+               {"buffer.c", std::string(nBuffer, 'a'), 2, 2},  // a full read says nothing of the end
+               {"more.c", std::string(nBuffer + 1, 'a'), 2, 2 + nEndRead}};
+  CStdioFile::s_pfnRead = CountedRead;
+  for (const auto& c : cases) {
+    g_nReads = 0;
+    fs::path path = tree.AddFile(c.pszName, c.bytes);
+    EXPECT_EQ(Count(path), c.nAmount) << c.pszName;
+    EXPECT_EQ(g_nReads, c.nReads) << c.pszName;
+  }
+  CStdioFile::s_pfnRead = AfxReadFile;
+}
+
 TEST_F(ReadFailureTest, AFailureInsideAPieceEndsThatPieceAndReadingGoesOn) {
   CTempTree tree;
   fs::path path = tree.AddFile("flaky.c", "ab\ncd\n");
