@@ -9,6 +9,12 @@
 // "?" and "[...]" take one byte, as they do in git.
 typedef CUtf8 CGitBytes;
 inline CGitBytes AfxGitBytesOf(const CString& str) { return AfxToUtf8(str); }
+// A path git wrote in one of its files (a "gitdir:" line, a config value), from its bytes.
+CString AfxPathFromGitBytes(const char* pBytes, size_t nLength);
+// The path with every link on the way resolved, as git works from it; FALSE when it cannot be made.
+BOOL AfxRealPath(const CString& strPath, CString& strReal);
+// Whether the path is itself a symbolic link (not followed): git reads no .gitignore that is one.
+BOOL AfxIsSymbolicLink(const CString& strPath);
 // git's own folder (or the file that leads to it), by this platform's rule for names.
 BOOL AfxIsGitFolderName(const CString& strName);
 

@@ -63,9 +63,11 @@ CString CountUsage() {
              "                       repeatable. Without a '/', the name, in the platform's\n"
              "                       wildcards; with one, the path from FOLDER, in git's ignore\n"
              "                       rules ('/' first anchors it to FOLDER, '/' last takes\n"
-             "                       folders only, '**' spans folders)\n"
+             "                       folders only, '**' spans folders); '!' first takes back\n"
+             "                       what an earlier one, or --gitignore, passed over\n"
              "  --gitignore        pass over what git would ignore: the .gitignore files of the\n"
-             "                       tree and .git/info/exclude; never enter .git\n"
+             "                       tree, each repository's exclude file and the user's\n"
+             "                       excludes file (core.excludesFile); never enter .git\n"
              "  -P, --no-follow    follow no link, to a file or a folder\n"
              "  -x, --one-file-system\n"
              "                     enter no folder on another file system than FOLDER's\n"
@@ -111,6 +113,11 @@ BOOL CCountArgs::Parse(const std::vector<CString>& args) {
     if (!bTaken) return FALSE;
   }
   if (m_action == ACTION_COUNT && m_folders.empty()) return Fail(_T("no FOLDER given"));
+  CString strEarlyTakeBack = m_exclusion.TakeBackBeforeAnyExclusion();
+  if (!strEarlyTakeBack.IsEmpty() && !m_request.m_bGitignore) {
+    return Fail(_T("--exclude ") + strEarlyTakeBack +
+                _T(": a leading '!' takes back what an --exclude before it or --gitignore passes over, and none does"));
+  }
   return TRUE;
 }
 

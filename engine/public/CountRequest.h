@@ -12,6 +12,7 @@ struct CCountRequest {
   BOOL m_bSubfolders;
   const CExclusion* m_pExclusion = nullptr;  // names and paths passed over: neither counted nor entered
   BOOL m_bGitignore = FALSE;      // also pass over what git would ignore, and never enter .git
+  BOOL m_bDotIgnore = FALSE;      // with m_bGitignore: .ignore files too, as ripgrep reads them
   BOOL m_bFollowLinks = TRUE;     // FALSE: a link, to a file or a folder, is passed over
   BOOL m_bOneFileSystem = FALSE;  // enter no folder on another device than the top folder's
   BOOL m_bKeepGoing = FALSE;      // a failure is told, and the count goes on with the next entry

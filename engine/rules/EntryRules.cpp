@@ -17,11 +17,14 @@ BOOL CEntryRules::IsPassedOver(const CFileFind& finder, const CFolderPlace& plac
   // Git takes a link for a file, whatever it leads to.
   BOOL bFolder = !bLink && finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY);
   CString strRelative = m_bPaths ? place.m_strRelative + strName : CString();
-  if (m_request.m_bGitignore) {
-    if (AfxIsGitFolderName(strName)) return TRUE;
-    if (place.m_pIgnore != nullptr && place.m_pIgnore->Match(strRelative, bFolder) == CIgnoreRules::IGNORED) return TRUE;
-  }
-  return m_request.m_pExclusion != nullptr && m_request.m_pExclusion->Excludes(strName, strRelative, bFolder);
+  if (m_request.m_bGitignore && AfxIsGitFolderName(strName)) return TRUE;
+  // The user's word first, as git reads the command line's patterns before the ignore files.
+  CExclusion::Verdict verdict = m_request.m_pExclusion != nullptr
+                                    ? m_request.m_pExclusion->Judge(strName, strRelative, bFolder)
+                                    : CExclusion::NOT_MATCHED;
+  if (verdict != CExclusion::NOT_MATCHED) return verdict == CExclusion::EXCLUDED;
+  return m_request.m_bGitignore && place.m_pIgnore != nullptr &&
+         place.m_pIgnore->Match(strRelative, bFolder) == CIgnoreRules::IGNORED;
 }
 
 BOOL CEntryRules::IsWalkedSubfolder(const CFileFind& finder) const {
@@ -37,13 +40,8 @@ BOOL CEntryRules::MayEnter(const CString& strFolder) const {
 }
 
 void CEntryRules::LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop, CWorkerOpens* pOpens) const {
-  if (bTop) LoadTopIgnoreRules(rules, strFolder);
-  CString strPath = AfxJoinPath(strFolder, _T(".gitignore"));
-  if (pOpens == nullptr) {
-    LoadIgnoreFile(rules, strPath);
-    return;
-  }
-  CWorkerOpens::CHold hold;
-  CStdioFile file;
-  if (pOpens->Open(file, strPath, COpenHint(), hold, heldRaises)) AddOpenIgnoreFile(rules, file);
+  BOOL bDotIgnore = m_request.m_bDotIgnore;
+  if (bTop) LoadTopIgnoreRules(rules, strFolder, bDotIgnore, pOpens);
+  else StartNestedRepository(rules, strFolder, pOpens);
+  LoadFolderIgnoreFiles(rules, strFolder, bDotIgnore, pOpens);
 }

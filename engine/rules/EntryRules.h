@@ -37,8 +37,9 @@ class CEntryRules {
   CString RelativeOf(const CFolderPlace& parent, const CString& strName) const {
     return m_bPaths ? parent.m_strRelative + strName + _T("/") : CString();
   }
-  // With --gitignore: the rules of a folder entered, on top of its parent's. pOpens: the opens of
-  // a parallel walk's workers, which may hold the same .gitignore under another name.
+  // With --gitignore: the rules of a folder entered, on top of its parent's unless it holds a
+  // repository of its own. pOpens: the opens of a parallel walk's workers, which may hold the same
+  // .gitignore under another name.
   void LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop, CWorkerOpens* pOpens = nullptr) const;
 
  private:

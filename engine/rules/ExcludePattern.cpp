@@ -16,6 +16,8 @@ CString ComparableForm(const CString& strPath) {
 
 }  // namespace
 
+BOOL IsTakeBack(const CString& strPattern) { return !strPattern.IsEmpty() && strPattern[0] == _T('!'); }
+
 BOOL IsPathPattern(const CString& strPattern) {
   for (int i = 0; i < strPattern.GetLength(); ++i) {
     if (AfxIsUserSeparator(strPattern[i])) return TRUE;
@@ -28,14 +30,15 @@ BOOL ParseExcludePattern(const CString& strPattern, CPathPattern& pattern, CStri
   for (int i = 0; i < strPattern.GetLength(); ++i) {
     strLine += AfxIsUserSeparator(strPattern[i]) ? _T('/') : strPattern[i];
   }
-  if (AfxIsAbsoluteForUser(strLine)) {
+  CString strBody = IsTakeBack(strLine) ? strLine.Mid(1) : strLine;
+  if (AfxIsAbsoluteForUser(strBody)) {
     strMistake = _T("an absolute path never matches: give the path from the folder counted");
     return FALSE;
   }
-  for (int iPart = 0; iPart <= strLine.GetLength();) {
-    int iSlash = strLine.Find(_T('/'), iPart);
-    if (iSlash < 0) iSlash = strLine.GetLength();
-    CString strPart = strLine.Mid(iPart, iSlash - iPart);
+  for (int iPart = 0; iPart <= strBody.GetLength();) {
+    int iSlash = strBody.Find(_T('/'), iPart);
+    if (iSlash < 0) iSlash = strBody.GetLength();
+    CString strPart = strBody.Mid(iPart, iSlash - iPart);
     if (strPart == _T(".") || strPart == _T("..")) {
       strMistake = _T("a . or .. part never matches: give the path from the folder counted");
       return FALSE;
@@ -54,7 +57,7 @@ BOOL ExcludeNamesFolderPath(const CString& strExclude, const CString& strFolder)
   // At a root both readings name the same path.
   if (strRaw.GetLength() <= AfxDriveLength(strRaw) + 1) return FALSE;
   CString strPath = ComparableForm(strRaw);
-  CString strPattern = ComparableForm(strExclude);
+  CString strPattern = ComparableForm(IsTakeBack(strExclude) ? strExclude.Mid(1) : strExclude);
   auto beginsWith = [&](const CString& strStart) -> BOOL {
     int n = strStart.GetLength();
     if (n == 0 || strPattern.Left(n) != strStart) return FALSE;

@@ -3,6 +3,9 @@
 
 #include "PathPattern.h"
 
+// A leading '!': the pattern takes back what an earlier one passed over, as in an ignore file.
+BOOL IsTakeBack(const CString& strPattern);
+
 // Whether an --exclude pattern names a path, matched by git's rules: it holds a separator anywhere,
 // a closing one too ("docs/": folders named docs, at any depth). One without is a name wildcard.
 BOOL IsPathPattern(const CString& strPattern);
@@ -10,7 +13,7 @@ BOOL IsPathPattern(const CString& strPattern);
 // Makes the pattern of an --exclude path, anchored to the folder counted by a leading '/'; on
 // Windows '\\' separates parts too, as users type it there. FALSE, with strMistake saying why, for a
 // pattern that could never match: a "." or ".." part, a drive or a server (Windows), a blank or
-// a "#" comment.
+// a "#" comment. A leading '!' makes a pattern that takes back.
 BOOL ParseExcludePattern(const CString& strPattern, CPathPattern& pattern, CString& strMistake);
 
 // Whether the pattern begins with the absolute path of the folder counted (strFolder, absolute):

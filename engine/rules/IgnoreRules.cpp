@@ -29,13 +29,19 @@ CIgnoreRules::Verdict MatchBelow(const CPatternList& patterns, const CGitBytes& 
 }
 
 CIgnoreRules::CIgnoreRules(const CIgnoreRules* pParent, const CString& strBase)
-    : m_pParent(pParent), m_base(SlashEnded(strBase)) {}
+    : m_pParent(pParent), m_base(SlashEnded(strBase)), m_bFoldCase(pParent != nullptr && pParent->m_bFoldCase) {}
 
 CIgnoreRules::~CIgnoreRules() = default;
 
-void CIgnoreRules::AddFileText(const char* pText, size_t nLength) { AppendPatternLines(pText, nLength, m_patterns); }
+void CIgnoreRules::AddFileText(const char* pText, size_t nLength) {
+  AppendPatternLines(pText, nLength, m_patterns, m_bFoldCase);
+}
 
-void CIgnoreRules::SetRulesAbove(std::unique_ptr<CRulesAbove> pAbove) { m_pAbove = std::move(pAbove); }
+void CIgnoreRules::StartRepository(std::unique_ptr<CRulesAbove> pAbove) {
+  m_pParent = nullptr;
+  m_bFoldCase = pAbove->FoldsCase();
+  m_pAbove = std::move(pAbove);
+}
 
 CIgnoreRules::Verdict CIgnoreRules::Match(const CString& strRelativePath, BOOL bFolder) const {
   const CIgnoreRules* pTop = this;
@@ -48,5 +54,5 @@ CIgnoreRules::Verdict CIgnoreRules::Match(const CString& strRelativePath, BOOL b
     if (verdict != NOT_MATCHED) return verdict;
   }
   if (pTop->m_pAbove == nullptr) return NOT_MATCHED;
-  return pTop->m_pAbove->Match(path, bFolder);
+  return pTop->m_pAbove->Match(path.substr(pTop->m_base.size()), bFolder);
 }

@@ -13,7 +13,8 @@ class CIgnoreRules {
  public:
   enum Verdict { NOT_MATCHED, IGNORED, KEPT };
 
-  // pParent: the rules of the folder above, which must outlive these; strBase: this folder's path
+  // pParent: the rules of the folder above, which must outlive these (or null for the folder
+  // counted); strBase: this folder's path
   // relative to the folder counted ("" for it, else "src/lib/").
   CIgnoreRules(const CIgnoreRules* pParent, const CString& strBase);
   ~CIgnoreRules();
@@ -22,8 +23,10 @@ class CIgnoreRules {
 
   // Adds the pattern lines of an ignore file's bytes (a .gitignore, .git/info/exclude).
   void AddFileText(const char* pText, size_t nLength);
-  // The top's only: what holds there from higher up in its work tree.
-  void SetRulesAbove(std::unique_ptr<CRulesAbove> pAbove);
+  // A repository's rules start here (the folder counted, or a repository inside it): the rules of
+  // the folders above stop, and what holds in the whole repository comes under these. Before
+  // AddFileText, whose patterns then match as the repository's configuration says.
+  void StartRepository(std::unique_ptr<CRulesAbove> pAbove);
 
   // strRelativePath: relative to the folder counted, as strBase is.
   Verdict Match(const CString& strRelativePath, BOOL bFolder) const;
@@ -31,6 +34,7 @@ class CIgnoreRules {
  private:
   const CIgnoreRules* m_pParent;
   CGitBytes m_base;
+  BOOL m_bFoldCase;  // core.ignoreCase of the repository
   CPatternList m_patterns;
   std::unique_ptr<CRulesAbove> m_pAbove;
 };

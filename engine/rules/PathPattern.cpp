@@ -23,6 +23,15 @@ size_t LengthOfLiteralStart(const CGitBytes& pattern) {
   return n;
 }
 
+BOOL SameBytes(const char* pA, const char* pB, size_t n, BOOL bFoldCase) {
+  if (!bFoldCase) return std::memcmp(pA, pB, n) == 0;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (size_t i = 0; i < n; ++i) {
+    if (lower(pA[i]) != lower(pB[i])) return FALSE;
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 size_t NameStart(const CGitBytes& path) {
@@ -30,7 +39,7 @@ size_t NameStart(const CGitBytes& path) {
   return nSlash == CGitBytes::npos ? 0 : nSlash + 1;
 }
 
-void AppendPatternLines(const char* pText, size_t nLength, CPatternList& patterns) {
+void AppendPatternLines(const char* pText, size_t nLength, CPatternList& patterns, BOOL bFoldCase) {
   static const char UTF8_BOM[] = "\xEF\xBB\xBF";
   if (nLength >= 3 && std::memcmp(pText, UTF8_BOM, 3) == 0) pText += 3, nLength -= 3;
   const char* pEnd = pText + nLength;
@@ -42,7 +51,7 @@ void AppendPatternLines(const char* pText, size_t nLength, CPatternList& pattern
     // that holds nothing.
     if (nLine > 0 && pText[0] != '#' && pText[nLine - 1] == '\r') --nLine;
     CPathPattern pattern;
-    if (pattern.ParseBytes(pText, nLine)) patterns.push_back(pattern);
+    if (pattern.ParseBytes(pText, nLine, bFoldCase)) patterns.push_back(pattern);
     pText = pLineEnd + 1;
   }
 }
@@ -52,7 +61,8 @@ BOOL CPathPattern::Parse(const CString& strLine) {
   return ParseBytes(line.data(), line.size());
 }
 
-BOOL CPathPattern::ParseBytes(const char* pLine, size_t nLength) {
+BOOL CPathPattern::ParseBytes(const char* pLine, size_t nLength, BOOL bFoldCase) {
+  m_bFoldCase = bFoldCase;
   // git reads a line as a C string: it ends at a NUL byte.
   const void* pNul = std::memchr(pLine, '\0', nLength);
   if (pNul != nullptr) nLength = static_cast<size_t>(static_cast<const char*>(pNul) - pLine);
@@ -75,13 +85,13 @@ BOOL CPathPattern::Matches(const CString& strRelativePath, BOOL bFolder) const {
 
 BOOL CPathPattern::MatchesBytes(const char* pszPath, size_t nLength, size_t nNameAt, BOOL bFolder) const {
   if (m_bFolderOnly && !bFolder) return FALSE;
-  if (m_bNameOnly) return Wildmatch(m_pattern.c_str(), pszPath + nNameAt);
+  if (m_bNameOnly) return Wildmatch(m_pattern.c_str(), pszPath + nNameAt, m_bFoldCase);
   // As git does it: the literal start is compared, and the wildcards meet the rest on their own, so
   // that a "**" right after the literal start counts as a whole part.
   size_t nSkip = m_pattern[0] == '/' ? 1 : 0;
   size_t nLiteral = m_nLiteral - nSkip;
-  if (nLength < nLiteral || std::memcmp(pszPath, m_pattern.data() + nSkip, nLiteral) != 0) return FALSE;
+  if (nLength < nLiteral || !SameBytes(pszPath, m_pattern.data() + nSkip, nLiteral, m_bFoldCase)) return FALSE;
   if (nSkip + nLiteral == m_pattern.size()) return nLength == nLiteral;
-  return Wildmatch(m_pattern.c_str() + nSkip + nLiteral, pszPath + nLiteral);
+  return Wildmatch(m_pattern.c_str() + nSkip + nLiteral, pszPath + nLiteral, m_bFoldCase);
 }
 

@@ -12,8 +12,9 @@ class CPathPattern {
  public:
   // FALSE for a line that holds no pattern (blank, a comment).
   BOOL Parse(const CString& strLine);
-  // The same for a line of an ignore file as bytes, without its line feed.
-  BOOL ParseBytes(const char* pLine, size_t nLength);
+  // The same for a line of an ignore file as bytes, without its line feed. bFoldCase: it matches
+  // ASCII letters in either case, as git does under core.ignoreCase.
+  BOOL ParseBytes(const char* pLine, size_t nLength, BOOL bFoldCase = FALSE);
 
   // Whether the pattern matches the path; bFolder: the path names a folder.
   BOOL Matches(const CString& strRelativePath, BOOL bFolder) const;
@@ -27,13 +28,14 @@ class CPathPattern {
   BOOL m_bNegated = FALSE;
   BOOL m_bFolderOnly = FALSE;
   BOOL m_bNameOnly = FALSE;  // no '/' inside: matched against the last part of the path, at any depth
+  BOOL m_bFoldCase = FALSE;
 };
 
 typedef std::vector<CPathPattern, CAfxAllocator<CPathPattern>> CPatternList;
 
 // The patterns of an ignore file's lines, as git reads them: a byte-order mark and CR LF line ends
 // allowed.
-void AppendPatternLines(const char* pText, size_t nLength, CPatternList& patterns);
+void AppendPatternLines(const char* pText, size_t nLength, CPatternList& patterns, BOOL bFoldCase = FALSE);
 
 // Where the last part of a path begins.
 size_t NameStart(const CGitBytes& path);

@@ -10,6 +10,8 @@ enum WildResult { WILD_MATCH, WILD_NO_MATCH, WILD_ABORT_ALL, WILD_ABORT_TO_DOUBL
 
 typedef const unsigned char* PCBYTE;
 
+unsigned char Folded(unsigned char c, BOOL bFold) { return bFold && c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
 // git's character classes, which know ASCII only. *pbKnown: FALSE for a name git does not know.
 BOOL InNamedClass(PCBYTE pName, size_t nName, unsigned char c, BOOL* pbKnown) {
   auto is = [&](const char* psz) { return nName == std::strlen(psz) && std::memcmp(pName, psz, nName) == 0; };
@@ -32,8 +34,9 @@ BOOL InNamedClass(PCBYTE pName, size_t nName, unsigned char c, BOOL* pbKnown) {
   return FALSE;
 }
 
-// A bracket expression at *pp (its '['), against the text byte c; *pp is left on its closing ']'.
-WildResult MatchBracket(PCBYTE* pp, unsigned char c) {
+// A bracket expression at *pp (its '['), against the text byte c (folded when bFold); *pp is left
+// on its closing ']'. Folding, as in git, lets a range or [:upper:] take a lower-case byte.
+WildResult MatchBracket(PCBYTE* pp, unsigned char c, BOOL bFold) {
   PCBYTE p = *pp;
   unsigned char pc = *++p;
   BOOL bNegated = pc == '!' || pc == '^';
@@ -53,7 +56,8 @@ WildResult MatchBracket(PCBYTE* pp, unsigned char c) {
         pc = *++p;
         if (pc == '\0') return WILD_ABORT_ALL;
       }
-      if (c >= prev && c <= pc) bMatched = TRUE;
+      unsigned char upper = bFold && c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+      if ((c >= prev && c <= pc) || (upper >= prev && upper <= pc)) bMatched = TRUE;
       pc = 0;  // a range ends: no range may start at its last byte
     } else if (pc == '[' && p[1] == ':') {
       PCBYTE pName = p + 2;
@@ -65,7 +69,11 @@ WildResult MatchBracket(PCBYTE* pp, unsigned char c) {
         if (c == '[') bMatched = TRUE;
       } else {
         BOOL bKnown;
-        if (InNamedClass(pName, static_cast<size_t>(pEnd - pName - 1), c, &bKnown)) bMatched = TRUE;
+        size_t nName = static_cast<size_t>(pEnd - pName - 1);
+        if (InNamedClass(pName, nName, c, &bKnown)) bMatched = TRUE;
+        // Folded, a lower-case letter stands for its upper case too.
+        BOOL bUpperClass = nName == 5 && std::memcmp(pName, "upper", 5) == 0;
+        if (bUpperClass && bFold && c >= 'a' && c <= 'z') bMatched = TRUE;
         if (!bKnown) return WILD_ABORT_ALL;
         p = pEnd;
         pc = 0;
@@ -80,10 +88,10 @@ WildResult MatchBracket(PCBYTE* pp, unsigned char c) {
   return bMatched == bNegated || c == '/' ? WILD_NO_MATCH : WILD_MATCH;
 }
 
-WildResult MatchWild(PCBYTE p, PCBYTE t);
+WildResult MatchWild(PCBYTE p, PCBYTE t, BOOL bFold);
 
 // A run of '*' at p, inside a pattern that begins at pStart, against the text from t.
-WildResult MatchStars(PCBYTE pStart, PCBYTE p, PCBYTE t) {
+WildResult MatchStars(PCBYTE pStart, PCBYTE p, PCBYTE t, BOOL bFold) {
   PCBYTE pFirst = p;
   while (*p == '*') ++p;
   BOOL bCrossesSlash = FALSE;
@@ -91,7 +99,7 @@ WildResult MatchStars(PCBYTE pStart, PCBYTE p, PCBYTE t) {
   if (p - pFirst >= 2 && (pFirst == pStart || pFirst[-1] == '/') &&
       (*p == '\0' || *p == '/' || (p[0] == '\\' && p[1] == '/'))) {
     // "**/" may match no folder at all: "a/**/b" matches "a/b".
-    if (*p == '/' && MatchWild(p + 1, t) == WILD_MATCH) return WILD_MATCH;
+    if (*p == '/' && MatchWild(p + 1, t, bFold) == WILD_MATCH) return WILD_MATCH;
     bCrossesSlash = TRUE;
   }
   if (*p == '\0') return bCrossesSlash || std::strchr(reinterpret_cast<const char*>(t), '/') == nullptr
@@ -100,15 +108,16 @@ WildResult MatchStars(PCBYTE pStart, PCBYTE p, PCBYTE t) {
     // "*/": the rest of this part, then the rest of the pattern after the slash.
     const char* pSlash = std::strchr(reinterpret_cast<const char*>(t), '/');
     if (pSlash == nullptr) return WILD_NO_MATCH;
-    return MatchWild(p + 1, reinterpret_cast<PCBYTE>(pSlash) + 1);
+    return MatchWild(p + 1, reinterpret_cast<PCBYTE>(pSlash) + 1, bFold);
   }
   for (unsigned char c = *t; c != '\0'; c = *++t) {
     if (!IsWildcardByte(*p)) {
       // A literal follows: skip to where the text has it, within this part unless "**".
-      while ((c = *t) != '\0' && (bCrossesSlash || c != '/') && c != *p) ++t;
-      if (c != *p) return WILD_NO_MATCH;
+      unsigned char literal = Folded(*p, bFold);
+      while ((c = Folded(*t, bFold)) != '\0' && (bCrossesSlash || c != '/') && c != literal) ++t;
+      if (c != literal) return WILD_NO_MATCH;
     }
-    WildResult result = MatchWild(p, t);
+    WildResult result = MatchWild(p, t, bFold);
     if (result != WILD_NO_MATCH) {
       if (!bCrossesSlash || result != WILD_ABORT_TO_DOUBLE_STAR) return result;
     } else if (!bCrossesSlash && c == '/') {
@@ -119,19 +128,19 @@ WildResult MatchStars(PCBYTE pStart, PCBYTE p, PCBYTE t) {
 }
 
 // The pattern from p against the text from t; "**" counts as a whole part at p itself.
-WildResult MatchWild(PCBYTE p, PCBYTE t) {
+WildResult MatchWild(PCBYTE p, PCBYTE t, BOOL bFold) {
   PCBYTE pStart = p;
   for (; *p != '\0'; ++p, ++t) {
-    unsigned char c = *t;
+    unsigned char c = Folded(*t, bFold);
     if (c == '\0' && *p != '*') return WILD_ABORT_ALL;
     switch (*p) {
       case '*':
-        return MatchStars(pStart, p, t);
+        return MatchStars(pStart, p, t, bFold);
       case '?':
         if (c == '/') return WILD_NO_MATCH;
         break;
       case '[': {
-        WildResult result = MatchBracket(&p, c);
+        WildResult result = MatchBracket(&p, c, bFold);
         if (result != WILD_MATCH) return result;
         break;
       }
@@ -140,7 +149,7 @@ WildResult MatchWild(PCBYTE p, PCBYTE t) {
         if (c != *p) return WILD_NO_MATCH;
         break;
       default:
-        if (c != *p) return WILD_NO_MATCH;
+        if (c != Folded(*p, bFold)) return WILD_NO_MATCH;
     }
   }
   return *t == '\0' ? WILD_MATCH : WILD_NO_MATCH;
@@ -150,6 +159,6 @@ WildResult MatchWild(PCBYTE p, PCBYTE t) {
 
 BOOL IsWildcardByte(unsigned char c) { return c == '*' || c == '?' || c == '[' || c == '\\'; }
 
-BOOL Wildmatch(const char* pszPattern, const char* pszText) {
-  return MatchWild(reinterpret_cast<PCBYTE>(pszPattern), reinterpret_cast<PCBYTE>(pszText)) == WILD_MATCH;
+BOOL Wildmatch(const char* pszPattern, const char* pszText, BOOL bFoldCase) {
+  return MatchWild(reinterpret_cast<PCBYTE>(pszPattern), reinterpret_cast<PCBYTE>(pszText), bFoldCase) == WILD_MATCH;
 }

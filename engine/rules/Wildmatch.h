@@ -6,5 +6,6 @@
 
 BOOL IsWildcardByte(unsigned char c);
 
-// Whether the pattern matches the whole text, both ended by a NUL.
-BOOL Wildmatch(const char* pszPattern, const char* pszText);
+// Whether the pattern matches the whole text, both ended by a NUL. bFoldCase: ASCII letters match
+// in either case, as git matches under core.ignoreCase.
+BOOL Wildmatch(const char* pszPattern, const char* pszText, BOOL bFoldCase = FALSE);
