@@ -27,9 +27,8 @@ void CountTree(const CCountRequest& request, const CString& strPattern, CCountRe
 int CountTreeInParallel(const CCountRequest& request, const CString& strPattern, int nJobs, CCountResult& result,
                         CWalkObserver* pObserver = nullptr, int nSpareJobs = 0);
 
-// The jobs a default count grows to once its reads are seen to wait on the device: measured on a
-// cold cache of the kernel tree (bench/), where one job per processor (15) took 1.4 times as long
-// and 64 no less (docs/performance.md).
+// The jobs a default count grows to once its reads are seen to wait on the device: on a cold cache
+// more threads keep more opens and listings in flight (measured: docs/performance.md).
 enum { COLD_CACHE_JOBS = 32 };
 
 // The dialog's count: its flags, its pattern, its total.

@@ -6,7 +6,7 @@
 class CHandleBudget {
  public:
   // Files a worker holds open at once at most, to read them ahead together: on a cold cache that
-  // keeps enough reads in flight for the device (measured in bench/: 16 to 64 alike, 4 too few).
+  // keeps enough reads in flight for the device (measured: docs/performance.md).
   enum { MOST_FILES_PER_WORKER = 32 };
 
   // Shares the handles free now between nJobs workers (each holds one file at a time, more where
