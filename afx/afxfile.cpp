@@ -37,6 +37,18 @@ BOOL VolumeOfPathAnswers(const CString& strFull, CVolumeAnswers* pVolumes) {
   return pVolumes != nullptr ? pVolumes->Answers(strRoot) : AfxQueryVolume(strRoot);
 }
 
+// A path handed with a listing's hint is the listing's root, in its absolute form, and the entry's
+// name: its absolute form already (POSIX; on Windows the full-path call also trims the dots and
+// spaces a name may not end in, so it is always asked).
+BOOL IsListedPath(const COpenHint* pHint) {
+#ifdef _WIN32
+  (void)pHint;
+  return FALSE;
+#else
+  return pHint != nullptr && pHint->m_bListedPath;
+#endif
+}
+
 BOOL RefuseOpen(CFileException* pError, LONGLONG lOsError) {
   if (pError != nullptr) {
     pError->m_cause = CFileException::genericException;
@@ -100,14 +112,17 @@ long CStdioFile::ReadChunk(void* pBuf, UINT nCount, LONGLONG* pOsError) {
 BOOL CStdioFile::Open(PCXSTR pszFileName, UINT, CFileException* pError, const COpenHint* pHint) {
   CString strPath(pszFileName);
   CString strFull;
-  if (strPath.GetLength() >= MAX_PATH || !AfxFullPath(strPath, strFull) || strFull.GetLength() >= MAX_PATH ||
-      !VolumeOfPathAnswers(strFull, pHint != nullptr ? pHint->m_pVolumes : nullptr)) {
+  BOOL bFull = IsListedPath(pHint);
+  if (strPath.GetLength() >= MAX_PATH || (!bFull && !AfxFullPath(strPath, strFull))) return RefuseOpen(pError, 0);
+  if (bFull) strFull = std::move(strPath);
+  if (strFull.GetLength() >= MAX_PATH || !VolumeOfPathAnswers(strFull, pHint != nullptr ? pHint->m_pVolumes : nullptr)) {
     return RefuseOpen(pError, 0);
   }
+  const CString& strHanded = bFull ? strFull : strPath;
   LONGLONG lOsError = 0;
   // By the path as handed, not its absolute form, as the platform's own open would.
   LONGLONG nSize = -1;
-  AFX_FILE_HANDLE hFile = AfxOpenForReading(strPath, pHint, &lOsError, &nSize);
+  AFX_FILE_HANDLE hFile = AfxOpenForReading(strHanded, pHint, &lOsError, &nSize);
   if (hFile == AFX_NO_FILE) return RefuseOpen(pError, lOsError);
   m_hFile = hFile;
   m_nSizeAtOpen = nSize;

@@ -89,6 +89,7 @@ struct COpenHint {
   int m_nFolder = -1;              // the listed folder, open; -1: open by the path
   const char* m_pszName = nullptr;  // the entry's name in that folder
   BOOL m_bRegular = FALSE;         // the listing says a regular file (not a link, not unknown)
+  BOOL m_bListedPath = FALSE;      // the path handed with the hint is the listing's root and the name
 #endif
 };
 
@@ -165,7 +166,8 @@ class CListedEntry {
  public:
   // Keeps what the listing knows of its current entry.
   void Keep(const CFileFind& finder);
-  // The hint for opening the entry, while the listing that found it is still open.
+  // The hint for opening the entry, while the listing that found it is still open, with the path
+  // the listing's GetFilePath gave for it.
   COpenHint Hint(const CFileFind& listing, CVolumeAnswers* pVolumes) const;
 
  private:
@@ -202,8 +204,8 @@ class CFileFind {
   // On POSIX, FILE_ATTRIBUTE_DIRECTORY (a folder, or a link to one) and FILE_ATTRIBUTE_REPARSE_POINT
   // (a link) are known.
   BOOL MatchesMask(DWORD dwMask) const;
-  // What the listing knows of the current entry that spares its open a second look-up; valid
-  // until the next FindNextFile.
+  // What the listing knows of the current entry that spares its open a second look-up, to hand
+  // with GetFilePath; valid until the next FindNextFile.
   COpenHint GetOpenHint() const;
   void Close();
 

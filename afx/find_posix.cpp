@@ -64,6 +64,7 @@ COpenHint CFileFind::GetOpenHint() const {
   hint.m_nFolder = ::dirfd(m_pListing->m_pDir);
   hint.m_pszName = m_pListing->m_current.m_name.c_str();
   hint.m_bRegular = m_pListing->m_current.m_bRegular;
+  hint.m_bListedPath = TRUE;
   return hint;
 }
 
@@ -80,5 +81,6 @@ COpenHint CListedEntry::Hint(const CFileFind& listing, CVolumeAnswers* pVolumes)
   hint.m_nFolder = ::dirfd(listing.m_pListing->m_pDir);
   hint.m_pszName = m_name.c_str();
   hint.m_bRegular = m_bRegular;
+  hint.m_bListedPath = TRUE;
   return hint;
 }
