@@ -201,7 +201,7 @@ BOOL CFileFind::FindFile(PCXSTR pstrName, DWORD) {
 
 BOOL CFileFind::FindNextFile() {
   if (!m_pListing || !m_pListing->m_bWaiting) return FALSE;
-  std::swap(m_pListing->m_current, m_pListing->m_waiting);
+  m_pListing->MoveOn();
   m_pListing->m_bCurrent = TRUE;
   m_pListing->m_bWaiting = m_pListing->Fetch();
   return m_pListing->m_bWaiting;
@@ -210,7 +210,7 @@ BOOL CFileFind::FindNextFile() {
 const CString& CFileFind::GetFileName() const {
   static const CString s_strNone;
   if (!m_pListing || !m_pListing->m_bCurrent) return s_strNone;
-  return m_pListing->m_current.m_strName;
+  return m_pListing->Current().m_strName;
 }
 
 CString CFileFind::GetFilePath() const {
@@ -220,5 +220,5 @@ CString CFileFind::GetFilePath() const {
 }
 
 BOOL CFileFind::MatchesMask(DWORD dwMask) const {
-  return m_pListing && m_pListing->m_bCurrent && (m_pListing->m_current.m_dwAttributes & dwMask) != 0;
+  return m_pListing && m_pListing->m_bCurrent && (m_pListing->Current().m_dwAttributes & dwMask) != 0;
 }

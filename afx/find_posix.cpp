@@ -50,10 +50,10 @@ BOOL CFileFind::Listing::Fetch() {
     const dirent* pEntry = ::readdir(m_pDir);
     if (pEntry == nullptr) return FALSE;  // the end, or a failure: the rest of the folder is passed over
     if (!m_bEveryEntry && ::fnmatch(m_mask.c_str(), pEntry->d_name, 0) != 0) continue;
-    m_waiting.m_name.assign(pEntry->d_name);
-    m_waiting.m_strName = AfxPathFromNative(m_waiting.m_name.data(), m_waiting.m_name.size());
-    m_waiting.m_dwAttributes = AttributesOf(m_folder, pEntry);
-    m_waiting.m_bRegular = pEntry->d_type == DT_REG;
+    Waiting().m_name.assign(pEntry->d_name);
+    Waiting().m_strName = AfxPathFromNative(Waiting().m_name.data(), Waiting().m_name.size());
+    Waiting().m_dwAttributes = AttributesOf(m_folder, pEntry);
+    Waiting().m_bRegular = pEntry->d_type == DT_REG;
     return TRUE;
   }
 }
@@ -62,8 +62,8 @@ COpenHint CFileFind::GetOpenHint() const {
   COpenHint hint;
   if (!m_pListing || !m_pListing->m_bCurrent) return hint;
   hint.m_nFolder = ::dirfd(m_pListing->m_pDir);
-  hint.m_pszName = m_pListing->m_current.m_name.c_str();
-  hint.m_bRegular = m_pListing->m_current.m_bRegular;
+  hint.m_pszName = m_pListing->Current().m_name.c_str();
+  hint.m_bRegular = m_pListing->Current().m_bRegular;
   hint.m_bListedPath = TRUE;
   return hint;
 }
