@@ -109,20 +109,22 @@ long CStdioFile::ReadChunk(void* pBuf, UINT nCount, LONGLONG* pOsError) {
   return nRead;
 }
 
-BOOL CStdioFile::Open(PCXSTR pszFileName, UINT, CFileException* pError, const COpenHint* pHint) {
-  CString strPath(pszFileName);
+BOOL CStdioFile::Open(PCXSTR pszFileName, UINT nOpenFlags, CFileException* pError, const COpenHint* pHint) {
+  return Open(CString(pszFileName), nOpenFlags, pError, pHint);
+}
+
+BOOL CStdioFile::Open(const CString& strFileName, UINT, CFileException* pError, const COpenHint* pHint) {
   CString strFull;
-  BOOL bFull = IsListedPath(pHint);
-  if (strPath.GetLength() >= MAX_PATH || (!bFull && !AfxFullPath(strPath, strFull))) return RefuseOpen(pError, 0);
-  if (bFull) strFull = std::move(strPath);
+  if (strFileName.GetLength() >= MAX_PATH) return RefuseOpen(pError, 0);
+  if (IsListedPath(pHint)) strFull = strFileName;
+  else if (!AfxFullPath(strFileName, strFull)) return RefuseOpen(pError, 0);
   if (strFull.GetLength() >= MAX_PATH || !VolumeOfPathAnswers(strFull, pHint != nullptr ? pHint->m_pVolumes : nullptr)) {
     return RefuseOpen(pError, 0);
   }
-  const CString& strHanded = bFull ? strFull : strPath;
   LONGLONG lOsError = 0;
   // By the path as handed, not its absolute form, as the platform's own open would.
   LONGLONG nSize = -1;
-  AFX_FILE_HANDLE hFile = AfxOpenForReading(strHanded, pHint, &lOsError, &nSize);
+  AFX_FILE_HANDLE hFile = AfxOpenForReading(strFileName, pHint, &lOsError, &nSize);
   if (hFile == AFX_NO_FILE) return RefuseOpen(pError, lOsError);
   m_hFile = hFile;
   m_nSizeAtOpen = nSize;

@@ -113,6 +113,9 @@ class CStdioFile {
   // before the platform was asked).
   BOOL Open(PCXSTR pszFileName, UINT nOpenFlags, CFileException* pError = nullptr,
             const COpenHint* pHint = nullptr);
+  // The same for a path held as a string, whose length need not be counted again.
+  BOOL Open(const CString& strFileName, UINT nOpenFlags, CFileException* pError = nullptr,
+            const COpenHint* pHint = nullptr);
 
   // Open for one who reads: TRUE opened; FALSE refused for a reason of the file's own; otherwise
   // raises, as AfxRaiseUnlessRefusedByFile decides.
