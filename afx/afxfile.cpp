@@ -158,6 +158,10 @@ BOOL CStdioFile::GetFileIndex(LONGLONG& nIndex) const {
   return m_hFile != AFX_NO_FILE && AfxGetHandleFileIndex(m_hFile, nIndex);
 }
 
+BOOL CStdioFile::GetIdentity(CFileIdentity& identity) const {
+  return m_hFile != AFX_NO_FILE && AfxGetHandleIdentity(m_hFile, identity);
+}
+
 void CStdioFile::Close() {
   if (m_hFile == AFX_NO_FILE) return;
   AFX_FILE_HANDLE hFile = m_hFile;

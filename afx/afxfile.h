@@ -26,6 +26,7 @@ typedef void (*AFX_CLOSE_FAILURE_FN)(CException* e);
 struct CFileIdentity {
   LONGLONG m_nVolume = 0;  // device (POSIX) or volume serial number (Windows)
   LONGLONG m_nIndex = 0;   // inode (POSIX) or file index (Windows)
+  LONGLONG m_nLinks = 1;   // the names it has on its volume (hard links); no part of its identity
 
   friend bool operator==(const CFileIdentity& a, const CFileIdentity& b) {
     return a.m_nVolume == b.m_nVolume && a.m_nIndex == b.m_nIndex;
@@ -50,6 +51,8 @@ BOOL AfxOpenExcludesReaders();
 // TRUE when an open's error code says that somebody else holds the file (Windows' share modes; on
 // POSIX a write lease, as a file server takes for a client that caches the file).
 BOOL AfxIsHeldByAnother(LONGLONG lOsError);
+// TRUE when an open's error code says that the entry is no regular file (a FIFO, a device).
+BOOL AfxIsNoRegularFile(LONGLONG lOsError);
 // TRUE when an open's or a listing's error code says that the process ran out of handles: no
 // property of the file, so no reason to count it as one that cannot be opened.
 BOOL AfxIsOutOfHandles(LONGLONG lOsError);
@@ -135,6 +138,8 @@ class CStdioFile {
 
   // The index of the open file, as AfxGetPathFileIndex gives it; FALSE when it cannot be read.
   BOOL GetFileIndex(LONGLONG& nIndex) const;
+  // Which file is open, whatever name it was opened by; FALSE when it cannot be read.
+  BOOL GetIdentity(CFileIdentity& identity) const;
 
   // Raises CFileException when the handle does not close.
   void Close();

@@ -15,6 +15,8 @@ AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint
                                   LONGLONG* pnSize);
 
 BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex);
+// The open file's volume and index, the pair AfxGetPathIdentity gives for its path.
+BOOL AfxGetHandleIdentity(AFX_FILE_HANDLE hFile, CFileIdentity& identity);
 
 // The platform's hint to read an open file ahead into its cache; see CStdioFile::ReadAhead.
 void AfxReadAhead(AFX_FILE_HANDLE hFile);

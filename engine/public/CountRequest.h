@@ -17,4 +17,5 @@ struct CCountRequest {
   BOOL m_bOneFileSystem = FALSE;  // enter no folder on another device than the top folder's
   BOOL m_bKeepGoing = FALSE;      // a failure is told, and the count goes on with the next entry
   BOOL m_bSplitLines = FALSE;     // measure code, comment and blank lines too
+  BOOL m_bIdentifyFiles = FALSE;  // tell each measured file's device and inode (volume and index)
 };

@@ -31,6 +31,11 @@ int CountTreeInParallel(const CCountRequest& request, const CString& strPattern,
 // more threads keep more opens and listings in flight (measured: docs/performance.md).
 enum { COLD_CACHE_JOBS = 32 };
 
+// Adds to the result the one file at strPath as a walk would count it among its folder's entries:
+// when its name is of a kind the request counts. Raises as CountTree does.
+void CountFile(const CCountRequest& request, const CString& strPath, CCountResult& result,
+               CWalkObserver* pObserver = nullptr);
+
 // The dialog's count: its flags, its pattern, its total.
 void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString strPattern);
 

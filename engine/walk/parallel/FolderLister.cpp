@@ -6,9 +6,9 @@
 #include <algorithm>
 
 CFolderLister::CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes,
-                             CFileLineCounter& counter, BOOL bEachFile, int nFilesAtOnce,
+                             CFileLineCounter& counter, const CWalkObserver* pEachFile, int nFilesAtOnce,
                              const std::atomic<int>& idleWorkers, CSpareWorkers& spares)
-    : m_rules(rules), m_opens(opens), m_volumes(volumes), m_counter(counter), m_bEachFile(bEachFile),
+    : m_rules(rules), m_opens(opens), m_volumes(volumes), m_counter(counter), m_pEachFile(pEachFile),
       m_nFilesAtOnce(static_cast<size_t>(std::max(1, std::min<int>(nFilesAtOnce, CHandleBudget::MOST_FILES_PER_WORKER)))),
       m_idleWorkers(idleWorkers), m_spares(spares) {}
 
@@ -54,7 +54,7 @@ void CFolderLister::AddEntry(CFolderNode& node, CChunkDraft& draft) {
   if (kind != KIND_NONE) {
     CChunkDraft::ListedFile file{kind, finder.GetFilePath(), CListedEntry(), steps.size(), CFileMeasure(), CExceptionPtr()};
     file.m_entry.Keep(finder);
-    if (m_bEachFile) steps.emplace_back();
+    if (m_pEachFile != nullptr) steps.emplace_back();
     draft.m_files.push_back(std::move(file));
   }
   if (m_rules.IsWalkedSubfolder(finder)) {
@@ -124,18 +124,25 @@ void CFolderLister::ReadAhead(COpenedFile* pOpened, size_t nFiles) {
 void CFolderLister::Finish(CChunkDraft& draft) {
   // From the last file back, so that a failure step put in between leaves earlier places as they are.
   for (auto it = draft.m_files.rbegin(); it != draft.m_files.rend(); ++it) FinishFile(*it, *draft.m_pChunk);
+  if (m_pEachFile == nullptr) return;
+  // The places of files the observer does not want stay empty until here: they go in one pass, so
+  // that only what the merge tells weighs on the bound ahead of it.
+  ChunkSteps& steps = draft.m_pChunk->m_steps;
+  steps.erase(std::remove_if(steps.begin(), steps.end(),
+                             [](const CChunkStep& step) { return !step.m_pFolder && !step.m_pFile && !step.m_pFailure; }),
+              steps.end());
 }
 
 void CFolderLister::FinishFile(CChunkDraft::ListedFile& file, CChunk& chunk) {
   if (!file.m_pError) {
     chunk.m_sums.Add(file.m_kind, file.m_measure);
-    if (!m_bEachFile) return;
+    if (m_pEachFile == nullptr || !m_pEachFile->WantsFile(file.m_kind, file.m_measure)) return;
     CCountedFile* pFile = new (std::nothrow) CCountedFile{file.m_kind, file.m_strPath, file.m_measure};
     if (pFile == nullptr) AfxThrowMemoryException();
     chunk.m_steps[file.m_iStep].m_pFile.reset(pFile);
     return;
   }
-  if (!m_bEachFile) chunk.m_steps.emplace(chunk.m_steps.begin() + static_cast<std::ptrdiff_t>(file.m_iStep));
+  if (m_pEachFile == nullptr) chunk.m_steps.emplace(chunk.m_steps.begin() + static_cast<std::ptrdiff_t>(file.m_iStep));
   KeepFailure(chunk.m_steps[file.m_iStep], std::move(file.m_pError), file.m_strPath, 0);
 }
 

@@ -44,12 +44,13 @@ class CFolderLister {
   // Entries a chunk holds at most, so that a big folder is listed and measured by several workers.
   enum { CHUNK_ENTRIES = 512 };
 
-  // bEachFile: a step is kept for every file, for an observer that wants each one. nFilesAtOnce:
-  // the files it may hold open at once (CHandleBudget::FilesPerWorker); idleWorkers: how many
-  // workers wait for work now, who could share a chunk's files; spares: told of files found
-  // outside the cache.
+  // pEachFile: the observer that wants each file, which chooses the files kept as steps; null: none.
+  // nFilesAtOnce: the files it may hold open at once (CHandleBudget::FilesPerWorker); idleWorkers:
+  // how many workers wait for work now, who could share a chunk's files; spares: told of files
+  // found outside the cache.
   CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes, CFileLineCounter& counter,
-                BOOL bEachFile, int nFilesAtOnce, const std::atomic<int>& idleWorkers, CSpareWorkers& spares);
+                const CWalkObserver* pEachFile, int nFilesAtOnce, const std::atomic<int>& idleWorkers,
+                CSpareWorkers& spares);
 
   // Lists the node's next chunk; the first one enters the folder. A failure on the way ends the
   // folder's listing with a failure step, after the entries listed before it. Raises only when
@@ -84,7 +85,7 @@ class CFolderLister {
   CWorkerOpens& m_opens;
   CVolumeAnswers& m_volumes;
   CFileLineCounter& m_counter;
-  BOOL m_bEachFile;
+  const CWalkObserver* m_pEachFile;
   const size_t m_nFilesAtOnce;
   const std::atomic<int>& m_idleWorkers;
   CSpareWorkers& m_spares;

@@ -23,7 +23,7 @@ class CParallelCount {
                  int nSpareJobs)
       : m_rules(request), m_budget(nJobs + nSpareJobs), m_scheduler(m_budget.Workers(), m_budget),
         m_merge(m_scheduler, request, result, pObserver),
-        m_bEachFile(pObserver != nullptr && pObserver->WantsEachFile()),
+        m_pEachFile(pObserver != nullptr && pObserver->WantsEachFile() ? pObserver : nullptr),
         m_nFirstWorkers(std::min(nJobs, m_budget.Workers())), m_threads([this] { RunWorker(); }) {}
   ~CParallelCount() { Stop(); }
   CParallelCount(const CParallelCount&) = delete;
@@ -53,7 +53,7 @@ class CParallelCount {
   CWalkMerge m_merge;
   CVolumeAnswers m_volumes;
   CWorkerOpens m_opens;
-  const BOOL m_bEachFile;
+  const CWalkObserver* const m_pEachFile;
   const int m_nFirstWorkers;  // started at once; the rest of the budget's workers are spares
   CSpareWorkers m_spares{[this] { StartSpares(); }};
   std::unique_ptr<CFolderNode> m_pTop;
@@ -120,7 +120,7 @@ void CParallelCount::StartUpTo(int nWorkers) {
   while (m_nWorkers < nWorkers) {
     std::unique_ptr<CFileLineCounter> pCounter;
     try {
-      pCounter.reset(new CFileLineCounter(m_rules.Request().m_bSplitLines));
+      pCounter.reset(new CFileLineCounter(m_rules.Request().m_bSplitLines, m_rules.Request().m_bIdentifyFiles));
     } catch (CException* e) {
       CExceptionPtr gone(e);  // no memory for one more worker: the count goes on with fewer
       return;
@@ -159,7 +159,7 @@ void CParallelCount::Break(CExceptionPtr pError) {
 // A worker lists chunks and measures their files, and when there is nothing to list, helps
 // measure the files of a chunk another worker listed.
 void CParallelCount::Work(int iWorker, CFileLineCounter& counter) {
-  CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_bEachFile, m_budget.FilesPerWorker(),
+  CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_pEachFile, m_budget.FilesPerWorker(),
                        m_scheduler.IdleWorkers(), m_spares);
   while (CWalkTask task = m_scheduler.Take(iWorker)) {
     if (task.m_pDraft != nullptr) Share(lister, *task.m_pDraft);

@@ -85,11 +85,21 @@ BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex) {
   return TRUE;
 }
 
+BOOL AfxGetHandleIdentity(AFX_FILE_HANDLE hFile, CFileIdentity& identity) {
+  struct stat st;
+  if (::fstat(hFile, &st) != 0) return FALSE;
+  identity.m_nVolume = static_cast<LONGLONG>(st.st_dev);
+  identity.m_nIndex = static_cast<LONGLONG>(st.st_ino);
+  identity.m_nLinks = static_cast<LONGLONG>(st.st_nlink);
+  return TRUE;
+}
+
 BOOL AfxGetPathIdentity(const CString& strPath, CFileIdentity& identity) {
   struct stat st;
   if (::stat(AfxPathToNative(strPath).c_str(), &st) != 0) return FALSE;
   identity.m_nVolume = static_cast<LONGLONG>(st.st_dev);
   identity.m_nIndex = static_cast<LONGLONG>(st.st_ino);
+  identity.m_nLinks = static_cast<LONGLONG>(st.st_nlink);
   return TRUE;
 }
 
@@ -122,6 +132,9 @@ long AfxFreeHandleCount() {
 BOOL AfxOpenExcludesReaders() { return FALSE; }
 
 BOOL AfxIsHeldByAnother(LONGLONG lOsError) { return lOsError == EWOULDBLOCK; }
+
+// The open's own look says EINVAL for what is no regular file.
+BOOL AfxIsNoRegularFile(LONGLONG lOsError) { return lOsError == EINVAL; }
 
 BOOL AfxIsOutOfHandles(LONGLONG lOsError) { return lOsError == EMFILE || lOsError == ENFILE; }
 
