@@ -128,16 +128,20 @@ TEST(ParallelWalk, SpareWorkersStartOnAColdCacheAndCountTheSame) {
   CThreadCountingObserver one;
   CCountResult oneResult;
   CountTree(request, tree.Pattern(), oneResult, &one);
-  const int nJobs = 2, nSpares = 6, nBefore = ThreadsNow();
-  for (BOOL bCold : {TRUE, FALSE}) {
+  const int nJobs = 2, nSpares = 6;
+  // The threads of a warm count without spares, a sanitizer's own among them.
+  CThreadCountingObserver plain;
+  CCountResult plainResult;
+  CountTreeInParallel(request, tree.Pattern(), nJobs, plainResult, &plain);
+  for (BOOL bCold : {FALSE, TRUE}) {
     if (bCold) DropTreeFromCache(tree.Path(""));
     CThreadCountingObserver observer;
     CCountResult result;
     EXPECT_EQ(CountTreeInParallel(request, tree.Pattern(), nJobs, result, &observer, nSpares), nJobs);
     EXPECT_EQ(result.m_sums.Total(), oneResult.m_sums.Total()) << (bCold ? "cold" : "warm");
     EXPECT_EQ(observer.m_told, one.m_told) << (bCold ? "cold" : "warm");
-    if (bCold) EXPECT_GE(observer.m_nMostThreads, nBefore + nJobs + nSpares);
-    else EXPECT_LE(observer.m_nMostThreads, nBefore + nJobs);
+    if (bCold) EXPECT_GE(observer.m_nMostThreads, plain.m_nMostThreads + nSpares);
+    else EXPECT_LE(observer.m_nMostThreads, plain.m_nMostThreads);
   }
 }
 #endif
