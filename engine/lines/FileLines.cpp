@@ -2,8 +2,12 @@
 
 #include <new>
 
-CFileLineCounter::CFileLineCounter(BOOL bSplitLines, BOOL bIdentify)
-    : m_pBuffer(new (std::nothrow) unsigned char[BUFFER_SIZE]), m_bSplitLines(bSplitLines), m_bIdentify(bIdentify) {
+CFileLineCounter::CFileLineCounter() : CFileLineCounter(CCountRequest(ScanOptions())) {}
+
+CFileLineCounter::CFileLineCounter(const CCountRequest& request)
+    : m_pBuffer(new (std::nothrow) unsigned char[BUFFER_SIZE]), m_bSplitLines(request.m_bSplitLines),
+      m_bKnownLanguagesOnly(request.m_bSplitLines && request.m_bKnownLanguagesOnly),
+      m_bIdentify(request.m_bIdentifyFiles) {
   if (!m_pBuffer) AfxThrowMemoryException();
 }
 
@@ -26,6 +30,7 @@ CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& 
     match = MatchLanguageName(strName);
     bLanguagePending = match.NeedsData();
     if (!bLanguagePending) StartSplit(measure, match.m_pLanguage);
+    if (!bLanguagePending && match.m_pLanguage == nullptr && m_bKnownLanguagesOnly) return LeftUnread(measure);
   }
   CLineCounter counter;
   while (!counter.IsDone()) {
@@ -41,6 +46,7 @@ CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& 
     if (bLanguagePending) {
       StartSplit(measure, LanguageOfData(match, m_pBuffer.get(), static_cast<size_t>(nRead)));
       bLanguagePending = FALSE;
+      if (measure.m_pLanguage == nullptr && m_bKnownLanguagesOnly) return LeftUnread(measure);
     }
     counter.Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
     if (m_bSplitLines) m_classifier.Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
@@ -49,6 +55,13 @@ CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& 
   if (bLanguagePending) StartSplit(measure, match.m_pLanguage);
   measure.m_nAmount = counter.Amount();
   if (m_bSplitLines) measure.m_split = m_classifier.Finish(measure.m_nAmount - 1);
+  return measure;
+}
+
+// Opened, and read no further: it adds what an empty file adds, and no lines.
+CFileMeasure CFileLineCounter::LeftUnread(CFileMeasure measure) {
+  measure.m_nAmount = 1;
+  measure.m_nBytes = 0;
   return measure;
 }
 

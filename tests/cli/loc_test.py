@@ -96,15 +96,17 @@ class DefaultsTest(LocTree):
         self.make("tree/.git/info/exclude", b"*.tmp.py\n")
         self.make("tree/scratch.tmp.py", OTHER_C[0])
         self.make("tree/.git/config.py", OTHER_C[0])
-        # Of no known language.
+        # Of no known language; and known by a file name and by a #! line alone.
         self.make("tree/notes.txt", b"words\n")
         self.make("tree/Makefile", b"all:\n")
+        self.make("tree/bin/tool", b"#!/usr/bin/env python3\n# a comment\nx = 1\n")
         # Links that lead out of the tree, to a file and to a folder.
         self.make("outside/far.c", OTHER_C[0])
         self.make("outside/lib/near.py", UTIL_PY[0])
         self.link("tree/far.c", os.path.join(self.root, "outside/far.c"))
         self.link("tree/lib", os.path.join(self.root, "outside/lib"))
-        self.base = ["tree/src/main.c", "tree/src/util.py", "tree/deep/er/x.h", "tree/src/gen_kept.c"]
+        self.base = ["tree/src/main.c", "tree/src/util.py", "tree/deep/er/x.h", "tree/src/gen_kept.c", "tree/Makefile",
+                     "tree/bin/tool"]
         if self.loc.wine:
             # Under Wine a link to a file is no reparse point: it is a file, and counts (see README).
             self.base.append("tree/outside-file")
@@ -122,9 +124,9 @@ class DefaultsTest(LocTree):
             (["--follow"], self.base + ["outside/far.c", "outside/lib/near.py"]),
             (["--hidden"], self.base + ["tree/.hidden/h.py", "tree/src/.dot.c"]),
             (["--no-ignore"], self.base + ["tree/build/gen.c", "tree/src/gen_x.c", "tree/scratch.tmp.py"]),
-            (["-t", "python"], ["tree/src/util.py"]),
-            (["--type=C,python"], [p for p in self.base if not p.endswith(".h")]),
-            (["-T", "Python"], [p for p in self.base if not p.endswith(".py")]),
+            (["-t", "python"], ["tree/src/util.py", "tree/bin/tool"]),
+            (["--type=C,python"], [p for p in self.base if not p.endswith((".h", "Makefile"))]),
+            (["-T", "Python"], [p for p in self.base if not p.endswith((".py", "tool"))]),
             (["--ext", "h"], ["tree/deep/er/x.h"]),
         ]
         for args, expected in cases:
@@ -206,21 +208,20 @@ class OutsideAWorkTreeTest(LocTree):
 
 
 class HeldFileTest(LocTree):
-    """A file that a writer holds locked is passed over, and --verbose says why: the lock is no
-    property of the file, so the rest of the count goes on."""
+    """A file under another program's lock, a writer's too, is counted: an advisory lock says
+    nothing of whether the file can be read, and no Linux reader is kept out by one."""
 
-    def test_a_held_file_is_named_with_its_reason(self):
+    def test_a_locked_file_is_counted(self):
         held = self.make("src/held.c", MAIN_C[0])
         self.make("src/free.c", OTHER_C[0])
+        both = (2, 5) + tuple(a + b for a, b in zip(MAIN_C[1], OTHER_C[1]))
         with open(held, "rb") as f:
             fcntl.flock(f, fcntl.LOCK_EX)
             for jobs in JOBS_CHOICES:
                 with self.subTest(jobs=jobs):
                     code, out, err = self.run_loc(*jobs, "--verbose", "src")
-                    self.assertEqual((code, err.decode()), (0, "quarvel-loc: passed over %s: held by another program\n"
-                                                            % ("src" + self.shown("/held.c"))))
-                    self.assertEqual(text_table(out.decode())[1], (1, 1) + OTHER_C[1])
-            self.assertEqual(self.run_loc("src")[2], b"")
+                    self.assertEqual((code, err), (0, b""))
+                    self.assertEqual(text_table(out.decode())[1], both)
 
 
 class FileListTest(LocTree):
