@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <new>
 #include <string>
+#include <vector>
 
 [[noreturn]] void AfxThrowMemoryException();
 
@@ -86,6 +87,9 @@ class CString {
  private:
   Buffer m_str;
 };
+
+// Strings in order, whose growth raises CMemoryException as a CString's does.
+typedef std::vector<CString, CAfxAllocator<CString>> CStringVector;
 
 // String nID of the program's string table where it lies, read-only and not terminated: nothing is
 // copied, so the reports of failures can read it when memory has run out. FALSE when there is none.

@@ -100,7 +100,7 @@ CString CountUsage() {
              "  130  interrupted by Ctrl+C\n");
 }
 
-BOOL CCountArgs::Parse(const std::vector<CString>& args) {
+BOOL CCountArgs::Parse(const CStringVector& args) {
   BOOL bOptionsEnded = FALSE;
   for (size_t i = 0; i < args.size() && m_action == ACTION_COUNT; ++i) {
     const CString& arg = args[i];
@@ -115,7 +115,7 @@ BOOL CCountArgs::Parse(const std::vector<CString>& args) {
   return TRUE;
 }
 
-BOOL CCountArgs::TakeLongOption(const std::vector<CString>& args, size_t& i) {
+BOOL CCountArgs::TakeLongOption(const CStringVector& args, size_t& i) {
   static const LongOption options[] = {
       {_T("help"), FALSE, &CCountArgs::SetHelp},         {_T("version"), FALSE, &CCountArgs::SetVersion},
       {_T("ext"), TRUE, &CCountArgs::TakeExtensions},    {_T("all"), FALSE, &CCountArgs::SetAll},
@@ -144,7 +144,7 @@ BOOL CCountArgs::TakeLongOption(const std::vector<CString>& args, size_t& i) {
 }
 
 // Flags share one dash; -j takes the rest of the argument as its value, or else the next one.
-BOOL CCountArgs::TakeShortOptions(const std::vector<CString>& args, size_t& i) {
+BOOL CCountArgs::TakeShortOptions(const CStringVector& args, size_t& i) {
   const CString& arg = args[i];
   for (int at = 1; at < arg.GetLength(); ++at) {
     XCHAR ch = arg[at];

@@ -14,7 +14,7 @@ class CCountArgs {
   // FALSE when the arguments are no valid use of the program; m_strError then names the mistake.
   // Long options take their value as "--ext=c" or "--ext c", short ones as "-j4" or "-j 4", and
   // short options may share one dash ("-rj4"); "--" ends the options.
-  BOOL Parse(const std::vector<CString>& args);
+  BOOL Parse(const CStringVector& args);
 
   CCountArgs() { m_request.m_pExclusion = &m_exclusion; }
   CCountArgs(const CCountArgs&) = delete;
@@ -23,7 +23,7 @@ class CCountArgs {
   Action m_action = ACTION_COUNT;
   CCountRequest m_request{ScanOptions()};
   CExclusion m_exclusion;
-  std::vector<CString> m_folders;  // in the order given
+  CStringVector m_folders;  // in the order given
   int m_nJobs = 0;                 // 0: one per processor
   BOOL m_bByKind = FALSE;
   BOOL m_bFiles = FALSE;
@@ -39,8 +39,8 @@ class CCountArgs {
 
  private:
   struct LongOption;
-  BOOL TakeLongOption(const std::vector<CString>& args, size_t& i);
-  BOOL TakeShortOptions(const std::vector<CString>& args, size_t& i);
+  BOOL TakeLongOption(const CStringVector& args, size_t& i);
+  BOOL TakeShortOptions(const CStringVector& args, size_t& i);
   BOOL TakeFolder(const CString& strFolder);
 
   BOOL SetHelp(const CString&);
@@ -64,7 +64,7 @@ class CCountArgs {
 
   BOOL Fail(const CString& strMistake);
 
-  std::vector<CString> m_pathExclusions;  // as given, for CheckExclusionsAgainst
+  CStringVector m_pathExclusions;  // as given, for CheckExclusionsAgainst
 };
 
 // The --help text, ending in a line break.

@@ -15,7 +15,7 @@
 #include "afxpath.h"
 
 #include <memory>
-#include <vector>
+#include <new>
 
 namespace {
 
@@ -37,7 +37,7 @@ int JobsWanted(const CCountArgs& parsed) {
 
 // The folders as absolute paths, the way the dialog's folder browser hands them over; FALSE, told
 // on stderr, when one is missing or no folder.
-BOOL MakeFoldersAbsolute(const CCountArgs& parsed, std::vector<CString>& absolute) {
+BOOL MakeFoldersAbsolute(const CCountArgs& parsed, CStringVector& absolute) {
   BOOL bAllFound = TRUE;
   for (const CString& strFolder : parsed.m_folders) {
     CString strFull;
@@ -101,8 +101,8 @@ void CountFolder(const CCountArgs& parsed, const CString& strFolder, FolderCount
 // A failure in any folder ends the whole count, and nothing reaches stdout, as the dialog shows no
 // total after a failure; with --keep-going the count goes on, the total of what could be counted
 // is written, and the exit status says that something failed.
-int CountFolders(const CCountArgs& parsed, const std::vector<CString>& folders) {
-  std::vector<FolderCount> counts(folders.size());
+int CountFolders(const CCountArgs& parsed, const CStringVector& folders) {
+  FolderCounts counts(folders.size());
   BOOL bJobsTold = FALSE;
   BOOL bFailed = FALSE;
   for (size_t i = 0; i < folders.size(); ++i) {
@@ -141,7 +141,7 @@ int TellUsageMistake(const CCountArgs& parsed) {
   return EXIT_USAGE;
 }
 
-int RunCount(const std::vector<CString>& args) {
+int RunCount(const CStringVector& args) {
   CCountArgs parsed;
   if (!parsed.Parse(args)) return TellUsageMistake(parsed);
   if (parsed.m_action == CCountArgs::ACTION_HELP) return Print(CountUsage(), EXIT_COUNTED);
@@ -149,7 +149,7 @@ int RunCount(const std::vector<CString>& args) {
   if (parsed.m_action == CCountArgs::ACTION_VERSION) {
     return Print(CString(_T("quarvel-count ")) + _T(QUARVEL_VERSION) + _T("\n"), EXIT_COUNTED);
   }
-  std::vector<CString> folders;
+  CStringVector folders;
   if (!MakeFoldersAbsolute(parsed, folders)) return EXIT_USAGE;
   for (const CString& strFolder : folders) {
     if (!parsed.CheckExclusionsAgainst(strFolder)) return TellUsageMistake(parsed);
@@ -161,13 +161,18 @@ int RunCount(const std::vector<CString>& args) {
 
 }  // namespace
 
-int ConsoleMain(const std::vector<CString>& args) {
+int ConsoleMain(const CStringVector& args) {
   CConsole::EndOnInterrupt();
   try {
     return RunCount(args);
   } catch (CException* e) {
     TellText(e);
     e->Delete();
+    return EXIT_FAILED;
+  } catch (const std::bad_alloc&) {
+    // The backstop for what the C++ library allocates itself: told as the class layer tells it.
+    CMemoryException outOfMemory;
+    TellText(&outOfMemory);
     return EXIT_FAILED;
   }
 }

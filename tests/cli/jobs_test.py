@@ -237,6 +237,43 @@ class ArenaTest(unittest.TestCase):
                 self.assertEqual((code, out), (0, total_line(50000)))
 
 
+class FileListMemoryTest(unittest.TestCase):
+    """5,000 one-line files told one by one, under every limit on the address space from one at which
+    the program cannot even load to one at which it counts: each run either prints the whole result
+    or fails as running out of memory fails, never by the C++ library's own abort."""
+
+    counter = None
+    LIMITS_KIB = range(4000, 16000, 250)
+    OUT_OF_MEMORY = rb"^(quarvel-count: counted with \d+ of the \d+ jobs asked: the system allowed no more\n)?Out of memory\.\n"
+
+    def test_every_limit_ends_in_the_result_or_out_of_memory(self):
+        root = tempfile.mkdtemp(prefix="quarvel-memory-")
+        self.addCleanup(shutil.rmtree, root)
+        for i in range(5000):
+            with open(os.path.join(root, "f%d.c" % i), "wb") as f:
+                f.write(b"x\n")
+        for form in [["--files"], ["--json", "--files"], ["--code", "--files"]]:
+            for jobs in [["--jobs", "1"], []]:
+                args = [*jobs, *form, "--ext", "c", root]
+                whole = self.counter.run(*args)
+                self.assertEqual((whole[0], whole[1].count(b"\n")), (0, 1 if "--json" in form else 5000 + 1 + ("--code" in form)))
+                ends = set()
+                for limit in self.LIMITS_KIB:
+                    with self.subTest(args=args, limit=limit):
+                        code, out, err = self.counter.run(*args, limits={resource.RLIMIT_AS: limit * 1024})
+                        if code == 127 and b"error while loading shared libraries" in err:
+                            ends.add("not loaded")
+                        elif code == 1:
+                            self.assertEqual(out, b"")
+                            self.assertRegex(err, self.OUT_OF_MEMORY)
+                            ends.add("out of memory")
+                        else:
+                            self.assertEqual((code, out), whole[0:2], err)
+                            ends.add("counted")
+                # The limits span every way a run can end, so that the runs out of memory are tried.
+                self.assertEqual(ends, {"not loaded", "out of memory", "counted"}, args)
+
+
 class AddressSpaceTest(ManyFilesTest):
     """A 32-bit Windows process: its 2 GiB of address space alone bounds the threads it can start."""
 
@@ -290,7 +327,7 @@ def main():
     # Windows has share modes, not locks, and no open-file limit to lower; two counts at once there
     # keep each other's files out, as the dialog's own open does.
     cases = ((JobsTest, AddressSpaceTest) if counter.wine
-             else (JobsTest, LimitsTest, DeepBigFoldersTest, SharedLockTest) + (() if options.sanitized else (ArenaTest,)))
+             else (JobsTest, LimitsTest, DeepBigFoldersTest, SharedLockTest) + (() if options.sanitized else (ArenaTest, FileListMemoryTest)))
     suite = unittest.TestSuite()
     for case in cases:
         case.counter = counter
