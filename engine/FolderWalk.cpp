@@ -63,7 +63,7 @@ class CFolderWalk {
       CIgnoreRules ignore(pParent != nullptr ? pParent->m_pIgnore : nullptr, place.m_strRelative);
       CFolderPlace here = place;
       if (m_rules.Request().m_bGitignore) {
-        m_rules.LoadIgnoreRules(ignore, strFolder, pParent == nullptr);
+        m_listings.WithHandles([&] { m_rules.LoadIgnoreRules(ignore, strFolder, pParent == nullptr); });
         here.m_pIgnore = &ignore;
       }
       WalkPattern(strPattern, here, lListError);
@@ -75,8 +75,9 @@ class CFolderWalk {
   // One listing; a listing that did not start still gets its one pass, with no entry.
   void WalkPattern(const CString& strPattern, const CFolderPlace& place, LONGLONG& lListError) {
     CFileFind finder;
+    CListingPath::CHold held(m_listings, finder);
     try {
-      finder.FindFile(strPattern);
+      m_listings.WithHandles([&] { return finder.FindFile(strPattern); });
     } catch (CException*) {
       lListError = finder.GetStartError();
       throw;
@@ -100,11 +101,13 @@ class CFolderWalk {
     Kind kind = m_rules.CountedKind(finder);
     if (kind == KIND_NONE) return;
     CString strPath = finder.GetFilePath();
-    COpenHint hint = finder.GetOpenHint();
-    hint.m_pVolumes = &m_volumes;
     CFileMeasure measure;
     try {
-      measure = m_fileCounter.Measure(strPath, &hint);
+      measure = m_listings.WithHandles([&] {
+        COpenHint hint = finder.GetOpenHint();
+        hint.m_pVolumes = &m_volumes;
+        return m_fileCounter.Measure(strPath, &hint);
+      });
     } catch (CException* e) {
       if (Fail(e, strPath, 0)) return;
       throw;
@@ -137,6 +140,7 @@ class CFolderWalk {
   CFileLineCounter m_fileCounter;  // one read buffer for the whole walk
   CVolumeAnswers m_volumes;        // each volume asked once per count
   CFolderPath m_path;
+  CListingPath m_listings;  // the listings open down the path, whose handles a deep path may take back
   const CException* m_pTold = nullptr;  // the failure on its way out, told already
 };
 

@@ -165,7 +165,7 @@ class LimitsTest(ManyFilesTest):
 
 class DeepBigFoldersTest(unittest.TestCase):
     """8 nested folders of 600 files, each a line: each folder takes more than one listing chunk,
-    and every level of it is open at once in the one-job walk."""
+    and every level of it is being listed at once in the one-job walk."""
 
     counter = None
     TOTAL = 8 * 600 * 2
@@ -185,20 +185,17 @@ class DeepBigFoldersTest(unittest.TestCase):
         os.symlink(self.root, os.path.join(folder, "up"))
         os.symlink(".", os.path.join(self.root, "d0", "here"))
 
-    def test_a_listing_refused_for_want_of_handles_fails_the_count(self):
-        # Never an empty folder: the one-job walk holds a listing for every level, and too few
-        # handles end it at the level that could not be listed; every other --jobs ends alike.
-        for handles in [8, 10, 12]:
+    def test_one_free_handle_is_enough_for_every_jobs(self):
+        # The one-job walk lets the handles of the listings up the path go when it runs short, and
+        # the parallel walk falls back to fewer jobs: each counts the whole tree, as one job does.
+        for handles in [4, 6, 8, 10, 12]:
             with self.subTest(handles=handles):
                 limits = {resource.RLIMIT_NOFILE: handles}
-                one = self.counter.run("--jobs", "1", "--ext", "c", "-r", self.root, limits=limits)
-                self.assertEqual(one[0:2], (1, b""), one)
-                # A listing or a file's open, whichever ran short first.
-                self.assertRegex(one[2], rb"^There were too many files open while accessing .*\n"
-                                         rb"(quarvel-count: cannot list .*: Too many open files\n)?"
-                                         rb"quarvel-count: the count stopped at ")
+                one = self.counter.run("--jobs", "1", "--files", "--ext", "c", "-r", self.root, limits=limits)
+                self.assertEqual(one, self.counter.run("--jobs", "1", "--files", "--ext", "c", "-r", self.root))
                 for jobs in ["2", "4"]:
-                    self.assertEqual(self.counter.run("--jobs", jobs, "--ext", "c", "-r", self.root, limits=limits), one)
+                    code, out, _ = self.counter.run("--jobs", jobs, "--files", "--ext", "c", "-r", self.root, limits=limits)
+                    self.assertEqual((code, out), one[0:2])
 
     def test_few_handles_for_big_folders_lose_nothing(self):
         for handles in [18, 24]:
@@ -216,6 +213,32 @@ class DeepBigFoldersTest(unittest.TestCase):
             for jobs in ["2", "4", "15"]:
                 with self.subTest(jobs=jobs, repeat=repeat):
                     self.assertEqual(self.counter.run("--jobs", jobs, "--files", "--ext", "c", "-r", self.root), expected)
+
+
+class DeepPathTest(unittest.TestCase):
+    """A path 100 folders deep, each holding files listed before and after its subfolder: far more
+    levels than handles, under every limit on open files up to one past the depth."""
+
+    counter = None
+
+    def test_every_jobs_counts_under_every_limit_in_the_one_job_order(self):
+        root = tempfile.mkdtemp(prefix="quarvel-deep-path-")
+        self.addCleanup(shutil.rmtree, root)
+        folder = root
+        for depth in range(100):
+            for name in ["a", "m", "z"]:
+                with open(os.path.join(folder, "%s%d.c" % (name, depth)), "wb") as f:
+                    f.write(b"x\n" * depth)
+            folder = os.path.join(folder, "d")
+            os.makedirs(folder)
+        whole = self.counter.run("--jobs", "1", "--files", "--ext", "c", "-r", root)
+        self.assertEqual((whole[0], whole[1].count(b"\n"), whole[2]), (0, 301, b""))
+        for handles in range(4, 111):
+            limits = {resource.RLIMIT_NOFILE: handles}
+            with self.subTest(handles=handles):
+                self.assertEqual(self.counter.run("--jobs", "1", "--files", "--ext", "c", "-r", root, limits=limits), whole)
+                code, out, _ = self.counter.run("--jobs", "2", "--files", "--ext", "c", "-r", root, limits=limits)
+                self.assertEqual((code, out), whole[0:2])
 
 
 class ArenaTest(unittest.TestCase):
@@ -327,7 +350,7 @@ def main():
     # Windows has share modes, not locks, and no open-file limit to lower; two counts at once there
     # keep each other's files out, as the dialog's own open does.
     cases = ((JobsTest, AddressSpaceTest) if counter.wine
-             else (JobsTest, LimitsTest, DeepBigFoldersTest, SharedLockTest) + (() if options.sanitized else (ArenaTest, FileListMemoryTest)))
+             else (JobsTest, LimitsTest, DeepBigFoldersTest, DeepPathTest, SharedLockTest) + (() if options.sanitized else (ArenaTest, FileListMemoryTest)))
     suite = unittest.TestSuite()
     for case in cases:
         case.counter = counter
