@@ -13,15 +13,6 @@
 
 namespace {
 
-std::string ParallelOutcome(const ScanOptions& options, const CString& strPattern, int nJobs) {
-  return CountOutcome([&](LONGLONG* pTotal) {
-    CCountRequest request(options);
-    CCountResult result;
-    CountTreeInParallel(request, strPattern, nJobs, result);
-    *pTotal = result.m_sums.Total();
-  });
-}
-
 // A file of 20,000 lines under 25 names, and one of 3 lines under 5 names that another program
 // holds: the held names add 0 however many jobs count, every other name its amount.
 TEST(ParallelWalk, JobsNeverKeepEachOtherOutButAnotherProgramStillDoes) {
@@ -35,13 +26,13 @@ TEST(ParallelWalk, JobsNeverKeepEachOtherOutButAnotherProgramStillDoes) {
   const std::string strHeld = "total " + std::to_string(25 * 20001 + 7);
   EXPECT_EQ(WalkOutcome(Options("c sub"), tree.Pattern()), strAll);
   for (int nJobs : {1, 2, 8}) {
-    EXPECT_EQ(ParallelOutcome(Options("c sub"), tree.Pattern(), nJobs), strAll) << nJobs << " jobs";
+    EXPECT_EQ(ParallelWalkOutcome(Options("c sub"), tree.Pattern(), nJobs), strAll) << nJobs << " jobs";
   }
   CFileHeldOpen hold(held);
   // Repeated, so that jobs meeting on one file at once are met often enough to catch a race.
   for (int nRound = 0; nRound < 20; ++nRound) {
     for (int nJobs : {2, 8}) {
-      ASSERT_EQ(ParallelOutcome(Options("c sub"), tree.Pattern(), nJobs), strHeld) << nJobs << " jobs";
+      ASSERT_EQ(ParallelWalkOutcome(Options("c sub"), tree.Pattern(), nJobs), strHeld) << nJobs << " jobs";
     }
   }
   EXPECT_EQ(WalkOutcome(Options("c sub"), tree.Pattern()), strHeld);
