@@ -5,6 +5,9 @@
 
 class CHandleBudget {
  public:
+  // Kept free for what else the process opens while counting (a volume query, the console).
+  enum { RESERVED_HANDLES = 8 };
+
   // Shares the handles free now between nJobs workers (each holds one file at a time) and the
   // folders held open, each by its one listing handle, from its first chunk until its listing has
   // ended and its files are measured.
