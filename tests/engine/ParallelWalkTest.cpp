@@ -10,6 +10,11 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -72,5 +77,43 @@ TEST(ParallelWalk, WorkersRunNoFurtherAheadOfTheMergeThanTheBound) {
   EXPECT_GE(observer.m_nMeasuredAfterStall, 0);
   EXPECT_LE(observer.m_nMeasuredAfterStall, nMost);
 }
+
+#ifndef _WIN32
+// An observer that, at the first file told, takes every handle still free, as another part of the
+// process might, and gives them back when it goes.
+class CHandleTaker : public CWalkObserver {
+ public:
+  ~CHandleTaker() {
+    for (int fd : m_taken) ::close(fd);
+  }
+  BOOL WantsEachFile() const override { return TRUE; }
+  void OnFileCounted(Kind, const CString&, const CFileMeasure&) override {
+    if (!m_taken.empty()) return;
+    m_taken.reserve(1 << 20);
+    for (int fd; (fd = ::dup(0)) >= 0;) m_taken.push_back(fd);
+  }
+  std::vector<int> m_taken;
+};
+
+// Files the workers open once the handles have run out: the count ends for want of handles rather
+// than count those files as ones that cannot be opened. Far more files than the bound on work
+// ahead of the merge, so that most are opened after the first is told.
+TEST(ParallelWalk, AFileOpenRefusedForWantOfHandlesEndsTheCount) {
+  CTempTree tree;
+  const int nFiles = 4 * CWalkScheduler::AHEAD_LIMIT;
+  for (int i = 0; i < nFiles; ++i) tree.AddFile("many/f" + std::to_string(i) + ".c", "");
+  for (int nJobs : {2, 8}) {
+    CHandleTaker taker;
+    CCountRequest request(Options("c sub"));
+    CCountResult result;
+    std::string outcome = CountOutcome([&](LONGLONG* pTotal) {
+      CountTreeInParallel(request, tree.Pattern(), nJobs, result, &taker);
+      *pTotal = result.m_sums.Total();
+    });
+    EXPECT_FALSE(taker.m_taken.empty());
+    EXPECT_EQ(outcome.rfind("CFileException " + Narrow(tree.Folder("many")), 0), 0u) << nJobs << " jobs: " << outcome;
+  }
+}
+#endif
 
 }  // namespace
