@@ -42,6 +42,11 @@ BOOL AfxGetPathIdentity(const CString& strPath, CFileIdentity& identity);
 // an index. FALSE when it cannot be read.
 BOOL AfxGetPathFileIndex(const CString& strPath, LONGLONG& nIndex);
 
+// The identity of what the path leads to as far as one cheap look tells it: the index always, the
+// volume too where the same look gives it (POSIX; on Windows the volume costs a query of its own),
+// as bWithVolume says. FALSE when it cannot be read.
+BOOL AfxLookAtPath(const CString& strPath, CFileIdentity& identity, BOOL& bWithVolume);
+
 // How many more file handles the process may open now, as its limit stands.
 long AfxFreeHandleCount();
 

@@ -42,7 +42,7 @@ void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
 BOOL CFolderLister::Enter(CFolderNode& node) {
   node.m_bStarted = TRUE;
   node.m_nHandleUsers = 1;  // the listing itself, until it ends
-  node.m_look.Look(node.m_strFolder);
+  if (node.m_pParent == nullptr) node.m_look.Look(node.m_strFolder);
   for (const CFolderNode* p = node.m_pParent; p != nullptr; p = p->m_pParent) {
     if (p->m_look.IsSameAs(node.m_look)) return FALSE;
   }
@@ -79,6 +79,9 @@ void CFolderLister::AddEntry(CFolderNode& node, CChunkDraft& draft) {
     std::unique_ptr<CFolderNode> pFolder(new (std::nothrow) CFolderNode(
         &node, strFolder, MakeSearchPattern(strFolder), m_rules.RelativeOf(node.m_place, finder.GetFileName())));
     if (!pFolder) AfxThrowMemoryException();
+    // Looked at while the listing that found it is open, as the one-thread walk looks at it: a
+    // folder that a handle of the walk's own stands for is then the same as the one listed.
+    pFolder->m_look.Look(pFolder->m_strFolder);
     draft.m_folders.reserve(draft.m_folders.size() + 1);
     steps.emplace_back();
     draft.m_folders.push_back(pFolder.get());

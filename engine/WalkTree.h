@@ -75,9 +75,11 @@ struct CFolderNode {
   const CString m_strFolder;
   const CString m_strPattern;
 
-  // Set by the worker that lists its first chunk, and only read after, by its later chunks and by
-  // the folders below it: the cycle guard's look, and the place its entries are decided in.
+  // The cycle guard's look: set by the worker that found it (the top's by the first to list it),
+  // and only read after, by the folders below it.
   CPathFolder m_look;
+  // Set by the worker that lists its first chunk, and only read after, by its later chunks and by
+  // the folders below it: the place its entries are decided in.
   CIgnoreRules m_ignore;
   CFolderPlace m_place;
 

@@ -241,6 +241,22 @@ class DeepPathTest(unittest.TestCase):
                 self.assertEqual((code, out), whole[0:2])
 
 
+class OwnHandlesTest(unittest.TestCase):
+    """/proc/self/fd, where one entry is the walk's own listing of it: every walk looks at a folder
+    while the listing that found it is open, so that one is the folder listed, passed over as a
+    cycle, and never a folder that vanished by the time it was entered."""
+
+    counter = None
+
+    def test_the_walks_own_listing_is_the_folder_listed_on_every_jobs(self):
+        one = self.counter.run("--jobs", "1", "--all", "-r", "/proc/self/fd")
+        self.assertEqual((one[0], one[2]), (0, b""))
+        for repeat in range(REPEATS * 4):
+            for jobs in ["2", "3", "8", "15"]:
+                with self.subTest(jobs=jobs, repeat=repeat):
+                    self.assertEqual(self.counter.run("--jobs", jobs, "--all", "-r", "/proc/self/fd"), one)
+
+
 class ArenaTest(unittest.TestCase):
     """100 folders of 500 empty files under a limit on the address space that one job counts within."""
 
@@ -350,7 +366,7 @@ def main():
     # Windows has share modes, not locks, and no open-file limit to lower; two counts at once there
     # keep each other's files out, as the dialog's own open does.
     cases = ((JobsTest, AddressSpaceTest) if counter.wine
-             else (JobsTest, LimitsTest, DeepBigFoldersTest, DeepPathTest, SharedLockTest) + (() if options.sanitized else (ArenaTest, FileListMemoryTest)))
+             else (JobsTest, LimitsTest, DeepBigFoldersTest, DeepPathTest, OwnHandlesTest, SharedLockTest) + (() if options.sanitized else (ArenaTest, FileListMemoryTest)))
     suite = unittest.TestSuite()
     for case in cases:
         case.counter = counter
