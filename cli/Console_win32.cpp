@@ -33,13 +33,9 @@ BOOL WriteText(CConsole::Stream stream, const CString& strText) {
     return ::WriteConsoleW(hStream, strText.GetString(), static_cast<DWORD>(strText.GetLength()), &nWritten,
                            nullptr);
   }
-  int nBytes = ::WideCharToMultiByte(CP_UTF8, 0, strText.GetString(), strText.GetLength(), nullptr, 0, nullptr,
-                                     nullptr);
-  if (nBytes <= 0) return FALSE;
-  std::basic_string<char, std::char_traits<char>, CAfxAllocator<char>> bytes(static_cast<size_t>(nBytes), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, strText.GetString(), strText.GetLength(), &bytes[0], nBytes, nullptr,
-                        nullptr);
-  return WriteAll(hStream, bytes.data(), static_cast<DWORD>(nBytes));
+  CUtf8 bytes = AfxToUtf8(strText);
+  if (bytes.empty()) return FALSE;
+  return WriteAll(hStream, bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
 // Runs on a thread of its own that the system starts for the event; the process ends here, at

@@ -1,8 +1,6 @@
 #include "CountArgs.h"
 
-#include "Kinds.h"
-#include "Languages.h"
-#include "PathPattern.h"
+#include "QuarvelEngine.h"
 
 namespace {
 
@@ -65,9 +63,11 @@ CString CountUsage() {
              "                       repeatable. Without a '/', the name, in the platform's\n"
              "                       wildcards; with one, the path from FOLDER, in git's ignore\n"
              "                       rules ('/' first anchors it to FOLDER, '/' last takes\n"
-             "                       folders only, '**' spans folders)\n"
+             "                       folders only, '**' spans folders); '!' first takes back\n"
+             "                       what an earlier one, or --gitignore, passed over\n"
              "  --gitignore        pass over what git would ignore: the .gitignore files of the\n"
-             "                       tree and .git/info/exclude; never enter .git\n"
+             "                       tree, each repository's exclude file and the user's\n"
+             "                       excludes file (core.excludesFile); never enter .git\n"
              "  -P, --no-follow    follow no link, to a file or a folder\n"
              "  -x, --one-file-system\n"
              "                     enter no folder on another file system than FOLDER's\n"
@@ -112,6 +112,11 @@ BOOL CCountArgs::Parse(const CStringVector& args) {
     if (!bTaken) return FALSE;
   }
   if (m_action == ACTION_COUNT && m_folders.empty()) return Fail(_T("no FOLDER given"));
+  CString strEarlyTakeBack = m_exclusion.TakeBackBeforeAnyExclusion();
+  if (!strEarlyTakeBack.IsEmpty() && !m_request.m_bGitignore) {
+    return Fail(_T("--exclude ") + strEarlyTakeBack +
+                _T(": a leading '!' takes back what an --exclude before it or --gitignore passes over, and none does"));
+  }
   return TRUE;
 }
 
@@ -232,26 +237,16 @@ BOOL CCountArgs::TakeExtension(const CString& strName) {
 // A pattern with a separator anywhere is a path from FOLDER, by git's rules; one without is a name.
 BOOL CCountArgs::TakeExclusion(const CString& strPattern) {
   if (strPattern.IsEmpty()) return Fail(_T("--exclude needs a pattern"));
-  if (!IsPathPattern(strPattern)) {
-    m_exclusion.AddWildcard(strPattern);
-    return TRUE;
-  }
   CString strMistake;
-  CPathPattern pattern;
-  if (!ParseExcludePattern(strPattern, pattern, strMistake)) return Fail(_T("--exclude ") + strPattern + _T(": ") + strMistake);
-  m_exclusion.AddPathPattern(pattern);
-  m_pathExclusions.push_back(strPattern);
+  if (!m_exclusion.Add(strPattern, strMistake)) return Fail(_T("--exclude ") + strPattern + _T(": ") + strMistake);
   return TRUE;
 }
 
 BOOL CCountArgs::CheckExclusionsAgainst(const CString& strFolder) {
-  for (const CString& strPattern : m_pathExclusions) {
-    if (ExcludeNamesFolderPath(strPattern, strFolder)) {
-      return Fail(_T("--exclude ") + strPattern + _T(": a path from FOLDER is wanted, not the absolute path of ") +
-                  strFolder + _T(" (a leading '/' means FOLDER itself)"));
-    }
-  }
-  return TRUE;
+  CString strPattern = m_exclusion.PatternNamingFolder(strFolder);
+  if (strPattern.IsEmpty()) return TRUE;
+  return Fail(_T("--exclude ") + strPattern + _T(": a path from FOLDER is wanted, not the absolute path of ") + strFolder +
+              _T(" (a leading '/' means FOLDER itself)"));
 }
 
 BOOL CCountArgs::TakeJobs(const CString& strCount) {

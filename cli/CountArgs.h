@@ -1,8 +1,7 @@
 // The command line of quarvel-count: what to count, how, and how to show it.
 #pragma once
 
-#include "CountRequest.h"
-#include "Exclusion.h"
+#include "QuarvelEngine.h"
 #include "afxstr.h"
 
 #include <vector>
@@ -64,7 +63,6 @@ class CCountArgs {
 
   BOOL Fail(const CString& strMistake);
 
-  CStringVector m_pathExclusions;  // as given, for CheckExclusionsAgainst
 };
 
 // The --help text, ending in a line break.

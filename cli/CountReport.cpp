@@ -102,7 +102,7 @@ CString FolderJson(const CKindSet& kinds, const FolderCount& count, const Report
   return strJson + _T("}");
 }
 
-// One folder: its object as it always was; several: their objects and the sum.
+// One folder: its own object; several: their objects in a "folders" array, and the sum.
 CString JsonReport(const CKindSet& kinds, const FolderCounts& counts, const ReportForm& form) {
   if (counts.size() == 1) return FolderJson(kinds, counts[0], form);
   CString strFolders;

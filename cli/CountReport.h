@@ -2,7 +2,7 @@
 // the JSON object; with --code, the code, comment and blank lines in each.
 #pragma once
 
-#include "FolderWalk.h"
+#include "QuarvelEngine.h"
 
 #include <vector>
 

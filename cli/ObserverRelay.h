@@ -2,7 +2,7 @@
 // one thing to what the walk tells (the status line, the failures' text) and derive from it.
 #pragma once
 
-#include "FolderWalk.h"
+#include "QuarvelEngine.h"
 
 class CObserverRelay : public CWalkObserver {
  public:

@@ -5,12 +5,10 @@
 #include "CountArgs.h"
 #include "CountReport.h"
 #include "FolderCheck.h"
-#include "FolderWalk.h"
-#include "Languages.h"
+#include "QuarvelEngine.h"
 #include "ObserverRelay.h"
-#include "ParallelWalk.h"
 #include "ProgressLine.h"
-#include "WorkerThreads.h"
+#include "afxthread.h"
 #include "afxexcept.h"
 #include "afxpath.h"
 
@@ -112,8 +110,8 @@ int CountFolders(const CCountArgs& parsed, const CStringVector& folders) {
     try {
       CountFolder(parsed, folders[i], counts[i], report, bJobsTold);
     } catch (CException* e) {
+      CExceptionPtr pHandled(e);
       if (!report.m_bTold) TellText(e);
-      e->Delete();
       return EXIT_FAILED;
     }
     bFailed = bFailed || counts[i].m_result.m_nFailures > 0;
@@ -166,8 +164,8 @@ int ConsoleMain(const CStringVector& args) {
   try {
     return RunCount(args);
   } catch (CException* e) {
+    CExceptionPtr pHandled(e);
     TellText(e);
-    e->Delete();
     return EXIT_FAILED;
   } catch (const std::bad_alloc&) {
     // The backstop for what the C++ library allocates itself: told as the class layer tells it.

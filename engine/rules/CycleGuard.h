@@ -1,0 +1,31 @@
+// A folder on the walk's current path, as the cycle guard knows it: a link that leads back to one
+// of them is not followed.
+#pragma once
+
+#include "afxfile.h"
+
+// Known by what one cheap look tells: its file index, and its volume where the same look gives it
+// (POSIX). Where it does not (Windows: under Wine the whole identity costs a hundred times what the
+// index does, docs/performance.md), the volumes are read only when two indexes agree. A folder
+// whose index cannot be read is walked as usual.
+class CCycleGuardFolder {
+ public:
+  void Look(const CString& strFolder) {
+    m_pstrFolder = &strFolder;
+    m_bKnown = AfxLookAtPath(strFolder, m_identity, m_bWithVolume);
+  }
+
+  BOOL IsSameAs(const CCycleGuardFolder& other) const {
+    if (!m_bKnown || !other.m_bKnown || m_identity.m_nIndex != other.m_identity.m_nIndex) return FALSE;
+    if (m_bWithVolume && other.m_bWithVolume) return m_identity == other.m_identity;
+    CFileIdentity mine, theirs;
+    return AfxGetPathIdentity(*m_pstrFolder, mine) && AfxGetPathIdentity(*other.m_pstrFolder, theirs) &&
+           mine == theirs;
+  }
+
+ private:
+  const CString* m_pstrFolder = nullptr;  // the owner's, which outlives the look
+  CFileIdentity m_identity;
+  BOOL m_bWithVolume = FALSE;
+  BOOL m_bKnown = FALSE;
+};
