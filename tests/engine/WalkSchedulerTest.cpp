@@ -140,8 +140,10 @@ TEST(WalkMerge, AKeptFailureOfMemoryEndsTheCountEvenWithKeepGoing) {
   for (bool bMemory : {true, false}) {
     CHandleBudget budget(1);
     CWalkScheduler scheduler(1, budget);
+    CCountRequest request{ScanOptions()};
+    request.m_bKeepGoing = TRUE;
     CCountResult result;
-    CWalkMerge merge(scheduler, result, nullptr, TRUE);
+    CWalkMerge merge(scheduler, request, result, nullptr);
     CFolders folders;
     std::unique_ptr<CChunk> pChunk(new CChunk);
     pChunk->m_bLast = TRUE;
@@ -154,12 +156,11 @@ TEST(WalkMerge, AKeptFailureOfMemoryEndsTheCountEvenWithKeepGoing) {
     } catch (CException* e) {
       pError = e;
     }
-    pChunk->m_steps.back().m_pFailure->m_pError = pError;
+    pChunk->m_steps.back().m_pFailure->m_pError.reset(pError);
     merge.Publish(folders.Top(), std::move(pChunk));
-    CException* pEnd = merge.Run(folders.Top());
-    EXPECT_EQ(pEnd, bMemory ? pError : nullptr);
+    CExceptionPtr pEnd = merge.Run(folders.Top());
+    EXPECT_EQ(pEnd.get(), bMemory ? pError : nullptr);
     EXPECT_EQ(result.m_nFailures, bMemory ? 0 : 1);
-    if (pEnd != nullptr) pEnd->Delete();
   }
 }
 
