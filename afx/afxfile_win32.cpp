@@ -20,7 +20,8 @@ BOOL AfxQueryVolume(const CString& strRoot) {
   return ::GetVolumeInformationW(strRoot, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0);
 }
 
-AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint*, LONGLONG* pOsError) {
+AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint*, LONGLONG* pOsError, LONGLONG* pnSize) {
+  *pnSize = -1;  // asking would cost a call of its own
   HANDLE hFile = ::CreateFileW(strPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (hFile == INVALID_HANDLE_VALUE) {
     *pOsError = ::GetLastError();
@@ -35,6 +36,12 @@ AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint*, LONG
   return hFile;
 }
 
+// Win32 has no hint for a file opened for plain reads: its cache reads ahead of sequential reads.
+void AfxReadAhead(AFX_FILE_HANDLE) {}
+
+// Win32 cannot tell without reading.
+BOOL AfxIsInCache(AFX_FILE_HANDLE) { return TRUE; }
+
 BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex) {
   IO_STATUS_BLOCK status;
   LARGE_INTEGER index;
@@ -46,16 +53,21 @@ BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex) {
   return TRUE;
 }
 
+BOOL AfxGetHandleIdentity(AFX_FILE_HANDLE hFile, CFileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(hFile, &info)) return FALSE;
+  identity.m_nVolume = info.dwVolumeSerialNumber;
+  identity.m_nIndex = (static_cast<LONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  identity.m_nLinks = info.nNumberOfLinks;
+  return TRUE;
+}
+
 BOOL AfxGetPathIdentity(const CString& strPath, CFileIdentity& identity) {
   HANDLE hFile = OpenToLookAt(strPath);
   if (hFile == INVALID_HANDLE_VALUE) return FALSE;
-  BY_HANDLE_FILE_INFORMATION info;
-  BOOL bKnown = ::GetFileInformationByHandle(hFile, &info);
+  BOOL bKnown = AfxGetHandleIdentity(hFile, identity);
   ::CloseHandle(hFile);
-  if (!bKnown) return FALSE;
-  identity.m_nVolume = info.dwVolumeSerialNumber;
-  identity.m_nIndex = (static_cast<LONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-  return TRUE;
+  return bKnown;
 }
 
 BOOL AfxGetPathFileIndex(const CString& strPath, LONGLONG& nIndex) {
@@ -78,6 +90,9 @@ long AfxFreeHandleCount() { return 1L << 24; }
 BOOL AfxOpenExcludesReaders() { return TRUE; }
 
 BOOL AfxIsHeldByAnother(LONGLONG lOsError) { return lOsError == ERROR_SHARING_VIOLATION; }
+
+// The open refuses what is no file on a disk (a device, a pipe) with ERROR_INVALID_FUNCTION.
+BOOL AfxIsNoRegularFile(LONGLONG lOsError) { return lOsError == ERROR_INVALID_FUNCTION; }
 
 long AfxReadFile(AFX_FILE_HANDLE hFile, void* pBuf, UINT nCount, LONGLONG* pOsError) {
   DWORD nRead = 0;

@@ -86,8 +86,10 @@ class CString {
   Buffer m_str;
 };
 
-// Strings in order, whose growth raises CMemoryException as a CString's does.
-typedef std::vector<CString, CAfxAllocator<CString>> CStringVector;
+// A vector whose growth raises CMemoryException as a CString's does.
+template <class T>
+using CAfxVector = std::vector<T, CAfxAllocator<T>>;
+typedef CAfxVector<CString> CStringVector;
 
 // String nID of the program's string table where it lies, read-only and not terminated: nothing is
 // copied, so the reports of failures can read it when memory has run out. FALSE when there is none.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "QuarvelEngine.h"
+#include "TextFormat.h"
 
 #include <vector>
 
@@ -19,7 +20,7 @@ class CFileList : public CWalkObserver {
   void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) override;
 
   BOOL m_bListFiles = FALSE;
-  std::vector<CountedFile, CAfxAllocator<CountedFile>> m_files;  // in walk order
+  CAfxVector<CountedFile> m_files;  // in walk order
 };
 
 // One FOLDER's finished count.
@@ -29,7 +30,7 @@ struct FolderCount {
   CFileList m_list;
 };
 
-typedef std::vector<FolderCount, CAfxAllocator<FolderCount>> FolderCounts;  // in the order given
+typedef CAfxVector<FolderCount> FolderCounts;  // in the order given
 
 struct ReportForm {
   BOOL m_bByKind = FALSE;
@@ -44,12 +45,5 @@ struct ReportForm {
 // {"folders":[...],"total":N}.
 CString FormatReport(const CKindSet& kinds, const FolderCounts& counts, const ReportForm& form);
 
-// The digits of a count.
-CString FormatCount(LONGLONG nCount);
-
 // "Total Line Count : N" and a line break: the line scripts rely on.
 CString FormatTotalLine(LONGLONG nTotal);
-
-// A JSON string literal. A unit that is no valid UTF-16 (a name byte that was not UTF-8 becomes a
-// lone surrogate) is written as its \u escape, so that the text stays valid and loses nothing.
-CString JsonString(const CString& strText);

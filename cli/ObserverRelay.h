@@ -9,6 +9,7 @@ class CObserverRelay : public CWalkObserver {
   explicit CObserverRelay(CWalkObserver& next) : m_next(next) {}
 
   BOOL WantsEachFile() const override { return m_next.WantsEachFile(); }
+  BOOL WantsFile(Kind kind, const CFileMeasure& measure) const override { return m_next.WantsFile(kind, measure); }
   void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) override {
     m_next.OnFileCounted(kind, strPath, measure);
   }

@@ -19,8 +19,8 @@ const CLanguage* LanguageOfName(const CString& strName) {
 
 }  // namespace
 
-CFileLineCounter::CFileLineCounter(BOOL bSplitLines)
-    : m_pBuffer(new (std::nothrow) unsigned char[BUFFER_SIZE]), m_bSplitLines(bSplitLines) {
+CFileLineCounter::CFileLineCounter(BOOL bSplitLines, BOOL bIdentify)
+    : m_pBuffer(new (std::nothrow) unsigned char[BUFFER_SIZE]), m_bSplitLines(bSplitLines), m_bIdentify(bIdentify) {
   if (!m_pBuffer) AfxThrowMemoryException();
 }
 
@@ -32,6 +32,9 @@ CFileMeasure CFileLineCounter::Measure(const CString& strPath, const COpenHint* 
 
 CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& strName) {
   CFileMeasure measure;
+  if (m_bIdentify && !file.GetIdentity(measure.m_identity)) {
+    AfxThrowFileException(CFileException::genericException, 0, file.GetFilePath());
+  }
   if (m_bSplitLines) m_classifier.Reset(LanguageOfName(strName));
   CLineCounter counter;
   while (!counter.IsDone()) {

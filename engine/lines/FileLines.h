@@ -14,7 +14,8 @@ class CFileLineCounter {
   enum { BUFFER_SIZE = 64 * 1024 };
 
   // bSplitLines: also sort each file's lines into code, comment and blank, by its extension's language.
-  explicit CFileLineCounter(BOOL bSplitLines = FALSE);
+  // bIdentify: also tell which file each one is, so that a file reached twice can be told apart.
+  explicit CFileLineCounter(BOOL bSplitLines = FALSE, BOOL bIdentify = FALSE);
 
   // An amount of 0 when the path cannot be opened as a file; otherwise one more than its lines.
   // Raises CFileException when a read fails, or the open's refusal says nothing of the file.
@@ -27,5 +28,6 @@ class CFileLineCounter {
  private:
   std::unique_ptr<unsigned char[]> m_pBuffer;  // one buffer for every file
   BOOL m_bSplitLines;
+  BOOL m_bIdentify;
   CLineClassifier m_classifier{nullptr};  // with m_bSplitLines; its line buffer kept from file to file
 };

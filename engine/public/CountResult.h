@@ -19,9 +19,15 @@ struct CWalkFailure {
 class CWalkObserver {
  public:
   virtual ~CWalkObserver() = default;
-  // TRUE: every file counted is told to OnFileCounted. Otherwise the walk keeps no record of
-  // each file and hands over its sums alone.
+  // TRUE: every file counted that WantsFile takes is told to OnFileCounted. Otherwise the walk
+  // keeps no record of each file and hands over its sums alone.
   virtual BOOL WantsEachFile() const { return FALSE; }
+  // With WantsEachFile, whether this file, just measured, is told; the sums count it either way.
+  // The parallel walk's workers ask it at once: it may read only what the count does not change.
+  virtual BOOL WantsFile(Kind kind, const CFileMeasure& measure) const {
+    (void)kind, (void)measure;
+    return TRUE;
+  }
   // An entry that the filter accepted as kind went to the per-file step; measure.m_nAmount is 0
   // when it did not open as a file (a folder, "." and "..", a file another program holds).
   virtual void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) {

@@ -2,7 +2,7 @@
 // comment and blank lines.
 #pragma once
 
-#include "afxtypes.h"
+#include "afxfile.h"
 
 struct CLineSplit {
   LONGLONG m_nCode = 0;
@@ -20,4 +20,5 @@ struct CFileMeasure {
   LONGLONG m_nAmount = 0;  // 0: it did not open as a file; else one more than its lines
   LONGLONG m_nBytes = 0;   // the bytes read
   CLineSplit m_split;      // with the split asked for: how its m_nAmount - 1 lines divide
+  CFileIdentity m_identity;  // with identities asked for: which file it was, whatever its name
 };

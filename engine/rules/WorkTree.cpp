@@ -156,7 +156,7 @@ class CRepositoryLoader {
     above.m_startFromTop = AfxGitBytesOf(strFromTop);
     CString strFolder = m_strTop;
     for (int iPart = 0; iPart < strFromTop.GetLength();) {
-      AppendFolderIgnoreFiles(above.AddWeakest(AfxGitBytesOf(strFromTop.Left(iPart))), strFolder, bDotIgnore,
+      AppendFolderIgnoreFiles(above.AddStrongest(AfxGitBytesOf(strFromTop.Left(iPart))), strFolder, bDotIgnore,
                               above.m_bFoldCase, m_pOpens);
       int iSlash = strFromTop.Find(_T('/'), iPart);
       strFolder = AfxJoinPath(strFolder, strFromTop.Mid(iPart, iSlash - iPart));
@@ -173,7 +173,7 @@ class CRepositoryLoader {
   void Load(CRulesAbove& above, const CString& strPath) {
     CFileText text;
     if (!ReadIgnoreFile(strPath, text, m_pOpens)) return;
-    AppendPatternLines(text.data(), text.size(), above.AddWeakest(CGitBytes()), above.m_bFoldCase);
+    AppendPatternLines(text.data(), text.size(), above.AddStrongest(CGitBytes()), above.m_bFoldCase);
   }
 
   const CString& m_strTop;
@@ -193,7 +193,7 @@ CIgnoreRules::Verdict CRulesAbove::MatchFromTop(const CGitBytes& pathFromTop, BO
   return CIgnoreRules::NOT_MATCHED;
 }
 
-CPatternList& CRulesAbove::AddWeakest(const CGitBytes& baseFromTop) {
+CPatternList& CRulesAbove::AddStrongest(const CGitBytes& baseFromTop) {
   m_files.emplace_front();
   m_files.front().m_baseFromTop = baseFromTop;
   return m_files.front().m_patterns;
@@ -209,7 +209,7 @@ void LoadTopIgnoreRules(CIgnoreRules& rules, const CString& strTopFolder, BOOL b
     // In no work tree: only its own files, and theirs below it.
     std::unique_ptr<CRulesAbove> pAbove(new (std::nothrow) CRulesAbove);
     if (!pAbove) AfxThrowMemoryException();
-    rules.StartRepository(std::move(pAbove));
+    rules.StartRepository(std::move(pAbove), FALSE);
     return;
   }
   CRepositoryLoader loader(strTop, pOpens);

@@ -30,8 +30,9 @@ class CRulesAbove {
   };
 
   CIgnoreRules::Verdict MatchFromTop(const CGitBytes& pathFromTop, BOOL bFolder) const;
-  // A file of patterns weaker than those already held, at a base from the top.
-  CPatternList& AddWeakest(const CGitBytes& baseFromTop);
+  // A file of patterns stronger than those already held, at a base from the top: files are loaded
+  // from the weakest up.
+  CPatternList& AddStrongest(const CGitBytes& baseFromTop);
 
   CGitBytes m_startFromTop;  // where the rules start (the folder counted), from the top: "src/lib/"
   std::deque<CAboveFile, CAfxAllocator<CAboveFile>> m_files;  // the strongest first: the deepest .gitignore, ..., the

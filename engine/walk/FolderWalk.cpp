@@ -11,13 +11,21 @@ namespace {
 class CFolderWalk {
  public:
   CFolderWalk(const CCountRequest& request, CCountResult& result, CWalkObserver* pObserver)
-      : m_rules(request), m_result(result), m_pObserver(pObserver), m_fileCounter(request.m_bSplitLines) {}
+      : m_rules(request), m_result(result), m_pObserver(pObserver), m_fileCounter(request.m_bSplitLines, request.m_bIdentifyFiles) {}
 
   void WalkTop(const CString& strPattern) {
     CString strFolder = AfxFolderOfPattern(strPattern);
     m_rules.StartAt(strFolder);
     CFolderVisit top(nullptr, strFolder, strPattern, CString());
     Visit(top);
+  }
+
+  // A file named on its own: its kind by its name, as a listing's entry is chosen.
+  void CountNamedFile(const CString& strPath) {
+    int iName = strPath.GetLength();
+    while (iName > 0 && !AfxIsPathSeparator(strPath[iName - 1])) --iName;
+    Kind kind = m_rules.Request().m_kinds.Match(strPath.Mid(iName));
+    if (kind != KIND_NONE) CountPath(kind, strPath, nullptr);
   }
 
  private:
@@ -55,11 +63,16 @@ class CFolderWalk {
   void CountEntry(const CFileFind& finder) {
     Kind kind = m_rules.CountedKind(finder);
     if (kind == KIND_NONE) return;
-    CString strPath = finder.GetFilePath();
+    CountPath(kind, finder.GetFilePath(), &finder);
+  }
+
+  // pFinder: the listing that found the file, whose hint spares its open a look; nullptr for a file
+  // named on its own. The hint is taken at each try: a listing that let its handle go opens by path.
+  void CountPath(Kind kind, const CString& strPath, const CFileFind* pFinder) {
     CFileMeasure measure;
     try {
       measure = m_listings.WithHandles([&] {
-        COpenHint hint = finder.GetOpenHint();
+        COpenHint hint = pFinder != nullptr ? pFinder->GetOpenHint() : COpenHint();
         hint.m_pVolumes = &m_volumes;
         return m_fileCounter.Measure(strPath, &hint);
       });
@@ -69,7 +82,9 @@ class CFolderWalk {
     }
     m_result.m_sums.Add(kind, measure);
     if (m_pObserver == nullptr) return;
-    if (m_pObserver->WantsEachFile()) m_pObserver->OnFileCounted(kind, strPath, measure);
+    if (m_pObserver->WantsEachFile() && m_pObserver->WantsFile(kind, measure)) {
+      m_pObserver->OnFileCounted(kind, strPath, measure);
+    }
     m_pObserver->OnProgress(m_result.m_sums.All().m_nFiles, m_result.m_sums.All().m_nBytes);
   }
 
@@ -103,6 +118,11 @@ class CFolderWalk {
 void CountTree(const CCountRequest& request, const CString& strPattern, CCountResult& result, CWalkObserver* pObserver) {
   CFolderWalk walk(request, result, pObserver);
   walk.WalkTop(strPattern);
+}
+
+void CountFile(const CCountRequest& request, const CString& strPath, CCountResult& result, CWalkObserver* pObserver) {
+  CFolderWalk walk(request, result, pObserver);
+  walk.CountNamedFile(strPath);
 }
 
 void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString strPattern) {

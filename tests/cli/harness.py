@@ -40,7 +40,8 @@ class Counter:
         # Wine's drive Z: is the POSIX root.
         return "Z:" + posix_path.replace("/", "\\") if self.wine else posix_path
 
-    def start(self, *args, cwd=None, stdout=subprocess.PIPE, limits=None, unprivileged=False):
+    def start(self, *args, cwd=None, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, limits=None,
+              unprivileged=False):
         """The program, started; limits: resource limits of its process; unprivileged: run as
         nobody where the tests run as root."""
 
@@ -52,13 +53,15 @@ class Counter:
             for kind, value in (limits or {}).items():
                 resource.setrlimit(kind, (value, value))
 
-        return subprocess.Popen(self.command + list(args), stdin=subprocess.DEVNULL, cwd=cwd, stdout=stdout,
+        return subprocess.Popen(self.command + list(args), stdin=stdin, cwd=cwd, stdout=stdout,
                                 stderr=subprocess.PIPE, preexec_fn=restrict if limits or unprivileged else None)
 
-    def run(self, *args, cwd=None, stdout=subprocess.PIPE, limits=None, unprivileged=False):
-        """Exit status, stdout and the program's own stderr of one run."""
-        process = self.start(*args, cwd=cwd, stdout=stdout, limits=limits, unprivileged=unprivileged)
-        out, err = process.communicate(timeout=300)
+    def run(self, *args, cwd=None, stdin=None, stdout=subprocess.PIPE, limits=None, unprivileged=False):
+        """Exit status, stdout and the program's own stderr of one run; stdin: the bytes it reads
+        there, if any."""
+        process = self.start(*args, cwd=cwd, stdin=subprocess.DEVNULL if stdin is None else subprocess.PIPE,
+                             stdout=stdout, limits=limits, unprivileged=unprivileged)
+        out, err = process.communicate(stdin, timeout=300)
         return process.returncode, out or b"", self.program_errors(err)
 
     def run_with_stdout_closed(self, *args):

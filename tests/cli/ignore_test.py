@@ -2,6 +2,7 @@
 """quarvel-count --gitignore against git itself, and --exclude by path: the native program, or the
 Windows program under Wine, on real trees with links of every kind."""
 
+import getpass
 import os
 import re
 import shutil
@@ -377,14 +378,21 @@ class RepositoryTest(IgnoreTreeTest):
                     self.assertNotIn("build/o.c", kept)
                 self.assertListsWhatGitKeeps(tree, kept)
 
+    def program_home(self):
+        """The home folder the program finds: HOME natively; under Wine, which sets USERPROFILE
+        itself, the user's folder of the test run's own prefix."""
+        if not self.counter.wine:
+            return self.home
+        return os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", getpass.getuser())
+
     def test_the_users_excludes_file_is_read_as_git_reads_it(self):
-        user_ignore = os.path.join(self.home, "my-ignore")
-        repo_ignore = os.path.join(self.home, "repo-ignore")
+        home = self.program_home()
+        os.environ["HOME"] = home  # git's, the same folder
         xdg = os.path.join(self.home, "xdg")
-        self.write(user_ignore, b"*.log\n")
-        self.write(repo_ignore, b"*.tmp\n")
-        # (where XDG_CONFIG_HOME points, or None; files to write below the home; the repository's
-        # core.excludesFile, or None)
+        user_ignore = os.path.join(home, "quarvel-user-ignore")
+        repo_ignore = os.path.join(self.home, "repo-ignore")
+        # (where XDG_CONFIG_HOME points, or None; files to write: below the home, or from the XDG
+        # folder as "xdg/..."; the repository's core.excludesFile, or None)
         cases = [
             (xdg, {"xdg/git/ignore": b"*.log\n"}, None),
             (xdg, {"xdg/git/config": b"[core]\n\texcludesFile = %s\n" % user_ignore.encode()}, None),
@@ -393,20 +401,19 @@ class RepositoryTest(IgnoreTreeTest):
              repo_ignore),
             # XDG_CONFIG_HOME, when set, is the place; ~/.config is not read then.
             (xdg, {".config/git/ignore": b"*.log\n", "xdg/git/ignore": b"*.tmp\n"}, None),
+            (None, {".config/git/ignore": b"*.log\n"}, None),
+            (None, {".gitconfig": b"[core]\nexcludesFile = ~/quarvel-user-ignore\n"}, None),
+            # ~/.gitconfig is read after ~/.config/git/config: it wins.
+            (None, {".gitconfig": b"[core]\nexcludesFile = ~/quarvel-user-ignore\n",
+                    ".config/git/config": b"[core]\n excludesFile = %s\n" % repo_ignore.encode()}, None),
         ]
-        if not self.counter.wine:
-            # Under Wine the program's home is the prefix's own, whatever HOME says.
-            cases += [
-                (None, {".config/git/ignore": b"*.log\n"}, None),
-                (None, {".gitconfig": b"[core]\nexcludesFile = ~/my-ignore\n"}, None),
-                (None, {".gitconfig": b"[core]\nexcludesFile = ~/my-ignore\n",
-                        ".config/git/config": b"[core]\n excludesFile = %s\n" % repo_ignore.encode()}, None),
-            ]
         for at, files, repo_setting in cases:
             with self.subTest(xdg=at, files=files, repository=repo_setting):
-                written = [os.path.join(self.home, name) for name in files]
-                for path, text in zip(written, files.values()):
+                texts = dict(files, **{user_ignore: b"*.log\n", repo_ignore: b"*.tmp\n"})
+                written = [os.path.join(self.home if name.startswith("xdg/") else home, name) for name in texts]
+                for path, text in zip(written, texts.values()):
                     self.write(path, text)
+                    self.addCleanup(self.remove_written, path, home)
                 if at is None:
                     os.environ.pop("XDG_CONFIG_HOME", None)
                 else:
@@ -421,7 +428,17 @@ class RepositoryTest(IgnoreTreeTest):
                 self.assertLess(len(kept), len(self.FILES), "the case ignores something")
                 self.assertListsWhatGitKeeps(tree, kept)
                 for path in written:
-                    os.remove(path)
+                    self.remove_written(path, home)
+
+    def remove_written(self, path, home):
+        """A file the test wrote, and the folders made for it below a home that are left empty."""
+        if not os.path.exists(path):
+            return
+        os.remove(path)
+        folder = os.path.dirname(path)
+        while folder not in (home, self.home) and not os.listdir(folder):
+            os.rmdir(folder)
+            folder = os.path.dirname(folder)
 
     def test_a_gitignore_that_is_a_link_is_not_read(self):
         git_as_user("init", "-q", self.root, cwd=self.root)

@@ -213,8 +213,8 @@ class COpenFileLimit {
 };
 
 // At every number of free handles, the exact one that first leaves room for a worker and a folder
-// included: the workers and the folders held never need more handles than are free beyond the
-// reserve, one folder place is kept for the merge's, and a budget that has room runs a worker.
+// included: the workers' files and the folders held never need more handles than are free beyond
+// the reserve, one folder place is kept for the merge's, and a budget that has room runs a worker.
 TEST(HandleBudget, NeverHoldsMoreThanTheFreeHandlesAndRunsWhereAWorkerAndAFolderFit) {
   COpenFileLimit limit;
   for (long nFree = 0; nFree <= 600; ++nFree) {
@@ -238,7 +238,8 @@ TEST(HandleBudget, NeverHoldsMoreThanTheFreeHandlesAndRunsWhereAWorkerAndAFolder
       EXPECT_LE(budget.Workers(), nJobs);
       EXPECT_GE(nHeld, 1);
       EXPECT_EQ(nHeldBesideTheMerge, nHeld - 1);
-      EXPECT_LE(budget.Workers() + nHeld, nSpare);
+      EXPECT_GE(budget.FilesPerWorker(), 1);
+      EXPECT_LE(budget.Workers() * budget.FilesPerWorker() + nHeld, nSpare);
     }
   }
 }
