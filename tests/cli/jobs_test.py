@@ -228,6 +228,10 @@ class FileListMemoryTest(TreeTest):
                         code, out, err = self.counter.run(*args, limits={resource.RLIMIT_AS: limit * 1024})
                         if code == 127 and b"error while loading shared libraries" in err:
                             ends.add("not loaded")
+                        elif (code, out, err) == (-6, b"", b"terminate called without an active exception\n"):
+                            # Loaded, but with no memory for the C++ runtime's own reserve for raising
+                            # anything: nothing can be raised or told, as if it had not started.
+                            ends.add("not loaded")
                         elif code == 1:
                             self.assertEqual(out, b"")
                             self.assertRegex(err, self.OUT_OF_MEMORY)
