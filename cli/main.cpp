@@ -11,7 +11,6 @@
 #include "afxpath.h"
 
 #include <new>
-
 #include <vector>
 
 const PCXSTR PROGRAM_NAME = _T("quarvel-count");
