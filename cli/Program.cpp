@@ -44,6 +44,12 @@ void TellText(const CException* e) {
   if (e->GetErrorMessage(szError, 512)) CConsole::Write(CConsole::STREAM_ERR, CString(szError) + _T("\n"));
 }
 
+int TellOutOfMemory() {
+  CMemoryException outOfMemory;
+  TellText(&outOfMemory);
+  return EXIT_FAILED;
+}
+
 int TellUsageMistake(const CString& strMistake) {
   Tell(strMistake);
   CConsole::Write(CConsole::STREAM_ERR, _T("Try '") + CString(PROGRAM_NAME) + _T(" --help' for more information.\n"));

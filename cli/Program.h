@@ -16,6 +16,9 @@ void Tell(const CString& strText);
 int Print(const CString& strText, int nExitCode);
 // An exception's text on a line of stderr; kinds without a text were told already.
 void TellText(const CException* e);
+// Running out of memory where the C++ library allocated for itself (std::bad_alloc), told as the
+// class layer tells it; EXIT_FAILED.
+int TellOutOfMemory();
 // The usage mistake and where help is; EXIT_USAGE.
 int TellUsageMistake(const CString& strMistake);
 // "quarvel-count 1.0.0.1" and a line break.
