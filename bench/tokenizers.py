@@ -45,14 +45,14 @@ _spec.loader.exec_module(cloc_compare)
 
 
 class Language:
-    def __init__(self, name, tokenizer, oracle, trees, extensions, interpreters=()):
+    def __init__(self, name, tokenizer, oracle, trees, extensions, names=(), interpreters=()):
         self.name, self.tokenizer, self.oracle = name, tokenizer, oracle
-        self.trees, self.extensions, self.interpreters = trees, extensions, interpreters
+        self.trees, self.extensions, self.names, self.interpreters = trees, extensions, names, interpreters
 
     def wants(self, path):
-        """By extension; a file without one by the interpreter its #! line names."""
+        """By extension or name; a file without an extension by the interpreter its #! line names."""
         name = os.path.basename(path)
-        if name.endswith(self.extensions):
+        if name.endswith(self.extensions) or name in self.names:
             return True
         if not self.interpreters or "." in name:
             return False
@@ -76,6 +76,11 @@ LANGUAGES = {
                        trees("/usr/lib/python3.*", "/usr/lib/python3/dist-packages"), (".py",)),
     "go": Language("Go", "go/scanner", [os.environ.get("GO_ORACLE", os.path.join(BENCH_DIR, "go-comments"))],
                    trees("/usr/lib/go-*/src"), (".go",)),
+    "ruby": Language("Ruby", "Ripper", ["ruby", os.path.join(ORACLES, "ruby.rb")],
+                     trees("/usr/lib/ruby"), (".rb", ".rake", ".gemspec"), ("Rakefile", "Gemfile"), ("ruby",)),
+    "perl": Language("Perl", "PPI", ["perl", os.path.join(ORACLES, "perl.pl")],
+                     trees("/usr/share/perl", "/usr/share/perl5", "/usr/lib/x86_64-linux-gnu/perl*"),
+                     (".pl", ".pm", ".t"), (), ("perl",)),
 }
 
 
@@ -208,7 +213,7 @@ def percent(value, truth):
     return "+0.00 %" if value == truth else f"{100.0 * (value - truth) / max(truth, 1):+.2f} %"
 
 
-def report(language, truth, ours, cloc, rejected, binary, worst):
+def report(language, truth, ours, cloc, rejected, binary, worst, explained):
     files = sorted(truth)
     exact = lambda counts: sum(counts[p] == truth[p] for p in files)
     total = lambda counts, k: sum(counts[p][k] for p in files)
@@ -231,11 +236,15 @@ def report(language, truth, ours, cloc, rejected, binary, worst):
         print(f"\nFiles where ours differs most ({len(rows)} differ; ours - {language.tokenizer}, code comment blank):\n")
         for _, p, d in sorted(rows, reverse=True)[:worst]:
             print(f"    {d[0]:+6d} {d[1]:+6d} {d[2]:+6d}  {p}")
+        if explained:
+            print("\nThe first line where each differs:\n")
+            for _, p, d in sorted(rows, reverse=True)[:worst]:
+                explained(p)
         for p, reason in sorted(rejected.items())[:worst]:
             print(f"    rejected: {p}: {reason}")
 
 
-def show_lines(language, path, data_dir):
+def tokenizer_lines(language, path, data_dir):
     given, binary = oracle_input([path], data_dir)
     if binary:
         sys.exit(f"{path} holds a NUL")
@@ -244,9 +253,53 @@ def show_lines(language, path, data_dir):
     if status == "ERR":
         sys.exit(f"{path}: rejected: {rest}")
     spans = [tuple(int(x) for x in s.split("-")) for s in rest.split(",") if s]
-    data = counted_data(path)
-    for number, (kind, text) in enumerate(zip(line_kinds(data, spans), data.split(b"\n")), 1):
+    return line_kinds(counted_data(path), spans)
+
+
+def show_lines(language, path, data_dir):
+    kinds = tokenizer_lines(language, path, data_dir)
+    for number, (kind, text) in enumerate(zip(kinds, counted_data(path).split(b"\n")), 1):
         print(f"{number:6d} {kind:7s} {text.decode('utf-8', 'replace')}")
+
+
+def ours_on_lines(counter, path, count, data_dir):
+    """Ours on the file's first COUNT lines, under the file's own name."""
+    folder = os.path.join(data_dir, "prefix")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    with open(os.path.join(folder, os.path.basename(path)), "wb") as f:
+        f.writelines(line + b"\n" for line in counted_data(path).split(b"\n")[:count])
+    result = subprocess.run([counter, "--code", "--json", "--all", folder], capture_output=True, text=True, check=True)
+    report = json.loads(result.stdout)
+    return {k: int(report[k]) for k in FIELDS}
+
+
+def first_difference(counter, language, path, data_dir):
+    """The first line where ours and the tokenizer differ, found by halving: ours reads a file
+    forwards, so its split of the first lines is that of the whole file's first lines."""
+    kinds = tokenizer_lines(language, path, data_dir)
+    differs = lambda n: ours_on_lines(counter, path, n, data_dir) != {k: kinds[:n].count(k) for k in FIELDS}
+    low, high = 0, len(kinds)
+    if not differs(high):
+        return None
+    while high - low > 1:
+        middle = (low + high) // 2
+        low, high = (low, middle) if differs(middle) else (middle, high)
+    before, after = ours_on_lines(counter, path, low, data_dir), ours_on_lines(counter, path, high, data_dir)
+    ours = next(k for k in FIELDS if after[k] != before[k])
+    return high, kinds[high - 1], ours
+
+
+def explain(counter, language, path, data_dir):
+    found = first_difference(counter, language, path, data_dir)
+    if found is None:
+        print(f"{path}: no line differs")
+        return
+    number, theirs, ours = found
+    lines = counted_data(path).split(b"\n")
+    print(f"{path}:{number}: {language.tokenizer} {theirs}, ours {ours}")
+    for n in range(max(1, number - 3), min(len(lines), number + 1) + 1):
+        print(f"    {'>' if n == number else ' '}{n:5d}  {lines[n - 1].decode('utf-8', 'replace')}")
 
 
 def main():
@@ -258,6 +311,7 @@ def main():
                         help="where the links, copies and cloc's list go")
     parser.add_argument("--jobs", type=int, default=4, help="oracle processes at once")
     parser.add_argument("--worst", type=int, default=0, help="list the files where ours differs most")
+    parser.add_argument("--explain", action="store_true", help="with --worst, the first line where each differs")
     parser.add_argument("--lines", nargs=2, metavar=("LANGUAGE", "FILE"), help="one file's lines by the tokenizer")
     args = parser.parse_args()
 
@@ -272,8 +326,9 @@ def main():
         given, binary = oracle_input(files, data_dir)
         truth, rejected = oracle_counts(language, given, args.jobs)
         compared = sorted(truth)
+        explained = args.explain and (lambda path: explain(args.counter, language, path, data_dir))
         report(language, truth, ours_counts(args.counter, compared, data_dir), cloc_counts(compared, data_dir),
-               rejected, binary, args.worst)
+               rejected, binary, args.worst, explained)
         sys.stdout.flush()
 
 
