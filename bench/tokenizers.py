@@ -81,6 +81,13 @@ LANGUAGES = {
     "perl": Language("Perl", "PPI", ["perl", os.path.join(ORACLES, "perl.pl")],
                      trees("/usr/share/perl", "/usr/share/perl5", "/usr/lib/x86_64-linux-gnu/perl*"),
                      (".pl", ".pm", ".t"), (), ("perl",)),
+    "javascript": Language("JavaScript", "acorn", ["node", os.path.join(ORACLES, "javascript.js")],
+                           trees("/usr/lib/node_modules"), (".js", ".mjs", ".cjs"), (), ("node", "nodejs")),
+    "php": Language("PHP", "token_get_all", ["php", os.path.join(ORACLES, "php.php")],
+                    trees("/usr/share/php", "/usr/lib/google-cloud-sdk"), (".php",), (), ("php",)),
+    "shell": Language("Shell", "shfmt", ["python3", os.path.join(ORACLES, "shell.py")],
+                      trees("/usr/bin", "/usr/sbin", "/etc", "/usr/lib/git-core", "/usr/share/debconf"),
+                      (".sh", ".bash"), (), ("sh", "bash", "dash")),
 }
 
 
