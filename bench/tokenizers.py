@@ -38,6 +38,7 @@ FIELDS = ("code", "comment", "blank")
 WHITE = b" \t\r\v\f"
 BOM = b"\xef\xbb\xbf"
 BENCH_DIR = os.environ.get("BENCH_DIR", "/tmp/quarvel-bench")
+os.environ.setdefault("ACORN", os.path.join(BENCH_DIR, "npm", "node_modules", "acorn", "dist", "acorn.js"))
 
 _spec = importlib.util.spec_from_file_location("cloc_compare", os.path.join(ROOT, "bench", "cloc-compare.py"))
 cloc_compare = importlib.util.module_from_spec(_spec)
@@ -73,20 +74,21 @@ def trees(*patterns):
 
 LANGUAGES = {
     "python": Language("Python", "tokenize", ["python3", os.path.join(ORACLES, "python.py")],
-                       trees("/usr/lib/python3.*", "/usr/lib/python3/dist-packages"), (".py",)),
+                       trees("/usr/lib/python3.*", "/usr/lib/python3/dist-packages", "/usr/bin", "/usr/sbin"), (".py",),
+                       (), ("python", "python3", "python3.11")),
     "go": Language("Go", "go/scanner", [os.environ.get("GO_ORACLE", os.path.join(BENCH_DIR, "go-comments"))],
                    trees("/usr/lib/go-*/src"), (".go",)),
     "ruby": Language("Ruby", "Ripper", ["ruby", os.path.join(ORACLES, "ruby.rb")],
-                     trees("/usr/lib/ruby"), (".rb", ".rake", ".gemspec"), ("Rakefile", "Gemfile"), ("ruby",)),
+                     trees("/usr/lib/ruby", "/usr/bin"), (".rb", ".rake", ".gemspec"), ("Rakefile", "Gemfile"), ("ruby",)),
     "perl": Language("Perl", "PPI", ["perl", os.path.join(ORACLES, "perl.pl")],
-                     trees("/usr/share/perl", "/usr/share/perl5", "/usr/lib/x86_64-linux-gnu/perl*"),
+                     trees("/usr/share/perl", "/usr/share/perl5", "/usr/lib/x86_64-linux-gnu/perl*", "/usr/bin", "/usr/sbin"),
                      (".pl", ".pm", ".t"), (), ("perl",)),
     "javascript": Language("JavaScript", "acorn", ["node", os.path.join(ORACLES, "javascript.js")],
                            trees("/usr/lib/node_modules"), (".js", ".mjs", ".cjs"), (), ("node", "nodejs")),
     "php": Language("PHP", "token_get_all", ["php", os.path.join(ORACLES, "php.php")],
                     trees("/usr/share/php", "/usr/lib/google-cloud-sdk"), (".php",), (), ("php",)),
     "shell": Language("Shell", "shfmt", ["python3", os.path.join(ORACLES, "shell.py")],
-                      trees("/usr/bin", "/usr/sbin", "/etc", "/usr/lib/git-core", "/usr/share/debconf"),
+                      trees("/usr/bin", "/usr/sbin", "/etc", "/usr/lib", "/usr/share"),
                       (".sh", ".bash"), (), ("sh", "bash", "dash")),
 }
 

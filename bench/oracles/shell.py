@@ -3,7 +3,7 @@
 
 Reads paths on standard input, one a line; prints per file `OK TAB path TAB spans` (byte ranges
 start-end, comma separated) or `ERR TAB path TAB reason`. Every comment of the tree is a node with
-a Hash position; heredoc bodies and strings hold none.
+a Hash position (only comments have one); heredoc bodies and strings hold none.
 """
 import json
 import subprocess
@@ -12,7 +12,7 @@ import sys
 
 def comments(node):
     if isinstance(node, dict):
-        if "Hash" in node and "Text" in node:
+        if "Hash" in node:  # an empty comment's node has no Text
             yield node
         for value in node.values():
             yield from comments(value)
