@@ -214,21 +214,24 @@ def ours_counts(counter, files, data_dir):
 
 
 def cloc_counts(files, data_dir):
+    """cloc's split of each file; one it does not list (no language it knows, or empty) counts nothing."""
     counts = cloc_compare.cloc_counts(files, os.path.join(data_dir, "cloc-files.txt"))
-    return {p: counts.get(p, {k: 0 for k in FIELDS}) for p in files}
+    return {p: counts.get(p, {k: 0 for k in FIELDS}) for p in files}, sum(p not in counts for p in files)
 
 
 def percent(value, truth):
     return "+0.00 %" if value == truth else f"{100.0 * (value - truth) / max(truth, 1):+.2f} %"
 
 
-def report(language, truth, ours, cloc, rejected, binary, worst, explained):
+def report(language, truth, ours, cloc_listed, rejected, binary, worst, explained):
+    cloc, unlisted = cloc_listed
     files = sorted(truth)
     exact = lambda counts: sum(counts[p] == truth[p] for p in files)
     total = lambda counts, k: sum(counts[p][k] for p in files)
     n = max(len(files), 1)
     print(f"\n### {language.name} ({language.tokenizer})\n")
-    print(f"Files: {len(files)} compared; {len(rejected)} the tokenizer rejects; {len(binary)} with a NUL.\n")
+    print(f"Files: {len(files)} compared; {len(rejected)} the tokenizer rejects; {len(binary)} with a NUL; "
+          f"{unlisted} cloc does not list.\n")
     print(f"| | {language.tokenizer} | ours | difference | cloc | difference |")
     print("|---|---:|---:|---:|---:|---:|")
     print(f"| files exact | {len(files)} | {exact(ours)} | {100.0 * exact(ours) / n:.2f} % "
