@@ -31,6 +31,18 @@ sub file_offsets {
     return map { my ($s, $e) = split /-/; $before->($s) . '-' . $before->($e) } @spans;
 }
 
+# After __DATA__ PPI keeps everything as one data token, POD too (after __END__ it splits the
+# POD out itself); POD there is found as PPI finds it after __END__: from a line that starts
+# with = and a letter to the line that starts with =cut.
+sub pod_in_data {
+    my ($text) = @_;
+    my @pods;
+    while ($text =~ /^=[a-zA-Z].*?(?:^=cut\b[^\n]*(?:\n|\z)|\z)/msg) {
+        push @pods, [$-[0], $+[0]];
+    }
+    return @pods;
+}
+
 sub comment_spans {
     my ($src) = @_;
     my $document = PPI::Document->new(\$src) or die PPI::Document->errstr . "\n";
@@ -40,6 +52,8 @@ sub comment_spans {
         die "token at $at is not in the source\n" if substr($src, $at, length $text) ne $text;
         push @spans, $at . '-' . ($at + length $text)
             if $token->isa('PPI::Token::Comment') || $token->isa('PPI::Token::Pod');
+        push @spans, map { ($at + $_->[0]) . '-' . ($at + $_->[1]) } pod_in_data($text)
+            if $token->isa('PPI::Token::Data');
         $at += length $text;
         push @pending, $token if $token->isa('PPI::Token::HereDoc');
         if (@pending && $text =~ /\n\z/) {
