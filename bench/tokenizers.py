@@ -2,7 +2,8 @@
 """Compares quarvel-count --code, file by file, with each language's own tokenizer and with cloc.
 
     bench/tokenizers.sh [OPTION]...            installs the tokenizers, then runs this
-    bench/tokenizers.py --only python --worst 10
+    bench/tokenizers.py --only perl --worst 10 --explain    the files where ours differs most, and
+                                                           the first line where each does
     bench/tokenizers.py --counter PATH         the quarvel-count to measure (default: the native build's)
     bench/tokenizers.py --lines python FILE    the tokenizer's kind of each line of one file
 
@@ -76,7 +77,7 @@ LANGUAGES = {
     "python": Language("Python", "tokenize", ["python3", os.path.join(ORACLES, "python.py")],
                        trees("/usr/lib/python3.*", "/usr/lib/python3/dist-packages", "/usr/bin", "/usr/sbin"), (".py",),
                        (), ("python", "python3", "python3.11")),
-    "go": Language("Go", "go/scanner", [os.environ.get("GO_ORACLE", os.path.join(BENCH_DIR, "go-comments"))],
+    "go": Language("Go", "go/scanner", [os.path.join(BENCH_DIR, "go-comments")],
                    trees("/usr/lib/go-*/src"), (".go",)),
     "ruby": Language("Ruby", "Ripper", ["ruby", os.path.join(ORACLES, "ruby.rb")],
                      trees("/usr/lib/ruby", "/usr/bin"), (".rb", ".rake", ".gemspec"), ("Rakefile", "Gemfile"), ("ruby",)),

@@ -11,7 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export BENCH_DIR="${BENCH_DIR:-/tmp/quarvel-bench}"
 
-packages=(python3 ruby libppi-perl golang-go php-cli shfmt cloc)
+# composer, php-pear and php-getid3 bring the PHP files that are measured.
+packages=(python3 ruby libppi-perl golang-go php-cli composer php-pear php-getid3 shfmt cloc)
 # Node.js may come from elsewhere than Debian, with npm in it.
 command -v npm >/dev/null || packages+=(nodejs npm)
 need=()
@@ -27,9 +28,8 @@ fi
 
 mkdir -p "$BENCH_DIR/npm"
 [ -f "$BENCH_DIR/npm/node_modules/acorn/package.json" ] || npm install --prefix "$BENCH_DIR/npm" --no-save --silent acorn@8
-export ACORN="$BENCH_DIR/npm/node_modules/acorn/dist/acorn.js"
-export GO_ORACLE="$BENCH_DIR/go-comments"
-(cd bench/oracles && go build -o "$GO_ORACLE" go-comments.go)
+# bench/tokenizers.py finds both where they are put here.
+(cd bench/oracles && go build -o "$BENCH_DIR/go-comments" go-comments.go)
 
 if [[ " $* " != *" --counter"* ]]; then
   cmake --preset native >/dev/null && cmake --build --preset native -j 8 --target quarvel-count
