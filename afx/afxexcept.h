@@ -4,6 +4,8 @@
 
 #include "afxstr.h"
 
+#include <memory>
+
 class CException {
  public:
   virtual ~CException() = default;
@@ -22,6 +24,13 @@ class CException {
  private:
   BOOL m_bAutoDelete;
 };
+
+// An exception caught and kept, to be told or raised later: the pointer owns it until it is
+// raised again (throw p.release()), and Delete()s it when it goes.
+struct CExceptionDelete {
+  void operator()(CException* e) const { e->Delete(); }
+};
+typedef std::unique_ptr<CException, CExceptionDelete> CExceptionPtr;
 
 // Copies text into a caller's buffer, cut to fit, always terminated.
 void AfxCopyErrorText(PCXSTR pchText, int nLength, PXSTR pszError, UINT nMaxError);

@@ -80,8 +80,8 @@ CStdioFile::~CStdioFile() {
   try {
     Close();
   } catch (CException* e) {
+    CExceptionPtr pHandled(e);
     AfxReportCloseFailure(e);
-    e->Delete();
   }
 }
 
@@ -105,8 +105,26 @@ BOOL CStdioFile::Open(PCXSTR pszFileName, UINT, CFileException* pError, const CO
   return TRUE;
 }
 
+BOOL CStdioFile::OpenToRead(const CString& strPath, HELD_FILE held, const COpenHint* pHint) {
+  CFileException error(CFileException::genericException, 0, CString());
+  if (Open(strPath, modeRead, &error, pHint)) return TRUE;
+  AfxRaiseUnlessRefusedByFile(error.m_lOsError, strPath, held);
+  return FALSE;
+}
+
+void AfxRaiseUnlessRefusedByFile(LONGLONG lOsError, const CString& strPath, HELD_FILE held) {
+  if (AfxIsOutOfHandles(lOsError)) AfxThrowFileException(CFileException::tooManyOpenFiles, lOsError, strPath);
+  if (held == heldRaises && AfxIsHeldByAnother(lOsError)) {
+    AfxThrowFileException(CFileException::genericException, lOsError, strPath);
+  }
+}
+
 BOOL CStdioFile::GetFileIndex(LONGLONG& nIndex) const {
   return m_hFile != AFX_NO_FILE && AfxGetHandleFileIndex(m_hFile, nIndex);
+}
+
+BOOL CStdioFile::GetIdentity(CFileIdentity& identity) const {
+  return m_hFile != AFX_NO_FILE && AfxGetHandleIdentity(m_hFile, identity);
 }
 
 void CStdioFile::Close() {

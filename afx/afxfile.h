@@ -26,6 +26,7 @@ typedef void (*AFX_CLOSE_FAILURE_FN)(CException* e);
 struct CFileIdentity {
   LONGLONG m_nVolume = 0;  // device (POSIX) or volume serial number (Windows)
   LONGLONG m_nIndex = 0;   // inode (POSIX) or file index (Windows)
+  LONGLONG m_nLinks = 1;   // the names it has on its volume (hard links); no part of its identity
 
   friend bool operator==(const CFileIdentity& a, const CFileIdentity& b) {
     return a.m_nVolume == b.m_nVolume && a.m_nIndex == b.m_nIndex;
@@ -37,7 +38,7 @@ struct CFileIdentity {
 BOOL AfxGetPathIdentity(const CString& strPath, CFileIdentity& identity);
 
 // The file's index on its volume (the inode on POSIX), without the volume: under Wine the volume
-// serial costs half a millisecond, the index a few microseconds. Two files on two volumes may share
+// serial costs a hundred times what the index does (docs/performance.md). Two files on two volumes may share
 // an index. FALSE when it cannot be read.
 BOOL AfxGetPathFileIndex(const CString& strPath, LONGLONG& nIndex);
 
@@ -49,12 +50,25 @@ long AfxFreeHandleCount();
 BOOL AfxOpenExcludesReaders();
 // TRUE when an open's error code says that somebody else holds the file.
 BOOL AfxIsHeldByAnother(LONGLONG lOsError);
+// TRUE when an open's error code says that the entry is no regular file (a FIFO, a device).
+BOOL AfxIsNoRegularFile(LONGLONG lOsError);
 // TRUE when an open's or a listing's error code says that the process ran out of handles: no
 // property of the file, so no reason to count it as one that cannot be opened.
 BOOL AfxIsOutOfHandles(LONGLONG lOsError);
 
+// What a file held by another program means to the one who opens it: for a file counted, a
+// refusal of its own (it adds 0); for a file of rules, no word on the rules it holds, which must
+// not be left out.
+enum HELD_FILE { heldIsRefusal, heldRaises };
+
+// An open has three outcomes: opened; refused for a reason of the file's own (FALSE from the
+// open); or refused for a reason that says nothing of the file, which raises. This decides on a
+// refusal: running out of handles raises CFileException (tooManyOpenFiles), and with heldRaises a
+// hold by another program raises CFileException (genericException).
+void AfxRaiseUnlessRefusedByFile(LONGLONG lOsError, const CString& strPath, HELD_FILE held);
+
 // The answers of the volumes that one count has asked. A volume answers the same for every file
-// of a count, and under Wine each question costs a millisecond and a line on stderr.
+// of a count, and under Wine each question is slow and prints a line on stderr.
 class CVolumeAnswers {
  public:
   CVolumeAnswers();
@@ -100,11 +114,17 @@ class CStdioFile {
   BOOL Open(PCXSTR pszFileName, UINT nOpenFlags, CFileException* pError = nullptr,
             const COpenHint* pHint = nullptr);
 
+  // Open for one who reads: TRUE opened; FALSE refused for a reason of the file's own; otherwise
+  // raises, as AfxRaiseUnlessRefusedByFile decides.
+  BOOL OpenToRead(const CString& strPath, HELD_FILE held, const COpenHint* pHint = nullptr);
+
   // One read of up to nCount bytes, as AFX_READ_FN describes.
   long ReadChunk(void* pBuf, UINT nCount, LONGLONG* pOsError);
 
   // The index of the open file, as AfxGetPathFileIndex gives it; FALSE when it cannot be read.
   BOOL GetFileIndex(LONGLONG& nIndex) const;
+  // Which file is open, whatever name it was opened by; FALSE when it cannot be read.
+  BOOL GetIdentity(CFileIdentity& identity) const;
 
   // Raises CFileException when the handle does not close.
   void Close();

@@ -13,3 +13,5 @@ BOOL AfxQueryVolume(const CString& strRoot);
 AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint, LONGLONG* pOsError);
 
 BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex);
+// The open file's volume and index, the pair AfxGetPathIdentity gives for its path.
+BOOL AfxGetHandleIdentity(AFX_FILE_HANDLE hFile, CFileIdentity& identity);

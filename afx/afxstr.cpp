@@ -28,11 +28,6 @@ int CString::Find(XCHAR ch, int iStart) const {
   return at == Buffer::npos ? -1 : static_cast<int>(at);
 }
 
-int CString::Find(PCXSTR psz, int iStart) const {
-  size_t at = m_str.find(psz, static_cast<size_t>(std::max(iStart, 0)));
-  return at == Buffer::npos ? -1 : static_cast<int>(at);
-}
-
 int CString::ReverseFind(XCHAR ch) const {
   size_t at = m_str.rfind(ch);
   return at == Buffer::npos ? -1 : static_cast<int>(at);

@@ -55,7 +55,6 @@ class CString {
   CString Mid(int iFirst, int nCount) const;
 
   int Find(XCHAR ch, int iStart = 0) const;
-  int Find(PCXSTR psz, int iStart = 0) const;
   int ReverseFind(XCHAR ch) const;
 
   CString& operator+=(const CString& s) { m_str += s.m_str; return *this; }
@@ -64,7 +63,6 @@ class CString {
 
   // Replaces every occurrence of pszOld; returns how many were replaced.
   int Replace(PCXSTR pszOld, PCXSTR pszNew);
-  void Empty() { m_str.clear(); }
 
   friend CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
   friend CString operator+(const CString& a, PCXSTR b) { CString r(a); r += b; return r; }
@@ -90,3 +88,8 @@ class CString {
 // String nID of the program's string table where it lies, read-only and not terminated: nothing is
 // copied, so the reports of failures can read it when memory has run out. FALSE when there is none.
 BOOL AfxFindString(UINT nID, PCXSTR* ppText, int* pnLength);
+
+// Text as UTF-8 bytes, as pipes, files and git take it. On POSIX a name's bytes come back as they
+// were read, whatever they were (afxpath.h).
+typedef std::basic_string<char, std::char_traits<char>, CAfxAllocator<char>> CUtf8;
+CUtf8 AfxToUtf8(const CString& str);

@@ -1,4 +1,4 @@
-// Without resources the framework's strings are built in, from the same list the .rc files use.
+// Without resources the framework's strings are built in, from the list the .rc is made of too.
 #include "afxres.h"
 #include "afxstr.h"
 

@@ -65,10 +65,10 @@ INT_PTR CALLBACK CWnd::AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
   try {
     bHandled = pWnd->OnWndMsg(message, wParam, lParam, &lResult) && !frame.m_bDefault;
   } catch (CException* e) {
+    CExceptionPtr pHandled(e);
     // The dispatch catch: failures of handlers end here, are reported, and the message is
     // answered; nothing unwinds into the window system's frames.
     lResult = AfxGetApp()->ProcessWndProcException(e, &frame.m_msg);
-    e->Delete();
     bHandled = TRUE;
   }
   g_pDispatch = frame.m_pPrevious;
@@ -137,9 +137,9 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
     DoDataExchange(&dx);
     return TRUE;
   } catch (CException* e) {
+    CExceptionPtr pHandled(e);
     // A user exception means the user was already told.
     if (dynamic_cast<CUserException*>(e) == nullptr) AfxReportError(e, MB_ICONEXCLAMATION, AFX_IDP_INTERNAL_FAILURE);
-    e->Delete();
     return FALSE;
   }
 }

@@ -1,7 +1,7 @@
 #include "QuarvelDlg.h"
 
 #include "AboutDlg.h"
-#include "FolderWalk.h"
+#include "QuarvelEngine.h"
 
 #include <shlobj.h>
 

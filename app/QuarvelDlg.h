@@ -1,7 +1,7 @@
 // The main dialog: eight check boxes choose what is counted, one button counts a folder.
 #pragma once
 
-#include "ScanOptions.h"
+#include "QuarvelEngine.h"
 #include "afxwin.h"
 #include "resource.h"
 

@@ -23,7 +23,7 @@ import textwrap
 import time
 
 NOTES_MARK = "<!-- Notes below this line are kept when the script rewrites the file. -->"
-SECTIONS = ["kernel", "code", "small", "big", "wine", "two", "syscalls"]
+SECTIONS = ["kernel", "code", "loc", "small", "big", "wine", "two", "syscalls"]
 PEAK_LIMIT_KIB = 16e6 / 1024  # 16 MB
 
 
@@ -173,6 +173,7 @@ def wine_path(path):
 class Tools:
     def __init__(self, args):
         self.native, self.floor = q(os.path.abspath(args.native)), q(os.path.abspath(args.floor))
+        self.loc = q(os.path.abspath(args.loc))
         wine_run = "WINEDEBUG=-all %s " % q(os.path.abspath("scripts/wine-run"))
         self.windows = wine_run + q(os.path.abspath(args.windows))
         self.floor_win = wine_run + q(os.path.abspath(args.floor_win))
@@ -231,6 +232,52 @@ def code_section(tools, folder, nproc):
     commands = [floor1, plain1, code1, plainn, coden, cloc]
     pairs = [Pair(code1, plain1, 3.0), Pair(coden, plainn, 2.0)]
     return Section("code", "Code, comment and blank lines: the kernel tree with --code", "--code", commands, pairs)
+
+
+def loc_sums(output):
+    """quarvel-loc's total row: files, lines, code, comments, blanks."""
+    rows = [line.split() for line in output.splitlines() if line.startswith("Total ")]
+    return "files %s lines %s code %s comments %s blanks %s" % tuple(rows[-1][1:]) if rows else "no total"
+
+
+def known_extensions(tools):
+    """Every extension the table of languages knows, as --ext takes them."""
+    listing = subprocess.run("%s --languages" % tools.native, shell=True, check=True, capture_output=True, text=True)
+    return ",".join(line.split("\t")[0] for line in listing.stdout.splitlines())
+
+
+def loc_section(tools, folder, nproc):
+    """quarvel-loc beside quarvel-count --code on the same files: every extension of a known language,
+    hidden ones too, no ignore files (Debian's linux-source ignores its whole top level in .gitignore)."""
+    folder_q = q(folder)
+    extensions = known_extensions(tools)
+    count1 = Command("quarvel-count --jobs 1 --code", "%s --jobs 1 --code --ext %s -r %s" % (tools.native, extensions,
+                                                                                          folder_q))
+    loc1 = Command("quarvel-loc --jobs 1", "%s --jobs 1 --no-ignore --hidden %s" % (tools.loc, folder_q), loc_sums)
+    countn = Command("quarvel-count --code (default: %d jobs)" % nproc,
+                     "%s --code --ext %s -r %s" % (tools.native, extensions, folder_q))
+    locn = Command("quarvel-loc (default: %d jobs)" % nproc, "%s --no-ignore --hidden %s" % (tools.loc, folder_q),
+                   loc_sums)
+    commands = [count1, loc1, countn, locn]
+    pairs = [Pair(loc1, count1, 1.1), Pair(locn, countn, 1.1)]
+    return Section("loc", "quarvel-loc beside quarvel-count --code: the kernel tree, every known language", "quarvel-loc",
+                   commands, pairs)
+
+
+def loc_checks(section):
+    """quarvel-loc's lines + files are quarvel-count's total, and both split the lines alike."""
+    checks = []
+    counts = [c for c in section.commands if c.name.startswith("quarvel-count")]
+    for loc in (c for c in section.commands if c.name.startswith("quarvel-loc")):
+        fields = loc.result().split()
+        files, lines, code = int(fields[1]), int(fields[3]), int(fields[5])
+        for count in counts:
+            split = count.output.splitlines()[-1]
+            same = quarvel_total(count) == lines + files and split.startswith("Code : %d " % code)
+            checks.append("%s: `%s` lines %d + files %d %s `%s` (%s; %s)" % (
+                section.title, loc.name, lines, files, "agree with" if same else "**differ** from", count.name,
+                quarvel_total(count), split))
+    return checks
 
 
 def wine_section(tools, folder, nproc):
@@ -479,6 +526,7 @@ def write_report(path, lines):
 def main():
     parser = argparse.ArgumentParser(description="the benchmark of quarvel-count; run it through bench/run.sh")
     parser.add_argument("--native", required=True)
+    parser.add_argument("--loc", required=True)
     parser.add_argument("--windows", required=True)
     parser.add_argument("--floor", required=True)
     parser.add_argument("--floor-win", required=True)
@@ -508,6 +556,9 @@ def main():
     if "code" in only:
         kernel = kernel_tree(args.data)
         plan.append((code_section(tools, kernel, nproc), kernel, kernel_filter, args.runs))
+    if "loc" in only:
+        kernel = kernel_tree(args.data)
+        plan.append((loc_section(tools, kernel, nproc), kernel, None, args.runs))
     if "small" in only:
         small = small_tree(args.data)
         plan.append((native_section("small", "200,000 small files", "Small files", tools, small, "--ext c -r", "--ext c",
@@ -528,6 +579,11 @@ def main():
     facts, sections, checks = machine_facts(args.data), [], []
     for section, folder, find_filter, runs in plan:
         section.measure(runs)
+        if section.key == "loc":
+            section.about = "%s, quarvel-count's total is lines + files." % section.commands[1].result()
+            sections.append(section)
+            checks += loc_checks(section)
+            continue
         floor = floor_counts(section.commands[0])
         section.about = "%s files, %.2f GB, %s line feeds." % ("{:,}".format(floor[0]), floor[1] / 1e9,
                                                                "{:,}".format(floor[2]))

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The benchmark of quarvel-count, run by hand (never by CI): installs what it needs, builds the
+# The benchmark of quarvel-count and quarvel-loc, run by hand (never by CI): installs what it needs, builds the
 # native and the Windows counter and the floor programs, makes the data, measures, and after a whole
 # run rewrites docs/performance.md. Data lives in BENCH_DIR (default /tmp/quarvel-bench), outside the
 # repository; the Wine prefix in BENCH_WINEPREFIX (default under ~/.cache/quarvel).
@@ -14,7 +14,7 @@ export BENCH_DIR="${BENCH_DIR:-/tmp/quarvel-bench}"
 BENCH_WINEPREFIX="${BENCH_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/quarvel/bench-wineprefix}"
 
 if [[ " $* " == *" --help "* || " $* " == *" -h "* ]]; then
-  exec python3 bench/bench.py --native - --windows - --floor - --floor-win - --data - --help
+  exec python3 bench/bench.py --native - --loc - --windows - --floor - --floor-win - --data - --help
 fi
 
 need=()
@@ -29,7 +29,7 @@ fi
 bash scripts/setup.sh
 
 mkdir -p "$BENCH_DIR"
-cmake --preset native >/dev/null && cmake --build --preset native -j 8 --target quarvel-count
+cmake --preset native >/dev/null && cmake --build --preset native -j 8 --target quarvel-count quarvel-loc
 cmake --preset windows >/dev/null && cmake --build --preset windows -j 8 --target quarvel-count
 gcc -std=c11 -O2 -Wall -Wextra -pthread bench/floor.c -o "$BENCH_DIR/floor"
 i686-w64-mingw32-gcc-posix -std=c11 -O2 -Wall -Wextra -municode -static bench/floor-win.c -o "$BENCH_DIR/floor-win.exe"
@@ -53,6 +53,6 @@ if [ "$wine_part" = yes ]; then
   wine_server_start
 fi
 
-python3 bench/bench.py --native build/native/cli/quarvel-count --windows build/windows/cli/quarvel-count.exe \
+python3 bench/bench.py --native build/native/cli/quarvel-count --loc build/native/cli/loc/quarvel-loc --windows build/windows/cli/quarvel-count.exe \
   --floor "$BENCH_DIR/floor" --floor-win "$BENCH_DIR/floor-win.exe" --data "$BENCH_DIR" \
   --out docs/performance.md "$@"

@@ -19,6 +19,8 @@ void CConsole::ShowStatus(const CString& strText) {
   int nOld = StatusLength();
   int nPad = nOld > strShown.GetLength() ? nOld - strShown.GetLength() : 0;
   if (nWidth > 1 && strShown.GetLength() + nPad > nWidth - 1) nPad = nWidth - 1 - strShown.GetLength();
+  // Known before it is written: a Ctrl+C while it is written wipes it all.
+  SetStatusLength(nOld > strShown.GetLength() ? nOld : strShown.GetLength());
   // A line that cannot be shown is no failure of the count: the text is only a courtesy.
   Write(STREAM_ERR, _T("\r") + strShown + CString(_T(' '), nPad) + _T("\r"));
   SetStatusLength(strShown.GetLength());

@@ -19,6 +19,10 @@ class CConsole {
   // A platform error code as the system words it.
   static CString ErrorText(LONGLONG lError);
 
+  // The whole text of a file, or of standard input for "-", read as UTF-8 (on POSIX, bytes that are
+  // no UTF-8 kept as names keep them); FALSE with the platform's error code in *plError.
+  static BOOL ReadText(const CString& strSource, CString& strText, LONGLONG* plError);
+
   // TRUE when the stream is a terminal (a console window on Windows).
   static BOOL IsTerminal(Stream stream);
 

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -32,6 +34,29 @@ BOOL CConsole::Write(Stream stream, const CString& strText) {
   if (WriteAll(StreamFd(stream), bytes.data(), bytes.size())) return TRUE;
   g_nWriteError = errno;
   return FALSE;
+}
+
+BOOL CConsole::ReadText(const CString& strSource, CString& strText, LONGLONG* plError) {
+  int fd = strSource == _T("-") ? STDIN_FILENO : ::open(AfxPathToNative(strSource).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *plError = errno;
+    return FALSE;
+  }
+  std::basic_string<char, std::char_traits<char>, CAfxAllocator<char>> bytes;
+  char buffer[64 * 1024];
+  ssize_t nRead;
+  while ((nRead = ::read(fd, buffer, sizeof buffer)) != 0) {
+    if (nRead > 0) bytes.append(buffer, static_cast<size_t>(nRead));
+    else if (errno != EINTR) break;
+  }
+  int nError = errno;
+  if (fd != STDIN_FILENO) ::close(fd);
+  if (nRead < 0) {
+    *plError = nError;
+    return FALSE;
+  }
+  strText = AfxPathFromNative(bytes.data(), bytes.size());
+  return TRUE;
 }
 
 CString CConsole::LastWriteFailure() { return ErrorText(g_nWriteError); }

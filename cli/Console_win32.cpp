@@ -33,13 +33,19 @@ BOOL WriteText(CConsole::Stream stream, const CString& strText) {
     return ::WriteConsoleW(hStream, strText.GetString(), static_cast<DWORD>(strText.GetLength()), &nWritten,
                            nullptr);
   }
-  int nBytes = ::WideCharToMultiByte(CP_UTF8, 0, strText.GetString(), strText.GetLength(), nullptr, 0, nullptr,
-                                     nullptr);
-  if (nBytes <= 0) return FALSE;
-  std::basic_string<char, std::char_traits<char>, CAfxAllocator<char>> bytes(static_cast<size_t>(nBytes), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, strText.GetString(), strText.GetLength(), &bytes[0], nBytes, nullptr,
-                        nullptr);
-  return WriteAll(hStream, bytes.data(), static_cast<DWORD>(nBytes));
+  CUtf8 bytes = AfxToUtf8(strText);
+  if (bytes.empty()) return FALSE;
+  return WriteAll(hStream, bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
+BOOL ReadAll(HANDLE hFile, std::basic_string<char, std::char_traits<char>, CAfxAllocator<char>>& bytes) {
+  char buffer[64 * 1024];
+  for (;;) {
+    DWORD nRead = 0;
+    if (!::ReadFile(hFile, buffer, sizeof buffer, &nRead, nullptr)) return ::GetLastError() == ERROR_BROKEN_PIPE;
+    if (nRead == 0) return TRUE;
+    bytes.append(buffer, nRead);
+  }
 }
 
 // Runs on a thread of its own that the system starts for the event; the process ends here, at
@@ -94,3 +100,24 @@ int CConsole::TerminalWidth() {
 void CConsole::EndOnInterrupt() { ::SetConsoleCtrlHandler(OnCtrlEvent, TRUE); }
 
 int wmain(int argc, wchar_t** argv) { return ConsoleMain(std::vector<CString>(argv + 1, argv + argc)); }
+
+BOOL CConsole::ReadText(const CString& strSource, CString& strText, LONGLONG* plError) {
+  BOOL bStdin = strSource == _T("-");
+  HANDLE hFile = bStdin ? ::GetStdHandle(STD_INPUT_HANDLE)
+                        : ::CreateFileW(strSource, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE || hFile == nullptr) {
+    *plError = ::GetLastError();
+    return FALSE;
+  }
+  std::basic_string<char, std::char_traits<char>, CAfxAllocator<char>> bytes;
+  BOOL bRead = ReadAll(hFile, bytes);
+  *plError = bRead ? 0 : ::GetLastError();
+  if (!bStdin) ::CloseHandle(hFile);
+  if (!bRead) return FALSE;
+  int nUnits = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::basic_string<XCHAR, std::char_traits<XCHAR>, CAfxAllocator<XCHAR>> units(static_cast<size_t>(nUnits), 0);
+  if (nUnits > 0) ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &units[0], nUnits);
+  strText = CString(units.data(), nUnits);
+  return TRUE;
+}

@@ -6,14 +6,6 @@ namespace {
 
 const int COLUMN_WIDTH = 14;
 
-CString PadLeft(const CString& strText, int nWidth) {
-  return strText.GetLength() >= nWidth ? strText : CString(_T(' '), nWidth - strText.GetLength()) + strText;
-}
-
-CString PadRight(const CString& strText, int nWidth) {
-  return strText.GetLength() >= nWidth ? strText : strText + CString(_T(' '), nWidth - strText.GetLength());
-}
-
 // A table row: the kind, its files and amount, and with --code its split.
 CString TableLine(const CString& strKind, const CKindSums& sums, BOOL bCode) {
   CString strLine = PadRight(strKind, 8) + PadLeft(FormatCount(sums.m_nFiles), COLUMN_WIDTH) +
@@ -52,16 +44,6 @@ CString FormatKindTable(const CKindSet& kinds, const CCountSums& sums, BOOL bCod
   for (Kind kind : KindsInOrder(kinds)) strTable += TableLine(kinds.Label(kind), sums.Of(kind), bCode);
   return strTable + TableLine(_T("Total"), sums.All(), bCode);
 }
-
-CString HexEscape(XCHAR ch) {
-  const PCXSTR digits = _T("0123456789abcdef");
-  CString strEscape(_T("\\u"));
-  for (int shift = 12; shift >= 0; shift -= 4) strEscape += digits[(ch >> shift) & 0xF];
-  return strEscape;
-}
-
-BOOL IsHighSurrogate(XCHAR ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
-BOOL IsLowSurrogate(XCHAR ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
 
 CString JsonField(PCXSTR pszName, const CString& strValue) { return JsonString(pszName) + _T(":") + strValue; }
 
@@ -102,7 +84,7 @@ CString FolderJson(const CKindSet& kinds, const FolderCount& count, const Report
   return strJson + _T("}");
 }
 
-// One folder: its object as it always was; several: their objects and the sum.
+// One folder: its own object; several: their objects in a "folders" array, and the sum.
 CString JsonReport(const CKindSet& kinds, const std::vector<FolderCount>& counts, const ReportForm& form) {
   if (counts.size() == 1) return FolderJson(kinds, counts[0], form);
   CString strFolders;
@@ -133,19 +115,6 @@ void CFileList::OnFileCounted(Kind, const CString& strPath, const CFileMeasure& 
   m_files.push_back(CountedFile{strPath, measure});
 }
 
-CString FormatCount(LONGLONG nCount) {
-  XCHAR digits[24];
-  int at = 24;
-  unsigned long long magnitude = nCount < 0 ? 0ULL - static_cast<unsigned long long>(nCount)
-                                            : static_cast<unsigned long long>(nCount);
-  do {
-    digits[--at] = static_cast<XCHAR>(_T('0') + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (nCount < 0) digits[--at] = _T('-');
-  return CString(digits + at, 24 - at);
-}
-
 CString FormatTotalLine(LONGLONG nTotal) { return _T("Total Line Count : ") + FormatCount(nTotal) + _T("\n"); }
 
 CString FormatReport(const CKindSet& kinds, const std::vector<FolderCount>& counts, const ReportForm& form) {
@@ -162,31 +131,4 @@ CString FormatReport(const CKindSet& kinds, const std::vector<FolderCount>& coun
   if (form.m_bByKind) strReport += FormatKindTable(kinds, all, form.m_bCode);
   strReport += FormatTotalLine(all.Total());
   return form.m_bCode ? strReport + SplitLine(all.All()) : strReport;
-}
-
-CString JsonString(const CString& strText) {
-  CString strJson(_T("\""));
-  for (int i = 0; i < strText.GetLength(); ++i) {
-    XCHAR ch = strText[i];
-    if (ch == _T('"') || ch == _T('\\')) {
-      strJson += _T('\\');
-      strJson += ch;
-    } else if (ch == _T('\n')) {
-      strJson += _T("\\n");
-    } else if (ch == _T('\t')) {
-      strJson += _T("\\t");
-    } else if (ch == _T('\r')) {
-      strJson += _T("\\r");
-    } else if (ch < 0x20 || ch == 0x7F) {
-      strJson += HexEscape(ch);
-    } else if (IsHighSurrogate(ch) && i + 1 < strText.GetLength() && IsLowSurrogate(strText[i + 1])) {
-      strJson += ch;
-      strJson += strText[++i];
-    } else if (IsHighSurrogate(ch) || IsLowSurrogate(ch)) {
-      strJson += HexEscape(ch);
-    } else {
-      strJson += ch;
-    }
-  }
-  return strJson + _T("\"");
 }

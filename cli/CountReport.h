@@ -2,7 +2,8 @@
 // the JSON object; with --code, the code, comment and blank lines in each.
 #pragma once
 
-#include "FolderWalk.h"
+#include "QuarvelEngine.h"
+#include "TextFormat.h"
 
 #include <vector>
 
@@ -42,12 +43,5 @@ struct ReportForm {
 // {"folders":[...],"total":N}.
 CString FormatReport(const CKindSet& kinds, const std::vector<FolderCount>& counts, const ReportForm& form);
 
-// The digits of a count.
-CString FormatCount(LONGLONG nCount);
-
 // "Total Line Count : N" and a line break: the line scripts rely on.
 CString FormatTotalLine(LONGLONG nTotal);
-
-// A JSON string literal. A unit that is no valid UTF-16 (a name byte that was not UTF-8 becomes a
-// lone surrogate) is written as its \u escape, so that the text stays valid and loses nothing.
-CString JsonString(const CString& strText);

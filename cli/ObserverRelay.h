@@ -2,13 +2,14 @@
 // one thing to what the walk tells (the status line, the failures' text) and derive from it.
 #pragma once
 
-#include "FolderWalk.h"
+#include "QuarvelEngine.h"
 
 class CObserverRelay : public CWalkObserver {
  public:
   explicit CObserverRelay(CWalkObserver& next) : m_next(next) {}
 
   BOOL WantsEachFile() const override { return m_next.WantsEachFile(); }
+  BOOL WantsFile(Kind kind, const CFileMeasure& measure) const override { return m_next.WantsFile(kind, measure); }
   void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) override {
     m_next.OnFileCounted(kind, strPath, measure);
   }

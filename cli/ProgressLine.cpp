@@ -1,7 +1,8 @@
 #include "ProgressLine.h"
 
 #include "Console.h"
-#include "CountReport.h"
+#include "TextFormat.h"
+#include "Program.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void CProgressLine::OnFailure(const CWalkFailure& failure) {
 }
 
 void CProgressLine::Show(LONGLONG nFiles, LONGLONG nBytes) {
-  CConsole::ShowStatus(_T("quarvel-count: ") + FormatCount(nFiles) + _T(" files, ") +
+  CConsole::ShowStatus(CString(PROGRAM_NAME) + _T(": ") + FormatCount(nFiles) + _T(" files, ") +
                        FormatCount(nBytes / (1024 * 1024)) + _T(" MiB read"));
   m_bShown = TRUE;
   m_timeDue = Clock::now() + REWRITTEN;

@@ -5,35 +5,16 @@
 #include "CountArgs.h"
 #include "CountReport.h"
 #include "FolderCheck.h"
-#include "FolderWalk.h"
-#include "Languages.h"
-#include "ObserverRelay.h"
-#include "ParallelWalk.h"
-#include "ProgressLine.h"
-#include "WorkerThreads.h"
+#include "Program.h"
+#include "QuarvelEngine.h"
 #include "afxexcept.h"
 #include "afxpath.h"
 
-#include <memory>
 #include <vector>
 
+const PCXSTR PROGRAM_NAME = _T("quarvel-count");
+
 namespace {
-
-enum { EXIT_COUNTED = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
-
-const PCXSTR PROGRAM = _T("quarvel-count: ");
-
-void Tell(const CString& strText) { CConsole::Write(CConsole::STREAM_ERR, PROGRAM + strText + _T("\n")); }
-
-int Print(const CString& strText, int nExitCode) {
-  if (CConsole::Write(CConsole::STREAM_OUT, strText)) return nExitCode;
-  Tell(_T("cannot write the result: ") + CConsole::LastWriteFailure());
-  return EXIT_FAILED;
-}
-
-int JobsWanted(const CCountArgs& parsed) {
-  return parsed.m_nJobs > 0 ? parsed.m_nJobs : CWorkerThreads::ProcessorsAvailable();
-}
 
 // The folders as absolute paths, the way the dialog's folder browser hands them over; FALSE, told
 // on stderr, when one is missing or no folder.
@@ -50,54 +31,6 @@ BOOL MakeFoldersAbsolute(const CCountArgs& parsed, std::vector<CString>& absolut
   return bAllFound;
 }
 
-// Fewer jobs run than asked where the system starts no more threads or leaves too few file handles;
-// the result is the same, and the user hears of it once.
-void TellJobsRan(int nRan, int nAsked, BOOL& bTold) {
-  if (nRan >= nAsked || bTold) return;
-  bTold = TRUE;
-  Tell(_T("counted with ") + FormatCount(nRan) + _T(" of the ") + FormatCount(nAsked) +
-       _T(" jobs asked: the system allowed no more"));
-}
-
-// Kinds without a text (CUserException) were told already and print nothing.
-void TellText(const CException* e) {
-  XCHAR szError[512];
-  if (e->GetErrorMessage(szError, 512)) CConsole::Write(CConsole::STREAM_ERR, CString(szError) + _T("\n"));
-}
-
-// Each failure as the walk meets it: its text, why a folder could not be listed, and where the
-// count stopped or, with --keep-going, what it passed over.
-class CFailureReport : public CObserverRelay {
- public:
-  explicit CFailureReport(CWalkObserver& next) : CObserverRelay(next) {}
-
-  void OnFailure(const CWalkFailure& failure) override {
-    CObserverRelay::OnFailure(failure);
-    TellText(failure.m_pError);
-    if (failure.m_lListError != 0) Tell(_T("cannot list ") + failure.m_strWhere + _T(": ") + CConsole::ErrorText(failure.m_lListError));
-    Tell((failure.m_bCountGoesOn ? _T("passed over ") : _T("the count stopped at ")) + failure.m_strWhere);
-    m_bTold = !failure.m_bCountGoesOn;
-  }
-
-  BOOL m_bTold = FALSE;  // the failure that ended the count was told
-};
-
-// One job is the dialog's own walk; more list and measure on that many threads, with the same result.
-void CountFolder(const CCountArgs& parsed, const CString& strFolder, FolderCount& count, CFailureReport& report,
-                 BOOL& bJobsTold) {
-  std::unique_ptr<CProgressLine> pProgress;
-  if (CConsole::IsTerminal(CConsole::STREAM_ERR)) pProgress.reset(new CProgressLine(report));
-  CWalkObserver* pObserver = pProgress ? static_cast<CWalkObserver*>(pProgress.get()) : &report;
-  CString strPattern = MakeSearchPattern(strFolder);
-  int nJobs = JobsWanted(parsed);
-  if (nJobs == 1) {
-    CountTree(parsed.m_request, strPattern, count.m_result, pObserver);
-  } else {
-    int nRan = CountTreeInParallel(parsed.m_request, strPattern, nJobs, count.m_result, pObserver);
-    TellJobsRan(nRan, nJobs, bJobsTold);
-  }
-}
-
 // A failure in any folder ends the whole count, and nothing reaches stdout, as the dialog shows no
 // total after a failure; with --keep-going the count goes on, the total of what could be counted
 // is written, and the exit status says that something failed.
@@ -110,10 +43,10 @@ int CountFolders(const CCountArgs& parsed, const std::vector<CString>& folders) 
     counts[i].m_list.m_bListFiles = parsed.m_bFiles;
     CFailureReport report(counts[i].m_list);
     try {
-      CountFolder(parsed, folders[i], counts[i], report, bJobsTold);
+      CountFolderOnJobs(parsed, folders[i], counts[i].m_result, report, bJobsTold);
     } catch (CException* e) {
+      CExceptionPtr pHandled(e);
       if (!report.m_bTold) TellText(e);
-      e->Delete();
       return EXIT_FAILED;
     }
     bFailed = bFailed || counts[i].m_result.m_nFailures > 0;
@@ -135,24 +68,16 @@ CString LanguageList() {
   return strList;
 }
 
-int TellUsageMistake(const CCountArgs& parsed) {
-  Tell(parsed.m_strError);
-  CConsole::Write(CConsole::STREAM_ERR, _T("Try 'quarvel-count --help' for more information.\n"));
-  return EXIT_USAGE;
-}
-
 int RunCount(const std::vector<CString>& args) {
   CCountArgs parsed;
-  if (!parsed.Parse(args)) return TellUsageMistake(parsed);
+  if (!parsed.Parse(args)) return TellUsageMistake(parsed.m_strError);
   if (parsed.m_action == CCountArgs::ACTION_HELP) return Print(CountUsage(), EXIT_COUNTED);
   if (parsed.m_action == CCountArgs::ACTION_LANGUAGES) return Print(LanguageList(), EXIT_COUNTED);
-  if (parsed.m_action == CCountArgs::ACTION_VERSION) {
-    return Print(CString(_T("quarvel-count ")) + _T(QUARVEL_VERSION) + _T("\n"), EXIT_COUNTED);
-  }
+  if (parsed.m_action == CCountArgs::ACTION_VERSION) return Print(VersionLine(), EXIT_COUNTED);
   std::vector<CString> folders;
   if (!MakeFoldersAbsolute(parsed, folders)) return EXIT_USAGE;
   for (const CString& strFolder : folders) {
-    if (!parsed.CheckExclusionsAgainst(strFolder)) return TellUsageMistake(parsed);
+    if (!parsed.CheckExclusionsAgainst(strFolder)) return TellUsageMistake(parsed.m_strError);
   }
   // The dialog, too, counts 0 with no box ticked; a user who forgot is told.
   if (!parsed.ChoosesAKind()) Tell(_T("no kind chosen, so nothing is counted: choose with --ext LIST or --all"));
@@ -166,8 +91,8 @@ int ConsoleMain(const std::vector<CString>& args) {
   try {
     return RunCount(args);
   } catch (CException* e) {
+    CExceptionPtr pHandled(e);
     TellText(e);
-    e->Delete();
     return EXIT_FAILED;
   }
 }

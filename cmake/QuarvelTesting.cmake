@@ -8,12 +8,16 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # its test in minutes instead of holding up the run.
 set(QUARVEL_TEST_TIMEOUT 180)
 
-# quarvel_add_gtest(<target> <sources>...): one test program, one ctest entry.
-# Under Wine the program runs through the emulator of the toolchain file, in the prefix that the
-# caller's WINEPREFIX names (scripts/test.sh makes one outside the source tree for each run).
+include(GoogleTest)
+
+# quarvel_add_gtest(<target> <sources>...): one test program, each of its cases a ctest entry of its
+# own, <target>.<suite>.<case>, so that a failure names its case. The cases are listed when ctest
+# starts, not at build time: under Wine the program runs through the emulator of the toolchain file,
+# in the prefix that the caller's WINEPREFIX names (scripts/test.sh makes one outside the source
+# tree for each run), which only exists then; a Wine that starts cold may take seconds to list them.
 function(quarvel_add_gtest target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest_main)
-  add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES TIMEOUT ${QUARVEL_TEST_TIMEOUT})
+  gtest_discover_tests(${target} TEST_PREFIX ${target}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
+                       DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${QUARVEL_TEST_TIMEOUT})
 endfunction()

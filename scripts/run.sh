@@ -44,7 +44,7 @@ fi
 bash scripts/setup.sh windows
 build windows Quarvel
 source scripts/wine-lib.sh
-# Older scripts kept the prefix in the build folder, with links out of the checkout.
+# No Wine prefix may lie inside the checkout: its drive Z: leads to the root folder.
 rm -rf build/windows/wineprefix
 wine_prefix_ensure "${XDG_CACHE_HOME:-$HOME/.cache}/quarvel/wineprefix"
 echo "Opening Quarvel.exe under Wine on $DISPLAY. In the folder browser, $folder is" >&2

@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """quarvel-count on real folders: the native program, or the Windows program under Wine."""
 
-import argparse
 import fcntl
 import json
 import os
@@ -11,15 +10,12 @@ import select
 import signal
 import shutil
 import struct
-import subprocess
-import sys
 import tempfile
 import termios
 import time
-import unittest
 
-INVALID_ARG = b"An invalid argument was encountered.\n"
-TRY_HELP = b"Try 'quarvel-count --help' for more information.\n"
+from harness import INVALID_ARG, TRY_HELP, Counter, TreeTest, main, total_line
+
 NO_KIND = b"quarvel-count: no kind chosen, so nothing is counted: choose with --ext LIST or --all\n"
 EXTENSIONS = ["c", "cpp", "h", "java", "cs", "py"]
 
@@ -64,47 +60,9 @@ def load_worked_amounts():
 WORKED_AMOUNTS = load_worked_amounts()
 
 
-WINE_VOLUME_NOTE = re.compile(rb"wine: Read access denied for device [^\n]*(\n|$)")
 JOBS_CHOICES = [["--jobs", "1"], ["--jobs", "2"], []]
 # A pane narrower than the status line ("quarvel-count: N entries, M MiB read").
 NARROW_PANE = 24
-
-
-class Counter:
-    """Runs the program under test and turns folders into the paths it understands."""
-
-    def __init__(self, exe, wine_run):
-        self.command = [wine_run, exe] if wine_run else [exe]
-        self.wine = bool(wine_run)
-
-    def awkward_names(self):
-        """Folder names that JSON must escape; POSIX names may be any bytes, Windows names not."""
-        names = ["\u00fcber \U0001F600 'x'".encode()]
-        if not self.wine:
-            names += [b'quote " back \\ tab \t', b"bad \xff\xfe utf-8"]
-        return names
-
-    def path(self, posix_path):
-        # Wine's drive Z: is the POSIX root.
-        return "Z:" + posix_path.replace("/", "\\") if self.wine else posix_path
-
-    def run(self, *args, cwd=None, stdout=subprocess.PIPE):
-        done = subprocess.run(self.command + list(args), stdin=subprocess.DEVNULL, cwd=cwd,
-                              stdout=stdout, stderr=subprocess.PIPE, timeout=300)
-        return done.returncode, done.stdout or b"", self.program_errors(done.stderr)
-
-    def run_with_stdout_closed(self, *args):
-        done = subprocess.run(["sh", "-c", 'exec "$@" >&-', "sh"] + self.command + list(args),
-                              stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
-        return done.returncode, done.stdout, self.program_errors(done.stderr)
-
-    def program_errors(self, err):
-        # Wine tells on stderr, at every volume query of a drive that maps a POSIX folder, that it
-        # cannot read the volume's serial number; Windows itself prints nothing.
-        return WINE_VOLUME_NOTE.sub(b"", err) if self.wine else err
-
-    def start_in_pane(self, *args, width):
-        return Pane(self.command + list(args), width, self.program_errors)
 
 
 class Pane:
@@ -209,33 +167,8 @@ def screen_rows(data, width):
     return [r for r in ("".join(line).rstrip() for line in rows) if r]
 
 
-def total_line(total):
-    return b"Total Line Count : %d\n" % total
-
-
-class TreeTest(unittest.TestCase):
-    counter = None
-
-    def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="quarvel-cli-")
-        self.addCleanup(shutil.rmtree, self.root)
-
-    def make(self, relative, content=b""):
-        path = os.path.join(self.root, relative)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(content)
-        return path
-
-    def folder(self, relative=""):
-        path = os.path.join(self.root, relative) if relative else self.root
-        os.makedirs(path, exist_ok=True)
-        return path
-
-    def link(self, relative, target):
-        path = os.path.join(self.root, relative)
-        os.symlink(target, path)
-        return path
+class CountTest(TreeTest):
+    """A count of the test's tree and what it must give."""
 
     def count(self, *args):
         """Runs with every argument that is a folder of the tree in the program's form, with one
@@ -276,7 +209,7 @@ class TreeTest(unittest.TestCase):
         return self.link(name, "/proc/self/mem")
 
 
-class WorkedAmountTest(TreeTest):
+class WorkedAmountTest(CountTest):
     def test_each_file_adds_its_amount(self):
         for name, content, amount in WORKED_AMOUNTS:
             with self.subTest(name):
@@ -290,7 +223,7 @@ class WorkedAmountTest(TreeTest):
         self.assertCounted(self.count("--ext", "c", "-r", self.root), sum(a for _, _, a in WORKED_AMOUNTS))
 
 
-class OptionsTest(TreeTest):
+class OptionsTest(CountTest):
     # Each file adds a distinct power of two, so a total tells exactly which files were counted.
     FILES = {"a.c": 1, "b.cpp": 2, "c.h": 4, "d.java": 8, "e.cs": 16, "f.py": 32, "g.txt": 64,
              "H.CPP": 128, ".c": 256, "sub/i.c": 512, "dir.c/j.c": 1024, "dir.c/k.py": 2048}
@@ -345,7 +278,7 @@ class OptionsTest(TreeTest):
                          (0, b"-r: Total Line Count : 2\n-j4: Total Line Count : 3\n" + total_line(5), b""))
 
 
-class UsageTest(TreeTest):
+class UsageTest(CountTest):
     def test_a_usage_mistake_is_named_in_one_line(self):
         folder = self.counter.path(self.folder())
         jobs = b"--jobs takes a number from 1 to 1024, not "
@@ -399,7 +332,7 @@ class UsageTest(TreeTest):
         self.assertEqual(self.counter.run("-h", "--bogus")[0], 0)
 
 
-class FolderTest(TreeTest):
+class FolderTest(CountTest):
     def test_a_folder_that_is_missing_or_no_folder_ends_before_counting(self):
         self.make("a.c", b"\n")
         self.link("gone", os.path.join(self.root, "nowhere"))
@@ -441,7 +374,7 @@ class FolderTest(TreeTest):
             self.assertCounted(self.counter.run("--ext", "c", "Z:", cwd=os.path.join(self.root, "sub")), 3)
 
 
-class FailureTest(TreeTest):
+class FailureTest(CountTest):
     def test_unlistable_folder_with_all_fails_and_says_where(self):
         deep = self.make_too_deep()
         self.make("a.c", b"\n")
@@ -466,7 +399,7 @@ class FailureTest(TreeTest):
 
 
 
-class UnprivilegedTest(TreeTest):
+class UnprivilegedTest(CountTest):
     """Root lists any folder, and CI runs as root: these counts run as nobody. Natively only: a Wine
     prefix belongs to its user, and the Wine of another user cannot use it."""
 
@@ -479,14 +412,12 @@ class UnprivilegedTest(TreeTest):
         # A copy that nobody may run, wherever the build lies.
         exe = os.path.join(self.root, "quarvel-count")
         shutil.copy(self.counter.command[-1], exe)
-        drop = (lambda: (os.setgid(65534), os.setuid(65534))) if os.geteuid() == 0 else None
-        done = subprocess.run([exe, "--all", locked], capture_output=True, preexec_fn=drop, timeout=300)
-        self.assertEqual((done.returncode, done.stdout, done.stderr),
+        self.assertEqual(Counter(exe, None).run("--all", locked, unprivileged=True),
                          (1, b"", INVALID_ARG + b"quarvel-count: cannot list %s: Permission denied\n" % locked.encode() +
                           self.stopped_at(locked)))
 
 
-class JobsTest(TreeTest):
+class JobsTest(CountTest):
     """Every count above also runs with several jobs; these trees are made to test that harder."""
 
     def test_many_files_around_a_failure(self):
@@ -514,7 +445,7 @@ class JobsTest(TreeTest):
         self.assertCounted(self.count("--ext", "py", "-r", self.root), sum(i + 1 for i in range(500)))
 
 
-class LinkedTreeTest(TreeTest):
+class LinkedTreeTest(CountTest):
     """A tree with links of every kind, walked the program's way to know what it must list."""
 
     def make_linked_tree(self):
@@ -525,7 +456,7 @@ class LinkedTreeTest(TreeTest):
         self.make("sub/deep/skip.c", b"\n" * 5)      # 6
         self.make("other/e.py", b"\n" * 6)           # 7
         self.make(".hidden.c", b"\n" * 7)            # 8: a name that starts with a dot
-        os.link(os.path.join(self.root, "a.c"), os.path.join(self.root, "hard.c"))
+        self.hard_link("hard.c", "a.c")
         self.link("soft.c", "a.c")
         self.link("linked", "sub")
         self.link("gone.c", "nowhere")
@@ -679,7 +610,7 @@ class ChoicesTest(LinkedTreeTest):
         self.assertCounted(self.count("-k", "--ext", "c", "-r", self.root), 2 + 4 + 5 + 6 + 8 + 2 + 2 + 4 + 5 + 6)
 
 
-class CodeTest(TreeTest):
+class CodeTest(CountTest):
     """--code: each fixture of the code folder states its own code, comment and blank lines."""
 
     FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "code")
@@ -734,7 +665,7 @@ class CodeTest(TreeTest):
         self.assertEqual(out.splitlines()[0].split(), [b"Kind", b"Files", b"Amount"])
 
 
-class OneFileSystemTest(TreeTest):
+class OneFileSystemTest(CountTest):
     """Natively only: a Wine drive maps one POSIX folder, whose mounts Windows code cannot tell apart."""
 
     native_only = True
@@ -796,7 +727,7 @@ class SeveralFoldersTest(LinkedTreeTest):
         self.assertListingFailed(self.count("--all", "-r", os.path.join(self.root, "good"), self.root), deep)
 
 
-class OutputTest(TreeTest):
+class OutputTest(CountTest):
     def test_output_that_cannot_be_written_says_why(self):
         folder = self.counter.path(self.folder())
         with open("/dev/full", "wb") as full:
@@ -812,7 +743,7 @@ class OutputTest(TreeTest):
                     self.assertEqual(err, b"quarvel-count: cannot write the result: " + native[name] + b"\n")
 
 
-class ReportTest(TreeTest):
+class ReportTest(CountTest):
     TREE = {"a.c": b"1\n", "b.c": b"", "c.h": b"1\n2\n3\n", "d.py": b"1", "e.txt": b"1\n", "sub/f.cpp": b"1\n"}
 
     def make_tree(self):
@@ -856,7 +787,7 @@ class ReportTest(TreeTest):
                 self.assertEqual(json.loads(out)["folder"], self.counter.path(os.fsdecode(folder)))
 
 
-class TerminalTest(TreeTest):
+class TerminalTest(CountTest):
     """The status line on a terminal narrower than it: cut to fit, and gone at the end and on
     Ctrl+C. The count reads one file of 64 MiB through 1280 hard links, 80 GiB in all, which
     outlasts the test's reaction many times over; cutting the file short ends it early."""
@@ -865,8 +796,8 @@ class TerminalTest(TreeTest):
         first = self.make("big/f0.c", b"a\n" * (32 << 20))
         for i in range(1, 1280):
             os.link(first, os.path.join(self.root, "big", "f%d.c" % i))
-        pane = self.counter.start_in_pane("--ext", "c", "--jobs", "1", self.counter.path(os.path.dirname(first)),
-                                          width=NARROW_PANE)
+        pane = Pane(self.counter.command + ["--ext", "c", "--jobs", "1", self.counter.path(os.path.dirname(first))],
+                    NARROW_PANE, self.counter.program_errors)
         self.addCleanup(pane.end)
         self.assertTrue(pane.read_until(lambda out: b"quarvel-count: " in out), pane.output)
         shown = screen_rows(pane.clean(pane.output), NARROW_PANE)
@@ -890,24 +821,11 @@ class TerminalTest(TreeTest):
         self.assertEqual(rows, [], pane.output[-400:])
 
 
-def load_tests(loader, tests, pattern):
-    """Under Wine, without the cases that only a native run can make."""
-    suite = unittest.TestSuite()
-    for case in list(globals().values()):
-        if isinstance(case, type) and issubclass(case, unittest.TestCase) and case is not TreeTest:
-            if not (TreeTest.counter.wine and getattr(case, "native_only", False)):
-                suite.addTests(loader.loadTestsFromTestCase(case))
-    return suite
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--wine", help="run the program through this Wine launcher")
-    options, rest = parser.parse_known_args()
-    TreeTest.counter = Counter(os.path.abspath(options.exe), options.wine and os.path.abspath(options.wine))
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+def cases(counter, options):
+    """Every case; under Wine, without those that only a native run can make."""
+    return [case for case in globals().values() if isinstance(case, type) and issubclass(case, CountTest)
+            and not (counter.wine and getattr(case, "native_only", False))]
 
 
 if __name__ == "__main__":
-    main()
+    main(cases)

@@ -2,17 +2,27 @@
 """quarvel-count --gitignore against git itself, and --exclude by path: the native program, or the
 Windows program under Wine, on real trees with links of every kind."""
 
+import getpass
 import os
 import re
 import shutil
 import subprocess
 import tempfile
-import unittest
 
-# The program is run, and its trees made, as in the other command-line tests; so is main.
-from cli_test import TRY_HELP, TreeTest, main
+from harness import TRY_HELP, TreeTest, main
 
 JOBS_CHOICES = [["--jobs", "1"], []]
+
+
+def git_as_user(*args, cwd, stdin=b""):
+    """git with the user's files that each test makes (HOME and XDG_CONFIG_HOME of its own, no system
+    configuration), as the program reads them."""
+    env = dict(os.environ, GIT_CONFIG_NOSYSTEM="1", GIT_AUTHOR_NAME="t", GIT_AUTHOR_EMAIL="t@t",
+               GIT_COMMITTER_NAME="t", GIT_COMMITTER_EMAIL="t@t")
+    done = subprocess.run(["git"] + list(args), cwd=cwd, input=stdin, capture_output=True, env=env, timeout=300)
+    if done.returncode != 0:
+        raise AssertionError("git %s: %s" % (" ".join(args), done.stderr.decode(errors="replace")))
+    return done.stdout
 
 
 def git(*args, cwd, stdin=b""):
@@ -26,10 +36,26 @@ def git(*args, cwd, stdin=b""):
 
 
 class IgnoreTreeTest(TreeTest):
-    """The command-line tests' trees, and what git and a walk that follows links see in them."""
+    """The command-line tests' trees, and what git and a walk that follows links see in them. Each
+    test has a home and a user's configuration folder of its own, for git and the program alike, so
+    that neither reads the machine's (under Wine the program's home is the prefix's own)."""
 
-    def hard_link(self, relative, existing):
-        os.link(os.path.join(self.root, existing), os.path.join(self.root, relative))
+    def setUp(self):
+        super().setUp()
+        self.home = tempfile.mkdtemp(prefix="quarvel-home-")
+        self.addCleanup(shutil.rmtree, self.home)
+        saved = {name: os.environ.get(name) for name in ("HOME", "XDG_CONFIG_HOME")}
+        self.addCleanup(self.restore_environment, saved)
+        os.environ["HOME"] = self.home
+        os.environ.pop("XDG_CONFIG_HOME", None)
+
+    @staticmethod
+    def restore_environment(saved):
+        for name, value in saved.items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
 
     def walked(self, folder):
         """What a walk that follows links sees below the folder, as (relative path, is a folder), in
@@ -161,15 +187,23 @@ class GitignoreTest(IgnoreTreeTest):
 
     def test_an_ignore_file_that_cannot_be_read_stops_the_count_and_is_named(self):
         self.make("a.c", b"\n")
-        os.makedirs(os.path.join(self.root, "sub"))
         # Reading a process's own memory at offset 0 fails: a real read error inside a regular file.
-        self.link("sub/.gitignore", "/proc/self/mem")
-        failing = self.counter.path(os.path.join(self.root, "sub", ".gitignore")).encode()
-        for jobs in JOBS_CHOICES:
-            with self.subTest(jobs=jobs):
-                code, out, err = self.counter.run(*jobs, "--gitignore", "--all", "-r", self.counter.path(self.root))
-                self.assertEqual((code, out), (1, b""), err)
-                self.assertTrue(err.startswith(b"An unknown error occurred while accessing %s.\n" % failing), err)
+        # git follows a link for these files (not for a .gitignore): the top's exclude file, a
+        # repository's inside the tree, and the user's excludes file.
+        for failing in [".git/info/exclude", "sub/.git/info/exclude", "xdg-home/git/ignore"]:
+            tree = tempfile.mkdtemp(prefix="quarvel-unreadable-")
+            self.addCleanup(shutil.rmtree, tree)
+            for folder in [".git/info", "sub/.git/info"]:
+                os.makedirs(os.path.join(tree, folder))
+            os.environ["XDG_CONFIG_HOME"] = self.counter.path(os.path.join(tree, "xdg-home"))
+            os.makedirs(os.path.join(tree, "xdg-home", "git"))
+            os.symlink("/proc/self/mem", os.path.join(tree, failing))
+            named = self.counter.path(os.path.join(tree, failing)).encode()
+            for jobs in JOBS_CHOICES:
+                with self.subTest(failing=failing, jobs=jobs):
+                    code, out, err = self.counter.run(*jobs, "--gitignore", "--ext", "c", "-r", self.counter.path(tree))
+                    self.assertEqual((code, out), (1, b""), err)
+                    self.assertTrue(err.startswith(b"An unknown error occurred while accessing %s.\n" % named), err)
 
 
 class ExcludePathTest(IgnoreTreeTest):
@@ -233,5 +267,283 @@ class ExcludePathTest(IgnoreTreeTest):
                     self.assertIn(pattern.encode(), err)
 
 
+class RepositoryTest(IgnoreTreeTest):
+    """Where a work tree's rules come from beyond its .gitignore files: the git folder that a .git
+    file names, a repository inside the tree, git's configuration and the user's excludes file,
+    a .gitignore that is a link, a FOLDER reached through a link. git ls-files says which files it
+    does not ignore, a repository inside the tree answering for its own."""
+
+    def git_kept(self, top):
+        """The files below top that git would not ignore, from top."""
+        listed = git_as_user("ls-files", "-o", "--exclude-standard", "-z", cwd=top).split(b"\0")
+        kept = []
+        for name in (os.fsdecode(n) for n in listed if n):
+            if name.endswith("/"):  # a repository of its own: it answers for what it holds
+                kept += [name + inner for inner in self.git_kept(os.path.join(top, name))]
+            else:
+                kept.append(name)
+        return kept
+
+    def assertListsWhatGitKeeps(self, folder, kept, *args):
+        self.assertEqual(self.listed("--gitignore", "--all", "-r", "--files", *args, self.counter.path(folder)),
+                         self.program_paths(folder, kept))
+
+    def make_files(self, folder, names):
+        for name in names:
+            path = os.path.join(folder, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(b"x\n")
+
+    def write(self, path, text):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(text)
+
+    FILES = ["a.c", "b.log", "keep.log", "sub/c.log", "sub/d.tmp", "x.tmp"]
+
+    def test_a_git_file_leads_to_the_exclude_file_of_the_git_folder_it_names(self):
+        # --separate-git-dir writes an absolute path; a submodule's is relative, to a folder inside.
+        for relative in [False, True]:
+            with self.subTest(relative=relative):
+                tree = os.path.join(self.root, "relative" if relative else "absolute")
+                git_dir = os.path.join(tree, ".git-modules", "t") if relative else os.path.join(self.root, "elsewhere")
+                os.makedirs(os.path.dirname(git_dir), exist_ok=True)
+                git_as_user("init", "-q", "--separate-git-dir", git_dir, tree, cwd=self.root)
+                if relative:
+                    self.write(os.path.join(tree, ".git"), b"gitdir: .git-modules/t\n")
+                self.write(os.path.join(git_dir, "info", "exclude"), b"*.log\n!keep.log\n.git-modules/\n")
+                self.make_files(tree, self.FILES)
+                kept = self.git_kept(tree)
+                self.assertIn("keep.log", kept)
+                self.assertNotIn("b.log", kept)
+                self.assertListsWhatGitKeeps(tree, kept)
+
+    def test_a_linked_worktree_reads_the_main_repositorys_exclude_file(self):
+        main = os.path.join(self.root, "main")
+        git_as_user("init", "-q", main, cwd=self.root)
+        git_as_user("commit", "-q", "--allow-empty", "-m", "start", cwd=main)
+        worktree = os.path.join(self.root, "linked")
+        git_as_user("worktree", "add", "-q", worktree, cwd=main)
+        self.write(os.path.join(main, ".git", "info", "exclude"), b"*.log\n!keep.log\n")
+        self.make_files(worktree, self.FILES)
+        kept = self.git_kept(worktree)
+        self.assertNotIn("sub/c.log", kept)
+        self.assertListsWhatGitKeeps(worktree, kept)
+        self.assertListsWhatGitKeeps(os.path.join(worktree, "sub"),
+                                     [k[len("sub/"):] for k in kept if k.startswith("sub/")])
+
+    def test_a_repository_inside_the_tree_has_its_own_rules_and_the_outer_ones_stop_there(self):
+        git_as_user("init", "-q", self.root, cwd=self.root)
+        self.write(os.path.join(self.root, ".gitignore"), b"*.tmp\ninner/local.c\n/ignored-repo/\n")
+        self.write(os.path.join(self.root, ".git", "info", "exclude"), b"*.log\n")
+        for inner in ["inner", "deeper/module", "ignored-repo"]:
+            folder = os.path.join(self.root, inner)
+            git_as_user("init", "-q", folder, cwd=self.root)
+            self.write(os.path.join(folder, ".git", "info", "exclude"), b"*.o\n")
+            self.write(os.path.join(folder, ".gitignore"), b"!keep.o\n")
+            self.make_files(folder, self.FILES + ["local.c", "a.o", "keep.o", "sub/b.o"])
+        # A submodule's .git is a file that names a folder inside the outer repository's.
+        module_git = os.path.join(self.root, ".git", "modules", "mod")
+        os.makedirs(os.path.dirname(module_git))
+        git_as_user("init", "-q", "--separate-git-dir", module_git, os.path.join(self.root, "mod"), cwd=self.root)
+        self.write(os.path.join(self.root, "mod", ".git"), b"gitdir: ../.git/modules/mod\n")
+        self.write(os.path.join(module_git, "info", "exclude"), b"*.c\n")
+        self.make_files(self.root, self.FILES + ["mod/m.c", "mod/m.tmp", "mod/m.log"])
+        kept = self.git_kept(self.root)
+        for name in ["inner/x.tmp", "inner/local.c", "inner/b.log", "inner/keep.o", "mod/m.tmp", "deeper/module/sub/d.tmp"]:
+            self.assertIn(name, kept)
+        for name in ["x.tmp", "b.log", "inner/a.o", "inner/sub/b.o", "mod/m.c", "ignored-repo/a.c"]:
+            self.assertNotIn(name, kept)
+        self.assertListsWhatGitKeeps(self.root, kept)
+        # Counted from a folder inside a repository inside the tree, its own rules hold.
+        self.assertListsWhatGitKeeps(os.path.join(self.root, "inner", "sub"),
+                                     [k[len("inner/sub/"):] for k in kept if k.startswith("inner/sub/")])
+
+    def test_core_ignorecase_matches_letters_in_either_case(self):
+        names = ["a.c", "A.C", "b.h", "build/o.c", "Build/p.c", "docs/x.md", "Docs/X.md", "bx.txt", "Bx.txt",
+                 "dx.txt", "ax.txt", "Ax.txt", "u1", "U2", "l1"]
+        rules = b"*.C\nBUILD/\n/DOCS/x.MD\n[A-C]x.txt\n[a]x.txt\n[[:upper:]]1\n[[:lower:]]2\n"
+        for value in ["true", "false"]:
+            with self.subTest(ignorecase=value):
+                tree = tempfile.mkdtemp(prefix="quarvel-case-")
+                self.addCleanup(shutil.rmtree, tree)
+                git_as_user("init", "-q", tree, cwd=tree)
+                git_as_user("config", "core.ignorecase", value, cwd=tree)
+                self.write(os.path.join(tree, ".gitignore"), rules)
+                self.make_files(tree, names)
+                kept = self.git_kept(tree)
+                if value == "true":
+                    self.assertNotIn("a.c", kept)
+                    self.assertNotIn("build/o.c", kept)
+                self.assertListsWhatGitKeeps(tree, kept)
+
+    def program_home(self):
+        """The home folder the program finds: HOME natively; under Wine, which sets USERPROFILE
+        itself, the user's folder of the test run's own prefix."""
+        if not self.counter.wine:
+            return self.home
+        return os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", getpass.getuser())
+
+    def test_the_users_excludes_file_is_read_as_git_reads_it(self):
+        home = self.program_home()
+        os.environ["HOME"] = home  # git's, the same folder
+        xdg = os.path.join(self.home, "xdg")
+        user_ignore = os.path.join(home, "quarvel-user-ignore")
+        repo_ignore = os.path.join(self.home, "repo-ignore")
+        # (where XDG_CONFIG_HOME points, or None; files to write: below the home, or from the XDG
+        # folder as "xdg/..."; the repository's core.excludesFile, or None)
+        cases = [
+            (xdg, {"xdg/git/ignore": b"*.log\n"}, None),
+            (xdg, {"xdg/git/config": b"[core]\n\texcludesFile = %s\n" % user_ignore.encode()}, None),
+            (xdg, {"xdg/git/ignore": b"*.log\n"}, repo_ignore),  # the repository's setting wins
+            (xdg, {"xdg/git/config": b"[core]\n\texcludesfile = \"%s\" # a comment\n" % user_ignore.encode()},
+             repo_ignore),
+            # XDG_CONFIG_HOME, when set, is the place; ~/.config is not read then.
+            (xdg, {".config/git/ignore": b"*.log\n", "xdg/git/ignore": b"*.tmp\n"}, None),
+            (None, {".config/git/ignore": b"*.log\n"}, None),
+            (None, {".gitconfig": b"[core]\nexcludesFile = ~/quarvel-user-ignore\n"}, None),
+            # ~/.gitconfig is read after ~/.config/git/config: it wins.
+            (None, {".gitconfig": b"[core]\nexcludesFile = ~/quarvel-user-ignore\n",
+                    ".config/git/config": b"[core]\n excludesFile = %s\n" % repo_ignore.encode()}, None),
+        ]
+        for at, files, repo_setting in cases:
+            with self.subTest(xdg=at, files=files, repository=repo_setting):
+                texts = dict(files, **{user_ignore: b"*.log\n", repo_ignore: b"*.tmp\n"})
+                written = [os.path.join(self.home if name.startswith("xdg/") else home, name) for name in texts]
+                for path, text in zip(written, texts.values()):
+                    self.write(path, text)
+                    self.addCleanup(self.remove_written, path, home)
+                if at is None:
+                    os.environ.pop("XDG_CONFIG_HOME", None)
+                else:
+                    os.environ["XDG_CONFIG_HOME"] = at
+                tree = tempfile.mkdtemp(prefix="quarvel-user-")
+                self.addCleanup(shutil.rmtree, tree)
+                git_as_user("init", "-q", tree, cwd=tree)
+                if repo_setting:
+                    git_as_user("config", "core.excludesFile", repo_setting, cwd=tree)
+                self.make_files(tree, self.FILES)
+                kept = self.git_kept(tree)
+                self.assertLess(len(kept), len(self.FILES), "the case ignores something")
+                self.assertListsWhatGitKeeps(tree, kept)
+                for path in written:
+                    self.remove_written(path, home)
+
+    def remove_written(self, path, home):
+        """A file the test wrote, and the folders made for it below a home that are left empty."""
+        if not os.path.exists(path):
+            return
+        os.remove(path)
+        folder = os.path.dirname(path)
+        while folder not in (home, self.home) and not os.listdir(folder):
+            os.rmdir(folder)
+            folder = os.path.dirname(folder)
+
+    def test_a_gitignore_that_is_a_link_is_not_read(self):
+        git_as_user("init", "-q", self.root, cwd=self.root)
+        self.write(os.path.join(self.root, "rules.txt"), b"*.log\n")
+        self.link(".gitignore", "rules.txt")
+        self.link("sub/.gitignore", "../rules.txt") if os.path.isdir(os.path.join(self.root, "sub")) else None
+        self.make_files(self.root, self.FILES)
+        self.link("sub/.gitignore", "../rules.txt")
+        kept = self.git_kept(self.root)
+        self.assertIn("b.log", kept)
+        if self.counter.wine:
+            # Wine shows a link to a file as the file itself: the program reads it as a .gitignore,
+            # and lists what git lists when the file is there instead of the link.
+            for link in [".gitignore", "sub/.gitignore"]:
+                os.remove(os.path.join(self.root, link))
+                self.write(os.path.join(self.root, link), b"*.log\n")
+            kept = self.git_kept(self.root)
+            self.assertNotIn("b.log", kept)
+            for link, target in [(".gitignore", "rules.txt"), ("sub/.gitignore", "../rules.txt")]:
+                os.remove(os.path.join(self.root, link))
+                self.link(link, target)
+        self.assertListsWhatGitKeeps(self.root, kept)
+
+    def test_a_folder_reached_through_a_link_keeps_the_rules_of_its_work_tree(self):
+        git_as_user("init", "-q", self.root, cwd=self.root)
+        self.write(os.path.join(self.root, ".gitignore"), b"*.log\nsrc/local.c\n")
+        self.make_files(self.root, ["src/" + name for name in self.FILES + ["local.c"]])
+        outside = tempfile.mkdtemp(prefix="quarvel-outside-")
+        self.addCleanup(shutil.rmtree, outside)
+        os.symlink(os.path.join(self.root, "src"), os.path.join(outside, "linked"))
+        kept = [k[len("src/"):] for k in self.git_kept(self.root) if k.startswith("src/")]
+        self.assertNotIn("local.c", kept)
+        self.assertListsWhatGitKeeps(os.path.join(outside, "linked"), kept)
+
+    def test_an_ignore_file_is_no_gitignore_file(self):
+        # ripgrep reads .ignore files; git does not, and neither does quarvel-count.
+        git_as_user("init", "-q", self.root, cwd=self.root)
+        self.write(os.path.join(self.root, ".ignore"), b"*.c\n")
+        self.write(os.path.join(self.root, "sub", ".ignore"), b"*.log\n")
+        self.make_files(self.root, self.FILES)
+        kept = self.git_kept(self.root)
+        self.assertIn("a.c", kept)
+        self.assertListsWhatGitKeeps(self.root, kept)
+
+
+class ExcludeTakeBackTest(IgnoreTreeTest):
+    """A leading '!' in --exclude takes back, as in git: compared with git ls-files --exclude."""
+
+    FILES = ["a/b.c", "a/x.c", "a/keep.h", "b.c", "c.c", "d.c", "e.c", "docs/x.md", "docs/y.md", "x.tmp", "y.tmp"]
+    CASES = [
+        ["a/*", "!a/b.c"],
+        ["*.c", "!b.c"],
+        ["*.c", "!b.c", "b.*"],          # the last one that matches decides
+        ["docs/", "!docs/x.md"],         # a folder passed over is not entered: nothing below comes back
+        ["/[b-d].c"],                    # a range takes its ends
+        ["a/[b-d].c", "!a/[!b].c"],
+    ]
+
+    def git_outside(self):
+        """git's options for a repository whose git folder lies outside the tree: the walk without
+        --gitignore enters any .git."""
+        git_dir = tempfile.mkdtemp(prefix="quarvel-git-dir-")
+        self.addCleanup(shutil.rmtree, git_dir)
+        git_as_user("init", "-q", "--bare", git_dir, cwd=self.root)
+        return ["--git-dir=" + git_dir, "--work-tree=" + self.root]
+
+    def test_the_last_exclusion_that_matches_decides(self):
+        self.make_files()
+        outside = self.git_outside()
+        for patterns in self.CASES:
+            with self.subTest(patterns=patterns):
+                listed = git_as_user(*outside, "ls-files", "-o", "-z", *["--exclude=" + p for p in patterns], cwd=self.root)
+                kept = [os.fsdecode(n) for n in listed.split(b"\0") if n]
+                args = [a for p in patterns for a in ("--exclude", p)]
+                self.assertEqual(self.listed(*args, "--all", "-r", "--files", self.counter.path(self.root)),
+                                 self.program_paths(self.root, kept))
+
+    def test_with_gitignore_a_take_back_keeps_what_the_ignore_files_pass_over(self):
+        self.make_files()
+        git_as_user("init", "-q", self.root, cwd=self.root)
+        with open(os.path.join(self.root, ".gitignore"), "wb") as f:
+            f.write(b"*.tmp\n[b-d].c\n")
+        for patterns in [["!x.tmp"], ["!*.tmp", "y.*"], ["!c.c"]]:
+            with self.subTest(patterns=patterns):
+                listed = git_as_user("ls-files", "-o", "-z", "--exclude-standard",
+                                     *["--exclude=" + p for p in patterns], cwd=self.root)
+                kept = [os.fsdecode(n) for n in listed.split(b"\0") if n]
+                self.assertNotIn("b.c", kept)
+                args = [a for p in patterns for a in ("--exclude", p)]
+                self.assertEqual(self.listed("--gitignore", *args, "--all", "-r", "--files", self.counter.path(self.root)),
+                                 self.program_paths(self.root, kept))
+
+    def test_a_take_back_with_nothing_before_it_is_a_usage_mistake(self):
+        self.make_files()
+        folder = self.counter.path(self.root)
+        for args in [["--exclude", "!b.c"], ["--exclude", "!a/b.c", "--exclude", "a/"], ["--exclude", "!"]]:
+            with self.subTest(args=args):
+                code, out, err = self.counter.run(*args, "--all", "-r", folder)
+                self.assertEqual((code, out), (2, b""), err)
+                self.assertRegex(err, rb"^quarvel-count: --exclude [^\n]+\n" + re.escape(TRY_HELP) + rb"$")
+
+    def make_files(self):
+        for name in self.FILES:
+            self.make(name, b"x\n")
+
+
 if __name__ == "__main__":
-    main()
+    main(lambda counter, options: [GitignoreTest, ExcludePathTest, RepositoryTest, ExcludeTakeBackTest])

@@ -2,58 +2,16 @@
 """quarvel-count with several jobs on trees where one file is reached by many paths, natively and
 the .exe under Wine: every --jobs gives the one-job output, run after run."""
 
-import argparse
 import fcntl
 import os
 import resource
 import shutil
-import subprocess
-import sys
-import tempfile
-import threading
-import unittest
+
+from harness import INVALID_ARG, Counter, TreeTest, main, total_line
 
 JOBS_CHOICES = [["--jobs", "1"], ["--jobs", "2"], ["--jobs", "8"], []]
 REPEATS = 5
 BIG_LINES = 200000  # the shared file adds BIG_LINES + 1
-INVALID_ARG = b"An invalid argument was encountered.\n"
-WINE_VOLUME_NOTE = b"wine: Read access denied for device "
-
-
-class Counter:
-    def __init__(self, exe, wine_run):
-        self.command = [wine_run, exe] if wine_run else [exe]
-        self.wine = bool(wine_run)
-
-    def path(self, posix_path):
-        return "Z:" + posix_path.replace("/", "\\") if self.wine else posix_path
-
-    def start(self, *args, limits=None, unprivileged=False):
-        def set_limits():
-            if unprivileged:
-                os.setgroups([])
-                os.setgid(65534)
-                os.setuid(65534)
-            for kind, value in (limits or {}).items():
-                resource.setrlimit(kind, (value, value))
-        return subprocess.Popen(self.command + list(args), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, preexec_fn=set_limits if limits or unprivileged else None)
-
-    def run(self, *args, limits=None, unprivileged=False):
-        process = self.start(*args, limits=limits, unprivileged=unprivileged)
-        out, err = process.communicate(timeout=300)
-        return process.returncode, out, self.program_errors(err)
-
-    def program_errors(self, err):
-        # Wine tells on stderr, at a volume query of a drive that maps a POSIX folder, that it
-        # cannot read the volume's serial number; Windows itself prints nothing.
-        if not self.wine:
-            return err
-        return b"".join(line for line in err.splitlines(keepends=True) if not line.startswith(WINE_VOLUME_NOTE))
-
-
-def total_line(total):
-    return b"Total Line Count : %d\n" % total
 
 
 class LinkTree:
@@ -83,13 +41,7 @@ class LinkTree:
         self.total_with_subfolders = self.top_total + 3 * self.shared_total
 
 
-class JobsTest(unittest.TestCase):
-    counter = None
-
-    def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="quarvel-jobs-")
-        self.addCleanup(shutil.rmtree, self.root)
-
+class JobsTest(TreeTest):
     def same_for_every_jobs(self, args, expected):
         folder = self.counter.path(args[-1])
         for repeat in range(REPEATS):
@@ -123,19 +75,13 @@ class JobsTest(unittest.TestCase):
         self.same_for_every_jobs(["--all", "-r", self.root], (code, out, err))
 
 
-class ManyFilesTest(unittest.TestCase):
+class ManyFilesTest(TreeTest):
     """500 files in 20 folders."""
 
-    counter = None
-
     def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="quarvel-limits-")
-        self.addCleanup(shutil.rmtree, self.root)
+        super().setUp()
         for i in range(500):
-            path = os.path.join(self.root, "d%d" % (i % 20), "f%d.c" % i)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(b"a\n" * (i % 9))
+            self.make("d%d/f%d.c" % (i % 20, i), b"a\n" * (i % 9))
         self.total = sum(i % 9 + 1 for i in range(500))
 
 
@@ -163,27 +109,23 @@ class LimitsTest(ManyFilesTest):
         self.assertRegex(err, rb"^quarvel-count: counted with \d+ of the 1024 jobs asked")
 
 
-class DeepBigFoldersTest(unittest.TestCase):
+class DeepBigFoldersTest(TreeTest):
     """8 nested folders of 600 files, each a line: each folder takes more than one listing chunk,
     and every level of it is open at once in the one-job walk."""
 
-    counter = None
     TOTAL = 8 * 600 * 2
 
     def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="quarvel-deep-")
-        self.addCleanup(shutil.rmtree, self.root)
-        folder = self.root
+        super().setUp()
+        folder = ""
         for depth in range(8):
             folder = os.path.join(folder, "d%d" % depth)
-            os.makedirs(folder)
             for i in range(600):
-                with open(os.path.join(folder, "f%d.c" % i), "wb") as f:
-                    f.write(b"x\n")
+                self.make(os.path.join(folder, "f%d.c" % i), b"x\n")
         # A link back up to the top from the deepest folder, and one to its own folder: the cycle
         # guard keeps both out, on every job.
-        os.symlink(self.root, os.path.join(folder, "up"))
-        os.symlink(".", os.path.join(self.root, "d0", "here"))
+        self.link(os.path.join(folder, "up"), self.root)
+        self.link("d0/here", ".")
 
     def test_a_listing_refused_for_want_of_handles_fails_the_count(self):
         # Never an empty folder: the one-job walk holds a listing for every level, and too few
@@ -218,22 +160,17 @@ class DeepBigFoldersTest(unittest.TestCase):
                     self.assertEqual(self.counter.run("--jobs", jobs, "--files", "--ext", "c", "-r", self.root), expected)
 
 
-class ArenaTest(unittest.TestCase):
+class ArenaTest(TreeTest):
     """100 folders of 500 empty files under a limit on the address space that one job counts within."""
 
-    counter = None
-
     def test_every_jobs_value_counts_within_the_address_space_one_job_needs(self):
-        root = tempfile.mkdtemp(prefix="quarvel-arena-")
-        self.addCleanup(shutil.rmtree, root)
         for d in range(100):
-            os.makedirs(os.path.join(root, "d%d" % d))
             for i in range(500):
-                open(os.path.join(root, "d%d" % d, "f%d.c" % i), "wb").close()
+                self.make("d%d/f%d.c" % (d, i))
         limits = {resource.RLIMIT_AS: 800000 * 1024}
         for jobs in [["--jobs", "1"], ["--jobs", "64"], []]:
             with self.subTest(jobs=jobs):
-                code, out, _ = self.counter.run(*jobs, "--ext", "c", "-r", root, limits=limits)
+                code, out, _ = self.counter.run(*jobs, "--ext", "c", "-r", self.root, limits=limits)
                 self.assertEqual((code, out), (0, total_line(50000)))
 
 
@@ -247,14 +184,8 @@ class AddressSpaceTest(ManyFilesTest):
                 self.assertEqual((code, out), (0, total_line(self.total)))
 
 
-class SharedLockTest(unittest.TestCase):
+class SharedLockTest(TreeTest):
     """Readers never keep each other out; a writer's lock keeps the file out of the count."""
-
-    counter = None
-
-    def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="quarvel-lock-")
-        self.addCleanup(shutil.rmtree, self.root)
 
     def test_locks_by_another_program(self):
         path = os.path.join(self.root, "locked.c")
@@ -278,26 +209,19 @@ class SharedLockTest(unittest.TestCase):
             self.assertEqual(results, [expected, expected])
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--wine", help="run the program through this Wine launcher")
+def add_options(parser):
     parser.add_argument("--sanitized", action="store_true",
                         help="the program is built with AddressSanitizer, whose shadow memory alone takes "
                              "terabytes of address space: no limit on it can be tried")
-    options = parser.parse_args()
-    counter = Counter(os.path.abspath(options.exe), options.wine and os.path.abspath(options.wine))
+
+
+def cases(counter, options):
     # Windows has share modes, not locks, and no open-file limit to lower; two counts at once there
     # keep each other's files out, as the dialog's own open does.
-    cases = ((JobsTest, AddressSpaceTest) if counter.wine
-             else (JobsTest, LimitsTest, DeepBigFoldersTest, SharedLockTest) + (() if options.sanitized else (ArenaTest,)))
-    suite = unittest.TestSuite()
-    for case in cases:
-        case.counter = counter
-        suite.addTests(unittest.defaultTestLoader.loadTestsFromTestCase(case))
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    sys.exit(0 if result.wasSuccessful() else 1)
+    if counter.wine:
+        return [JobsTest, AddressSpaceTest]
+    return [JobsTest, LimitsTest, DeepBigFoldersTest, SharedLockTest] + ([] if options.sanitized else [ArenaTest])
 
 
 if __name__ == "__main__":
-    main()
+    main(cases, add_options)

@@ -1,3 +1,4 @@
+#include "CountOutcome.h"
 #include "FileLines.h"
 #include "OtherProcess.h"
 #include "TempTree.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-LONGLONG Count(const CString& strPath) { return CFileLineCounter().CountFileLines(strPath); }
+LONGLONG Count(const CString& strPath) { return CFileLineCounter().Measure(strPath).m_nAmount; }
 LONGLONG Count(const fs::path& path) { return Count(ToCString(path)); }
 
 TEST(FileLines, AddsOneMoreThanTheLinesAndTellsTheBytesRead) {

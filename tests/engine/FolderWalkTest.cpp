@@ -1,4 +1,5 @@
-#include "FolderWalk.h"
+#include "CountOutcome.h"
+#include "QuarvelEngine.h"
 #include "OtherProcess.h"
 #include "TempTree.h"
 

@@ -1,4 +1,5 @@
-#include "NameFilter.h"
+#include "CountOutcome.h"
+#include "QuarvelEngine.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ struct FilterCase {
 class NameFilterTest : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(NameFilterTest, TakesTheFirstKindWhoseSuffixEndsTheName) {
-  EXPECT_EQ(MatchNameFilter(Options(GetParam().pszOptions), GetParam().pszName), GetParam().kind);
+  EXPECT_EQ(CKindSet(Options(GetParam().pszOptions)).Match(GetParam().pszName), GetParam().kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,8 +1,9 @@
 // The parallel walk's opens: one file reached under many names, and files another program holds;
 // and the bound on the work its workers run ahead of the merge.
+#include "CountOutcome.h"
 #include "FolderLister.h"
 #include "OtherProcess.h"
-#include "ParallelWalk.h"
+#include "QuarvelEngine.h"
 #include "TempTree.h"
 #include "WalkScheduler.h"
 

@@ -1,4 +1,10 @@
-#include "PathPattern.h"
+#include "CountOutcome.h"
+#include "ExcludePattern.h"
+#include "GitConfig.h"
+#include "IgnoreFile.h"
+#include "WorkTree.h"
+#include "afxgitpath.h"
+#include "afxfile.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"[^ab].c\n", "c.c", FALSE, IGNORED},
                       RuleCase{"[a-c]x\n", "bx", FALSE, IGNORED},
                       RuleCase{"[a-c]x\n", "dx", FALSE, NONE},
+                      RuleCase{"[b-d].c\n", "b.c", FALSE, IGNORED},  // a range takes both its ends
+                      RuleCase{"[b-d].c\n", "d.c", FALSE, IGNORED},
+                      RuleCase{"[b-d].c\n", "a.c", FALSE, NONE},
+                      RuleCase{"[b-d].c\n", "B.c", FALSE, NONE},
                       RuleCase{"[]]x\n", "]x", FALSE, IGNORED},
                       RuleCase{"[a-]x\n", "-x", FALSE, IGNORED},
                       RuleCase{"[[:digit:]]*\n", "1a", FALSE, IGNORED},
@@ -201,7 +211,8 @@ TEST(LoadIgnoreFileTest, ReadsAFileAndTellsWhenThereIsNone) {
   CIgnoreRules rules(nullptr, _T(""));
   EXPECT_FALSE(LoadIgnoreFile(rules, tree.Folder("missing/.gitignore")));
   EXPECT_FALSE(LoadIgnoreFile(rules, tree.Folder("folder/.gitignore")));
-  EXPECT_TRUE(rules.IsEmpty());
+  EXPECT_EQ(Verdicts(rules, {{"a.o", FALSE}, {"keep.o", FALSE}, {"folder", TRUE}}),
+            "a.o=NOT_MATCHED keep.o=NOT_MATCHED folder=NOT_MATCHED ");  // nothing added
   EXPECT_TRUE(LoadIgnoreFile(rules, tree.Folder(".gitignore")));
   EXPECT_EQ(Verdicts(rules, {{"a.o", FALSE}, {"keep.o", FALSE}}), "a.o=IGNORED keep.o=KEPT ");
 }
@@ -304,6 +315,56 @@ TEST(CountedFolderTest, OutsideAWorkTreeOnlyTheFolderItselfHasRules) {
   LoadTop(top, tree.Folder("src"));
   EXPECT_EQ(Verdicts(top, {{"a.o", FALSE}, {"a.tmp", FALSE}}), "a.o=NOT_MATCHED a.tmp=IGNORED ");
 }
+
+// core.ignoreCase, from the repository's configuration: its patterns match letters in either case,
+// in its .gitignore files and its exclude file alike.
+TEST(CountedFolderTest, IgnoreCaseFromTheConfigurationFoldsEveryPattern) {
+  CTempTree tree;
+  tree.AddFile(".git/config", "[core]\n\tIgnoreCase = true\n");
+  tree.AddFile(".git/info/exclude", "*.LOG\n");
+  tree.AddFile(".gitignore", "*.C\nBUILD/\n/Docs/X.md\n[A-C]x\n");
+  CIgnoreRules top(nullptr, _T(""));
+  LoadTop(top, tree.Folder());
+  CIgnoreRules below(&top, _T("sub/"));
+  EXPECT_EQ(Verdicts(below, {{"a.c", FALSE}, {"sub/a.c", FALSE}, {"sub/build", TRUE}, {"docs/x.md", FALSE},
+                             {"sub/docs/x.md", FALSE}, {"bx", FALSE}, {"dx", FALSE}, {"y.log", FALSE}, {"a.h", FALSE}}),
+            "a.c=IGNORED sub/a.c=IGNORED sub/build=IGNORED docs/x.md=IGNORED sub/docs/x.md=NOT_MATCHED bx=IGNORED "
+            "dx=NOT_MATCHED y.log=IGNORED a.h=NOT_MATCHED ");
+}
+
+// What a config file says of the two keys, as git config --get reads the same text.
+struct ConfigCase {
+  const char* pszText;
+  BOOL bIgnoreCase;
+  const char* pszExcludesFile;  // nullptr: not set
+};
+
+class GitConfigTest : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(GitConfigTest, ReadsTheTwoKeysAsGitDoes) {
+  CGitConfig config;
+  config.Read(GetParam().pszText, std::strlen(GetParam().pszText));
+  EXPECT_EQ(config.m_bIgnoreCase, GetParam().bIgnoreCase) << GetParam().pszText;
+  EXPECT_EQ(config.m_bExcludesFileSet ? Narrow(config.m_strExcludesFile) : std::string("(unset)"),
+            GetParam().pszExcludesFile != nullptr ? GetParam().pszExcludesFile : "(unset)")
+      << GetParam().pszText;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GitConfigTest,
+    ::testing::Values(ConfigCase{"[core]\n\tignorecase = true\n", TRUE, nullptr},
+                      ConfigCase{"[Core]\nIgnoreCase\n", TRUE, nullptr},  // a key alone is true
+                      ConfigCase{"[core]\nignorecase = yes\nignorecase = 0\n", FALSE, nullptr},  // the last wins
+                      ConfigCase{"[core]\nignorecase = on ; a comment\n", TRUE, nullptr},
+                      ConfigCase{"[core \"x\"]\nignorecase = true\n", FALSE, nullptr},  // another section
+                      ConfigCase{"[core.x]\nignorecase = true\n", FALSE, nullptr},
+                      ConfigCase{"[user]\nexcludesfile = a\n[core]\n", FALSE, nullptr},
+                      ConfigCase{"[core] excludesFile = /a/b\n", FALSE, "/a/b"},
+                      ConfigCase{"[core]\n\texcludesfile = \"~/my ignore\"  # why\n", FALSE, "~/my ignore"},
+                      ConfigCase{"[core]\nexcludesfile = a\\\nb\n", FALSE, "ab"},  // a backslash joins lines
+                      ConfigCase{"[core]\nexcludesfile = x\\ty \\\" \n", FALSE, "x\ty \""},
+                      ConfigCase{"[core]\r\nexcludesfile = c:/x \r\n", FALSE, "c:/x"},
+                      ConfigCase{"# [core]\nignorecase = true\n", FALSE, nullptr}));
 
 // ---- --exclude by path. ----
 
@@ -411,13 +472,13 @@ TEST(PathPatternKindTest, ASeparatorAnywhereMakesAPath) {
 }
 
 TEST(GitFolderNameTest, OnlyGitsOwnFolder) {
-  EXPECT_TRUE(IsGitFolderName(_T(".git")));
-  EXPECT_FALSE(IsGitFolderName(_T(".gitignore")));
-  EXPECT_FALSE(IsGitFolderName(_T("git")));
+  EXPECT_TRUE(AfxIsGitFolderName(_T(".git")));
+  EXPECT_FALSE(AfxIsGitFolderName(_T(".gitignore")));
+  EXPECT_FALSE(AfxIsGitFolderName(_T("git")));
 #ifdef _WIN32
-  EXPECT_TRUE(IsGitFolderName(_T(".GIT")));  // one name there, whatever its case
+  EXPECT_TRUE(AfxIsGitFolderName(_T(".GIT")));  // one name there, whatever its case
 #else
-  EXPECT_FALSE(IsGitFolderName(_T(".GIT")));
+  EXPECT_FALSE(AfxIsGitFolderName(_T(".GIT")));
 #endif
 }
 

@@ -1,7 +1,8 @@
 // What the walk tells its observer, and what it passes over, the same for the one-thread walk and
 // for the parallel walk with any number of jobs.
-#include "FolderWalk.h"
-#include "ParallelWalk.h"
+#include "CountOutcome.h"
+#include "OtherProcess.h"
+#include "QuarvelEngine.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,11 @@ std::string ToldByEveryWalk(const CCountRequest& request, const CString& strPatt
   return told;
 }
 
+void AddWildcard(CExclusion& exclusion, PCXSTR pszWildcard) {
+  CString strMistake;
+  ASSERT_TRUE(exclusion.Add(pszWildcard, strMistake)) << Narrow(strMistake);
+}
+
 std::string ToldByEveryWalk(const ScanOptions& options, const CString& strPattern, const CExclusion* pExclusion = nullptr) {
   CCountRequest request(options);
   request.m_pExclusion = pExclusion;
@@ -91,8 +97,8 @@ TEST(WalkContract, ExcludedNamesAreNeitherCountedNorEntered) {
   tree.AddFile("keep/skip.c", Lines(15)); // 16
   tree.AddFile("keep/d.c", Lines(31));    // 32
   CExclusion exclusion;
-  exclusion.AddWildcard(_T("skip*"));
-  exclusion.AddWildcard(_T("b.?"));
+  AddWildcard(exclusion, _T("skip*"));
+  AddWildcard(exclusion, _T("b.?"));
   EXPECT_TRUE(EndsWith(ToldByEveryWalk(Options("c sub"), tree.Pattern(), &exclusion), "total 34"));
   CExclusion none;
   EXPECT_TRUE(EndsWith(ToldByEveryWalk(Options("c sub"), tree.Pattern(), &none), "total 62"));
@@ -101,9 +107,48 @@ TEST(WalkContract, ExcludedNamesAreNeitherCountedNorEntered) {
 TEST(WalkContract, ExclusionLeavesTheEmptyPassOfAListingThatDidNotStart) {
   CTempTree tree;
   CExclusion everything;
-  everything.AddWildcard(_T("*"));
+  AddWildcard(everything, _T("*"));
   EXPECT_EQ(ToldByEveryWalk(Options("all"), tree.Pattern("missing"), &everything),
             "stopped at " + Narrow(tree.Folder("missing")) + "\nCInvalidArgException");
+}
+
+// A .gitignore that another program holds (Windows: open without sharing; POSIX: under a writer's
+// lock) cannot be read: the count ends there, rather than count what its rules would pass over.
+TEST(WalkContract, AnIgnoreFileHeldByAnotherProgramEndsTheCount) {
+  for (std::string folder : {"", "sub"}) {
+    CTempTree tree;
+    tree.AddFile("a.c", Lines(1));
+    tree.AddFile("sub/b.c", Lines(1));
+    std::string held = folder.empty() ? ".gitignore" : folder + "/.gitignore";
+    CFileHeldOpen hold(tree.AddFile(held, "*.c\n"));
+    CCountRequest request(Options("c sub"));
+    request.m_bGitignore = TRUE;
+    std::string told = ToldByEveryWalk(request, tree.Pattern());
+    EXPECT_TRUE(EndsWith(told, "stopped at " + Narrow(tree.Folder(folder)) +
+                                   "\nCFileException " + Narrow(tree.Folder(held))))
+        << told;
+  }
+}
+
+// .ignore files are read besides .gitignore only when asked, and speak after it, as ripgrep reads
+// them; a parent's .ignore holds below it.
+TEST(WalkContract, DotIgnoreFilesAreReadOnlyWhenAsked) {
+  CTempTree tree;
+  tree.AddFile("a.c", Lines(1));        // 2
+  tree.AddFile("b.c", Lines(3));        // 4
+  tree.AddFile("sub/c.c", Lines(7));    // 8
+  tree.AddFile("sub/b.c", Lines(15));   // 16
+  tree.AddFile(".gitignore", "a.c\n");
+  tree.AddFile(".ignore", "b.c\n!a.c\n");
+  tree.AddFile("sub/.ignore", "c.c\n");
+  CCountRequest request(Options("c sub"));
+  request.m_bGitignore = TRUE;
+  EXPECT_TRUE(EndsWith(ToldByEveryWalk(request, tree.Pattern()), "total 28"));
+  request.m_bDotIgnore = TRUE;
+  EXPECT_TRUE(EndsWith(ToldByEveryWalk(request, tree.Pattern()), "total 2"));
+  // Counted from below, the .ignore above still holds, as the .gitignore files above do in a work tree.
+  tree.AddFolder(".git");
+  EXPECT_TRUE(EndsWith(ToldByEveryWalk(request, tree.Pattern("sub")), "total 0"));
 }
 
 // One file under many names: exclusive opens of it on several workers must not shut one out.

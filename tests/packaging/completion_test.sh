@@ -2,9 +2,10 @@
 # Feeds command lines to the completion function as bash's readline would split them, in a tree
 # of real folders, and compares the offered words.
 set -uo pipefail
-# $1: the completion; $2: the program, whose table of languages it offers after --ext.
+# $1: the completion; $2 and $3: quarvel-count and quarvel-loc, whose options, extensions and
+# languages it offers.
 source "$1"
-PATH=$(dirname "$2"):$PATH
+PATH=$(dirname "$2"):$(dirname "$3"):$PATH
 # compopt only works while readline runs a completion; what it sets is not under test here.
 compopt() { :; }
 
@@ -24,7 +25,7 @@ check() {
   [[ $line == *" " ]] && COMP_WORDS+=("")
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
   COMPREPLY=()
-  _quarvel_count
+  "_quarvel_${COMP_WORDS[0]#quarvel-}"
   local got
   got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | sed '/^$/d')
   if [[ $got != "$expected" ]]; then
@@ -41,10 +42,25 @@ mapfile -t kinds < <("$2" --languages | cut -f1)
 [[ " ${kinds[*]} " == *" c cpp "*" toml "* ]] || { echo "FAIL: the table of languages: ${kinds[*]}"; failures=1; }
 without() { local drop=" $* " kind; for kind in "${kinds[@]}"; do [[ $drop == *" $kind "* ]] || echo "$kind"; done; }
 
+# The options of a program's table, as its --help lists them: the names before the help column.
+table_options() {
+  "$1" --help | awk '/^  -/ { for (i = 1; i <= NF && $i ~ /^-/; i++) { sub(/[=,].*/, "", $i); print $i } }'
+}
+for program in quarvel-count quarvel-loc; do
+  mapfile -t options < <(table_options "$program")
+  [[ ${#options[@]} -gt 15 ]] || { echo "FAIL: $program --help lists ${#options[@]} options"; failures=$((failures + 1)); }
+  check "$program -" "$(sorted -- "${options[@]}")"
+  # Every option offered is one the program's parser takes (one with a value asks for it).
+  for option in "${options[@]}"; do
+    if [[ $("$program" "$option" 2>&1 >/dev/null) == *"unknown option"* ]]; then
+      echo "FAIL: $program does not take $option"
+      failures=$((failures + 1))
+    fi
+  done
+done
+[[ $("$2" --no-such-option 2>&1) == *"unknown option"* ]] || { echo "FAIL: an unknown option passes"; failures=$((failures + 1)); }
 check "quarvel-count --e" "--exclude
 --ext"
-check "quarvel-count -" "$(sorted -- --all --by-kind --code --exclude --ext --files --gitignore --help \
-  --jobs --json --keep-going --languages --no-follow --one-file-system --subfolders --version -P -h -j -k -r -x)"
 check "quarvel-count --n" "--no-follow"
 check "quarvel-count --ext " "$(sorted "${kinds[@]}")"
 check "quarvel-count --ext =" "$(sorted "${kinds[@]}")"
@@ -82,6 +98,21 @@ check "quarvel-count --gitignore -P -x -k --code s" "spaced name
 src"
 check "quarvel-count --json -- -" "-dashed"
 check "quarvel-count --ext c,h src" "src"
+
+# quarvel-loc: the languages after -t and -T, case kept, a comma list as for --ext; names with
+# spaces come quoted for the shell.
+mapfile -t languages < <("$3" --languages | cut -f1)
+[[ " ${languages[*]} " == *" C C++ "*" TOML "* ]] || { echo "FAIL: the languages: ${languages[*]}"; failures=1; }
+check "quarvel-loc -t C" "$(sorted 'C' 'C#' 'C++' 'C/C++\ Header' 'CMake')"
+check "quarvel-loc --type = Py" "Python"
+check "quarvel-loc -T Rust,S" "$(prefixed Rust, Shell Swift)"
+check "quarvel-loc -t Shell,Sh" ""
+check "quarvel-loc --ext hp" "hpp"
+check "quarvel-loc --sort c" "$(sorted code comments)"
+check "quarvel-loc -o " "$(sorted csv json markdown text)"
+# A PATH may be a file.
+check "quarvel-loc -t C fi" "file.c"
+check "quarvel-loc --files-from s" "$(sorted 'spaced name' src)"
 
 [ "$failures" -eq 0 ] && echo "all completions as expected"
 exit $((failures > 0))

@@ -1,6 +1,7 @@
 // The tree of with-link-fixture.sh, on the drive it maps:
 //   top.c (adds 1), a/mid.c (2), a/b/low.c (4), side/other.c (8), fifo.c (a FIFO),
 //   a/b/up -> the drive's root, a/b/again -> a, a/b/side -> side.
+#include "CountOutcome.h"
 #include "FileLines.h"
 #include "TempTree.h"
 #include "afxfile.h"
@@ -67,8 +68,8 @@ TEST(LinkFixture, ALinkToAFolderIsAFolder) {
 }
 
 TEST(LinkFixture, AFifoAddsNothingAndNeverBlocks) {
-  EXPECT_EQ(CFileLineCounter().CountFileLines(LinkDrive() + L"\\fifo.c"), 0);
-  EXPECT_EQ(CFileLineCounter().CountFileLines(LinkDrive() + L"\\top.c"), 1);
+  EXPECT_EQ(CFileLineCounter().Measure(LinkDrive() + L"\\fifo.c").m_nAmount, 0);
+  EXPECT_EQ(CFileLineCounter().Measure(LinkDrive() + L"\\top.c").m_nAmount, 1);
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+#include "afxfileio.h"
+
+#include <cerrno>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const int READ_FLAGS = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// -1 with errno set, EINVAL when the look found no regular file.
+int NotRegular(int nLookResult) {
+  if (nLookResult == 0) errno = EINVAL;
+  return -1;
+}
+
+// Opening a FIFO blocks and a device may never end, so only what is known to be a regular file
+// is opened: by the listing's word for it, or else by a look first. O_NONBLOCK keeps an entry
+// swapped for a FIFO in between from blocking, and the look after the open refuses it.
+int OpenRegular(const CString& strPath, const COpenHint* pHint) {
+  struct stat st;
+  if (pHint != nullptr && pHint->m_nFolder >= 0) {
+    if (!pHint->m_bRegular) {
+      int nLook = ::fstatat(pHint->m_nFolder, pHint->m_pszName, &st, 0);
+      if (nLook != 0 || !S_ISREG(st.st_mode)) return NotRegular(nLook);
+    }
+    return ::openat(pHint->m_nFolder, pHint->m_pszName, READ_FLAGS);
+  }
+  CNativePath path = AfxPathToNative(strPath);
+  int nLook = ::stat(path.c_str(), &st);
+  if (nLook != 0 || !S_ISREG(st.st_mode)) return NotRegular(nLook);
+  return ::open(path.c_str(), READ_FLAGS);
+}
+
+}  // namespace
+
+BOOL AfxQueryVolume(const CString&) { return TRUE; }
+
+AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint, LONGLONG* pOsError) {
+  int fd = OpenRegular(strPath, pHint);
+  if (fd < 0) {
+    *pOsError = errno;
+    return -1;
+  }
+  struct stat st;
+  int nLook = ::fstat(fd, &st);
+  // POSIX has no share modes. A shared lock lets every reader in, other counts and our own workers
+  // too, and keeps out only a writer that holds the file locked in the middle of an update.
+  if (nLook != 0 || !S_ISREG(st.st_mode)) NotRegular(nLook);
+  else if (::flock(fd, LOCK_SH | LOCK_NB) == 0) return fd;
+  *pOsError = errno;
+  ::close(fd);
+  return -1;
+}
+
+BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex) {
+  struct stat st;
+  if (::fstat(hFile, &st) != 0) return FALSE;
+  nIndex = static_cast<LONGLONG>(st.st_ino);
+  return TRUE;
+}
+
+BOOL AfxGetHandleIdentity(AFX_FILE_HANDLE hFile, CFileIdentity& identity) {
+  struct stat st;
+  if (::fstat(hFile, &st) != 0) return FALSE;
+  identity.m_nVolume = static_cast<LONGLONG>(st.st_dev);
+  identity.m_nIndex = static_cast<LONGLONG>(st.st_ino);
+  identity.m_nLinks = static_cast<LONGLONG>(st.st_nlink);
+  return TRUE;
+}
+
+BOOL AfxGetPathIdentity(const CString& strPath, CFileIdentity& identity) {
+  struct stat st;
+  if (::stat(AfxPathToNative(strPath).c_str(), &st) != 0) return FALSE;
+  identity.m_nVolume = static_cast<LONGLONG>(st.st_dev);
+  identity.m_nIndex = static_cast<LONGLONG>(st.st_ino);
+  identity.m_nLinks = static_cast<LONGLONG>(st.st_nlink);
+  return TRUE;
+}
+
+BOOL AfxGetPathFileIndex(const CString& strPath, LONGLONG& nIndex) {
+  CFileIdentity identity;
+  if (!AfxGetPathIdentity(strPath, identity)) return FALSE;
+  nIndex = identity.m_nIndex;
+  return TRUE;
+}
+
+long AfxFreeHandleCount() {
+  rlimit limit;
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  long nLimit = limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > LONG_MAX ? LONG_MAX : static_cast<long>(limit.rlim_cur);
+  // The handles open now, as the process's own folder of them lists them (less the one listing it).
+  long nOpen = 0;
+  if (DIR* pDir = ::opendir("/proc/self/fd")) {
+    while (const dirent* pEntry = ::readdir(pDir)) {
+      if (pEntry->d_name[0] != '.') ++nOpen;
+    }
+    ::closedir(pDir);
+    --nOpen;
+  } else {
+    nOpen = ::fcntl(0, F_DUPFD, 0);  // the lowest free handle: as many are open, if none were closed
+    if (nOpen >= 0) ::close(static_cast<int>(nOpen));
+  }
+  return nOpen < 0 || nOpen > nLimit ? 0 : nLimit - nOpen;
+}
+
+BOOL AfxOpenExcludesReaders() { return FALSE; }
+
+BOOL AfxIsHeldByAnother(LONGLONG lOsError) { return lOsError == EWOULDBLOCK; }
+
+// The open's own look says EINVAL for what is no regular file.
+BOOL AfxIsNoRegularFile(LONGLONG lOsError) { return lOsError == EINVAL; }
+
+BOOL AfxIsOutOfHandles(LONGLONG lOsError) { return lOsError == EMFILE || lOsError == ENFILE; }
+
+long AfxReadFile(AFX_FILE_HANDLE hFile, void* pBuf, UINT nCount, LONGLONG* pOsError) {
+  ssize_t nRead;
+  do {
+    nRead = ::read(hFile, pBuf, nCount);
+  } while (nRead < 0 && errno == EINTR);
+  if (nRead < 0) *pOsError = errno;
+  return static_cast<long>(nRead);
+}
+
+BOOL AfxCloseFile(AFX_FILE_HANDLE hFile, LONGLONG* pOsError) {
+  if (::close(hFile) == 0) return TRUE;
+  *pOsError = errno;
+  return FALSE;
+}

@@ -1,0 +1,101 @@
+#include "afxfileio.h"
+
+#include <winternl.h>
+
+namespace {
+
+// The file index alone, from the one query that asks nothing of the volume.
+const int FILE_INTERNAL_INFORMATION_CLASS = 6;
+
+// No access asked and every share granted: the file is only looked at, never kept from others,
+// and a file that another program holds without sharing can still be looked at.
+HANDLE OpenToLookAt(const CString& strPath) {
+  return ::CreateFileW(strPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+}  // namespace
+
+BOOL AfxQueryVolume(const CString& strRoot) {
+  return ::GetVolumeInformationW(strRoot, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0);
+}
+
+AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint*, LONGLONG* pOsError) {
+  HANDLE hFile = ::CreateFileW(strPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) {
+    *pOsError = ::GetLastError();
+    return INVALID_HANDLE_VALUE;
+  }
+  // Devices such as NUL or CON, and pipes, open too; only files on a disk are counted.
+  if (::GetFileType(hFile) != FILE_TYPE_DISK) {
+    *pOsError = ERROR_INVALID_FUNCTION;
+    ::CloseHandle(hFile);
+    return INVALID_HANDLE_VALUE;
+  }
+  return hFile;
+}
+
+BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex) {
+  IO_STATUS_BLOCK status;
+  LARGE_INTEGER index;
+  if (!NT_SUCCESS(::NtQueryInformationFile(hFile, &status, &index, sizeof index,
+                                           static_cast<FILE_INFORMATION_CLASS>(FILE_INTERNAL_INFORMATION_CLASS)))) {
+    return FALSE;
+  }
+  nIndex = index.QuadPart;
+  return TRUE;
+}
+
+BOOL AfxGetHandleIdentity(AFX_FILE_HANDLE hFile, CFileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(hFile, &info)) return FALSE;
+  identity.m_nVolume = info.dwVolumeSerialNumber;
+  identity.m_nIndex = (static_cast<LONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  identity.m_nLinks = info.nNumberOfLinks;
+  return TRUE;
+}
+
+BOOL AfxGetPathIdentity(const CString& strPath, CFileIdentity& identity) {
+  HANDLE hFile = OpenToLookAt(strPath);
+  if (hFile == INVALID_HANDLE_VALUE) return FALSE;
+  BOOL bKnown = AfxGetHandleIdentity(hFile, identity);
+  ::CloseHandle(hFile);
+  return bKnown;
+}
+
+BOOL AfxGetPathFileIndex(const CString& strPath, LONGLONG& nIndex) {
+  HANDLE hFile = OpenToLookAt(strPath);
+  if (hFile == INVALID_HANDLE_VALUE) return FALSE;
+  BOOL bKnown = AfxGetHandleFileIndex(hFile, nIndex);
+  ::CloseHandle(hFile);
+  return bKnown;
+}
+
+// A Windows process may hold some sixteen million handles: more than any count asks for.
+long AfxFreeHandleCount() { return 1L << 24; }
+
+BOOL AfxOpenExcludesReaders() { return TRUE; }
+
+BOOL AfxIsHeldByAnother(LONGLONG lOsError) { return lOsError == ERROR_SHARING_VIOLATION; }
+
+// The open refuses what is no file on a disk (a device, a pipe) with ERROR_INVALID_FUNCTION.
+BOOL AfxIsNoRegularFile(LONGLONG lOsError) { return lOsError == ERROR_INVALID_FUNCTION; }
+
+long AfxReadFile(AFX_FILE_HANDLE hFile, void* pBuf, UINT nCount, LONGLONG* pOsError) {
+  DWORD nRead = 0;
+  if (!::ReadFile(hFile, pBuf, nCount, &nRead, nullptr)) {
+    *pOsError = ::GetLastError();
+    return -1;
+  }
+  return static_cast<long>(nRead);
+}
+
+BOOL AfxIsOutOfHandles(LONGLONG lOsError) {
+  return lOsError == ERROR_TOO_MANY_OPEN_FILES || lOsError == ERROR_NO_SYSTEM_RESOURCES;
+}
+
+BOOL AfxCloseFile(AFX_FILE_HANDLE hFile, LONGLONG* pOsError) {
+  if (::CloseHandle(hFile)) return TRUE;
+  *pOsError = ::GetLastError();
+  return FALSE;
+}

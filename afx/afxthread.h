@@ -1,0 +1,40 @@
+// The threads of a parallel count: started with small stacks, and as many as the system lets start.
+#pragma once
+
+#include "afxstr.h"
+
+#include <functional>
+#include <pthread.h>
+#include <vector>
+
+class CWorkerThreads {
+ public:
+  // A worker needs little stack: its read buffer is on the heap. A small stack lets a 32-bit
+  // process hold the full range of --jobs in its address space.
+  enum { STACK_SIZE = 256 * 1024 };
+
+  explicit CWorkerThreads(std::function<void()> body);
+  // Waits for every thread that started.
+  ~CWorkerThreads();
+  CWorkerThreads(const CWorkerThreads&) = delete;
+  CWorkerThreads& operator=(const CWorkerThreads&) = delete;
+
+  // Starts one more thread that runs the body; FALSE when the system would not (no memory, a
+  // process limit), which is no failure of the count.
+  BOOL StartOne();
+  // The processors the process may run on: the jobs a count asks for by default.
+  static int ProcessorsAvailable();
+  // Before the first thread starts: where the address space is limited, threads allocate from one
+  // shared heap. glibc gives each thread a heap of its own, each of which reserves 64 MiB of
+  // address space, so that under a limit the one-thread walk counts within, several jobs ran out
+  // of memory. Without a limit each keeps its own, since one heap for all makes the threads queue
+  // for its lock (docs/performance.md has the figures).
+  static void ShareMemoryArenasUnderALimit();
+  void JoinAll();
+
+ private:
+  static void* Run(void* pSelf);
+
+  std::function<void()> m_body;
+  std::vector<pthread_t, CAfxAllocator<pthread_t>> m_threads;
+};

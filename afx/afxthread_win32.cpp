@@ -1,0 +1,19 @@
+#include "afxthread.h"
+
+#include <windows.h>
+
+// The processors this process may run on, as its affinity mask allows.
+int CWorkerThreads::ProcessorsAvailable() {
+  DWORD_PTR process = 0, system = 0;
+  if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) && process != 0) {
+    int nCount = 0;
+    for (; process != 0; process &= process - 1) ++nCount;
+    return nCount;
+  }
+  SYSTEM_INFO info;
+  ::GetSystemInfo(&info);
+  return info.dwNumberOfProcessors > 0 ? static_cast<int>(info.dwNumberOfProcessors) : 1;
+}
+
+// The process heap is one for every thread already.
+void CWorkerThreads::ShareMemoryArenasUnderALimit() {}

@@ -1,0 +1,39 @@
+// A program's options, as one table: how each is written, what value it takes, its lines in
+// --help and what taking it does. The parser, --help (and so the man page, which help2man makes
+// from it) and the bash completion's words (read back from --help) all come from the table.
+#pragma once
+
+#include "afxstr.h"
+
+#include <functional>
+#include <vector>
+
+struct COption {
+  PCXSTR m_pszLong;   // "subfolders", without its dashes
+  XCHAR m_chShort;    // 'r'; 0 for none
+  PCXSTR m_pszValue;  // "LIST" for --ext=LIST; nullptr for a flag
+  CString m_strHelp;  // its help, "\n" between lines
+  // Takes the value (empty for a flag); FALSE for a usage mistake, which the taker has named.
+  std::function<BOOL(const CString& strValue)> m_take;
+};
+
+class COptionTable {
+ public:
+  explicit COptionTable(std::vector<COption> options) : m_options(std::move(options)) {}
+
+  // Long options take their value as "--ext=c" or "--ext c", short ones as "-j4" or "-j 4", and
+  // short options may share one dash ("-rj4"); "--" ends the options, and what is no option goes
+  // to takeOperand. Stops early once isDone says so (--help). FALSE on a mistake: strError names
+  // it, unless a taker named it already.
+  BOOL Parse(const std::vector<CString>& args, const std::function<BOOL(const CString&)>& takeOperand, const std::function<BOOL()>& isDone,
+             CString& strError) const;
+
+  // The option lines of --help, in the table's order: names at two columns, help from column 22.
+  CString Help() const;
+
+ private:
+  BOOL TakeLong(const std::vector<CString>& args, size_t& i, CString& strError) const;
+  BOOL TakeShorts(const std::vector<CString>& args, size_t& i, const std::function<BOOL()>& isDone, CString& strError) const;
+
+  std::vector<COption> m_options;
+};

@@ -1,0 +1,29 @@
+// Which languages a count takes (-t, -T), and which language a file is written in: the one place
+// that asks the table of languages about a file.
+#pragma once
+
+#include "QuarvelEngine.h"
+
+#include <vector>
+
+// The table's languages, each once, in its order.
+std::vector<const CLanguage*> KnownLanguages();
+// The language of that name, whatever the case of its letters; nullptr when there is none.
+const CLanguage* LanguageNamed(const CString& strName);
+// The language of a file, by its name's extension; nullptr when the table knows none.
+const CLanguage* LanguageOfFile(const CString& strPath);
+
+class CLanguageChoice {
+ public:
+  void Take(const CLanguage* pLanguage) { m_taken.push_back(pLanguage); }
+  void Drop(const CLanguage* pLanguage) { m_dropped.push_back(pLanguage); }
+  // Every language when none was taken, less those dropped.
+  BOOL Takes(const CLanguage* pLanguage) const;
+  // The extensions of every language taken, chosen as kinds: the walk then measures no file of
+  // another language.
+  void ChooseExtensions(CKindSet& kinds) const;
+
+ private:
+  std::vector<const CLanguage*> m_taken;
+  std::vector<const CLanguage*> m_dropped;
+};

@@ -1,0 +1,165 @@
+#include "LocArgs.h"
+
+namespace {
+
+// An option's words and what each stands for.
+template <typename T>
+struct Word {
+  PCXSTR m_pszWord;
+  T m_value;
+};
+
+const Word<CLocArgs::SortKey> SORT_KEYS[] = {
+    {_T("files"), CLocArgs::SORT_FILES},       {_T("lines"), CLocArgs::SORT_LINES},
+    {_T("code"), CLocArgs::SORT_CODE},         {_T("comments"), CLocArgs::SORT_COMMENTS},
+    {_T("blanks"), CLocArgs::SORT_BLANKS},     {_T("name"), CLocArgs::SORT_NAME},
+};
+
+const Word<CLocArgs::Format> FORMATS[] = {
+    {_T("text"), CLocArgs::FORMAT_TEXT},
+    {_T("json"), CLocArgs::FORMAT_JSON},
+    {_T("csv"), CLocArgs::FORMAT_CSV},
+    {_T("markdown"), CLocArgs::FORMAT_MARKDOWN},
+};
+
+// "a|b|c", for the help and for a mistake.
+template <typename T, size_t N>
+CString Choices(const Word<T> (&words)[N]) {
+  CString strChoices;
+  for (const Word<T>& word : words) strChoices += (strChoices.IsEmpty() ? _T("") : _T("|")) + CString(word.m_pszWord);
+  return strChoices;
+}
+
+template <typename T, size_t N>
+BOOL FindWord(const Word<T> (&words)[N], const CString& strWord, T& value) {
+  for (const Word<T>& word : words) {
+    if (strWord == word.m_pszWord) {
+      value = word.m_value;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+CLocArgs::CLocArgs() {
+  m_request.m_bSubfolders = TRUE;
+  m_request.m_bFollowLinks = FALSE;
+  m_request.m_bGitignore = TRUE;
+  m_request.m_bDotIgnore = TRUE;
+  m_strIgnoreRulesName = _T("an ignore file");
+  m_request.m_bSplitLines = TRUE;
+  m_request.m_bIdentifyFiles = TRUE;
+}
+
+std::vector<COption> CLocArgs::Options() {
+  return {
+      {_T("files-from"), 0, _T("FILE"),
+       _T("count exactly the files listed in FILE ('-': standard input), a\n"
+          "name a line"),
+       [this](const CString& strFile) {
+         if (strFile.IsEmpty()) return Fail(_T("--files-from needs a FILE ('-' for standard input)"));
+         m_strFilesFrom = strFile;
+         return TRUE;
+       }},
+      {_T("null"), _T('0'), nullptr, _T("the names of --files-from end in NUL, as find -print0 and\ngit ls-files -z write them"),
+       Sets(m_bNulSeparated)},
+      {_T("type"), _T('t'), _T("LANG,..."), _T("count only these languages (see --languages; case aside)"),
+       [this](const CString& strList) { return TakeLanguages(strList, TRUE); }},
+      {_T("type-not"), _T('T'), _T("LANG,..."), _T("count every language but these"),
+       [this](const CString& strList) { return TakeLanguages(strList, FALSE); }},
+      ExtOption(_T("count only names ending in these extensions, a comma list\n(case matters; no dot)"), FALSE),
+      {_T("unknown"), 0, nullptr, _T("name on standard error the files of no known language"), Sets(m_bUnknown)},
+      {_T("no-ignore"), 0, nullptr,
+       _T("read no ignore files; by default what git would ignore is passed\n"
+          "over (.gitignore and .ignore files, each repository's exclude\n"
+          "file, the user's excludes file) and .git never entered"),
+       Sets(m_request.m_bGitignore, FALSE)},
+      {_T("hidden"), 0, nullptr, _T("count hidden files and enter hidden folders (names that start\nwith a dot)"),
+       Sets(m_bHidden)},
+      {_T("follow"), _T('L'), nullptr,
+       _T("follow links to files and folders; a file reached twice still\n"
+          "counts once"),
+       Sets(m_request.m_bFollowLinks)},
+      ExcludeOption(_T("PATH")),
+      OneFileSystemOption(_T("PATH")),
+      KeepGoingOption(),
+      JobsOption(),
+      {_T("sort"), 0, _T("KEY"), _T("order the rows by ") + Choices(SORT_KEYS) + _T("\n(default: code, the largest first; name: A to Z)"),
+       [this](const CString& strKey) { return TakeSort(strKey); }},
+      {_T("files"), 0, nullptr, _T("also each file with its counts"), Sets(m_bFiles)},
+      {_T("output"), _T('o'), _T("FORMAT"), _T("the result as ") + Choices(FORMATS) + _T(" (default: text)"),
+       [this](const CString& strFormat) { return TakeFormat(strFormat); }},
+      {_T("verbose"), 0, nullptr,
+       _T("name on standard error what was passed over and why: a file\n"
+          "reached before, of no known language, held by another program,\n"
+          "unreadable, too long a path, not a regular file"),
+       Sets(m_bVerbose)},
+      LanguagesOption(_T("list the languages, a line each: its name, a tab, its\nextensions")),
+      HelpOption(),
+      VersionOption(),
+  };
+}
+
+BOOL CLocArgs::TakeOperand(const CString& strPath) {
+  if (strPath.IsEmpty()) return Fail(_T("PATH is empty: name a file or a folder (. for the current one)"));
+  m_paths.push_back(strPath);
+  return TRUE;
+}
+
+BOOL CLocArgs::TakeLanguages(const CString& strList, BOOL bTake) {
+  return TakeList(strList, [this, bTake](const CString& strName) {
+    const CLanguage* pLanguage = LanguageNamed(strName);
+    if (pLanguage == nullptr) return Fail(_T("no language is named \"") + strName + _T("\" (see --languages)"));
+    if (bTake) m_languages.Take(pLanguage);
+    else m_languages.Drop(pLanguage);
+    return TRUE;
+  });
+}
+
+BOOL CLocArgs::TakeSort(const CString& strKey) {
+  return FindWord(SORT_KEYS, strKey, m_sort) || Fail(_T("--sort takes ") + Choices(SORT_KEYS) + _T(", not \"") + strKey + _T("\""));
+}
+
+BOOL CLocArgs::TakeFormat(const CString& strFormat) {
+  return FindWord(FORMATS, strFormat, m_format) ||
+         Fail(_T("--output takes ") + Choices(FORMATS) + _T(", not \"") + strFormat + _T("\""));
+}
+
+BOOL CLocArgs::CheckComplete() {
+  if (!m_strFilesFrom.IsEmpty() && !m_paths.empty()) return Fail(_T("--files-from takes no PATH beside it"));
+  if (m_bNulSeparated && m_strFilesFrom.IsEmpty()) return Fail(_T("-0 reads the list of --files-from; none was given"));
+  // --ext chose its extensions as it was read; otherwise every extension of the languages taken.
+  if (!m_request.m_kinds.ChoosesAny()) m_languages.ChooseExtensions(m_request.m_kinds);
+  // The files of no known language reach the count only to be named.
+  if (m_bUnknown || m_bVerbose) m_request.m_kinds.ChooseAll();
+  // A name that starts with a dot is hidden, as ls and the shell's wildcards take it.
+  CString strNever;
+  if (!m_bHidden && !m_exclusion.Add(_T(".*"), strNever)) return Fail(strNever);
+  return TRUE;
+}
+
+CString LocUsage() {
+  CLocArgs args;
+  return _T(
+             "Usage: quarvel-loc [OPTION]... [PATH]...\n"
+             "Count the code, comment and blank lines of the source files in each PATH (a folder,\n"
+             "walked with its subfolders, or a file; the current folder when none is given), by\n"
+             "language, and print a table of the languages found, the most code first.\n"
+             "\n") +
+         args.OptionsHelp() + _T(
+             "\n"
+             "A file counts when its language is known by its extension (see --languages). Links\n"
+             "are not followed unless --follow, and a file reached twice (hard links, links\n"
+             "followed) counts once, by its device and inode. Lines are real lines: code +\n"
+             "comments + blanks. Paths are printed as they were given.\n"
+             "Without --keep-going a failure ends the whole count: its text and where the count\n"
+             "stopped go to standard error, and nothing goes to standard output.\n"
+             "\n"
+             "Exit status:\n"
+             "  0    the count finished and its result was written\n"
+             "  1    the count failed, or its result could not be written\n"
+             "  2    the command line was wrong, or a PATH is missing\n"
+             "  130  interrupted by Ctrl+C\n");
+}

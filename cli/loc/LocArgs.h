@@ -1,0 +1,41 @@
+// The command line of quarvel-loc: the conventions of cloc, tokei and scc on quarvel-count's
+// options, with their defaults: subfolders walked, every file of a known language counted, links
+// not followed, ignore files read, hidden entries passed over.
+#pragma once
+
+#include "CommandArgs.h"
+#include "LanguageChoice.h"
+
+class CLocArgs : public CCommandArgs {
+ public:
+  enum Format { FORMAT_TEXT, FORMAT_JSON, FORMAT_CSV, FORMAT_MARKDOWN };
+  enum SortKey { SORT_FILES, SORT_LINES, SORT_CODE, SORT_COMMENTS, SORT_BLANKS, SORT_NAME };
+
+  CLocArgs();
+
+  std::vector<CString> m_paths;  // in the order given; none: the current folder
+  CString m_strFilesFrom;        // --files-from: a list's file, "-" for standard input
+  BOOL m_bNulSeparated = FALSE;  // -0: the list's names end in NUL, not in a line break
+  CLanguageChoice m_languages;
+  BOOL m_bUnknown = FALSE;  // name the files of no known language
+  BOOL m_bVerbose = FALSE;  // name what was passed over, and why
+  BOOL m_bFiles = FALSE;
+  Format m_format = FORMAT_TEXT;
+  SortKey m_sort = SORT_CODE;
+
+ protected:
+  std::vector<COption> Options() override;
+  BOOL TakeOperand(const CString& strPath) override;
+  // Settles what the options leave open: the kinds to measure, hidden entries.
+  BOOL CheckComplete() override;
+
+ private:
+  BOOL TakeLanguages(const CString& strList, BOOL bTake);
+  BOOL TakeSort(const CString& strKey);
+  BOOL TakeFormat(const CString& strFormat);
+
+  BOOL m_bHidden = FALSE;
+};
+
+// The --help text, ending in a line break.
+CString LocUsage();

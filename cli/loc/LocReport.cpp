@@ -1,0 +1,218 @@
+#include "LocReport.h"
+
+#include "TextFormat.h"
+
+#include <algorithm>
+
+namespace {
+
+typedef std::vector<CLanguageSums, CAfxAllocator<CLanguageSums>> LanguageRows;
+typedef std::vector<CTalliedFile, CAfxAllocator<CTalliedFile>> FileRows;
+
+const int NUMBER_WIDTH = 12;
+const PCXSTR COLUMNS[] = {_T("Files"), _T("Lines"), _T("Code"), _T("Comments"), _T("Blanks")};
+
+LONGLONG KeyOf(const CLineSums& sums, CLocArgs::SortKey key) {
+  switch (key) {
+    case CLocArgs::SORT_FILES: return sums.m_nFiles;
+    case CLocArgs::SORT_LINES: return sums.Lines();
+    case CLocArgs::SORT_COMMENTS: return sums.m_nComments;
+    case CLocArgs::SORT_BLANKS: return sums.m_nBlanks;
+    default: return sums.m_nCode;
+  }
+}
+
+BOOL Less(const CString& a, const CString& b) { return std::lexicographical_compare(a.GetString(), a.GetString() + a.GetLength(), b.GetString(), b.GetString() + b.GetLength()); }
+
+// The largest first, ties by name; by name alone, A to Z.
+BOOL ComesFirst(const CLineSums& a, const CString& strA, const CLineSums& b, const CString& strB, CLocArgs::SortKey key) {
+  if (key != CLocArgs::SORT_NAME && KeyOf(a, key) != KeyOf(b, key)) return KeyOf(a, key) > KeyOf(b, key);
+  return Less(strA, strB);
+}
+
+LanguageRows SortedLanguages(const CLanguageTally& tally, CLocArgs::SortKey key) {
+  LanguageRows rows;
+  for (const CLanguageSums& row : tally.Languages()) {
+    if (row.m_sums.m_nFiles > 0) rows.push_back(row);
+  }
+  std::sort(rows.begin(), rows.end(), [key](const CLanguageSums& a, const CLanguageSums& b) {
+    return ComesFirst(a.m_sums, a.m_pLanguage->m_pszName, b.m_sums, b.m_pLanguage->m_pszName, key);
+  });
+  return rows;
+}
+
+FileRows SortedFiles(const CLanguageTally& tally, CLocArgs::SortKey key) {
+  FileRows rows(tally.Files().begin(), tally.Files().end());
+  std::stable_sort(rows.begin(), rows.end(), [key](const CTalliedFile& a, const CTalliedFile& b) {
+    return ComesFirst(a.m_sums, a.m_strPath, b.m_sums, b.m_strPath, key);
+  });
+  return rows;
+}
+
+CLineSums TotalOf(const LanguageRows& rows) {
+  CLineSums total;
+  for (const CLanguageSums& row : rows) total.Add(row.m_sums);
+  return total;
+}
+
+// The five numbers of a row, files first; a file's own row leaves its file count out.
+std::vector<LONGLONG> Numbers(const CLineSums& sums) {
+  return {sums.m_nFiles, sums.Lines(), sums.m_nCode, sums.m_nComments, sums.m_nBlanks};
+}
+
+// Text: the name column as wide as its longest entry.
+CString TextRow(const CString& strName, int nNameWidth, const std::vector<CString>& cells) {
+  CString strRow = PadRight(strName, nNameWidth);
+  for (const CString& strCell : cells) strRow += PadLeft(strCell, NUMBER_WIDTH);
+  return strRow + _T("\n");
+}
+
+std::vector<CString> Digits(const std::vector<LONGLONG>& numbers) {
+  std::vector<CString> cells;
+  for (LONGLONG n : numbers) cells.push_back(FormatCount(n));
+  return cells;
+}
+
+CString TextFiles(const FileRows& files) {
+  int nWidth = 10;
+  for (const CTalliedFile& file : files) nWidth = std::max(nWidth, CString(file.m_pLanguage->m_pszName).GetLength() + 2);
+  CString strText;
+  for (int i = 1; i < 5; ++i) strText += PadLeft(COLUMNS[i], NUMBER_WIDTH);
+  strText += _T("  ") + PadRight(_T("Language"), nWidth) + _T("Path\n");
+  for (const CTalliedFile& file : files) {
+    std::vector<CString> cells = Digits(Numbers(file.m_sums));
+    for (size_t i = 1; i < cells.size(); ++i) strText += PadLeft(cells[i], NUMBER_WIDTH);
+    strText += _T("  ") + PadRight(file.m_pLanguage->m_pszName, nWidth) + file.m_strPath + _T("\n");
+  }
+  return strText + _T("\n");
+}
+
+CString TextReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles) {
+  int nWidth = 10;
+  for (const CLanguageSums& row : rows) nWidth = std::max(nWidth, CString(row.m_pLanguage->m_pszName).GetLength() + 2);
+  CString strRule = CString(_T('-'), nWidth + 5 * NUMBER_WIDTH) + _T("\n");
+  CString strText = bFiles ? TextFiles(files) : CString();
+  strText += TextRow(_T("Language"), nWidth, std::vector<CString>(COLUMNS, COLUMNS + 5)) + strRule;
+  for (const CLanguageSums& row : rows) strText += TextRow(row.m_pLanguage->m_pszName, nWidth, Digits(Numbers(row.m_sums)));
+  return strText + strRule + TextRow(_T("Total"), nWidth, Digits(Numbers(TotalOf(rows))));
+}
+
+CString JsonSums(const CLineSums& sums, BOOL bWithFiles) {
+  PCXSTR names[] = {_T("files"), _T("lines"), _T("code"), _T("comments"), _T("blanks")};
+  std::vector<LONGLONG> numbers = Numbers(sums);
+  CString strJson;
+  for (size_t i = bWithFiles ? 0 : 1; i < numbers.size(); ++i) {
+    strJson += (strJson.IsEmpty() ? _T("") : _T(",")) + JsonString(names[i]) + _T(":") + FormatCount(numbers[i]);
+  }
+  return strJson;
+}
+
+CString JsonReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles) {
+  CString strLanguages;
+  for (const CLanguageSums& row : rows) {
+    CString strLanguage = _T("{\"language\":") + JsonString(row.m_pLanguage->m_pszName) + _T(",") + JsonSums(row.m_sums, TRUE);
+    if (bFiles) {
+      CString strCounted;
+      for (const CTalliedFile& file : files) {
+        if (file.m_pLanguage != row.m_pLanguage) continue;
+        strCounted += (strCounted.IsEmpty() ? _T("") : _T(",")) + CString(_T("{\"path\":")) + JsonString(file.m_strPath) +
+                      _T(",") + JsonSums(file.m_sums, FALSE) + _T("}");
+      }
+      strLanguage += _T(",\"counted\":[") + strCounted + _T("]");
+    }
+    strLanguages += (strLanguages.IsEmpty() ? _T("") : _T(",")) + strLanguage + _T("}");
+  }
+  return _T("{\"languages\":[") + strLanguages + _T("],\"total\":{") + JsonSums(TotalOf(rows), TRUE) + _T("}}\n");
+}
+
+// A CSV field, quoted where it holds a comma, a quote or a line break, its quotes doubled.
+CString CsvField(const CString& strText) {
+  BOOL bQuote = FALSE;
+  CString strQuoted;
+  for (int i = 0; i < strText.GetLength(); ++i) {
+    XCHAR ch = strText[i];
+    bQuote = bQuote || ch == _T(',') || ch == _T('"') || ch == _T('\n') || ch == _T('\r');
+    if (ch == _T('"')) strQuoted += _T('"');
+    strQuoted += ch;
+  }
+  return bQuote ? _T("\"") + strQuoted + _T("\"") : strQuoted;
+}
+
+CString CsvRow(const std::vector<CString>& fields) {
+  CString strRow;
+  for (const CString& strField : fields) strRow += (strRow.IsEmpty() ? _T("") : _T(",")) + CsvField(strField);
+  return strRow + _T("\n");
+}
+
+std::vector<CString> Cells(const CString& strFirst, const std::vector<CString>& rest, size_t nFrom = 0) {
+  std::vector<CString> cells{strFirst};
+  cells.insert(cells.end(), rest.begin() + static_cast<std::ptrdiff_t>(nFrom), rest.end());
+  return cells;
+}
+
+// By language with a total row; with --files a row per file instead, its language beside it.
+CString CsvReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles) {
+  if (bFiles) {
+    CString strCsv = CsvRow({_T("path"), _T("language"), _T("lines"), _T("code"), _T("comments"), _T("blanks")});
+    for (const CTalliedFile& file : files) {
+      std::vector<CString> cells = Cells(file.m_strPath, {CString(file.m_pLanguage->m_pszName)});
+      std::vector<CString> numbers = Digits(Numbers(file.m_sums));
+      cells.insert(cells.end(), numbers.begin() + 1, numbers.end());
+      strCsv += CsvRow(cells);
+    }
+    return strCsv;
+  }
+  CString strCsv = CsvRow({_T("language"), _T("files"), _T("lines"), _T("code"), _T("comments"), _T("blanks")});
+  for (const CLanguageSums& row : rows) strCsv += CsvRow(Cells(row.m_pLanguage->m_pszName, Digits(Numbers(row.m_sums))));
+  return strCsv + CsvRow(Cells(_T("Total"), Digits(Numbers(TotalOf(rows)))));
+}
+
+// A Markdown cell: a '|' would end it.
+CString MarkdownCell(const CString& strText) {
+  CString strCell(strText);
+  strCell.Replace(_T("\\"), _T("\\\\"));
+  strCell.Replace(_T("|"), _T("\\|"));
+  return strCell;
+}
+
+CString MarkdownRow(const std::vector<CString>& cells) {
+  CString strRow(_T("|"));
+  for (const CString& strCell : cells) strRow += _T(" ") + strCell + _T(" |");
+  return strRow + _T("\n");
+}
+
+CString MarkdownReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles) {
+  CString strMarkdown;
+  if (bFiles) {
+    strMarkdown += MarkdownRow({_T("Path"), _T("Language"), _T("Lines"), _T("Code"), _T("Comments"), _T("Blanks")}) +
+                   _T("|:---|:---|---:|---:|---:|---:|\n");
+    for (const CTalliedFile& file : files) {
+      std::vector<CString> cells{MarkdownCell(file.m_strPath), MarkdownCell(file.m_pLanguage->m_pszName)};
+      std::vector<CString> numbers = Digits(Numbers(file.m_sums));
+      cells.insert(cells.end(), numbers.begin() + 1, numbers.end());
+      strMarkdown += MarkdownRow(cells);
+    }
+    strMarkdown += _T("\n");
+  }
+  strMarkdown += MarkdownRow(Cells(_T("Language"), std::vector<CString>(COLUMNS, COLUMNS + 5))) +
+                 _T("|:---|---:|---:|---:|---:|---:|\n");
+  for (const CLanguageSums& row : rows) {
+    strMarkdown += MarkdownRow(Cells(MarkdownCell(row.m_pLanguage->m_pszName), Digits(Numbers(row.m_sums))));
+  }
+  std::vector<CString> total = Cells(_T("Total"), Digits(Numbers(TotalOf(rows))));
+  for (CString& strCell : total) strCell = _T("**") + strCell + _T("**");
+  return strMarkdown + MarkdownRow(total);
+}
+
+}  // namespace
+
+CString FormatLocReport(const CLanguageTally& tally, const LocForm& form) {
+  LanguageRows rows = SortedLanguages(tally, form.m_sort);
+  FileRows files = form.m_bFiles ? SortedFiles(tally, form.m_sort) : FileRows();
+  switch (form.m_format) {
+    case CLocArgs::FORMAT_JSON: return JsonReport(rows, files, form.m_bFiles);
+    case CLocArgs::FORMAT_CSV: return CsvReport(rows, files, form.m_bFiles);
+    case CLocArgs::FORMAT_MARKDOWN: return MarkdownReport(rows, files, form.m_bFiles);
+    default: return TextReport(rows, files, form.m_bFiles);
+  }
+}

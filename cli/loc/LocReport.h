@@ -1,0 +1,14 @@
+// What quarvel-loc prints: the languages found, sorted, and their total; with --files each file
+// too. As a text table, JSON, CSV or a Markdown table.
+#pragma once
+
+#include "LanguageTally.h"
+#include "LocArgs.h"
+
+struct LocForm {
+  CLocArgs::Format m_format = CLocArgs::FORMAT_TEXT;
+  CLocArgs::SortKey m_sort = CLocArgs::SORT_CODE;
+  BOOL m_bFiles = FALSE;
+};
+
+CString FormatLocReport(const CLanguageTally& tally, const LocForm& form);

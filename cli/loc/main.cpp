@@ -1,0 +1,157 @@
+// quarvel-loc: lines of code by language, with the conventions of cloc, tokei and scc, on the
+// engine of quarvel-count. Exit status as quarvel-count's: 0 counted, 1 the count failed or its
+// result could not be written, 2 bad usage or a PATH that is missing, 130 Ctrl+C.
+#include "Console.h"
+#include "FolderCheck.h"
+#include "LanguageTally.h"
+#include "LocArgs.h"
+#include "LocReport.h"
+#include "Program.h"
+#include "afxexcept.h"
+#include "afxpath.h"
+
+#include <vector>
+
+const PCXSTR PROGRAM_NAME = _T("quarvel-loc");
+
+namespace {
+
+// One PATH, or one name of --files-from, as it will be counted.
+struct Target {
+  CString m_strGiven;
+  CString m_strFull;
+  BOOL m_bFolder;
+};
+
+// The names of a --files-from list: a line each, or each ended by NUL with -0.
+BOOL ReadFileList(const CLocArgs& parsed, std::vector<CString>& names) {
+  CString strList;
+  LONGLONG lError = 0;
+  if (!CConsole::ReadText(parsed.m_strFilesFrom, strList, &lError)) {
+    Tell(_T("cannot read ") + parsed.m_strFilesFrom + _T(": ") + CConsole::ErrorText(lError));
+    return FALSE;
+  }
+  XCHAR chEnd = parsed.m_bNulSeparated ? _T('\0') : _T('\n');
+  int nStart = 0;
+  while (nStart < strList.GetLength()) {
+    int nEnd = strList.Find(chEnd, nStart);
+    if (nEnd < 0) nEnd = strList.GetLength();
+    CString strName = strList.Mid(nStart, nEnd - nStart);
+    if (!parsed.m_bNulSeparated && !strName.IsEmpty() && strName[strName.GetLength() - 1] == _T('\r')) {
+      strName = strName.Left(strName.GetLength() - 1);
+    }
+    if (!strName.IsEmpty()) names.push_back(strName);
+    nStart = nEnd + 1;
+  }
+  return TRUE;
+}
+
+// Every PATH looked at before anything is counted; FALSE, told, when one is missing.
+BOOL FindTargets(const std::vector<CString>& given, BOOL bWalkFolders, std::vector<Target>& targets) {
+  BOOL bAllFound = TRUE;
+  for (const CString& strGiven : given) {
+    Target target{strGiven, CString(), FALSE};
+    FolderState state = AfxFullPath(strGiven, target.m_strFull) ? CheckFolder(target.m_strFull) : FOLDER_MISSING;
+    if (state == FOLDER_MISSING) Tell(strGiven + _T(": no such file or folder"));
+    bAllFound = bAllFound && state != FOLDER_MISSING;
+    target.m_bFolder = bWalkFolders && state == FOLDER_PRESENT;
+    targets.push_back(target);
+  }
+  return bAllFound;
+}
+
+// Counts the targets into the tally, in their order; FALSE when a failure ended the count, told.
+class CLocCount {
+ public:
+  CLocCount(CLocArgs& parsed, CLanguageTally& tally)
+      : m_parsed(parsed), m_tally(tally), m_report(tally) {}
+
+  BOOL Count(const std::vector<Target>& targets, BOOL bNoPathGiven) {
+    try {
+      for (const Target& target : targets) {
+        if (target.m_bFolder) CountFolder(target, bNoPathGiven);
+        else CountFile(target);
+      }
+    } catch (CException* e) {
+      CExceptionPtr pHandled(e);
+      if (!m_report.m_bTold) TellText(e);
+      return FALSE;
+    }
+    return TRUE;
+  }
+
+  LONGLONG Failures() const { return m_result.m_nFailures; }
+  const CCountSums& Sums() const { return m_result.m_sums; }
+
+ private:
+  void CountFolder(const Target& target, BOOL bNoPathGiven) {
+    m_tally.ShowPathsAs(CPathShown{target.m_strFull, bNoPathGiven ? CString() : target.m_strGiven});
+    CountFolderOnJobs(m_parsed, target.m_strFull, m_result, m_report, m_bJobsTold);
+  }
+
+  void CountFile(const Target& target) {
+    m_tally.ShowPathsAs(CPathShown{target.m_strGiven, target.m_strGiven});
+    ::CountFile(m_parsed.m_request, target.m_strGiven, m_result, &m_report);
+  }
+
+  CLocArgs& m_parsed;
+  CLanguageTally& m_tally;
+  CFailureReport m_report;
+  CCountResult m_result;  // the failures gone past; the sums are the tally's
+  BOOL m_bJobsTold = FALSE;
+};
+
+// The table of languages, a language a line, for users and for the shell's completion of -t.
+CString LanguageList() {
+  CString strList;
+  for (const CLanguage* pLanguage : KnownLanguages()) {
+    strList += pLanguage->m_pszName;
+    for (const PCXSTR* ppsz = pLanguage->m_ppszExtensions; *ppsz != nullptr; ++ppsz) {
+      strList += (ppsz == pLanguage->m_ppszExtensions ? _T("\t") : _T(",")) + CString(*ppsz);
+    }
+    strList += _T("\n");
+  }
+  return strList;
+}
+
+int RunLoc(const std::vector<CString>& args) {
+  CLocArgs parsed;
+  if (!parsed.Parse(args)) return TellUsageMistake(parsed.m_strError);
+  if (parsed.m_action == CLocArgs::ACTION_HELP) return Print(LocUsage(), EXIT_COUNTED);
+  if (parsed.m_action == CLocArgs::ACTION_LANGUAGES) return Print(LanguageList(), EXIT_COUNTED);
+  if (parsed.m_action == CLocArgs::ACTION_VERSION) return Print(VersionLine(), EXIT_COUNTED);
+  std::vector<CString> given = parsed.m_paths;
+  BOOL bListed = !parsed.m_strFilesFrom.IsEmpty();
+  if (bListed && !ReadFileList(parsed, given)) return EXIT_USAGE;
+  BOOL bNoPathGiven = !bListed && given.empty();
+  if (bNoPathGiven) given.push_back(_T("."));
+  std::vector<Target> targets;
+  if (!FindTargets(given, !bListed, targets)) return EXIT_USAGE;
+  for (const Target& target : targets) {
+    if (target.m_bFolder && !parsed.CheckExclusionsAgainst(target.m_strFull)) return TellUsageMistake(parsed.m_strError);
+  }
+  BOOL bAnyTwice = parsed.m_request.m_bFollowLinks || targets.size() > 1;
+  CLanguageTally tally(
+      CLanguageTally::Wants{&parsed.m_languages, parsed.m_bFiles, parsed.m_bUnknown, parsed.m_bVerbose, bAnyTwice});
+  CLocCount count(parsed, tally);
+  if (!count.Count(targets, bNoPathGiven)) return EXIT_FAILED;
+  tally.AddSums(parsed.m_request.m_kinds, count.Sums());
+  LocForm form;
+  form.m_format = parsed.m_format;
+  form.m_sort = parsed.m_sort;
+  form.m_bFiles = parsed.m_bFiles;
+  return Print(FormatLocReport(tally, form), count.Failures() > 0 ? EXIT_FAILED : EXIT_COUNTED);
+}
+
+}  // namespace
+
+int ConsoleMain(const std::vector<CString>& args) {
+  CConsole::EndOnInterrupt();
+  try {
+    return RunLoc(args);
+  } catch (CException* e) {
+    CExceptionPtr pHandled(e);
+    TellText(e);
+    return EXIT_FAILED;
+  }
+}

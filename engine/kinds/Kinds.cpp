@@ -1,0 +1,64 @@
+#include "Kinds.h"
+
+#include <algorithm>
+
+const KindInfo g_kinds[KIND_COUNT] = {
+    {_T("c"), &ScanOptions::m_bExtC},     {_T("cpp"), &ScanOptions::m_bExtCpp}, {_T("h"), &ScanOptions::m_bExtH},
+    {_T("java"), &ScanOptions::m_bExtJava}, {_T("cs"), &ScanOptions::m_bExtCs},   {_T("py"), &ScanOptions::m_bExtPy},
+    {_T("all"), &ScanOptions::m_bAllFiles},
+};
+
+Kind KindNamed(PCXSTR pszName) {
+  for (int kind = 0; kind < KIND_COUNT; ++kind) {
+    if (CString(g_kinds[kind].m_pszName) == pszName) return static_cast<Kind>(kind);
+  }
+  return KIND_NONE;
+}
+
+CKindSet::CKindSet(const ScanOptions& options) {
+  for (int kind = 0; kind < KIND_ALL; ++kind) {
+    if (options.*g_kinds[kind].m_pbChosen) Choose(static_cast<Kind>(kind), g_kinds[kind].m_pszName);
+  }
+  m_bAll = options.m_bAllFiles;
+}
+
+void CKindSet::ChooseExtension(const CString& strExtension) {
+  Kind kind = KindNamed(strExtension);
+  if (kind == KIND_ALL) kind = KIND_NONE;  // "all" as an extension is a name ending in ".all"
+  if (kind == KIND_NONE) {
+    CString strSuffix = _T(".") + strExtension;
+    BOOL bChosen = std::any_of(m_suffixes.begin(), m_suffixes.end(),
+                               [&](const CSuffix& suffix) { return suffix.m_strSuffix == strSuffix; });
+    if (bChosen) return;
+    kind = static_cast<Kind>(KIND_COUNT + m_nExtra);
+  }
+  Choose(kind, strExtension);
+}
+
+void CKindSet::Choose(Kind kind, const CString& strExtension) {
+  auto it = std::lower_bound(m_suffixes.begin(), m_suffixes.end(), kind,
+                             [](const CSuffix& suffix, Kind k) { return suffix.m_kind < k; });
+  if (it != m_suffixes.end() && it->m_kind == kind) return;
+  m_suffixes.insert(it, CSuffix{kind, _T(".") + strExtension});
+  if (kind >= KIND_COUNT) ++m_nExtra;
+}
+
+Kind CKindSet::Match(const CString& strName) const {
+  for (const CSuffix& suffix : m_suffixes) {
+    if (strName.Right(suffix.m_strSuffix.GetLength()) == suffix.m_strSuffix) return suffix.m_kind;
+  }
+  return m_bAll ? KIND_ALL : KIND_NONE;
+}
+
+const CKindSet::CSuffix* CKindSet::Find(Kind kind) const {
+  for (const CSuffix& suffix : m_suffixes) {
+    if (suffix.m_kind == kind) return &suffix;
+  }
+  return nullptr;
+}
+
+CString CKindSet::Label(Kind kind) const {
+  if (kind == KIND_ALL) return _T("*.*");
+  if (kind < KIND_COUNT) return _T("*.") + CString(g_kinds[kind].m_pszName);
+  return _T("*") + Find(kind)->m_strSuffix;
+}

@@ -1,0 +1,33 @@
+// The per-file step: the amount one path adds to the total, and on request how its lines split.
+#pragma once
+
+#include "FileMeasure.h"
+#include "LineClassifier.h"
+#include "LineCounter.h"
+#include "afxfile.h"
+
+#include <memory>
+
+class CFileLineCounter {
+ public:
+  // The fastest plain read size measured (docs/performance.md); the amount does not depend on it.
+  enum { BUFFER_SIZE = 64 * 1024 };
+
+  // bSplitLines: also sort each file's lines into code, comment and blank, by its extension's language.
+  // bIdentify: also tell which file each one is, so that a file reached twice can be told apart.
+  explicit CFileLineCounter(BOOL bSplitLines = FALSE, BOOL bIdentify = FALSE);
+
+  // An amount of 0 when the path cannot be opened as a file; otherwise one more than its lines.
+  // Raises CFileException when a read fails, or the open's refusal says nothing of the file.
+  // pHint, from the listing that found the path, spares the open a second look-up.
+  CFileMeasure Measure(const CString& strPath, const COpenHint* pHint = nullptr);
+
+  // A file opened for reading, read to its end; strName is its name, for its language.
+  CFileMeasure MeasureOpenFile(CStdioFile& file, const CString& strName);
+
+ private:
+  std::unique_ptr<unsigned char[]> m_pBuffer;  // one buffer for every file
+  BOOL m_bSplitLines;
+  BOOL m_bIdentify;
+  CLineClassifier m_classifier{nullptr};  // with m_bSplitLines; its line buffer kept from file to file
+};

@@ -1,0 +1,233 @@
+#include "LineCounter.h"
+
+#include "TextBytes.h"
+
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
+
+namespace {
+
+using namespace text_bytes;
+const unsigned PIECE = 128;         // the reader gathers a line in pieces of this many characters
+
+#ifdef __SSE2__
+// Adds a 16-byte block's LFs to byte counters and marks its NUL and 0x1A bytes.
+inline void ScanBlock(const unsigned char* p, __m128i* pCounts, __m128i* pSpecial) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  *pCounts = _mm_sub_epi8(*pCounts, _mm_cmpeq_epi8(v, _mm_set1_epi8(LF)));
+  __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), _mm_cmpeq_epi8(v, _mm_set1_epi8(CTRL_Z)));
+  *pSpecial = _mm_or_si128(*pSpecial, special);
+}
+
+// The two 64-bit sums of a _mm_sad_epu8, each well below 2^16 here.
+inline size_t AddSums(__m128i sums) { return static_cast<size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4)); }
+
+inline size_t SumCounts(__m128i counts) { return AddSums(_mm_sad_epu8(counts, _mm_setzero_si128())); }
+#endif
+
+// Finds the first NUL or 0x1A in p[0, n) and counts the LFs before it. Returns its position, or n.
+size_t ScanToSpecialBaseline(const unsigned char* p, size_t n, size_t* pLineFeeds) {
+  size_t i = 0;
+  size_t lineFeeds = 0;
+#ifdef __SSE2__
+  // 64 bytes a step with one test for a special byte among them. A step adds up to 4 to a byte
+  // counter, so the counters are summed after at most 63 steps, before they can overflow; the step
+  // that holds a special byte is left to the plain loop below.
+  BOOL bSpecial = FALSE;
+  while (!bSpecial && n - i >= 64) {
+    size_t steps = (n - i) / 64;
+    if (steps > 63) steps = 63;
+    __m128i counts = _mm_setzero_si128();
+    for (; steps > 0; --steps, i += 64) {
+      __m128i stepCounts = counts;
+      __m128i special = _mm_setzero_si128();
+      ScanBlock(p + i, &stepCounts, &special);
+      ScanBlock(p + i + 16, &stepCounts, &special);
+      ScanBlock(p + i + 32, &stepCounts, &special);
+      ScanBlock(p + i + 48, &stepCounts, &special);
+      if (_mm_movemask_epi8(special) != 0) {
+        bSpecial = TRUE;
+        break;
+      }
+      counts = stepCounts;
+    }
+    lineFeeds += SumCounts(counts);
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == NUL || p[i] == CTRL_Z) break;
+    lineFeeds += p[i] == LF;
+  }
+  *pLineFeeds = lineFeeds;
+  return i;
+}
+
+#ifdef __SSE2__
+// The same scan 128 bytes a step, on processors that have AVX2.
+__attribute__((target("avx2"))) size_t ScanToSpecialAvx2(const unsigned char* p, size_t n, size_t* pLineFeeds) {
+  const __m256i lf = _mm256_set1_epi8(LF);
+  const __m256i ctrlZ = _mm256_set1_epi8(CTRL_Z);
+  const __m256i zero = _mm256_setzero_si256();
+  size_t i = 0;
+  size_t lineFeeds = 0;
+  BOOL bSpecial = FALSE;
+  while (!bSpecial && n - i >= 128) {
+    size_t steps = (n - i) / 128;
+    if (steps > 63) steps = 63;  // 4 a step in each byte counter
+    __m256i counts = zero;
+    for (; steps > 0; --steps, i += 128) {
+      __m256i stepCounts = counts;
+      __m256i special = zero;
+      for (int k = 0; k < 4; ++k) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 32 * k));
+        stepCounts = _mm256_sub_epi8(stepCounts, _mm256_cmpeq_epi8(v, lf));
+        special = _mm256_or_si256(special, _mm256_or_si256(_mm256_cmpeq_epi8(v, zero), _mm256_cmpeq_epi8(v, ctrlZ)));
+      }
+      if (!_mm256_testz_si256(special, special)) {
+        bSpecial = TRUE;
+        break;
+      }
+      counts = stepCounts;
+    }
+    __m256i sums = _mm256_sad_epu8(counts, zero);
+    lineFeeds += AddSums(_mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1)));
+  }
+  size_t rest = 0;
+  size_t at = i + ScanToSpecialBaseline(p + i, n - i, &rest);
+  *pLineFeeds = lineFeeds + rest;
+  return at;
+}
+
+#endif
+
+CLineCounter::SCAN_FN ChooseScan() {
+#ifdef __SSE2__
+  __builtin_cpu_init();  // this runs among the static constructors, maybe before the runtime's own
+  if (__builtin_cpu_supports("avx2")) return ScanToSpecialAvx2;
+#endif
+  return ScanToSpecialBaseline;
+}
+
+}  // namespace
+
+CLineCounter::SCAN_FN CLineCounter::s_pfnScan = ChooseScan();
+const CLineCounter::SCAN_FN CLineCounter::s_pfnBaselineScan = ScanToSpecialBaseline;
+
+void CLineCounter::Feed(const unsigned char* p, size_t n) {
+  if (m_bDone || n == 0) return;
+  size_t i = 0;
+  if (m_bPendingCR) {
+    m_bPendingCR = FALSE;
+    if (p[0] == LF) {
+      TakeChar(LF);  // the pair straddled two reads
+      i = 1;
+    } else {
+      TakeChar(CR);
+    }
+  }
+  while (i < n && !m_bDone) {
+    if (m_bNulInPiece) {
+      i += TakeUntilCallEnds(p + i, n - i);
+      continue;
+    }
+    size_t lineFeeds = 0;
+    size_t special = i + s_pfnScan(p + i, n - i, &lineFeeds);
+    size_t plainEnd = special;
+    if (special == n && p[n - 1] == CR) {
+      --plainEnd;  // its meaning depends on the next read
+      m_bPendingCR = TRUE;
+    }
+    ScanPlain(p + i, plainEnd - i, lineFeeds);
+    i = special;
+    if (i < n) i += TakeUntilCallEnds(p + i, n - i);
+  }
+}
+
+// p[0, n) holds no NUL and no 0x1A, and nLineFeeds LFs. Without a NUL the piece size has no effect:
+// every LF ends a line read, and the character after it starts the next. A CR before an LF only
+// shortens a line, and a line's length matters only from its last LF on.
+void CLineCounter::ScanPlain(const unsigned char* p, size_t n, size_t nLineFeeds) {
+  if (n == 0) return;
+  if (!m_bInCall) {
+    ++m_nLines;
+    m_bInCall = TRUE;
+    m_nPieceLen = 0;
+  }
+  if (nLineFeeds == 0) {
+    m_nPieceLen = static_cast<unsigned>((m_nPieceLen + n) % PIECE);
+    return;
+  }
+  size_t last = n - 1;
+  while (p[last] != LF) --last;
+  size_t tail = n - 1 - last;
+  m_nLines += static_cast<LONGLONG>(nLineFeeds) - (tail == 0 ? 1 : 0);
+  m_bInCall = tail != 0;
+  m_nPieceLen = static_cast<unsigned>(tail % PIECE);
+}
+
+// Takes characters one by one, joining CR LF, until the line read in progress ends. Returns the
+// bytes consumed.
+size_t CLineCounter::TakeUntilCallEnds(const unsigned char* p, size_t n) {
+  size_t i = 0;
+  while (i < n) {
+    unsigned char c = p[i++];
+    if (c == CTRL_Z) {
+      m_bDone = TRUE;
+      break;
+    }
+    if (c == CR) {
+      if (i == n) {
+        m_bPendingCR = TRUE;
+        break;
+      }
+      if (p[i] == LF) c = p[i++];
+    }
+    TakeChar(c);
+    if (m_bDone || !m_bInCall) break;
+  }
+  return i;
+}
+
+// One character of the translated text, by the piece rules of the line reader.
+void CLineCounter::TakeChar(unsigned char c) {
+  if (!m_bInCall) {
+    if (c == NUL) {
+      m_bDone = TRUE;  // the read returns an empty line, which ends the count
+      return;
+    }
+    ++m_nLines;
+    m_bInCall = TRUE;
+    m_nPieceLen = 0;
+    m_bNulInPiece = FALSE;
+  }
+  ++m_nPieceLen;
+  if (c == NUL) m_bNulInPiece = TRUE;
+  if (c == LF || (m_nPieceLen == PIECE && m_bNulInPiece)) {
+    m_bInCall = FALSE;
+    m_bNulInPiece = FALSE;
+    m_nPieceLen = 0;
+  } else if (m_nPieceLen == PIECE) {
+    m_nPieceLen = 0;
+  }
+}
+
+void CLineCounter::TakePendingCR() {
+  if (!m_bPendingCR) return;
+  m_bPendingCR = FALSE;
+  TakeChar(CR);  // no LF follows it
+}
+
+BOOL CLineCounter::EndPieceOnReadError() {
+  TakePendingCR();
+  if (!m_bInCall || m_nPieceLen == 0) return FALSE;
+  m_bInCall = FALSE;
+  m_bNulInPiece = FALSE;
+  m_nPieceLen = 0;
+  return TRUE;
+}
+
+LONGLONG CLineCounter::Amount() {
+  TakePendingCR();
+  return m_nLines + 1;
+}

@@ -1,0 +1,21 @@
+// What one count is asked to do. The dialog asks for its kinds and its subfolder box alone; the
+// command line may ask for more, and with nothing more asked both count alike.
+#pragma once
+
+#include "Exclusion.h"
+#include "Kinds.h"
+
+struct CCountRequest {
+  explicit CCountRequest(const ScanOptions& options) : m_kinds(options), m_bSubfolders(options.m_bSubfolders) {}
+
+  CKindSet m_kinds;
+  BOOL m_bSubfolders;
+  const CExclusion* m_pExclusion = nullptr;  // names and paths passed over: neither counted nor entered
+  BOOL m_bGitignore = FALSE;      // also pass over what git would ignore, and never enter .git
+  BOOL m_bDotIgnore = FALSE;      // with m_bGitignore: .ignore files too, as ripgrep reads them
+  BOOL m_bFollowLinks = TRUE;     // FALSE: a link, to a file or a folder, is passed over
+  BOOL m_bOneFileSystem = FALSE;  // enter no folder on another device than the top folder's
+  BOOL m_bKeepGoing = FALSE;      // a failure is told, and the count goes on with the next entry
+  BOOL m_bSplitLines = FALSE;     // measure code, comment and blank lines too
+  BOOL m_bIdentifyFiles = FALSE;  // tell each measured file's device and inode (volume and index)
+};

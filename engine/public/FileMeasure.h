@@ -1,0 +1,24 @@
+// What measuring one file found: its amount, and on request how its lines divide into code,
+// comment and blank lines.
+#pragma once
+
+#include "afxfile.h"
+
+struct CLineSplit {
+  LONGLONG m_nCode = 0;
+  LONGLONG m_nComment = 0;
+  LONGLONG m_nBlank = 0;
+
+  void Add(const CLineSplit& other) {
+    m_nCode += other.m_nCode;
+    m_nComment += other.m_nComment;
+    m_nBlank += other.m_nBlank;
+  }
+};
+
+struct CFileMeasure {
+  LONGLONG m_nAmount = 0;  // 0: it did not open as a file; else one more than its lines
+  LONGLONG m_nBytes = 0;   // the bytes read
+  CLineSplit m_split;      // with the split asked for: how its m_nAmount - 1 lines divide
+  CFileIdentity m_identity;  // with identities asked for: which file it was, whatever its name
+};

@@ -1,0 +1,50 @@
+// How a walk decides on the entries of a listing; the one-thread walk and the parallel one share it.
+#pragma once
+
+#include "CountRequest.h"
+#include "IgnoreRules.h"
+#include "WorkerOpens.h"
+#include "afxfile.h"
+
+// A folder being walked, as the decisions on its entries need it.
+struct CFolderPlace {
+  CString m_strRelative;                    // from the top folder: "" for it, "src/lib/" below it
+  const CIgnoreRules* m_pIgnore = nullptr;  // with --gitignore: its own rules and its parents'
+};
+
+class CEntryRules {
+ public:
+  explicit CEntryRules(const CCountRequest& request)
+      : m_request(request),
+        m_bPaths(request.m_bGitignore || (request.m_pExclusion != nullptr && request.m_pExclusion->HasPathPatterns())) {}
+
+  const CCountRequest& Request() const { return m_request; }
+
+  // Once, before the walk: the top folder, whose device a walk on one file system keeps to.
+  void StartAt(const CString& strTopFolder);
+
+  // Passed over altogether: neither counted nor entered. Only a listed entry is passed over: the
+  // pass of a listing that did not start has no name.
+  BOOL IsPassedOver(const CFileFind& finder, const CFolderPlace& place) const;
+  // The kind that counts it; KIND_NONE when it is not counted.
+  Kind CountedKind(const CFileFind& finder) const { return m_request.m_kinds.Match(finder.GetFileName()); }
+  // A subfolder to walk: with subfolders chosen, a folder other than "." and "..".
+  BOOL IsWalkedSubfolder(const CFileFind& finder) const;
+
+  // FALSE for a folder that a walk on one file system stays out of.
+  BOOL MayEnter(const CString& strFolder) const;
+  // A subfolder's path from the top folder, below its parent's; kept only when a rule reads it.
+  CString RelativeOf(const CFolderPlace& parent, const CString& strName) const {
+    return m_bPaths ? parent.m_strRelative + strName + _T("/") : CString();
+  }
+  // With --gitignore: the rules of a folder entered, on top of its parent's unless it holds a
+  // repository of its own. pOpens: the opens of a parallel walk's workers, which may hold the same
+  // .gitignore under another name.
+  void LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop, CWorkerOpens* pOpens = nullptr) const;
+
+ private:
+  const CCountRequest& m_request;
+  const BOOL m_bPaths;  // a rule reads entries' paths from the top folder: --gitignore, or --exclude with a '/'
+  CFileIdentity m_top;
+  BOOL m_bTopKnown = FALSE;
+};

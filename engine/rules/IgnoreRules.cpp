@@ -1,0 +1,58 @@
+#include "IgnoreRules.h"
+
+#include "WorkTree.h"
+
+namespace {
+
+CGitBytes SlashEnded(const CString& strBase) {
+  CGitBytes base = AfxGitBytesOf(strBase);
+  if (!base.empty() && base.back() != '/') base += '/';
+  return base;
+}
+
+BOOL StartsWith(const CGitBytes& text, const CGitBytes& start) {
+  return text.size() >= start.size() && text.compare(0, start.size(), start) == 0;
+}
+
+}  // namespace
+
+CIgnoreRules::Verdict MatchBelow(const CPatternList& patterns, const CGitBytes& base, const CGitBytes& path,
+                                 size_t nNameAt, BOOL bFolder) {
+  size_t nBase = base.size();
+  if (path.size() <= nBase || !StartsWith(path, base)) return CIgnoreRules::NOT_MATCHED;
+  for (auto it = patterns.rbegin(); it != patterns.rend(); ++it) {
+    if (it->MatchesBytes(path.c_str() + nBase, path.size() - nBase, nNameAt - nBase, bFolder)) {
+      return it->IsNegated() ? CIgnoreRules::KEPT : CIgnoreRules::IGNORED;
+    }
+  }
+  return CIgnoreRules::NOT_MATCHED;
+}
+
+CIgnoreRules::CIgnoreRules(const CIgnoreRules* pParent, const CString& strBase)
+    : m_pParent(pParent), m_base(SlashEnded(strBase)), m_bFoldCase(pParent != nullptr && pParent->m_bFoldCase) {}
+
+CIgnoreRules::~CIgnoreRules() = default;
+
+void CIgnoreRules::AddFileText(const char* pText, size_t nLength) {
+  AppendPatternLines(pText, nLength, m_patterns, m_bFoldCase);
+}
+
+void CIgnoreRules::StartRepository(std::unique_ptr<CRulesAbove> pAbove) {
+  m_pParent = nullptr;
+  m_bFoldCase = pAbove->FoldsCase();
+  m_pAbove = std::move(pAbove);
+}
+
+CIgnoreRules::Verdict CIgnoreRules::Match(const CString& strRelativePath, BOOL bFolder) const {
+  const CIgnoreRules* pTop = this;
+  while (pTop->m_pParent != nullptr) pTop = pTop->m_pParent;
+  if (pTop->m_pAbove != nullptr && pTop->m_pAbove->IgnoresEverything()) return IGNORED;
+  CGitBytes path = AfxGitBytesOf(strRelativePath);
+  size_t nNameAt = NameStart(path);
+  for (const CIgnoreRules* pRules = this; pRules != nullptr; pRules = pRules->m_pParent) {
+    Verdict verdict = MatchBelow(pRules->m_patterns, pRules->m_base, path, nNameAt, bFolder);
+    if (verdict != NOT_MATCHED) return verdict;
+  }
+  if (pTop->m_pAbove == nullptr) return NOT_MATCHED;
+  return pTop->m_pAbove->Match(path.substr(pTop->m_base.size()), bFolder);
+}

@@ -1,0 +1,41 @@
+// One pattern line of git's ignore rules, matched against paths relative to its folder.
+#pragma once
+
+#include "afxgitpath.h"
+#include "afxstr.h"
+
+#include <vector>
+
+// "build/", "/docs/*.md", "**/gen", "!keep.c". Paths are relative, with '/' between their parts on
+// every platform.
+class CPathPattern {
+ public:
+  // FALSE for a line that holds no pattern (blank, a comment).
+  BOOL Parse(const CString& strLine);
+  // The same for a line of an ignore file as bytes, without its line feed. bFoldCase: it matches
+  // ASCII letters in either case, as git does under core.ignoreCase.
+  BOOL ParseBytes(const char* pLine, size_t nLength, BOOL bFoldCase = FALSE);
+
+  // Whether the pattern matches the path; bFolder: the path names a folder.
+  BOOL Matches(const CString& strRelativePath, BOOL bFolder) const;
+  // The same for a path as bytes, ended by a NUL; nNameAt: where its last part begins.
+  BOOL MatchesBytes(const char* pszPath, size_t nLength, size_t nNameAt, BOOL bFolder) const;
+  BOOL IsNegated() const { return m_bNegated; }
+
+ private:
+  CGitBytes m_pattern;       // without the '!' and the closing '/'
+  size_t m_nLiteral = 0;     // how many bytes it begins with that hold no wildcard
+  BOOL m_bNegated = FALSE;
+  BOOL m_bFolderOnly = FALSE;
+  BOOL m_bNameOnly = FALSE;  // no '/' inside: matched against the last part of the path, at any depth
+  BOOL m_bFoldCase = FALSE;
+};
+
+typedef std::vector<CPathPattern, CAfxAllocator<CPathPattern>> CPatternList;
+
+// The patterns of an ignore file's lines, as git reads them: a byte-order mark and CR LF line ends
+// allowed.
+void AppendPatternLines(const char* pText, size_t nLength, CPatternList& patterns, BOOL bFoldCase = FALSE);
+
+// Where the last part of a path begins.
+size_t NameStart(const CGitBytes& path);

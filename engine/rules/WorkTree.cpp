@@ -1,0 +1,225 @@
+#include "WorkTree.h"
+
+#include "GitConfig.h"
+#include "IgnoreFile.h"
+#include "afxenv.h"
+#include "afxfile.h"
+#include "afxgitpath.h"
+#include "afxpath.h"
+
+#include <new>
+
+namespace {
+
+// A look that is cheap on every platform: whether anything answers at the path.
+BOOL PathExists(const CString& strPath) {
+  LONGLONG nIndex = 0;
+  return AfxGetPathFileIndex(strPath, nIndex);
+}
+
+CString GitPath(const CString& strFolder) { return AfxJoinPath(strFolder, _T(".git")); }
+
+// Makes an absolute folder (no closing separator unless a root) its parent; FALSE for a root.
+BOOL GoUp(CString& strFolder) {
+  int nRoot = AfxDriveLength(strFolder) + 1;  // "/" or "C:\\"
+  int n = strFolder.GetLength();
+  if (n <= nRoot) return FALSE;
+  int i = n - 1;
+  while (i >= nRoot && !AfxIsPathSeparator(strFolder[i])) --i;
+  strFolder = strFolder.Left(i >= nRoot ? i : nRoot);
+  return TRUE;
+}
+
+// The nearest folder at or above the folder that holds a .git, folder or file; FALSE in none.
+BOOL FindWorkTreeTop(const CString& strFolder, CString& strTop) {
+  strTop = strFolder;
+  while (!PathExists(GitPath(strTop))) {
+    if (!GoUp(strTop)) return FALSE;
+  }
+  return TRUE;
+}
+
+// The parts of strFolder below strTop, each closed by '/': "src/lib/".
+CString PartsBelow(const CString& strTop, const CString& strFolder) {
+  CString strParts;
+  for (int i = strTop.GetLength(); i < strFolder.GetLength(); ++i) {
+    if (!AfxIsPathSeparator(strFolder[i])) strParts += strFolder[i];
+    else if (!strParts.IsEmpty() && strParts[strParts.GetLength() - 1] != '/') strParts += _T('/');
+  }
+  if (!strParts.IsEmpty() && strParts[strParts.GetLength() - 1] != '/') strParts += _T('/');
+  return strParts;
+}
+
+// A path that git wrote, taken from strBase when it is relative.
+CString ResolvedFrom(const CString& strBase, const CString& strPath) {
+  BOOL bAbsolute = !strPath.IsEmpty() && (AfxIsPathSeparator(strPath[0]) || AfxDriveLength(strPath) > 0);
+  CString strJoined = bAbsolute ? strPath : AfxJoinPath(strBase, strPath);
+  CString strFull;
+  return AfxFullPath(strJoined, strFull) ? strFull : strJoined;
+}
+
+// The first line of a small file git wrote, without its line end; FALSE when it does not open.
+BOOL ReadFirstLine(const CString& strPath, CString& strLine, CWorkerOpens* pOpens) {
+  CFileText text;
+  if (!ReadIgnoreFile(strPath, text, pOpens)) return FALSE;
+  size_t nEnd = 0;
+  while (nEnd < text.size() && text[nEnd] != '\n' && text[nEnd] != '\r') ++nEnd;
+  strLine = AfxPathFromGitBytes(text.data(), nEnd);
+  return TRUE;
+}
+
+// Where the repository of a work tree keeps its exclude file and its config: the .git folder, or
+// for a .git file ("gitdir: PATH", as --separate-git-dir, submodules and linked worktrees write
+// it) the folder it names, and for a linked worktree the main repository's ("commondir").
+CString CommonDirOf(const CString& strTop, CWorkerOpens* pOpens) {
+  CString strGitDir = GitPath(strTop);
+  const CString strPrefix = _T("gitdir: ");
+  CString strLine;
+  if (ReadFirstLine(strGitDir, strLine, pOpens) && strLine.Left(strPrefix.GetLength()) == strPrefix) {
+    strGitDir = ResolvedFrom(strTop, strLine.Mid(strPrefix.GetLength()));
+  }
+  CString strCommon;
+  if (ReadFirstLine(AfxJoinPath(strGitDir, _T("commondir")), strCommon, pOpens)) return ResolvedFrom(strGitDir, strCommon);
+  return strGitDir;
+}
+
+void ReadConfigFile(CGitConfig& config, const CString& strPath, CWorkerOpens* pOpens) {
+  CFileText text;
+  if (ReadIgnoreFile(strPath, text, pOpens)) config.Read(text.data(), text.size());
+}
+
+// git's own folder of the user's settings: $XDG_CONFIG_HOME/git, else ~/.config/git.
+BOOL UserGitFolder(CString& strFolder) {
+  CString strBase;
+  if (AfxGetEnvironmentPath(_T("XDG_CONFIG_HOME"), strBase)) {
+    strFolder = AfxJoinPath(strBase, _T("git"));
+    return TRUE;
+  }
+  CString strHome;
+  if (!AfxGetHomeFolder(strHome)) return FALSE;
+  strFolder = AfxJoinPath(AfxJoinPath(strHome, _T(".config")), _T("git"));
+  return TRUE;
+}
+
+// The global configuration, then the repository's: the last one read wins.
+CGitConfig ReadConfig(const CString& strCommonDir, CWorkerOpens* pOpens) {
+  CGitConfig config;
+  CString strUserGit, strHome;
+  if (UserGitFolder(strUserGit)) ReadConfigFile(config, AfxJoinPath(strUserGit, _T("config")), pOpens);
+  if (AfxGetHomeFolder(strHome)) ReadConfigFile(config, AfxJoinPath(strHome, _T(".gitconfig")), pOpens);
+  ReadConfigFile(config, AfxJoinPath(strCommonDir, _T("config")), pOpens);
+  return config;
+}
+
+// core.excludesFile, "~/" taken as the home folder and a relative path from the top; by default
+// the user's git folder's "ignore". FALSE when there is none.
+BOOL ExcludesFileOf(const CGitConfig& config, const CString& strTop, CString& strPath) {
+  if (!config.m_bExcludesFileSet) {
+    CString strUserGit;
+    if (!UserGitFolder(strUserGit)) return FALSE;
+    strPath = AfxJoinPath(strUserGit, _T("ignore"));
+    return TRUE;
+  }
+  const CString& strValue = config.m_strExcludesFile;
+  if (strValue.IsEmpty()) return FALSE;
+  CString strHome;
+  if (strValue.Left(2) == _T("~/") && AfxGetHomeFolder(strHome)) {
+    strPath = AfxJoinPath(strHome, strValue.Mid(2));
+    return TRUE;
+  }
+  strPath = ResolvedFrom(strTop, strValue);
+  return TRUE;
+}
+
+}  // namespace
+
+// Builds the rules of one repository from the weakest up: the excludes file, the exclude file,
+// then (for the folder counted) the .gitignore files from the top down.
+class CRepositoryLoader {
+ public:
+  CRepositoryLoader(const CString& strTop, CWorkerOpens* pOpens) : m_strTop(strTop), m_pOpens(pOpens) {}
+
+  std::unique_ptr<CRulesAbove> LoadRepositoryFiles() {
+    std::unique_ptr<CRulesAbove> pAbove(new (std::nothrow) CRulesAbove);
+    if (!pAbove) AfxThrowMemoryException();
+    CString strCommonDir = CommonDirOf(m_strTop, m_pOpens);
+    CGitConfig config = ReadConfig(strCommonDir, m_pOpens);
+    pAbove->m_bFoldCase = config.m_bIgnoreCase;
+    CString strExcludesFile;
+    if (ExcludesFileOf(config, m_strTop, strExcludesFile)) Load(*pAbove, strExcludesFile);
+    Load(*pAbove, AfxJoinPath(AfxJoinPath(strCommonDir, _T("info")), _T("exclude")));
+    return pAbove;
+  }
+
+  // Down from the top to the counted folder's parent; the counted folder's own files are the caller's.
+  void LoadFoldersDownTo(CRulesAbove& above, const CString& strFromTop, BOOL bDotIgnore) {
+    above.m_startFromTop = AfxGitBytesOf(strFromTop);
+    CString strFolder = m_strTop;
+    for (int iPart = 0; iPart < strFromTop.GetLength();) {
+      AppendFolderIgnoreFiles(above.AddStrongest(AfxGitBytesOf(strFromTop.Left(iPart))), strFolder, bDotIgnore,
+                              above.m_bFoldCase, m_pOpens);
+      int iSlash = strFromTop.Find(_T('/'), iPart);
+      strFolder = AfxJoinPath(strFolder, strFromTop.Mid(iPart, iSlash - iPart));
+      // git reads no rules below a folder it ignores: all of it is ignored.
+      if (above.MatchFromTop(AfxGitBytesOf(strFromTop.Left(iSlash)), TRUE) == CIgnoreRules::IGNORED) {
+        above.m_bEverythingIgnored = TRUE;
+        break;
+      }
+      iPart = iSlash + 1;
+    }
+  }
+
+ private:
+  void Load(CRulesAbove& above, const CString& strPath) {
+    CFileText text;
+    if (!ReadIgnoreFile(strPath, text, m_pOpens)) return;
+    AppendPatternLines(text.data(), text.size(), above.AddStrongest(CGitBytes()), above.m_bFoldCase);
+  }
+
+  const CString& m_strTop;
+  CWorkerOpens* m_pOpens;
+};
+
+CIgnoreRules::Verdict CRulesAbove::Match(const CGitBytes& pathFromStart, BOOL bFolder) const {
+  return MatchFromTop(m_startFromTop + pathFromStart, bFolder);
+}
+
+CIgnoreRules::Verdict CRulesAbove::MatchFromTop(const CGitBytes& pathFromTop, BOOL bFolder) const {
+  size_t nNameAt = NameStart(pathFromTop);
+  for (const CAboveFile& file : m_files) {
+    CIgnoreRules::Verdict verdict = MatchBelow(file.m_patterns, file.m_baseFromTop, pathFromTop, nNameAt, bFolder);
+    if (verdict != CIgnoreRules::NOT_MATCHED) return verdict;
+  }
+  return CIgnoreRules::NOT_MATCHED;
+}
+
+CPatternList& CRulesAbove::AddStrongest(const CGitBytes& baseFromTop) {
+  m_files.emplace_front();
+  m_files.front().m_baseFromTop = baseFromTop;
+  return m_files.front().m_patterns;
+}
+
+void LoadTopIgnoreRules(CIgnoreRules& rules, const CString& strTopFolder, BOOL bDotIgnore, CWorkerOpens* pOpens) {
+  // git works from the real path: a link into a work tree leads to its rules.
+  CString strCounted = AfxWithoutClosingSeparator(strTopFolder);
+  CString strReal;
+  if (AfxRealPath(strCounted, strReal)) strCounted = AfxWithoutClosingSeparator(strReal);
+  CString strTop;
+  if (!FindWorkTreeTop(strCounted, strTop)) {
+    // In no work tree: only its own files, and theirs below it.
+    std::unique_ptr<CRulesAbove> pAbove(new (std::nothrow) CRulesAbove);
+    if (!pAbove) AfxThrowMemoryException();
+    rules.StartRepository(std::move(pAbove));
+    return;
+  }
+  CRepositoryLoader loader(strTop, pOpens);
+  std::unique_ptr<CRulesAbove> pAbove = loader.LoadRepositoryFiles();
+  loader.LoadFoldersDownTo(*pAbove, PartsBelow(strTop, strCounted), bDotIgnore);
+  rules.StartRepository(std::move(pAbove));
+}
+
+BOOL StartNestedRepository(CIgnoreRules& rules, const CString& strFolder, CWorkerOpens* pOpens) {
+  if (!PathExists(GitPath(strFolder))) return FALSE;
+  rules.StartRepository(CRepositoryLoader(strFolder, pOpens).LoadRepositoryFiles());
+  return TRUE;
+}

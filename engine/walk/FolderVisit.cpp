@@ -1,0 +1,42 @@
+#include "FolderVisit.h"
+
+#include "afxexcept.h"
+
+CFolderVisit::CFolderVisit(const CFolderVisit* pParent, const CString& strFolder, const CString& strPattern,
+                           const CString& strRelative)
+    : m_pParent(pParent), m_strFolder(strFolder), m_strPattern(strPattern),
+      m_ignore(pParent != nullptr ? &pParent->m_ignore : nullptr, strRelative) {
+  m_place.m_strRelative = strRelative;
+}
+
+namespace {
+
+BOOL IsOnItsOwnPath(const CFolderVisit& visit) {
+  for (const CFolderVisit* p = visit.m_pParent; p != nullptr; p = p->m_pParent) {
+    if (p->m_look.IsSameAs(visit.m_look)) return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, CWorkerOpens* pOpens) {
+  visit.m_look.Look(visit.m_strFolder);
+  if (IsOnItsOwnPath(visit) || !rules.MayEnter(visit.m_strFolder)) return FALSE;
+  if (rules.Request().m_bGitignore) {
+    rules.LoadIgnoreRules(visit.m_ignore, visit.m_strFolder, visit.m_pParent == nullptr, pOpens);
+    visit.m_place.m_pIgnore = &visit.m_ignore;
+  }
+  try {
+    visit.m_finder.FindFile(visit.m_strPattern);
+  } catch (CException*) {
+    visit.m_lListError = visit.m_finder.GetStartError();
+    throw;
+  }
+  visit.m_lListError = visit.m_finder.GetStartError();
+  return TRUE;
+}
+
+BOOL CountGoesOnAfter(const CCountRequest& request, const CException& e) {
+  return request.m_bKeepGoing && dynamic_cast<const CMemoryException*>(&e) == nullptr;
+}

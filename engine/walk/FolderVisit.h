@@ -1,0 +1,41 @@
+// A folder as both walks visit it, and the two decisions they share: whether to enter it, and
+// whether the count goes on after a failure.
+#pragma once
+
+#include "EntryRules.h"
+#include "CycleGuard.h"
+#include "IgnoreRules.h"
+#include "afxfile.h"
+
+struct CFolderVisit {
+  // The top folder keeps the pattern as the caller wrote it; those below are made of their path.
+  CFolderVisit(const CFolderVisit* pParent, const CString& strFolder, const CString& strPattern,
+               const CString& strRelative);
+  CFolderVisit(const CFolderVisit&) = delete;
+  CFolderVisit& operator=(const CFolderVisit&) = delete;
+
+  const CFolderVisit* const m_pParent;  // nullptr for the top folder
+  const CString m_strFolder;
+  const CString m_strPattern;
+
+  // Set when the folder is entered, and only read after, by the folders below it and by the
+  // decisions on its entries.
+  CCycleGuardFolder m_look;  // for the cycle guard
+  CIgnoreRules m_ignore;
+  CFolderPlace m_place;
+
+  CFileFind m_finder;
+  LONGLONG m_lListError = 0;  // why the listing did not start: the platform's reason, or 0
+};
+
+// Enters a folder: FALSE, listing nothing, when it is already being walked higher up on its own
+// path (a link cycle: entering it again would walk the same tree until the path grows too long,
+// and two such links make that exponential), or lies on another file system than the top folder
+// when the walk keeps to one. Otherwise reads its ignore rules when they are asked for, and starts
+// its listing. Raises what starting the listing raises; either way m_lListError says why it did
+// not start. pOpens: the opens of a parallel walk's workers, through which an ignore file is read.
+BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, CWorkerOpens* pOpens = nullptr);
+
+// After a failure that was told: TRUE when the count goes on with the next entry. Only with
+// keep-going, and never when memory ran out: the walk could not keep its own books.
+BOOL CountGoesOnAfter(const CCountRequest& request, const CException& e);

@@ -1,0 +1,127 @@
+#include "QuarvelEngine.h"
+
+#include "FileLines.h"
+#include "FolderVisit.h"
+#include "afxexcept.h"
+#include "afxpath.h"
+
+namespace {
+
+// The one-thread walk, which measures each counted entry at once: the dialog's own.
+class CFolderWalk {
+ public:
+  CFolderWalk(const CCountRequest& request, CCountResult& result, CWalkObserver* pObserver)
+      : m_rules(request), m_result(result), m_pObserver(pObserver), m_fileCounter(request.m_bSplitLines, request.m_bIdentifyFiles) {}
+
+  void WalkTop(const CString& strPattern) {
+    CString strFolder = AfxFolderOfPattern(strPattern);
+    m_rules.StartAt(strFolder);
+    CFolderVisit top(nullptr, strFolder, strPattern, CString());
+    Visit(top);
+  }
+
+  // A file named on its own: its kind by its name, as a listing's entry is chosen.
+  void CountNamedFile(const CString& strPath) {
+    int iName = strPath.GetLength();
+    while (iName > 0 && !AfxIsPathSeparator(strPath[iName - 1])) --iName;
+    Kind kind = m_rules.Request().m_kinds.Match(strPath.Mid(iName));
+    if (kind != KIND_NONE) CountPath(kind, strPath, nullptr);
+  }
+
+ private:
+  // Walks a folder unless EnterFolder keeps out of it. With keep-going, a failure of the folder's
+  // own (its listing, its name) is told and its parent goes on.
+  void Visit(CFolderVisit& visit) {
+    try {
+      if (!EnterFolder(m_rules, visit)) return;
+      WalkListing(visit);
+    } catch (CException* e) {
+      if (!Fail(e, AfxWithoutClosingSeparator(visit.m_strFolder), visit.m_lListError)) throw;
+    }
+  }
+
+  // A listing that did not start still gets its one pass, with no entry.
+  void WalkListing(CFolderVisit& visit) {
+    CFileFind& finder = visit.m_finder;
+    BOOL bMore;
+    do {
+      bMore = finder.FindNextFile();
+      if (m_rules.IsPassedOver(finder, visit.m_place)) continue;
+      CountEntry(finder);
+      if (m_rules.IsWalkedSubfolder(finder)) {
+        CString strFolder = finder.GetFilePath();
+        CFolderVisit sub(&visit, strFolder, MakeSearchPattern(strFolder),
+                         m_rules.RelativeOf(visit.m_place, finder.GetFileName()));
+        Visit(sub);
+      }
+    } while (bMore);
+  }
+
+  void CountEntry(const CFileFind& finder) {
+    Kind kind = m_rules.CountedKind(finder);
+    if (kind == KIND_NONE) return;
+    COpenHint hint = finder.GetOpenHint();
+    hint.m_pVolumes = &m_volumes;
+    CountPath(kind, finder.GetFilePath(), &hint);
+  }
+
+  void CountPath(Kind kind, const CString& strPath, const COpenHint* pHint) {
+    CFileMeasure measure;
+    try {
+      measure = m_fileCounter.Measure(strPath, pHint);
+    } catch (CException* e) {
+      if (Fail(e, strPath, 0)) return;
+      throw;
+    }
+    m_result.m_sums.Add(kind, measure);
+    if (m_pObserver == nullptr) return;
+    if (m_pObserver->WantsEachFile() && m_pObserver->WantsFile(kind, measure)) {
+      m_pObserver->OnFileCounted(kind, strPath, measure);
+    }
+    m_pObserver->OnProgress(m_result.m_sums.All().m_nFiles, m_result.m_sums.All().m_nBytes);
+  }
+
+  // The innermost place a failure passes is where it is told; the levels above it keep quiet. With
+  // keep-going, TRUE: it was told and let go, and the walk goes on. Running out of memory ends the
+  // count whatever was asked: the walk could not keep its own books.
+  BOOL Fail(CException* e, const CString& strWhere, LONGLONG lListError) {
+    if (e == m_pTold) return FALSE;
+    BOOL bGoOn = CountGoesOnAfter(m_rules.Request(), *e);
+    if (m_pObserver != nullptr) m_pObserver->OnFailure(CWalkFailure{e, strWhere, lListError, bGoOn});
+    if (!bGoOn) {
+      m_pTold = e;
+      return FALSE;
+    }
+    ++m_result.m_nFailures;
+    CExceptionPtr gone(e);
+    return TRUE;
+  }
+
+  CEntryRules m_rules;
+  CCountResult& m_result;
+  CWalkObserver* m_pObserver;
+  CFileLineCounter m_fileCounter;  // one read buffer for the whole walk
+  CVolumeAnswers m_volumes;        // each volume asked once per count
+  const CException* m_pTold = nullptr;  // the failure on its way out, told already
+};
+
+}  // namespace
+
+void CountTree(const CCountRequest& request, const CString& strPattern, CCountResult& result, CWalkObserver* pObserver) {
+  CFolderWalk walk(request, result, pObserver);
+  walk.WalkTop(strPattern);
+}
+
+void CountFile(const CCountRequest& request, const CString& strPath, CCountResult& result, CWalkObserver* pObserver) {
+  CFolderWalk walk(request, result, pObserver);
+  walk.CountNamedFile(strPath);
+}
+
+void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString strPattern) {
+  CCountRequest request(options);
+  CCountResult result;
+  CountTree(request, strPattern, result);
+  *pTotal += result.m_sums.Total();
+}
+
+CString MakeSearchPattern(const CString& strFolder) { return strFolder + AFX_PATH_SEP + _T("*.*"); }

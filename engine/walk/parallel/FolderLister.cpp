@@ -1,0 +1,118 @@
+#include "FolderLister.h"
+
+#include "afxexcept.h"
+
+#include <algorithm>
+
+CFolderLister::CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes,
+                             CFileLineCounter& counter, const CWalkObserver* pEachFile)
+    : m_rules(rules), m_opens(opens), m_volumes(volumes), m_counter(counter), m_pEachFile(pEachFile) {}
+
+void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
+  draft.m_pChunk.reset(new (std::nothrow) CChunk);
+  if (!draft.m_pChunk) AfxThrowMemoryException();
+  CChunk& chunk = *draft.m_pChunk;
+  chunk.m_nIndex = node.m_nChunksListed++;
+  try {
+    if (!node.m_bStarted && !Enter(node)) {
+      chunk.m_bLast = TRUE;
+      return;
+    }
+    BOOL bMore = TRUE;
+    for (int i = 0; bMore && i < CHUNK_ENTRIES; ++i) {
+      bMore = node.m_finder.FindNextFile();
+      AddEntry(node, draft);
+    }
+    chunk.m_bLast = !bMore;
+  } catch (CException* e) {
+    CExceptionPtr pError(e);
+    // The folder's pass ends here, as the one-thread walk's would.
+    chunk.m_bLast = TRUE;
+    chunk.m_steps.emplace_back();
+    KeepFailure(chunk.m_steps.back(), std::move(pError), AfxWithoutClosingSeparator(node.m_strFolder), node.m_lListError);
+  }
+}
+
+// FALSE when EnterFolder keeps out of the folder. Raises what starting the listing raises.
+BOOL CFolderLister::Enter(CFolderNode& node) {
+  node.m_bStarted = TRUE;
+  node.m_nHandleUsers = 1;  // the listing itself, until it ends
+  return EnterFolder(m_rules, node, &m_opens);
+}
+
+// The current entry, as the one-thread walk takes it: measured when the filter counts it, then
+// walked when it is a subfolder.
+void CFolderLister::AddEntry(CFolderNode& node, CChunkDraft& draft) {
+  const CFileFind& finder = node.m_finder;
+  if (m_rules.IsPassedOver(finder, node.m_place)) return;
+  ChunkSteps& steps = draft.m_pChunk->m_steps;
+  Kind kind = m_rules.CountedKind(finder);
+  if (kind != KIND_NONE) {
+    CChunkDraft::ListedFile file{kind, finder.GetFilePath(), CListedEntry(), steps.size(), CFileMeasure(), CExceptionPtr()};
+    file.m_entry.Keep(finder);
+    if (m_pEachFile != nullptr) steps.emplace_back();
+    draft.m_files.push_back(std::move(file));
+  }
+  if (m_rules.IsWalkedSubfolder(finder)) {
+    CString strFolder = finder.GetFilePath();
+    std::unique_ptr<CFolderNode> pFolder(new (std::nothrow) CFolderNode(
+        &node, strFolder, MakeSearchPattern(strFolder), m_rules.RelativeOf(node.m_place, finder.GetFileName())));
+    if (!pFolder) AfxThrowMemoryException();
+    draft.m_folders.reserve(draft.m_folders.size() + 1);
+    steps.emplace_back();
+    draft.m_folders.push_back(pFolder.get());
+    steps.back().m_pFolder = std::move(pFolder);
+  }
+}
+
+void CFolderLister::MeasureShare(CChunkDraft& draft) {
+  for (size_t i = draft.m_nNextFile++; i < draft.m_files.size(); i = draft.m_nNextFile++) {
+    MeasureFile(draft.m_node, draft.m_files[i]);
+  }
+}
+
+void CFolderLister::MeasureFile(const CFolderNode& node, CChunkDraft::ListedFile& file) {
+  try {
+    CWorkerOpens::CHold hold;
+    CStdioFile opened;
+    COpenHint hint = file.m_entry.Hint(node.m_finder, &m_volumes);
+    if (m_opens.Open(opened, file.m_strPath, hint, hold, heldIsRefusal)) {
+      file.m_measure = m_counter.MeasureOpenFile(opened, file.m_strPath);
+    }
+  } catch (CException* e) {
+    file.m_pError.reset(e);
+  }
+}
+
+void CFolderLister::Finish(CChunkDraft& draft) {
+  // From the last file back, so that a failure step put in between leaves earlier places as they are.
+  for (auto it = draft.m_files.rbegin(); it != draft.m_files.rend(); ++it) FinishFile(*it, *draft.m_pChunk);
+  if (m_pEachFile == nullptr) return;
+  // The places of files the observer does not want stay empty until here: they go in one pass, so
+  // that only what the merge tells weighs on the bound ahead of it.
+  ChunkSteps& steps = draft.m_pChunk->m_steps;
+  steps.erase(std::remove_if(steps.begin(), steps.end(),
+                             [](const CChunkStep& step) { return !step.m_pFolder && !step.m_pFile && !step.m_pFailure; }),
+              steps.end());
+}
+
+void CFolderLister::FinishFile(CChunkDraft::ListedFile& file, CChunk& chunk) {
+  if (!file.m_pError) {
+    chunk.m_sums.Add(file.m_kind, file.m_measure);
+    if (m_pEachFile == nullptr || !m_pEachFile->WantsFile(file.m_kind, file.m_measure)) return;
+    CCountedFile* pFile = new (std::nothrow) CCountedFile{file.m_kind, file.m_strPath, file.m_measure};
+    if (pFile == nullptr) AfxThrowMemoryException();
+    chunk.m_steps[file.m_iStep].m_pFile.reset(pFile);
+    return;
+  }
+  if (m_pEachFile == nullptr) chunk.m_steps.emplace(chunk.m_steps.begin() + static_cast<std::ptrdiff_t>(file.m_iStep));
+  KeepFailure(chunk.m_steps[file.m_iStep], std::move(file.m_pError), file.m_strPath, 0);
+}
+
+void CFolderLister::KeepFailure(CChunkStep& step, CExceptionPtr pError, const CString& strWhere, LONGLONG lListError) {
+  step.m_pFailure.reset(new (std::nothrow) CKeptFailure);
+  if (!step.m_pFailure) AfxThrowMemoryException();
+  step.m_pFailure->m_pError = std::move(pError);
+  step.m_pFailure->m_strWhere = strWhere;
+  step.m_pFailure->m_lListError = lListError;
+}

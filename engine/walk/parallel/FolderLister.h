@@ -1,0 +1,74 @@
+// A worker's part of the parallel walk: it lists the next chunk of a folder, deciding on each entry
+// as the one-thread walk does, then measures the chunk's files itself. It takes no lock: the
+// folder's listing is its own while it holds the folder's task.
+#pragma once
+
+#include "FileLines.h"
+#include "WalkTree.h"
+#include "WorkerOpens.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// A chunk on its way: listed, its files being measured by its lister and by idle workers that
+// help, each taking the next file nobody has taken; whoever lets go of it last finishes it.
+struct CChunkDraft {
+  struct ListedFile {
+    Kind m_kind;
+    CString m_strPath;
+    CListedEntry m_entry;
+    size_t m_iStep;  // its place among the chunk's steps
+    // Written by the one worker that took it; read once every holder has let go.
+    CFileMeasure m_measure;
+    CExceptionPtr m_pError;
+  };
+
+  explicit CChunkDraft(CFolderNode& node) : m_node(node) {}
+  CChunkDraft(const CChunkDraft&) = delete;
+  CChunkDraft& operator=(const CChunkDraft&) = delete;
+
+  CFolderNode& m_node;
+  std::unique_ptr<CChunk> m_pChunk;
+  std::vector<ListedFile, CAfxAllocator<ListedFile>> m_files;
+  // The subfolders found, in listing order: the chunk's steps own them.
+  std::vector<CFolderNode*, CAfxAllocator<CFolderNode*>> m_folders;
+
+  std::atomic<size_t> m_nNextFile{0};  // the first file nobody has taken
+  std::atomic<int> m_nHolders{1};      // its lister, the scheduler while it asks for help, each helper
+};
+
+class CFolderLister {
+ public:
+  // Entries a chunk holds at most, so that a big folder is listed and measured by several workers.
+  enum { CHUNK_ENTRIES = 512 };
+
+  // pEachFile: the observer that wants each file, which chooses the files kept as steps; null: none.
+  CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes, CFileLineCounter& counter,
+                const CWalkObserver* pEachFile);
+
+  // Lists the node's next chunk; the first one enters the folder. A failure on the way ends the
+  // folder's listing with a failure step, after the entries listed before it. Raises only when
+  // memory runs out for the chunk itself.
+  void List(CFolderNode& node, CChunkDraft& draft);
+  // Measures the draft's files that nobody has taken yet, one at a time, until none is left,
+  // through the node's listing, which must still be open. Raises nothing: a file's failure is
+  // kept with it.
+  void MeasureShare(CChunkDraft& draft);
+  // Once every file is measured: the chunk's sums, and a step for each file told and each
+  // failure, in its place. Raises only when memory runs out for them.
+  void Finish(CChunkDraft& draft);
+
+ private:
+  BOOL Enter(CFolderNode& node);
+  void AddEntry(CFolderNode& node, CChunkDraft& draft);
+  void MeasureFile(const CFolderNode& node, CChunkDraft::ListedFile& file);
+  void FinishFile(CChunkDraft::ListedFile& file, CChunk& chunk);
+  static void KeepFailure(CChunkStep& step, CExceptionPtr pError, const CString& strWhere, LONGLONG lListError);
+
+  const CEntryRules& m_rules;
+  CWorkerOpens& m_opens;
+  CVolumeAnswers& m_volumes;
+  CFileLineCounter& m_counter;
+  const CWalkObserver* m_pEachFile;
+};

@@ -1,0 +1,218 @@
+#include "QuarvelEngine.h"
+
+#include "FolderLister.h"
+#include "HandleBudget.h"
+#include "WalkMerge.h"
+#include "WalkScheduler.h"
+#include "WorkerOpens.h"
+#include "afxthread.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Memory kept from the threads while they start, for the count's own books.
+const size_t SET_ASIDE = 16 << 20;
+
+// The workers, the scheduler that hands them folders and the merge that takes their chunks.
+class CParallelCount {
+ public:
+  CParallelCount(const CCountRequest& request, CCountResult& result, CWalkObserver* pObserver, int nJobs)
+      : m_rules(request), m_budget(nJobs), m_scheduler(m_budget.Workers(), m_budget),
+        m_merge(m_scheduler, request, result, pObserver),
+        m_pEachFile(pObserver != nullptr && pObserver->WantsEachFile() ? pObserver : nullptr), m_threads([this] { RunWorker(); }) {}
+  ~CParallelCount() { Stop(); }
+  CParallelCount(const CParallelCount&) = delete;
+  CParallelCount& operator=(const CParallelCount&) = delete;
+
+  // The number of workers that ran; 0 when none could start, and nothing was counted.
+  int Run(const CString& strPattern);
+
+ private:
+  void StartWorkers();
+  void RunWorker();
+  void Work(int iWorker, CFileLineCounter& counter);
+  void ListChunk(int iWorker, CFolderLister& lister, CFolderNode& node);
+  void Share(CFolderLister& lister, CChunkDraft& draft);
+  void Complete(CFolderLister& lister, CChunkDraft& draft);
+  void HandOver(int iWorker, CFolderNode& node, const CChunkDraft& draft);
+  void LetGoOfHandle(CFolderNode& node);
+  // A worker could not keep the count's books: the count ends, and the merge raises what broke it.
+  void Break(CExceptionPtr pError);
+  void Stop();
+
+  CEntryRules m_rules;
+  CHandleBudget m_budget;
+  CWalkScheduler m_scheduler;
+  CWalkMerge m_merge;
+  CVolumeAnswers m_volumes;
+  CWorkerOpens m_opens;
+  const CWalkObserver* const m_pEachFile;
+  std::unique_ptr<CFolderNode> m_pTop;
+
+  // Made by the calling thread before the workers start; each worker takes its own, in turn.
+  std::mutex m_startMutex;
+  std::vector<std::unique_ptr<CFileLineCounter>, CAfxAllocator<std::unique_ptr<CFileLineCounter>>> m_counters;
+  size_t m_nCountersTaken = 0;  // guarded by m_startMutex
+  int m_nWorkers = 0;
+
+  CWorkerThreads m_threads;  // ends before what its threads use
+};
+
+int CParallelCount::Run(const CString& strPattern) {
+  CString strFolder = AfxFolderOfPattern(strPattern);
+  m_rules.StartAt(strFolder);
+  m_pTop.reset(new (std::nothrow) CFolderNode(nullptr, strFolder, strPattern, CString()));
+  if (!m_pTop) AfxThrowMemoryException();
+  StartWorkers();
+  if (m_nWorkers == 0) return 0;
+  CFolderNode* pTop = m_pTop.get();
+  m_scheduler.Push(0, &pTop, 1);
+  CExceptionPtr pEnd;
+  try {
+    pEnd = m_merge.Run(*m_pTop);
+  } catch (CException*) {
+    Stop();
+    throw;
+  }
+  Stop();
+  if (pEnd) throw pEnd.release();
+  return m_nWorkers;
+}
+
+// As many as asked and the handles allow, while memory for a read buffer and a thread lasts: what
+// cannot be had is no failure, the count goes on with fewer. Memory for the count's own books is
+// set aside first, so that the threads cannot take it all.
+void CParallelCount::StartWorkers() {
+  std::unique_ptr<char[]> pSetAside(new (std::nothrow) char[SET_ASIDE]);
+  if (!pSetAside) return;
+  CWorkerThreads::ShareMemoryArenasUnderALimit();
+  std::lock_guard<std::mutex> lock(m_startMutex);  // the workers take their counters once all have started
+  m_counters.reserve(static_cast<size_t>(m_budget.Workers()));
+  while (m_nWorkers < m_budget.Workers()) {
+    std::unique_ptr<CFileLineCounter> pCounter;
+    try {
+      pCounter.reset(new CFileLineCounter(m_rules.Request().m_bSplitLines, m_rules.Request().m_bIdentifyFiles));
+    } catch (CException* e) {
+      CExceptionPtr gone(e);  // no memory for one more worker: the count goes on with fewer
+      return;
+    }
+    m_counters.push_back(std::move(pCounter));
+    if (!m_threads.StartOne()) {
+      m_counters.pop_back();
+      return;
+    }
+    ++m_nWorkers;
+  }
+}
+
+// What a worker meets outside the chunks it lists (memory running out for the count's books)
+// ends the count, which the merge then raises.
+void CParallelCount::RunWorker() {
+  int iWorker;
+  CFileLineCounter* pCounter;
+  {
+    std::lock_guard<std::mutex> lock(m_startMutex);
+    iWorker = static_cast<int>(m_nCountersTaken);
+    pCounter = m_counters[m_nCountersTaken++].get();
+  }
+  try {
+    Work(iWorker, *pCounter);
+  } catch (CException* e) {
+    Break(CExceptionPtr(e));
+  }
+}
+
+void CParallelCount::Break(CExceptionPtr pError) {
+  m_merge.Break(std::move(pError));
+  m_scheduler.Stop();
+}
+
+// A worker lists chunks and measures their files, and when there is nothing to list, helps
+// measure the files of a chunk another worker listed.
+void CParallelCount::Work(int iWorker, CFileLineCounter& counter) {
+  CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_pEachFile);
+  while (CWalkTask task = m_scheduler.Take(iWorker)) {
+    if (task.m_pDraft != nullptr) Share(lister, *task.m_pDraft);
+    else ListChunk(iWorker, lister, *task.m_pNode);
+  }
+}
+
+// Lists a chunk, hands on the folder's rest and its subfolders at once, so that others may take
+// them while the chunk's files are measured, and asks for help with those files when it has more
+// than one.
+void CParallelCount::ListChunk(int iWorker, CFolderLister& lister, CFolderNode& node) {
+  std::unique_ptr<CChunkDraft> pDraft(new (std::nothrow) CChunkDraft(node));
+  if (!pDraft) AfxThrowMemoryException();
+  lister.List(node, *pDraft);
+  if (!pDraft->m_files.empty()) ++node.m_nHandleUsers;
+  BOOL bLast = pDraft->m_pChunk->m_bLast;
+  HandOver(iWorker, node, *pDraft);
+  if (bLast) LetGoOfHandle(node);  // the listing has ended
+  // Other workers may hold the chunk's subfolders now: it goes to the tree whatever happens.
+  CChunkDraft* pShared = pDraft.release();
+  if (pShared->m_files.size() > 1) m_scheduler.AskForHelp(pShared);
+  Share(lister, *pShared);
+}
+
+// Measures the draft's files that nobody has taken; the last to let go of it finishes it.
+void CParallelCount::Share(CFolderLister& lister, CChunkDraft& draft) {
+  lister.MeasureShare(draft);
+  m_scheduler.WithdrawHelp(&draft);
+  if (--draft.m_nHolders == 0) Complete(lister, draft);
+}
+
+// Every file of the draft is measured: its chunk is finished and published, and the draft goes.
+void CParallelCount::Complete(CFolderLister& lister, CChunkDraft& draft) {
+  std::unique_ptr<CChunkDraft> pDraft(&draft);
+  try {
+    lister.Finish(draft);
+  } catch (CException* e) {
+    Break(CExceptionPtr(e));
+  }
+  if (!draft.m_files.empty()) LetGoOfHandle(draft.m_node);
+  const CKindSums& all = draft.m_pChunk->m_sums.All();
+  m_merge.Measured(all.m_nFiles, all.m_nBytes);
+  m_merge.Publish(draft.m_node, std::move(draft.m_pChunk));
+}
+
+// The folder's rest below its subfolders, the first subfolder on top: the worker goes on depth
+// first, as the merge does, and others take the oldest work.
+void CParallelCount::HandOver(int iWorker, CFolderNode& node, const CChunkDraft& draft) {
+  std::vector<CFolderNode*, CAfxAllocator<CFolderNode*>> tasks;
+  tasks.reserve(draft.m_folders.size() + 1);
+  if (!draft.m_pChunk->m_bLast) tasks.push_back(&node);
+  tasks.insert(tasks.end(), draft.m_folders.rbegin(), draft.m_folders.rend());
+  m_scheduler.Push(iWorker, tasks.data(), tasks.size());
+}
+
+// The last user of a folder's listing handle closes it and gives its place in the budget back.
+void CParallelCount::LetGoOfHandle(CFolderNode& node) {
+  if (--node.m_nHandleUsers > 0) return;
+  node.m_finder.Close();
+  if (node.m_bHoldsHandle) {
+    node.m_bHoldsHandle = FALSE;
+    m_scheduler.LetGoFolder();
+  }
+}
+
+void CParallelCount::Stop() {
+  m_scheduler.Stop();
+  m_threads.JoinAll();
+}
+
+}  // namespace
+
+int CountTreeInParallel(const CCountRequest& request, const CString& strPattern, int nJobs, CCountResult& result,
+                        CWalkObserver* pObserver) {
+  int nRan = 0;
+  {
+    CParallelCount count(request, result, pObserver, nJobs);
+    nRan = count.Run(strPattern);
+  }
+  if (nRan > 0) return nRan;
+  // No worker could start, or the open-file limit leaves room for none: the one-thread walk.
+  CountTree(request, strPattern, result, pObserver);
+  return 1;
+}

@@ -1,0 +1,106 @@
+#include "WalkMerge.h"
+
+CWalkMerge::CWalkMerge(CWalkScheduler& scheduler, const CCountRequest& request, CCountResult& result,
+                       CWalkObserver* pObserver)
+    : m_scheduler(scheduler), m_result(result), m_pObserver(pObserver), m_request(request) {}
+
+void CWalkMerge::Publish(CFolderNode& node, std::unique_ptr<CChunk> pChunk) {
+  m_scheduler.Published(pChunk->Weight());
+  Lock lock(m_mutex);
+  std::unique_ptr<CChunk>* ppAt = &node.m_pFirstChunk;
+  while (*ppAt != nullptr && (*ppAt)->m_nIndex < pChunk->m_nIndex) ppAt = &(*ppAt)->m_pNext;
+  pChunk->m_pNext = std::move(*ppAt);
+  *ppAt = std::move(pChunk);
+  if (&node == m_pAwaited) m_published.notify_one();
+}
+
+void CWalkMerge::Break(CExceptionPtr pError) {
+  Lock lock(m_mutex);
+  if (!m_pBroken) m_pBroken = std::move(pError);
+  m_published.notify_one();
+}
+
+void CWalkMerge::Measured(LONGLONG nFiles, LONGLONG nBytes) {
+  m_nFilesMeasured += nFiles;
+  m_nBytesMeasured += nBytes;
+}
+
+// Depth first: a subfolder's chunks before the steps behind it in its parent's chunk.
+CExceptionPtr CWalkMerge::Run(CFolderNode& top) {
+  std::vector<Frame, CAfxAllocator<Frame>> path(1, Frame{&top, nullptr, 0});
+  while (!path.empty()) {
+    Frame& frame = path.back();
+    if (frame.m_pChunk == nullptr) {
+      frame.m_pChunk = WaitForChunk(*frame.m_pNode);
+      frame.m_iStep = 0;
+    } else if (frame.m_iStep == frame.m_pChunk->m_steps.size()) {
+      if (!LeaveChunk(frame)) continue;
+      path.pop_back();
+      if (!path.empty()) ++path.back().m_iStep;  // the subfolder's walk has ended
+    } else {
+      CChunkStep& step = frame.m_pChunk->m_steps[frame.m_iStep];
+      if (step.m_pFolder) {
+        path.push_back(Frame{step.m_pFolder.get(), nullptr, 0});
+        continue;
+      }
+      if (CExceptionPtr pEnd = Take(step)) return pEnd;
+      ++frame.m_iStep;
+    }
+  }
+  return CExceptionPtr();
+}
+
+// Waits until the node's next chunk is published. Raises when a worker broke the count.
+CChunk* CWalkMerge::WaitForChunk(CFolderNode& node) {
+  Lock lock(m_mutex);
+  while ((node.m_pFirstChunk == nullptr || node.m_pFirstChunk->m_nIndex != node.m_nChunksMerged) && !m_pBroken) {
+    m_pAwaited = &node;
+    m_scheduler.MergeWaitsFor(&node);
+    m_published.wait(lock);
+  }
+  if (m_pAwaited != nullptr) {
+    m_pAwaited = nullptr;
+    m_scheduler.MergeWaitsFor(nullptr);
+  }
+  if (m_pBroken) throw m_pBroken.release();
+  return node.m_pFirstChunk.get();
+}
+
+// The chunk is taken: its sums count, and it goes. TRUE when it was the folder's last.
+BOOL CWalkMerge::LeaveChunk(Frame& frame) {
+  CChunk& chunk = *frame.m_pChunk;
+  m_result.m_sums.Add(chunk.m_sums);
+  m_scheduler.Merged(chunk.Weight());
+  BOOL bLast = chunk.m_bLast;
+  std::unique_ptr<CChunk> pGone;
+  {
+    Lock lock(m_mutex);
+    CFolderNode& node = *frame.m_pNode;
+    pGone = std::move(node.m_pFirstChunk);
+    node.m_pFirstChunk = std::move(pGone->m_pNext);
+    ++node.m_nChunksMerged;
+  }
+  frame.m_pChunk = nullptr;
+  if (m_pObserver != nullptr) m_pObserver->OnProgress(m_nFilesMeasured, m_nBytesMeasured);
+  return bLast;
+}
+
+// A file is told; a failure is told, and ends the count unless keep-going lets it pass. Running
+// out of memory ends it whatever was asked, as in the one-thread walk.
+CExceptionPtr CWalkMerge::Take(CChunkStep& step) {
+  if (step.m_pFile) {
+    if (m_pObserver != nullptr) m_pObserver->OnFileCounted(step.m_pFile->m_kind, step.m_pFile->m_strPath, step.m_pFile->m_measure);
+    return CExceptionPtr();
+  }
+  if (!step.m_pFailure) return CExceptionPtr();
+  CKeptFailure& failure = *step.m_pFailure;
+  BOOL bGoOn = CountGoesOnAfter(m_request, *failure.m_pError);
+  if (m_pObserver != nullptr) {
+    m_pObserver->OnFailure(CWalkFailure{failure.m_pError.get(), failure.m_strWhere, failure.m_lListError, bGoOn});
+  }
+  if (bGoOn) {
+    ++m_result.m_nFailures;
+    return CExceptionPtr();
+  }
+  return std::move(failure.m_pError);
+}

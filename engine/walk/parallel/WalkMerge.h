@@ -1,0 +1,57 @@
+// The receiver of the parallel walk: it takes the chunks the workers publish in the one-thread
+// walk's order, so that the files told, the failures and where the count stops are those of the
+// one-thread walk. Only what needs an order waits for it: sums are added as chunks pass.
+#pragma once
+
+#include "QuarvelEngine.h"
+#include "WalkScheduler.h"
+#include "WalkTree.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+class CWalkMerge {
+ public:
+  CWalkMerge(CWalkScheduler& scheduler, const CCountRequest& request, CCountResult& result, CWalkObserver* pObserver);
+  CWalkMerge(const CWalkMerge&) = delete;
+  CWalkMerge& operator=(const CWalkMerge&) = delete;
+
+  // A worker's side: the node's next chunk, in listing order.
+  void Publish(CFolderNode& node, std::unique_ptr<CChunk> pChunk);
+  // A worker could not keep the count's books (out of memory): the count ends.
+  void Break(CExceptionPtr pError);
+  // Files and bytes measured so far, by every worker, for the observer's status line.
+  void Measured(LONGLONG nFiles, LONGLONG nBytes);
+
+  // Takes the whole tree below top in order. Returns the failure that ends the count, told to the
+  // observer already, or none; the caller raises it once the workers have stopped.
+  CExceptionPtr Run(CFolderNode& top);
+
+ private:
+  typedef std::unique_lock<std::mutex> Lock;
+  // Where the merge is in a folder: the chunk being taken, and the step.
+  struct Frame {
+    CFolderNode* m_pNode;
+    CChunk* m_pChunk;
+    size_t m_iStep;
+  };
+
+  CChunk* WaitForChunk(CFolderNode& node);
+  BOOL LeaveChunk(Frame& frame);
+  CExceptionPtr Take(CChunkStep& step);
+
+  CWalkScheduler& m_scheduler;
+  CCountResult& m_result;
+  CWalkObserver* m_pObserver;
+  const CCountRequest& m_request;
+
+  std::mutex m_mutex;
+  std::condition_variable m_published;  // the merge waits here for the folder it is at
+  // Guarded by m_mutex (and the nodes' chunk lists with them):
+  CFolderNode* m_pAwaited = nullptr;
+  CExceptionPtr m_pBroken;
+  // Added to by workers without the lock; read for the status line.
+  std::atomic<LONGLONG> m_nFilesMeasured{0};
+  std::atomic<LONGLONG> m_nBytesMeasured{0};
+};

@@ -1,0 +1,74 @@
+// The parallel walk's tree of results: a node for each folder, made by the worker whose listing
+// found it and freed by the merge once it is past it, and the chunks of each node's listing.
+#pragma once
+
+#include "FolderVisit.h"
+#include "QuarvelEngine.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct CFolderNode;
+
+// A file counted, kept for an observer that wants each file.
+struct CCountedFile {
+  Kind m_kind;
+  CString m_strPath;
+  CFileMeasure m_measure;
+};
+
+// A failure, kept at its place in the walk's order: it cannot cross threads by itself.
+struct CKeptFailure {
+  CExceptionPtr m_pError;
+  CString m_strWhere;
+  LONGLONG m_lListError = 0;
+};
+
+// What the merge must take in the walk's order. Exactly one of the three is set.
+struct CChunkStep {
+  std::unique_ptr<CFolderNode> m_pFolder;    // a subfolder, walked at this place
+  std::unique_ptr<CCountedFile> m_pFile;     // a file, when each one is told
+  std::unique_ptr<CKeptFailure> m_pFailure;  // where the count stops, or with keep-going goes on
+};
+
+typedef std::vector<CChunkStep, CAfxAllocator<CChunkStep>> ChunkSteps;
+
+// Up to a chunk's worth of one folder's entries, listed and measured by one worker. Nobody
+// changes it once it is published; the merge frees it once past it.
+struct CChunk {
+  CCountSums m_sums;   // of its files: sums need no order
+  ChunkSteps m_steps;  // in listing order
+  BOOL m_bLast = FALSE;  // the folder's listing ends with it
+  uint32_t m_nIndex = 0;  // its place in the folder's listing: chunks may be published out of order
+  // The folder's next chunk published, in listing order: a list, so that publishing needs no memory.
+  std::unique_ptr<CChunk> m_pNext;
+
+  // What it weighs against the bound on work listed ahead of the merge.
+  uint64_t Weight() const { return m_steps.size() + 1; }
+};
+
+// The visit's fields are set as its own comments say, by the worker that found the folder and the
+// worker that lists its first chunk; its listing is touched only by the one worker that holds its
+// next chunk, handed from worker to worker through the scheduler's lock.
+struct CFolderNode : CFolderVisit {
+  CFolderNode(CFolderNode* pParent, const CString& strFolder, const CString& strPattern, const CString& strRelative)
+      : CFolderVisit(pParent, strFolder, strPattern, strRelative) {}
+
+  const CFolderNode* Parent() const { return static_cast<const CFolderNode*>(m_pParent); }
+
+  // The listing's own, like the visit's listing.
+  BOOL m_bStarted = FALSE;
+  BOOL m_bHoldsHandle = FALSE;  // it took a place in the handle budget
+  uint32_t m_nChunksListed = 0;
+
+  // Its listing and each of its chunks whose files are still being measured: the listing's handle,
+  // through which those files are opened, closes when the last of them is done.
+  std::atomic<int> m_nHandleUsers{0};
+
+  // Guarded by the merge's lock: the chunks published and not yet merged, in listing order, and
+  // how many were merged: the next one to merge is the first only when its index says so.
+  std::unique_ptr<CChunk> m_pFirstChunk;
+  uint32_t m_nChunksMerged = 0;
+};

@@ -1,0 +1,54 @@
+// How the workers of a parallel count open the files they measure.
+#pragma once
+
+#include "afxfile.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+// Where an open excludes every other open (Windows, no sharing), two workers that reach one file
+// by two links would keep each other out, and the second would take the first for another
+// program and count 0. Here a worker that finds a file held by a worker of its own waits until
+// that one lets go, then opens it itself; a hold by another program still fails at once.
+class CWorkerOpens {
+ public:
+  // A worker's hold on the file it opened, let go when it ends: declare it before the file, so
+  // that the file has closed by then.
+  class CHold {
+   public:
+    CHold() = default;
+    ~CHold();
+    CHold(const CHold&) = delete;
+    CHold& operator=(const CHold&) = delete;
+
+   private:
+    friend class CWorkerOpens;
+    CWorkerOpens* m_pOpens = nullptr;
+    LONGLONG m_nIndex = 0;
+  };
+
+  // Opens the file as the one-thread walk would open it, with CStdioFile::OpenToRead's outcomes.
+  BOOL Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, HELD_FILE held);
+
+ private:
+  typedef std::unique_lock<std::mutex> Lock;
+
+  BOOL OpenShared(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, CFileException& error);
+  BOOL OpenInFlight(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
+                    CFileException& error);
+  BOOL OpenAlone(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, LONGLONG nIndex,
+                 CFileException& error);
+  // With the lock held: records the open file as ours.
+  void Hold(const CStdioFile& file, CHold& hold);
+  BOOL IsHeld(LONGLONG nIndex) const;
+  void LetGo(LONGLONG nIndex);
+
+  std::mutex m_mutex;
+  std::condition_variable m_changed;  // a hold let go, an open landed, a check ended
+  // The indexes of the files our workers hold. Two files of two volumes may share one: a worker
+  // then waits for a file it did not need to, but never takes our hold for another program's.
+  std::vector<LONGLONG, CAfxAllocator<LONGLONG>> m_held;
+  int m_nInFlight = 0;        // opens started and not yet held or failed
+  BOOL m_bChecking = FALSE;   // a refused open is being looked into: no open of ours starts
+};

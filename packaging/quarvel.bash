@@ -1,0 +1,90 @@
+# bash completion for quarvel-count and quarvel-loc. Their options are read from their own --help,
+# which each program makes from its table of options; the extensions after --ext and the
+# languages after -t and -T come from the program's own table of languages.
+
+# The option words of a --help: "  -r, --subfolders" gives -r and --subfolders, "  --ext=LIST" --ext.
+_quarvel_options() {
+  "$1" --help 2>/dev/null | sed -nE 's/^  (-[^ ,=]+)[^ ,]*(, (--[^ =]+))?.*/\1 \3/p'
+}
+
+# _quarvel_list CUR WORD...: completes the last name of a comma list, keeps the names before it,
+# and offers none of those again.
+_quarvel_list() {
+  local cur=$1 typed=${1%"${1##*,}"} word words=()
+  shift
+  for word in "$@"; do
+    [[ ,$typed == *",$word,"* ]] || words+=("$word")
+  done
+  local IFS=$'\n'
+  mapfile -t COMPREPLY < <(compgen -P "$typed" -W "${words[*]}" -- "${cur##*,}")
+  # Names such as "C/C++ Header" hold spaces: the shell must keep each whole.
+  local i
+  for i in "${!COMPREPLY[@]}"; do COMPREPLY[i]=${COMPREPLY[i]// /\\ }; done
+  compopt -o nospace
+}
+
+# _quarvel_complete OPERANDS: the word under the cursor for the program in COMP_WORDS[0];
+# OPERANDS is -d (folders) or -f (files and folders).
+_quarvel_complete() {
+  local operands=$1 program=${COMP_WORDS[0]}
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+  # bash splits --opt=value into the words --opt, = and value.
+  if [[ $cur == = ]]; then
+    cur=""
+  elif [[ $prev == = ]]; then
+    prev=${COMP_WORDS[COMP_CWORD-2]}
+  fi
+
+  case $prev in
+    --ext)
+      # Any extension is taken; these are the ones the counter knows (the dialog's six if it cannot
+      # be asked).
+      # quarvel-count lists an extension and its language a line, quarvel-loc a language and its
+      # extensions.
+      local known field=1
+      [[ $program == *quarvel-loc* ]] && field=2
+      known=$("$program" --languages 2>/dev/null | cut -f"$field" | tr ',' '\n')
+      # shellcheck disable=SC2086
+      _quarvel_list "$cur" ${known:-c cpp h java cs py}
+      return ;;
+    -t | --type | -T | --type-not)
+      local names
+      mapfile -t names < <("$program" --languages 2>/dev/null | cut -f1)
+      _quarvel_list "$cur" "${names[@]}"
+      return ;;
+    --sort)
+      mapfile -t COMPREPLY < <(compgen -W "files lines code comments blanks name" -- "$cur")
+      return ;;
+    -o | --output)
+      mapfile -t COMPREPLY < <(compgen -W "text json csv markdown" -- "$cur")
+      return ;;
+    -j | --jobs)
+      # A few usual counts and this machine's processors, each once.
+      mapfile -t COMPREPLY < <(compgen -W "$(printf '%s\n' 1 2 4 8 "$(nproc)" | sort -nu)" -- "$cur")
+      return ;;
+    --exclude)
+      # A pattern, not a path: nothing to offer.
+      COMPREPLY=()
+      return ;;
+    --files-from)
+      compopt -o filenames
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      return ;;
+  esac
+
+  local i
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    [[ ${COMP_WORDS[i]} == -- ]] && break
+  done
+  if [[ $cur == -* && $i -eq $COMP_CWORD ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "$(_quarvel_options "$program") --" -- "$cur")
+    return
+  fi
+  compopt -o filenames
+  mapfile -t COMPREPLY < <(compgen "$operands" -- "$cur")
+}
+
+_quarvel_count() { _quarvel_complete -d; }
+_quarvel_loc() { _quarvel_complete -f; }
+complete -F _quarvel_count quarvel-count
+complete -F _quarvel_loc quarvel-loc

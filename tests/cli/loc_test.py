@@ -1,0 +1,408 @@
+#!/usr/bin/env python3
+"""quarvel-loc on real trees, with links, hard links, hidden entries, ignore files at several levels
+and files of no known language: the native program, or the Windows program under Wine. Each output
+format is read back by its own parser and checked against the text table; quarvel-count is the
+oracle of the line counts."""
+
+import csv
+import fcntl
+import io
+import json
+import os
+import re
+import subprocess
+
+from harness import Counter, TreeTest, main, total_line
+
+TRY_HELP = b"Try 'quarvel-loc --help' for more information.\n"
+ROW = re.compile(r"^(.*?) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+)$")
+JOBS_CHOICES = [["-j", "1"], ["-j", "2"], ["-j", "3"], ["-j", "8"], []]
+
+# Files of known languages and what they hold: (code, comments, blanks).
+MAIN_C = (b"#include <stdio.h>\n/* a comment */\n\nint main(void) { return 0; }\n", (2, 1, 1))
+UTIL_PY = (b"# one\n# two\nx = 1\n\n\ny = 2\n", (2, 2, 2))
+DEEP_H = (b"// a header\nint f(void);\n", (1, 1, 0))
+OTHER_C = (b"int g;\n", (1, 0, 0))
+
+
+class LocTree(TreeTest):
+    """A tree and the two programs; paths in the tree are relative to self.root."""
+
+    loc = None
+    count = None
+
+    def run_loc(self, *args, cwd=None, stdin=None):
+        return self.loc.run(*args, cwd=cwd or self.root, stdin=stdin)
+
+    def loc_ok(self, *args, **kwargs):
+        code, out, err = self.run_loc(*args, **kwargs)
+        self.assertEqual((code, err), (0, b""), out[-500:])
+        return out.decode()
+
+    def shown(self, relative):
+        """A path below the current folder as the program prints it: the engine's separator."""
+        return relative.replace("/", "\\") if self.loc.wine else relative
+
+    def identity(self, relative):
+        st = os.stat(os.path.join(self.root, relative))
+        return st.st_dev, st.st_ino
+
+    def counted_files(self, *args, cwd=None, raw=False):
+        """The files counted, as printed with --files -o csv: {path: (language, lines, code, comments,
+        blanks)}; the same for every number of jobs. Unless raw, with '/' between a path's parts."""
+        outputs = {self.loc_ok(*jobs, "--files", "-o", "csv", *args, cwd=cwd) for jobs in JOBS_CHOICES}
+        self.assertEqual(len(outputs), 1, outputs)
+        rows = list(csv.reader(io.StringIO(outputs.pop())))
+        self.assertEqual(rows[0], ["path", "language", "lines", "code", "comments", "blanks"])
+        unify = (lambda path: path) if raw else (lambda path: path.replace("\\", "/"))
+        return {unify(row[0]): (row[1],) + tuple(int(n) for n in row[2:]) for row in rows[1:]}
+
+
+def text_table(out):
+    """The text table's rows: {language: (files, lines, code, comments, blanks)}, the total apart;
+    checks the frame around them."""
+    lines = out.splitlines()
+    header = lines[0].split()
+    assert header == ["Language", "Files", "Lines", "Code", "Comments", "Blanks"], header
+    assert set(lines[1]) == {"-"} and lines[-2] == lines[1], out
+    assert lines[-1].startswith("Total "), out
+    rows = {}
+    for line in lines[2:-2] + [lines[-1]]:
+        match = ROW.match(line)
+        assert match, line
+        rows[match.group(1)] = tuple(int(n) for n in match.groups()[1:])
+    total = rows.pop("Total")
+    return rows, total
+
+
+class DefaultsTest(LocTree):
+    """Each default and its opposite flag, on one tree."""
+
+    def setUp(self):
+        super().setUp()
+        self.make("tree/src/main.c", MAIN_C[0])
+        self.hard_link("tree/src/same.c", "tree/src/main.c")
+        self.link("tree/src/linked.c", "main.c")
+        self.make("tree/src/util.py", UTIL_PY[0])
+        self.make("tree/deep/er/x.h", DEEP_H[0])
+        self.make("tree/.hidden/h.py", UTIL_PY[0])
+        self.make("tree/src/.dot.c", OTHER_C[0])
+        # Ignore files at three levels: the top, a subfolder, and .git/info/exclude.
+        self.make("tree/.gitignore", b"build/\n")
+        self.make("tree/build/gen.c", OTHER_C[0])
+        self.make("tree/src/.gitignore", b"gen_*.c\n!gen_kept.c\n")
+        self.make("tree/src/gen_x.c", OTHER_C[0])
+        self.make("tree/src/gen_kept.c", OTHER_C[0])
+        self.make("tree/.git/info/exclude", b"*.tmp.py\n")
+        self.make("tree/scratch.tmp.py", OTHER_C[0])
+        self.make("tree/.git/config.py", OTHER_C[0])
+        # Of no known language.
+        self.make("tree/notes.txt", b"words\n")
+        self.make("tree/Makefile", b"all:\n")
+        # Links that lead out of the tree, to a file and to a folder.
+        self.make("outside/far.c", OTHER_C[0])
+        self.make("outside/lib/near.py", UTIL_PY[0])
+        self.link("tree/far.c", os.path.join(self.root, "outside/far.c"))
+        self.link("tree/lib", os.path.join(self.root, "outside/lib"))
+        self.base = ["tree/src/main.c", "tree/src/util.py", "tree/deep/er/x.h", "tree/src/gen_kept.c"]
+        if self.loc.wine:
+            # Under Wine a link to a file is no reparse point: it is a file, and counts (see README).
+            self.base.append("tree/outside-file")
+
+    def identities(self, files):
+        return {self.identity(os.path.join("tree", path)) for path in files}
+
+    def expected(self, relatives):
+        return {self.identity("outside/far.c" if r == "tree/outside-file" else r) for r in relatives}
+
+    def test_each_default_and_its_opposite(self):
+        cases = [
+            ([], self.base),
+            (["-L"], self.base + ["outside/far.c", "outside/lib/near.py"]),
+            (["--follow"], self.base + ["outside/far.c", "outside/lib/near.py"]),
+            (["--hidden"], self.base + ["tree/.hidden/h.py", "tree/src/.dot.c"]),
+            (["--no-ignore"], self.base + ["tree/build/gen.c", "tree/src/gen_x.c", "tree/scratch.tmp.py"]),
+            (["-t", "python"], ["tree/src/util.py"]),
+            (["--type=C,python"], [p for p in self.base if not p.endswith(".h")]),
+            (["-T", "Python"], [p for p in self.base if not p.endswith(".py")]),
+            (["--ext", "h"], ["tree/deep/er/x.h"]),
+        ]
+        for args, expected in cases:
+            with self.subTest(args=args):
+                tree = os.path.join(self.root, "tree")
+                files = self.counted_files(*args, cwd=tree)
+                self.assertEqual(self.identities(files), self.expected(expected), files)
+                self.assertEqual(len(files), len(self.identities(files)), files)
+                # Without --files the walk tells only the files that may be met twice: the table
+                # is the same.
+                tables = {self.loc_ok(*jobs, *args, cwd=tree) for jobs in JOBS_CHOICES}
+                self.assertEqual(len(tables), 1, tables)
+                _, total = text_table(tables.pop())
+                self.assertEqual(total, (len(files),) + tuple(sum(f[i] for f in files.values()) for i in range(1, 5)))
+
+    def test_overlapping_paths_and_names_of_two_kinds_count_a_file_once(self):
+        self.hard_link("tree/src/util.txt", "tree/src/util.py")
+        _, alone = text_table(self.loc_ok("tree/src"))
+        for args in [["tree/src", "tree/src"], ["tree/src", "tree"], ["--unknown", "tree/src"], ["tree/src/util.py", "tree/src"]]:
+            with self.subTest(args=args):
+                code, out, _ = self.run_loc(*args)
+                self.assertEqual(code, 0)
+                _, total = text_table(out.decode())
+                self.assertEqual(total, alone if "tree" not in args else text_table(self.loc_ok("tree"))[1])
+
+    def test_a_file_reached_twice_counts_once_under_its_first_name(self):
+        files = self.counted_files("-L", "tree")
+        main = [path for path in files if self.identity(path) == self.identity("tree/src/main.c")]
+        self.assertEqual(len(main), 1, files)
+        self.assertEqual(files[main[0]], ("C", 4) + MAIN_C[1])
+
+    def test_verbose_and_unknown_name_what_was_passed_over(self):
+        code, out, err = self.run_loc("--unknown", "tree")
+        self.assertEqual(code, 0)
+        self.assertEqual(sorted(err.decode().splitlines()), sorted([
+            "quarvel-loc: passed over %s: no known language" % self.shown(p) for p in ["tree/Makefile", "tree/notes.txt"]
+        ]))
+        self.assertEqual(out, self.run_loc("tree")[1])
+        code, out, err = self.run_loc("--verbose", "-L", "tree")
+        told = err.decode().splitlines()
+        self.assertEqual(code, 0)
+        self.assertIn("quarvel-loc: passed over %s: no known language" % self.shown("tree/notes.txt"), told)
+        twice = [line for line in told if ": counted already as " in line]
+        # same.c, linked.c and main.c are one file: two of them are passed over.
+        self.assertEqual(len(twice), 2, told)
+
+    def test_paths_are_printed_as_given(self):
+        for given, cwd, header in [("tree", self.root, "tree" + self.shown("/deep/er/x.h")),
+                                   ("./tree/", self.root, "./tree/" + self.shown("deep/er/x.h")),
+                                   (None, os.path.join(self.root, "tree"), self.shown("deep/er/x.h")),
+                                   ("../tree", os.path.join(self.root, "outside"), "../tree" + self.shown("/deep/er/x.h"))]:
+            with self.subTest(given=given):
+                files = self.counted_files(*([given] if given else []), cwd=cwd, raw=True)
+                self.assertIn(header, files)
+                for path in files:
+                    self.assertTrue(path.startswith(given or ""), path)
+                    self.assertFalse(os.path.isabs(path), path)
+
+    def test_a_path_may_be_a_file(self):
+        files = self.counted_files("tree/src/util.py", "tree/deep", "tree/notes.txt")
+        self.assertEqual(files, {"tree/src/util.py": ("Python", 6) + UTIL_PY[1],
+                                 "tree/deep/er/x.h": ("C/C++ Header", 2) + DEEP_H[1]})
+
+
+class HeldFileTest(LocTree):
+    """A file that a writer holds locked is passed over, and --verbose says why: the lock is no
+    property of the file, so the rest of the count goes on."""
+
+    def test_a_held_file_is_named_with_its_reason(self):
+        held = self.make("src/held.c", MAIN_C[0])
+        self.make("src/free.c", OTHER_C[0])
+        with open(held, "rb") as f:
+            fcntl.flock(f, fcntl.LOCK_EX)
+            for jobs in JOBS_CHOICES:
+                with self.subTest(jobs=jobs):
+                    code, out, err = self.run_loc(*jobs, "--verbose", "src")
+                    self.assertEqual((code, err.decode()), (0, "quarvel-loc: passed over %s: held by another program\n"
+                                                            % ("src" + self.shown("/held.c"))))
+                    self.assertEqual(text_table(out.decode())[1], (1, 1) + OTHER_C[1])
+            self.assertEqual(self.run_loc("src")[2], b"")
+
+
+class FileListTest(LocTree):
+    """--files-from counts exactly the files listed: hidden, ignored or not; of no known language
+    never."""
+
+    def setUp(self):
+        super().setUp()
+        self.make(".gitignore", b"*.py\n")
+        self.make("a b.c", MAIN_C[0])
+        self.make(".hidden.py", UTIL_PY[0])
+        self.make("sub/x.h", DEEP_H[0])
+        self.make("sub/y.c", OTHER_C[0])
+        self.make("notes.txt", b"words\n")
+        self.names = ["a b.c", ".hidden.py", "sub/x.h", "notes.txt"]
+        self.expected = {"a b.c": ("C", 4) + MAIN_C[1], ".hidden.py": ("Python", 6) + UTIL_PY[1],
+                         "sub/x.h": ("C/C++ Header", 2) + DEEP_H[1]}
+
+    def files_of(self, out):
+        rows = list(csv.reader(io.StringIO(out)))
+        return {row[0]: (row[1],) + tuple(int(n) for n in row[2:]) for row in rows[1:]}
+
+    def test_lines_from_a_file(self):
+        self.make("list.txt", "".join(n + "\n" for n in self.names).encode())
+        self.assertEqual(self.files_of(self.loc_ok("--files-from", "list.txt", "--files", "-o", "csv")), self.expected)
+
+    def test_lines_with_crlf_from_standard_input(self):
+        listing = "".join(n + "\r\n" for n in self.names).encode()
+        self.assertEqual(self.files_of(self.loc_ok("--files-from=-", "--files", "-o", "csv", stdin=listing)),
+                         self.expected)
+
+    def test_nul_separated_from_standard_input_and_from_a_file(self):
+        if not self.loc.wine:
+            # A name with a line break in it: only NUL can end it.
+            self.make("odd\nname.c", OTHER_C[0])
+            self.names.append("odd\nname.c")
+            self.expected["odd\nname.c"] = ("C", 1) + OTHER_C[1]
+        listing = b"".join(n.encode() + b"\0" for n in self.names)
+        self.make("list0", listing)
+        for args, stdin in [(["--files-from", "-", "-0"], listing), (["-0", "--files-from", "list0"], None)]:
+            with self.subTest(args=args):
+                self.assertEqual(self.files_of(self.loc_ok(*args, "--files", "-o", "csv", stdin=stdin)), self.expected)
+
+    def test_git_ls_files_z(self):
+        subprocess.run(["git", "init", "-q"], cwd=self.root, check=True)
+        subprocess.run(["git", "add", "-f", "a b.c", "sub/y.c"], cwd=self.root, check=True)
+        listing = subprocess.run(["git", "ls-files", "-z"], cwd=self.root, capture_output=True, check=True).stdout
+        files = self.files_of(self.loc_ok("--files-from", "-", "-0", "--files", "-o", "csv", stdin=listing))
+        self.assertEqual(files, {"a b.c": ("C", 4) + MAIN_C[1], "sub/y.c": ("C", 1) + OTHER_C[1]})
+
+    def test_a_missing_name_is_exit_2_before_anything_is_counted(self):
+        code, out, err = self.run_loc("--files-from", "-", stdin=b"a b.c\nmissing.c\n")
+        self.assertEqual((code, out, err), (2, b"", b"quarvel-loc: missing.c: no such file or folder\n"))
+
+
+class FormatsTest(LocTree):
+    """Every format, read back by its own parser, says what the text table says."""
+
+    def setUp(self):
+        super().setUp()
+        for i in range(3):
+            self.make("c/f%d.c" % i, MAIN_C[0] * (i + 1))
+        self.make("py/a.py", UTIL_PY[0])
+        # A name that CSV must quote and Markdown escape; Windows names hold no '"' or '|'.
+        self.make("py/b, odd name.py" if self.loc.wine else "py/b,\"odd\" |name.py", UTIL_PY[0] * 2)
+        self.make("h/x.h", DEEP_H[0] * 5)
+        self.make("sh/run.sh", b"#!/bin/sh\necho hi\n")
+
+    def test_each_format_against_the_text_table(self):
+        for sort in ["code", "files", "lines", "comments", "blanks", "name"]:
+            with self.subTest(sort=sort):
+                rows, total = text_table(self.loc_ok("--sort", sort))
+                order = list(rows)
+                key = {"files": 0, "lines": 1, "code": 2, "comments": 3, "blanks": 4}.get(sort)
+                expected = sorted(rows, key=lambda name: name) if key is None else \
+                    sorted(rows, key=lambda name: (-rows[name][key], name))
+                self.assertEqual(order, expected)
+                self.assertEqual(total, tuple(map(sum, zip(*rows.values()))))
+                for row in rows.values():
+                    self.assertEqual(row[1], row[2] + row[3] + row[4])
+
+                data = json.loads(self.loc_ok("--sort", sort, "-o", "json"))
+                self.assertEqual([l["language"] for l in data["languages"]], order)
+                for l in data["languages"]:
+                    self.assertEqual(tuple(l[k] for k in ("files", "lines", "code", "comments", "blanks")),
+                                     rows[l["language"]])
+                self.assertEqual(tuple(data["total"][k] for k in ("files", "lines", "code", "comments", "blanks")),
+                                 total)
+
+                table = list(csv.reader(io.StringIO(self.loc_ok("--sort", sort, "--output=csv"))))
+                self.assertEqual(table[0], ["language", "files", "lines", "code", "comments", "blanks"])
+                self.assertEqual([r[0] for r in table[1:-1]], order)
+                self.assertEqual({r[0]: tuple(map(int, r[1:])) for r in table[1:-1]}, rows)
+                self.assertEqual(table[-1], ["Total"] + [str(n) for n in total])
+
+                md = self.loc_ok("--sort", sort, "-o", "markdown").splitlines()
+                self.assertEqual(md[0], "| Language | Files | Lines | Code | Comments | Blanks |")
+                self.assertEqual(md[1], "|:---|---:|---:|---:|---:|---:|")
+                cells = [[c.strip() for c in line.strip("|").split("|")] for line in md[2:]]
+                self.assertEqual([c[0] for c in cells[:-1]], order)
+                self.assertEqual({c[0]: tuple(map(int, c[1:])) for c in cells[:-1]}, rows)
+                self.assertEqual(cells[-1], ["**%s**" % c for c in ["Total"] + [str(n) for n in total]])
+
+    def test_files_in_each_format(self):
+        expected = self.counted_files(raw=True)
+        self.assertEqual(len(expected), 7)
+        data = json.loads(self.loc_ok("--files", "-o", "json"))
+        from_json = {f["path"]: (l["language"], f["lines"], f["code"], f["comments"], f["blanks"])
+                     for l in data["languages"] for f in l["counted"]}
+        self.assertEqual(from_json, expected)
+        for l in data["languages"]:
+            self.assertEqual(l["files"], len(l["counted"]))
+            self.assertEqual(l["code"], sum(f["code"] for f in l["counted"]))
+        md = self.loc_ok("--files", "-o", "markdown").split("\n\n")[0].splitlines()
+        from_md = {}
+        for line in md[2:]:
+            cells = [re.sub(r"\\(.)", r"\1", c.strip()) for c in re.split(r"(?<!\\)\|", line.strip("|"))]
+            from_md[cells[0]] = (cells[1],) + tuple(map(int, cells[2:]))
+        self.assertEqual(from_md, expected)
+        text = self.loc_ok("--files").split("\n\n")[0].splitlines()
+        from_text = {}
+        for line in text[1:]:
+            numbers = line.split()[:4]
+            rest = line.split(None, 4)[4]
+            language, path = re.match(r"(\S+(?: \S+)*?) {2,}(.*)$", rest).groups()
+            from_text[path] = (language,) + tuple(map(int, numbers))
+        self.assertEqual(from_text, expected)
+
+
+class JobsTest(LocTree):
+    """The same output for every number of jobs, on a tree of links, repeated."""
+
+    def test_same_output_for_every_jobs(self):
+        for i in range(40):
+            self.make("t/d%d/f%d.c" % (i % 7, i), MAIN_C[0] * (i % 5 + 1))
+            self.make("t/d%d/g%d.py" % (i % 5, i), UTIL_PY[0] * (i % 3 + 1))
+        for i in range(7):
+            self.link("t/d%d/next" % i, "../d%d" % ((i + 1) % 7))
+            self.hard_link("t/d%d/hard%d.c" % ((i + 3) % 7, i), "t/d%d/f%d.c" % (i, i))
+        for args in [[], ["-L"], ["-L", "--files", "-o", "json"], ["--files"]]:
+            with self.subTest(args=args):
+                outputs = {self.loc_ok(*jobs, *args, "t") for _ in range(3) for jobs in JOBS_CHOICES}
+                self.assertEqual(len(outputs), 1)
+
+
+class TwinTest(LocTree):
+    """On a tree without links, quarvel-count --ext LIST -r and quarvel-loc --ext LIST --no-ignore
+    --hidden count the same files: lines + files = amount."""
+
+    def test_lines_and_files_make_the_amount(self):
+        self.make(".gitignore", b"*.c\n")
+        self.make("a.c", MAIN_C[0])
+        self.make(".hid/b.py", UTIL_PY[0] + b"no line end")
+        self.make("s/t/c.h", DEEP_H[0] * 3)
+        self.make("s/empty.c", b"")
+        self.make("s/cr.py", b"a = 1\r\n\r\n# x\r")
+        self.make("s/other.txt", b"not chosen\n")
+        for extensions in ["c,h,py", "c", "py,h"]:
+            with self.subTest(extensions=extensions):
+                _, total = text_table(self.loc_ok("--ext", extensions, "--no-ignore", "--hidden", "."))
+                code, out, _ = self.count.run("--ext", extensions, "-r", self.count.path(self.root))
+                self.assertEqual((code, out), (0, total_line(total[1] + total[0])))
+
+
+class UsageTest(LocTree):
+    def test_mistakes_are_exit_2_with_one_line(self):
+        cases = [
+            (["-t", "Klingon"], "no language is named \"Klingon\" (see --languages)"),
+            (["--sort", "size"], "--sort takes files|lines|code|comments|blanks|name, not \"size\""),
+            (["-o", "xml"], "--output takes text|json|csv|markdown, not \"xml\""),
+            (["-0"], "-0 reads the list of --files-from; none was given"),
+            (["--files-from", "-", "."], "--files-from takes no PATH beside it"),
+            (["--all"], "unknown option: --all"),
+            (["-r"], "unknown option: -r"),
+            (["--hidden=yes"], "--hidden takes no value"),
+            (["-j", "0"], "--jobs takes a number from 1 to 1024, not \"0\""),
+        ]
+        for args, mistake in cases:
+            with self.subTest(args=args):
+                self.assertEqual(self.run_loc(*args), (2, b"", b"quarvel-loc: " + mistake.encode() + b"\n" + TRY_HELP))
+
+    def test_a_missing_path_is_exit_2_before_anything_is_counted(self):
+        self.make("a.c", MAIN_C[0])
+        self.assertEqual(self.run_loc("a.c", "nowhere", "."),
+                         (2, b"", b"quarvel-loc: nowhere: no such file or folder\n"))
+
+    def test_languages_and_version(self):
+        languages = self.loc_ok("--languages").splitlines()
+        self.assertIn("C++\tcpp,cc,cxx", languages)
+        self.assertEqual(self.loc_ok("--version"), "quarvel-loc 1.0.0.1\n")
+
+
+def choose_cases(counter, options):
+    """quarvel-loc is --exe; quarvel-count, its twin, --count-exe, run the same way."""
+    LocTree.loc = counter
+    LocTree.count = Counter(os.path.abspath(options.count_exe), counter.command[0] if counter.wine else None)
+    return [DefaultsTest, HeldFileTest, FileListTest, FormatsTest, JobsTest, TwinTest, UsageTest]
+
+
+if __name__ == "__main__":
+    main(choose_cases, lambda parser: parser.add_argument("--count-exe", required=True, help="quarvel-count, the twin"))
