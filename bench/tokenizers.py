@@ -240,6 +240,12 @@ def report(language, truth, ours, cloc_listed, rejected, binary, worst, explaine
     for k in FIELDS:
         t, o, c = total(truth, k), total(ours, k), total(cloc, k)
         print(f"| {k} | {t} | {o} | {percent(o, t)} | {c} | {percent(c, t)} |")
+    missed = [f"{100.0 * exact(ours) / n:.2f} % of files exact"] if exact(ours) < 0.99 * len(files) else []
+    missed += ["fewer exact files than cloc"] if exact(ours) < exact(cloc) else []
+    missed += [f"{k} {percent(total(ours, k), total(truth, k))}" for k in FIELDS
+               if abs(total(ours, k) - total(truth, k)) > 0.005 * total(truth, k)]
+    print("\nGoals (99 % of files exact, no fewer than cloc, each column within 0.5 %): "
+          + ("met." if not missed else "not met: " + "; ".join(missed) + "."))
     if worst:
         rows = []
         for p in files:
