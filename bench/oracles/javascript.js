@@ -41,7 +41,13 @@ function commentSpans(bytes) {
     character = at;
     return byte;
   };
-  return parseComments(text).map(([start, end]) => `${toByte(start)}-${toByte(end)}`);
+  return parseComments(text).map(([start, end]) => {
+    const [first, last] = [toByte(start), toByte(end)];
+    if (bytes.subarray(first, last).toString(wide ? 'utf8' : 'latin1') !== text.slice(start, end)) {
+      throw new Error(`the comment at ${start} is not at bytes ${first}-${last}`);
+    }
+    return `${first}-${last}`;
+  });
 }
 
 const out = [];

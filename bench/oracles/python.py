@@ -55,7 +55,10 @@ def comment_spans(data):
         elif token.type == tokenize.OP and token.string in ")]}":
             depth = max(0, depth - 1)
         elif token.type == tokenize.COMMENT or (token.type == tokenize.STRING and is_docstring(tokens, i, depth)):
-            spans.append((offset(token.start), offset(token.end)))
+            start, end = offset(token.start), offset(token.end)
+            if data[start:end].decode(offset.encoding) != token.string:
+                raise ValueError(f"the token at {token.start} is not at bytes {start}-{end}")
+            spans.append((start, end))
     return spans
 
 
@@ -64,7 +67,7 @@ def main():
         try:
             with open(path, "rb") as f:
                 spans = comment_spans(f.read())
-        except (SyntaxError, tokenize.TokenError, UnicodeDecodeError, LookupError) as error:
+        except (SyntaxError, tokenize.TokenError, UnicodeDecodeError, LookupError, ValueError) as error:
             print(f"ERR\t{path}\t{type(error).__name__}: {str(error).splitlines()[0] if str(error) else ''}")
             continue
         print(f"OK\t{path}\t" + ",".join(f"{s}-{e}" for s, e in spans))
