@@ -37,6 +37,18 @@ BOOL VolumeOfPathAnswers(const CString& strFull, CVolumeAnswers* pVolumes) {
   return pVolumes != nullptr ? pVolumes->Answers(strRoot) : AfxQueryVolume(strRoot);
 }
 
+// A path handed with a listing's hint is the listing's root, in its absolute form, and the entry's
+// name: its absolute form already (POSIX; on Windows the full-path call also trims the dots and
+// spaces a name may not end in, so it is always asked).
+BOOL IsListedPath(const COpenHint* pHint) {
+#ifdef _WIN32
+  (void)pHint;
+  return FALSE;
+#else
+  return pHint != nullptr && pHint->m_bListedPath;
+#endif
+}
+
 BOOL RefuseOpen(CFileException* pError, LONGLONG lOsError) {
   if (pError != nullptr) {
     pError->m_cause = CFileException::genericException;
@@ -85,25 +97,48 @@ CStdioFile::~CStdioFile() {
   }
 }
 
+// A file read up to the size it had at the open, by a read shorter than asked, is at its end: the
+// read that would only say so is spared, a system call of every file. A file that grows after that
+// read is counted as it was, as if it had grown a moment after the count.
 long CStdioFile::ReadChunk(void* pBuf, UINT nCount, LONGLONG* pOsError) {
-  return s_pfnRead(m_hFile, pBuf, nCount, pOsError);
+  if (m_bAtEnd) return 0;
+  long nRead = s_pfnRead(m_hFile, pBuf, nCount, pOsError);
+  if (nRead <= 0) return nRead;
+  m_nReadSoFar += nRead;
+  m_bAtEnd = static_cast<UINT>(nRead) < nCount && m_nReadSoFar == m_nSizeAtOpen;
+  return nRead;
 }
 
-BOOL CStdioFile::Open(PCXSTR pszFileName, UINT, CFileException* pError, const COpenHint* pHint) {
-  CString strPath(pszFileName);
+BOOL CStdioFile::Open(PCXSTR pszFileName, UINT nOpenFlags, CFileException* pError, const COpenHint* pHint) {
+  return Open(CString(pszFileName), nOpenFlags, pError, pHint);
+}
+
+BOOL CStdioFile::Open(const CString& strFileName, UINT, CFileException* pError, const COpenHint* pHint) {
   CString strFull;
-  if (strPath.GetLength() >= MAX_PATH || !AfxFullPath(strPath, strFull) || strFull.GetLength() >= MAX_PATH ||
-      !VolumeOfPathAnswers(strFull, pHint != nullptr ? pHint->m_pVolumes : nullptr)) {
+  if (strFileName.GetLength() >= MAX_PATH) return RefuseOpen(pError, 0);
+  if (IsListedPath(pHint)) strFull = strFileName;
+  else if (!AfxFullPath(strFileName, strFull)) return RefuseOpen(pError, 0);
+  if (strFull.GetLength() >= MAX_PATH || !VolumeOfPathAnswers(strFull, pHint != nullptr ? pHint->m_pVolumes : nullptr)) {
     return RefuseOpen(pError, 0);
   }
   LONGLONG lOsError = 0;
   // By the path as handed, not its absolute form, as the platform's own open would.
-  AFX_FILE_HANDLE hFile = AfxOpenForReading(strPath, pHint, &lOsError);
+  LONGLONG nSize = -1;
+  AFX_FILE_HANDLE hFile = AfxOpenForReading(strFileName, pHint, &lOsError, &nSize);
   if (hFile == AFX_NO_FILE) return RefuseOpen(pError, lOsError);
   m_hFile = hFile;
+  m_nSizeAtOpen = nSize;
+  m_nReadSoFar = 0;
+  m_bAtEnd = FALSE;
   m_strFileName = std::move(strFull);
   return TRUE;
 }
+
+void CStdioFile::ReadAhead() {
+  if (m_hFile != AFX_NO_FILE) AfxReadAhead(m_hFile);
+}
+
+BOOL CStdioFile::IsInCache() const { return m_hFile == AFX_NO_FILE || AfxIsInCache(m_hFile); }
 
 BOOL CStdioFile::OpenToRead(const CString& strPath, HELD_FILE held, const COpenHint* pHint) {
   CFileException error(CFileException::genericException, 0, CString());
@@ -172,7 +207,7 @@ BOOL CFileFind::FindFile(PCXSTR pstrName, DWORD) {
 
 BOOL CFileFind::FindNextFile() {
   if (!m_pListing || !m_pListing->m_bWaiting) return FALSE;
-  std::swap(m_pListing->m_current, m_pListing->m_waiting);
+  m_pListing->MoveOn();
   m_pListing->m_bCurrent = TRUE;
   m_pListing->m_bWaiting = m_pListing->Fetch();
   return m_pListing->m_bWaiting;
@@ -181,7 +216,7 @@ BOOL CFileFind::FindNextFile() {
 const CString& CFileFind::GetFileName() const {
   static const CString s_strNone;
   if (!m_pListing || !m_pListing->m_bCurrent) return s_strNone;
-  return m_pListing->m_current.m_strName;
+  return m_pListing->Current().m_strName;
 }
 
 CString CFileFind::GetFilePath() const {
@@ -191,5 +226,5 @@ CString CFileFind::GetFilePath() const {
 }
 
 BOOL CFileFind::MatchesMask(DWORD dwMask) const {
-  return m_pListing && m_pListing->m_bCurrent && (m_pListing->m_current.m_dwAttributes & dwMask) != 0;
+  return m_pListing && m_pListing->m_bCurrent && (m_pListing->Current().m_dwAttributes & dwMask) != 0;
 }

@@ -48,7 +48,8 @@ long AfxFreeHandleCount();
 // TRUE where an open for reading keeps every other open out (Windows' share mode 0); on POSIX
 // readers share.
 BOOL AfxOpenExcludesReaders();
-// TRUE when an open's error code says that somebody else holds the file.
+// TRUE when an open's error code says that somebody else holds the file (Windows' share modes; on
+// POSIX a write lease, as a file server takes for a client that caches the file).
 BOOL AfxIsHeldByAnother(LONGLONG lOsError);
 // TRUE when an open's error code says that the entry is no regular file (a FIFO, a device).
 BOOL AfxIsNoRegularFile(LONGLONG lOsError);
@@ -91,6 +92,7 @@ struct COpenHint {
   int m_nFolder = -1;              // the listed folder, open; -1: open by the path
   const char* m_pszName = nullptr;  // the entry's name in that folder
   BOOL m_bRegular = FALSE;         // the listing says a regular file (not a link, not unknown)
+  BOOL m_bListedPath = FALSE;      // the path handed with the hint is the listing's root and the name
 #endif
 };
 
@@ -108,18 +110,31 @@ class CStdioFile {
   // Opens a regular file for reading with no sharing. FALSE, raising nothing, when the path has
   // MAX_PATH characters or more (as given or in its absolute form), its volume does not answer, it
   // is no regular file (a folder, a FIFO, a device), it does not exist or may not be read, or
-  // another program holds it open (Windows) or locked for writing (POSIX, where readers share).
+  // another program holds it open (Windows; POSIX has no share modes, and advisory locks keep no
+  // reader out).
   // A failure's platform error code goes into pError's m_lOsError when it is given (0: refused
   // before the platform was asked).
   BOOL Open(PCXSTR pszFileName, UINT nOpenFlags, CFileException* pError = nullptr,
+            const COpenHint* pHint = nullptr);
+  // The same for a path held as a string, whose length need not be counted again.
+  BOOL Open(const CString& strFileName, UINT nOpenFlags, CFileException* pError = nullptr,
             const COpenHint* pHint = nullptr);
 
   // Open for one who reads: TRUE opened; FALSE refused for a reason of the file's own; otherwise
   // raises, as AfxRaiseUnlessRefusedByFile decides.
   BOOL OpenToRead(const CString& strPath, HELD_FILE held, const COpenHint* pHint = nullptr);
 
-  // One read of up to nCount bytes, as AFX_READ_FN describes.
+  // One read of up to nCount bytes, as AFX_READ_FN describes; 0 without a call once a read shorter
+  // than asked has reached the size the file had when it was opened.
   long ReadChunk(void* pBuf, UINT nCount, LONGLONG* pOsError);
+
+  // Asks the system to start reading the whole file into its cache now, so that the reads that
+  // follow find it there: files hinted one after the other are read from the device together. A
+  // hint only: where the system has none, or declines it, the reads are the same.
+  void ReadAhead();
+  // FALSE when the file's first byte is not in the system's cache, so that a read would wait for
+  // the device (a cold cache); TRUE when it is, or where the platform cannot tell.
+  BOOL IsInCache() const;
 
   // The index of the open file, as AfxGetPathFileIndex gives it; FALSE when it cannot be read.
   BOOL GetFileIndex(LONGLONG& nIndex) const;
@@ -139,6 +154,9 @@ class CStdioFile {
  private:
   AFX_FILE_HANDLE m_hFile = AFX_NO_FILE;
   CString m_strFileName;
+  LONGLONG m_nSizeAtOpen = -1;  // -1: not known
+  LONGLONG m_nReadSoFar = 0;
+  BOOL m_bAtEnd = FALSE;        // read to its size at the open: the next read would give 0
 };
 
 // The platform's own read and close, the defaults of the seams; a test's replacement can call them.
@@ -156,7 +174,8 @@ class CListedEntry {
  public:
   // Keeps what the listing knows of its current entry.
   void Keep(const CFileFind& finder);
-  // The hint for opening the entry, while the listing that found it is still open.
+  // The hint for opening the entry, while the listing that found it is still open, with the path
+  // the listing's GetFilePath gave for it.
   COpenHint Hint(const CFileFind& listing, CVolumeAnswers* pVolumes) const;
 
  private:
@@ -193,8 +212,8 @@ class CFileFind {
   // On POSIX, FILE_ATTRIBUTE_DIRECTORY (a folder, or a link to one) and FILE_ATTRIBUTE_REPARSE_POINT
   // (a link) are known.
   BOOL MatchesMask(DWORD dwMask) const;
-  // What the listing knows of the current entry that spares its open a second look-up; valid
-  // until the next FindNextFile.
+  // What the listing knows of the current entry that spares its open a second look-up, to hand
+  // with GetFilePath; valid until the next FindNextFile.
   COpenHint GetOpenHint() const;
   void Close();
 

@@ -5,8 +5,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -41,7 +41,13 @@ int OpenRegular(const CString& strPath, const COpenHint* pHint) {
 
 BOOL AfxQueryVolume(const CString&) { return TRUE; }
 
-AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint, LONGLONG* pOsError) {
+// POSIX has no share modes: every reader is let in, whatever advisory locks others hold, as every
+// other reader of the system lets them in. The look after the open is the one that must stay,
+// whatever the listing said: it refuses an entry swapped for a FIFO or a device after the listing
+// (or after the look before the open), before anything is read.
+AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint, LONGLONG* pOsError,
+                                  LONGLONG* pnSize) {
+  *pnSize = -1;
   int fd = OpenRegular(strPath, pHint);
   if (fd < 0) {
     *pOsError = errno;
@@ -49,13 +55,27 @@ AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint
   }
   struct stat st;
   int nLook = ::fstat(fd, &st);
-  // POSIX has no share modes. A shared lock lets every reader in, other counts and our own workers
-  // too, and keeps out only a writer that holds the file locked in the middle of an update.
-  if (nLook != 0 || !S_ISREG(st.st_mode)) NotRegular(nLook);
-  else if (::flock(fd, LOCK_SH | LOCK_NB) == 0) return fd;
+  if (nLook == 0 && S_ISREG(st.st_mode)) {
+    *pnSize = static_cast<LONGLONG>(st.st_size);
+    return fd;
+  }
+  NotRegular(nLook);
   *pOsError = errno;
   ::close(fd);
   return -1;
+}
+
+void AfxReadAhead(AFX_FILE_HANDLE hFile) {
+  // What it answers changes nothing: a declined hint leaves the reads as they would have been.
+  (void)::posix_fadvise(hFile, 0, 0, POSIX_FADV_WILLNEED);
+}
+
+BOOL AfxIsInCache(AFX_FILE_HANDLE hFile) {
+  // A read that may not wait: from the cache, or EAGAIN. It reads at an offset, so the file's own
+  // position stays; a file system that cannot read so answers otherwise, and is taken as cached.
+  char ch;
+  iovec piece = {&ch, 1};
+  return ::preadv2(hFile, &piece, 1, 0, RWF_NOWAIT) >= 0 || errno != EAGAIN;
 }
 
 BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex) {

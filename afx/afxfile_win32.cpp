@@ -20,7 +20,8 @@ BOOL AfxQueryVolume(const CString& strRoot) {
   return ::GetVolumeInformationW(strRoot, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0);
 }
 
-AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint*, LONGLONG* pOsError) {
+AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint*, LONGLONG* pOsError, LONGLONG* pnSize) {
+  *pnSize = -1;  // asking would cost a call of its own
   HANDLE hFile = ::CreateFileW(strPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (hFile == INVALID_HANDLE_VALUE) {
     *pOsError = ::GetLastError();
@@ -34,6 +35,12 @@ AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint*, LONG
   }
   return hFile;
 }
+
+// Win32 has no hint for a file opened for plain reads: its cache reads ahead of sequential reads.
+void AfxReadAhead(AFX_FILE_HANDLE) {}
+
+// Win32 cannot tell without reading.
+BOOL AfxIsInCache(AFX_FILE_HANDLE) { return TRUE; }
 
 BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex) {
   IO_STATUS_BLOCK status;

@@ -33,8 +33,14 @@ struct CFileFind::Listing {
   static BOOL IsOutOfMemory(LONGLONG lError);
   static LONGLONG NameTooLongError();
 
-  Entry m_current;
-  Entry m_waiting;
+  // The current entry and the waiting one take turns in two places, so that moving on moves no entry.
+  Entry& Current() { return m_entries[m_iCurrent]; }
+  const Entry& Current() const { return m_entries[m_iCurrent]; }
+  Entry& Waiting() { return m_entries[1 - m_iCurrent]; }
+  void MoveOn() { m_iCurrent = 1 - m_iCurrent; }
+
+  Entry m_entries[2];
+  int m_iCurrent = 0;
   BOOL m_bCurrent = FALSE;
   BOOL m_bWaiting = FALSE;
 
@@ -44,5 +50,6 @@ struct CFileFind::Listing {
   DIR* m_pDir = nullptr;
   CNativePath m_folder;  // the listed folder, ending in '/', to look behind links
   CNativePath m_mask;    // the pattern's last part; "*.*" takes every entry
+  BOOL m_bEveryEntry = FALSE;  // the mask takes every name
 #endif
 };

@@ -37,7 +37,9 @@ BOOL CFileFind::Listing::Start(const CString&, const CString& strFullPattern, LO
   int iName = strFullPattern.ReverseFind(_T('/')) + 1;
   m_folder = AfxPathToNative(strFullPattern.Left(iName));
   m_mask = AfxPathToNative(strFullPattern.Mid(iName));
-  if (m_mask == "*.*") m_mask = "*";  // as on Windows, where "*.*" also takes names without a dot
+  // As on Windows, where "*.*" also takes names without a dot; then no name needs matching.
+  if (m_mask == "*.*") m_mask = "*";
+  m_bEveryEntry = m_mask == "*";
   m_pDir = ::opendir(m_folder.c_str());
   *plError = m_pDir == nullptr ? errno : 0;
   return m_pDir != nullptr && Fetch();
@@ -47,11 +49,11 @@ BOOL CFileFind::Listing::Fetch() {
   for (;;) {
     const dirent* pEntry = ::readdir(m_pDir);
     if (pEntry == nullptr) return FALSE;  // the end, or a failure: the rest of the folder is passed over
-    if (::fnmatch(m_mask.c_str(), pEntry->d_name, 0) != 0) continue;
-    m_waiting.m_name.assign(pEntry->d_name);
-    m_waiting.m_strName = AfxPathFromNative(m_waiting.m_name.data(), m_waiting.m_name.size());
-    m_waiting.m_dwAttributes = AttributesOf(m_folder, pEntry);
-    m_waiting.m_bRegular = pEntry->d_type == DT_REG;
+    if (!m_bEveryEntry && ::fnmatch(m_mask.c_str(), pEntry->d_name, 0) != 0) continue;
+    Waiting().m_name.assign(pEntry->d_name);
+    Waiting().m_strName = AfxPathFromNative(Waiting().m_name.data(), Waiting().m_name.size());
+    Waiting().m_dwAttributes = AttributesOf(m_folder, pEntry);
+    Waiting().m_bRegular = pEntry->d_type == DT_REG;
     return TRUE;
   }
 }
@@ -60,8 +62,9 @@ COpenHint CFileFind::GetOpenHint() const {
   COpenHint hint;
   if (!m_pListing || !m_pListing->m_bCurrent) return hint;
   hint.m_nFolder = ::dirfd(m_pListing->m_pDir);
-  hint.m_pszName = m_pListing->m_current.m_name.c_str();
-  hint.m_bRegular = m_pListing->m_current.m_bRegular;
+  hint.m_pszName = m_pListing->Current().m_name.c_str();
+  hint.m_bRegular = m_pListing->Current().m_bRegular;
+  hint.m_bListedPath = TRUE;
   return hint;
 }
 
@@ -78,5 +81,6 @@ COpenHint CListedEntry::Hint(const CFileFind& listing, CVolumeAnswers* pVolumes)
   hint.m_nFolder = ::dirfd(listing.m_pListing->m_pDir);
   hint.m_pszName = m_name.c_str();
   hint.m_bRegular = m_bRegular;
+  hint.m_bListedPath = TRUE;
   return hint;
 }

@@ -20,16 +20,16 @@ BOOL CFileFind::Listing::Start(const CString& strPattern, const CString&, LONGLO
     return FALSE;
   }
   *plError = 0;
-  m_waiting.m_strName = data.cFileName;
-  m_waiting.m_dwAttributes = data.dwFileAttributes;
+  Waiting().m_strName = data.cFileName;
+  Waiting().m_dwAttributes = data.dwFileAttributes;
   return TRUE;
 }
 
 BOOL CFileFind::Listing::Fetch() {
   WIN32_FIND_DATAW data;
   if (!::FindNextFileW(m_hFind, &data)) return FALSE;  // the end, or a failure: the rest is passed over
-  m_waiting.m_strName = data.cFileName;
-  m_waiting.m_dwAttributes = data.dwFileAttributes;
+  Waiting().m_strName = data.cFileName;
+  Waiting().m_dwAttributes = data.dwFileAttributes;
   return TRUE;
 }
 

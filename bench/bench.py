@@ -4,7 +4,9 @@ writes it to docs/performance.md.
 
 Run through bench/run.sh, which installs and builds what this needs. Every command of a section runs
 once untimed (the cache is warm from then on), then the section's commands run in turn, round after
-round, so that each command and its reference are timed side by side (A B A B ...). A time is
+round, so that each command and its reference are timed side by side (A B A B ...). In the cold
+section the page cache is dropped before every run instead (as root), on a copy of the kernel tree
+that nothing else reads, and the device's own rate is measured in each round beside the counts. A time is
 reported as minimum, median and maximum over the rounds; a ratio is the median of the per-round
 ratios of a command to its reference, with their minimum and maximum. Peak memory is GNU time's
 maxrss, the largest over the rounds.
@@ -23,7 +25,7 @@ import textwrap
 import time
 
 NOTES_MARK = "<!-- Notes below this line are kept when the script rewrites the file. -->"
-SECTIONS = ["kernel", "code", "loc", "small", "big", "wine", "two", "syscalls"]
+SECTIONS = ["cold", "kernel", "code", "loc", "small", "big", "wine", "two", "syscalls"]
 PEAK_LIMIT_KIB = 16e6 / 1024  # 16 MB
 
 
@@ -42,6 +44,33 @@ def kernel_tree(data):
         subprocess.run(["find", folder, "-type", "l", "-delete"], check=True)
         open(done, "w").close()
     return folder
+
+
+def cold_tree(data):
+    """A copy of the kernel tree that only the cold runs read, so that nothing else brings its files
+    back into the cache between the drop and the run."""
+    kernel = kernel_tree(data)
+    folder = os.path.join(data, "cold-kernel")
+    done = os.path.join(data, ".cold-kernel-ready")
+    if not os.path.exists(done):
+        shutil.rmtree(folder, ignore_errors=True)
+        print("copying the kernel tree for the cold runs", file=sys.stderr)
+        shutil.copytree(kernel, folder, symlinks=True)
+        open(done, "w").close()
+    return folder
+
+
+def device_file(data, size):
+    """A file of random bytes, at least size long, for the device's own sequential rate."""
+    path = os.path.join(data, "device-rate")
+    if not os.path.exists(path) or os.path.getsize(path) < size:
+        print("writing %d MiB for the device's rate" % (size >> 20), file=sys.stderr)
+        with open(path + ".part", "wb") as out:
+            for _ in range(size >> 20):
+                out.write(os.urandom(1 << 20))
+            os.fsync(out.fileno())
+        os.replace(path + ".part", path)
+    return path
 
 
 def wine_tree(data):
@@ -102,14 +131,24 @@ def big_files(data):
 
 # ---- commands and their timing --------------------------------------------------------------
 
+def drop_page_cache():
+    """Every clean page of the cache goes, the files' data and the folders' and inodes' blocks."""
+    os.sync()
+    with open("/proc/sys/vm/drop_caches", "w") as f:
+        f.write("3\n")
+
+
 class Command:
-    def __init__(self, name, shell, summary=None, once=False):
-        # once: timed in the first round alone, for a peer too slow to repeat (cloc)
-        self.name, self.shell, self.summary, self.once = name, shell, summary, once
+    def __init__(self, name, shell, summary=None, once=False, cold=False):
+        # once: timed in the first round alone, for a peer too slow to repeat (cloc); cold: the page
+        # cache is dropped before each run
+        self.name, self.shell, self.summary, self.once, self.cold = name, shell, summary, once, cold
         self.times, self.peak_kib, self.output, self.stderr_lines = [], 0, "", 0
 
     def run(self):
         """One run: wall time by the clock, peak memory by GNU time, standard error's lines kept."""
+        if self.cold:
+            drop_page_cache()
         with tempfile.NamedTemporaryFile() as rss, tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
             start = time.perf_counter()
             done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", rss.name, "sh", "-c", self.shell],
@@ -124,6 +163,9 @@ class Command:
             err.seek(0)
             self.output = out.read().decode("utf-8", "replace")
             self.stderr_lines = max(self.stderr_lines, err.read().count(b"\n"))
+        return self.timed(elapsed)
+
+    def timed(self, elapsed):
         return elapsed
 
     def result(self):
@@ -133,6 +175,27 @@ class Command:
             return self.summary(self.output)
         lines = self.output.strip().splitlines()
         return lines[-1].strip() if lines else ""
+
+
+class DeviceRead(Command):
+    """fio reading as many bytes as a count reads, from one file, 1 MiB at a time with O_DIRECT and
+    32 in flight: what the device needs for those bytes at its own sequential rate. Its time is fio's
+    own, without its start."""
+
+    def __init__(self, path, size):
+        Command.__init__(self, "device: fio, 1 MiB O_DIRECT reads, 32 in flight, the same bytes",
+                         "fio --name=seq --filename=%s --rw=read --bs=1M --iodepth=32 --direct=1 --ioengine=libaio "
+                         "--size=%d --output-format=json" % (q(path), size))
+        self.rates = []
+
+    def timed(self, elapsed):
+        import json
+        read = json.loads(self.output[self.output.index("{"):])["jobs"][0]["read"]
+        self.rates.append(read["bw_bytes"] / 1e9)
+        return read["io_bytes"] / read["bw_bytes"]
+
+    def result(self):
+        return "%.2f GB/s (%.2f–%.2f)" % (statistics.median(self.rates), min(self.rates), max(self.rates))
 
 
 class Pair:
@@ -151,7 +214,7 @@ class Section:
     def measure(self, runs):
         print("==", self.title, file=sys.stderr)
         for command in self.commands:  # untimed: warms the cache, and Wine
-            if not command.once:
+            if not command.once and not command.cold:
                 command.run()
         for round_ in range(runs):
             for command in self.commands:
@@ -203,8 +266,28 @@ def native_section(key, title, label, tools, folder, quarvel_options, floor_opti
     xargs = Command("find | xargs -P%d -n1000 wc -l" % nproc, "%sfind %s -type f %s -print0 | %sxargs -0 -P%d -n1000 "
                     "wc -l" % (prefix, folder_q, find_filter, prefix, nproc), wc_line_feeds)
     commands = [floor1, quarvel1, floorn, quarveln, xargs]
-    pairs = [Pair(quarvel1, floor1, 1.2), Pair(quarveln, floorn), Pair(quarveln, xargs, 0.5)]
+    pairs = [Pair(quarvel1, floor1, 1.15), Pair(quarveln, floorn), Pair(quarveln, xargs, 0.5)]
     return Section(key, title, label, commands, pairs)
+
+
+def cold_section(tools, folder, device, size, nproc):
+    """The kernel tree with the page cache dropped before every run: the floors, quarvel-count's
+    default and other --jobs values, and the device reading the same bytes at its sequential rate."""
+    folder_q = q(folder)
+    floor = Command("floor, 64 threads, files read ahead 16 at a time (cold floor)",
+                    "%s --ext c,h --jobs 64 --willneed %s" % (tools.floor, folder_q), cold=True)
+    floorn = Command("floor, %d threads" % nproc, "%s --ext c,h --jobs %d %s" % (tools.floor, nproc, folder_q),
+                     cold=True)
+    quarveln = Command("quarvel-count (default: %d jobs)" % nproc, "%s --ext c,h -r %s" % (tools.native, folder_q),
+                       cold=True)
+    others = [Command("quarvel-count --jobs %d" % jobs, "%s --jobs %d --ext c,h -r %s" % (tools.native, jobs, folder_q),
+                      cold=True) for jobs in (1, 32, 64)]
+    fio = DeviceRead(device, size)
+    commands = [fio, floor, floorn, quarveln] + others
+    pairs = [Pair(quarveln, floor, 1.2), Pair(quarveln, fio, 1.3), Pair(floor, fio), Pair(others[1], floor),
+             Pair(others[2], floor)]
+    return Section("cold", "Kernel tree, cold: the page cache dropped before each run", "Cold kernel tree", commands,
+                   pairs)
 
 
 def cloc_sums(output):
@@ -346,6 +429,13 @@ def floor_counts(command):
     return int(fields[1]), int(fields[3]), int(fields[5])
 
 
+def floor_counts_of(tools, folder):
+    """files, bytes and line feeds of the C files of folder, by one run of the floor."""
+    fields = subprocess.run("%s --ext c,h %s" % (tools.floor, q(folder)), shell=True, check=True,
+                            capture_output=True, text=True).stdout.split()
+    return int(fields[1]), int(fields[3]), int(fields[5])
+
+
 def quarvel_total(command):
     """The total line, which --code follows with the split."""
     prefix = "Total Line Count : "
@@ -479,7 +569,8 @@ def report(args, facts, sections, syscalls, checks):
            "side. Times are minimum, median and maximum over the rounds. A ratio is a command's time over its "
            "reference's in the same round: the median of the rounds, and the lowest and highest. Peak memory "
            "is GNU time's maxrss, the largest resident set among the command's processes; stderr lines are "
-           "the most any round wrote." % (args.runs, args.wine_runs),
+           "the most any round wrote. The cold table's runs (%d rounds) each start with the page cache dropped "
+           "instead." % (args.runs, args.wine_runs, args.cold_runs),
            "",
            "The floors are reference programs of the benchmark (`bench/floor.c`, `bench/floor-win.c`), not "
            "part of the product: the one-thread floor walks with `openat`/`fdopendir`/`readdir`, takes each "
@@ -534,6 +625,7 @@ def main():
     parser.add_argument("--out", help="the report to rewrite after a whole run")
     parser.add_argument("--runs", type=int, default=7, help="timed rounds of each native table (default 7)")
     parser.add_argument("--wine-runs", type=int, default=5, help="timed rounds under Wine (default 5)")
+    parser.add_argument("--cold-runs", type=int, default=3, help="timed rounds of the cold part (default 3)")
     parser.add_argument("--only", default=",".join(SECTIONS),
                         help="comma list of the parts to run: %s (default: all)" % ",".join(SECTIONS))
     parser.add_argument("--skip-wine", action="store_true", help="leave out the part under Wine")
@@ -549,6 +641,13 @@ def main():
     tools, nproc = Tools(args), len(os.sched_getaffinity(0))  # what nproc says
     kernel_filter = "-name '*.[ch]'"
     plan = []
+    if "cold" in only:
+        if os.geteuid() != 0:
+            parser.error("the cold part drops the page cache, which only root may: run it as root, or --only others")
+        cold = cold_tree(args.data)
+        size = (floor_counts_of(tools, cold)[1] + (1 << 20) - 1) >> 20 << 20  # whole MiB, as fio reads
+        plan.append((cold_section(tools, cold, device_file(args.data, size), size, nproc), cold, kernel_filter,
+                     args.cold_runs))
     if "kernel" in only:
         kernel = kernel_tree(args.data)
         plan.append((native_section("kernel", "Kernel tree", "Kernel tree", tools, kernel, "--ext c,h -r", "--ext c,h", kernel_filter,
@@ -584,12 +683,19 @@ def main():
             sections.append(section)
             checks += loc_checks(section)
             continue
-        floor = floor_counts(section.commands[0])
+        floor = floor_counts(next(c for c in section.commands if c.name.startswith("floor")))
         section.about = "%s files, %.2f GB, %s line feeds." % ("{:,}".format(floor[0]), floor[1] / 1e9,
                                                                "{:,}".format(floor[2]))
         if section.key == "two":
             section.about += (" The floor and xargs take their thread counts from `nproc`, and "
                               "`quarvel-count` its default, from the processors taskset gives.")
+        if section.key == "cold":
+            fio = section.commands[0]
+            section.about += (" Each run starts with the page cache dropped (`echo 3 > /proc/sys/vm/drop_caches`), "
+                              "on a copy of the tree that nothing else reads. The device read %s GB/s in 1 MiB O_DIRECT "
+                              "reads, 32 in flight (median of the rounds, lowest and highest: %s); its row is the time "
+                              "it needs for the tree's bytes at that rate, measured in each round." % (
+                                  "%.2f" % statistics.median(fio.rates), fio.result()))
         if section.key == "wine":
             section.about += (" The first row, the native floor on the same files, shows what Wine's "
                               "listings and opens cost.")
@@ -599,9 +705,7 @@ def main():
     syscalls = None
     if "syscalls" in only:
         kernel = kernel_tree(args.data)
-        files = int(subprocess.run("%s --ext c,h %s" % (tools.floor, q(kernel)), shell=True, check=True,
-                                   capture_output=True, text=True).stdout.split()[1])
-        syscalls = syscall_table(tools, kernel, files)
+        syscalls = syscall_table(tools, kernel, floor_counts_of(tools, kernel)[0])
 
     lines = wrap(report(args, facts, sections, syscalls, checks))
     if whole and args.out:

@@ -7,7 +7,12 @@
  * thread that finds others idle hands them half of the files it has still to read. Links to folders
  * are not entered (the benchmark's inputs hold no links), so no cycle guard is needed.
  *
- *   floor [--ext LIST | --all] [--jobs N] [--no-avx2] FOLDER    prints "files N bytes N linefeeds N"
+ * With --willneed, a thread opens the files it is to read 16 at a time and asks the kernel to read
+ * each one ahead (posix_fadvise WILLNEED) before it reads the first: on a cold cache that keeps
+ * many reads in flight. It is the cold floor, with --jobs 128.
+ *
+ *   floor [--ext LIST | --all] [--jobs N] [--willneed] [--no-avx2] FOLDER
+ *                                                      prints "files N bytes N linefeeds N"
  */
 #define _GNU_SOURCE
 #include <dirent.h>
@@ -22,12 +27,13 @@
 
 #include "linefeeds.h"
 
-enum { BUFFER_SIZE = 64 * 1024, MAX_SUFFIXES = 16 };
+enum { BUFFER_SIZE = 64 * 1024, MAX_SUFFIXES = 16, BATCH = 16 };
 
 static const char* g_suffixes[MAX_SUFFIXES];
 static size_t g_suffixLengths[MAX_SUFFIXES];
 static int g_nSuffixes;  /* 0: every entry */
 static LineFeedCounter g_countLineFeeds;
+static int g_willNeed;  /* open a batch of files, hint each, then read them */
 
 static atomic_llong g_files, g_bytes, g_lineFeeds;
 
@@ -114,9 +120,11 @@ static int Matches(const char* name) {
   return 0;
 }
 
-static void CountFile(int folderFd, const char* name, unsigned char* buffer) {
-  int fd = openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return;
+static int OpenFile(int folderFd, const char* name) {
+  return openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+}
+
+static void ReadOpenFile(int fd, unsigned char* buffer) {
   long long bytes = 0, lineFeeds = 0;
   ssize_t n;
   while ((n = read(fd, buffer, BUFFER_SIZE)) > 0) {
@@ -127,6 +135,21 @@ static void CountFile(int folderFd, const char* name, unsigned char* buffer) {
   atomic_fetch_add_explicit(&g_files, 1, memory_order_relaxed);
   atomic_fetch_add_explicit(&g_bytes, bytes, memory_order_relaxed);
   atomic_fetch_add_explicit(&g_lineFeeds, lineFeeds, memory_order_relaxed);
+}
+
+/* Up to BATCH names from names: opened and hinted, then read; returns the names taken. */
+static size_t CountFiles(int folderFd, char** names, size_t count, unsigned char* buffer) {
+  size_t batch = g_willNeed ? (count < BATCH ? count : BATCH) : 1;
+  int fds[BATCH];
+  for (size_t i = 0; i < batch; ++i) {
+    fds[i] = OpenFile(folderFd, *names);
+    if (fds[i] >= 0 && g_willNeed) posix_fadvise(fds[i], 0, 0, POSIX_FADV_WILLNEED);
+    *names += strlen(*names) + 1;
+  }
+  for (size_t i = 0; i < batch; ++i) {
+    if (fds[i] >= 0) ReadOpenFile(fds[i], buffer);
+  }
+  return batch;
 }
 
 /* Reads count NUL-separated names. Before each file, every thread that waits for work is handed
@@ -141,9 +164,7 @@ static void ReadFiles(Folder* folder, char* names, size_t count, unsigned char* 
       Push(NewItem(folder, 0, count - count / 2, rest, (size_t)(end - rest)));
       count /= 2;
     }
-    CountFile(folder->fd, names, buffer);
-    names += strlen(names) + 1;
-    --count;
+    count -= CountFiles(folder->fd, &names, count, buffer);
   }
 }
 
@@ -247,6 +268,8 @@ int main(int argc, char** argv) {
       AddSuffixes(argv[++i]);
     } else if (strcmp(argv[i], "--jobs") == 0 && i + 1 < argc) {
       jobs = atoi(argv[++i]);
+    } else if (strcmp(argv[i], "--willneed") == 0) {
+      g_willNeed = 1;
     } else if (strcmp(argv[i], "--no-avx2") == 0) {
       avx2 = 0;
     } else if (start == NULL) {
@@ -257,7 +280,7 @@ int main(int argc, char** argv) {
     }
   }
   if (start == NULL || jobs < 1) {
-    fprintf(stderr, "usage: floor [--ext LIST | --all] [--jobs N] [--no-avx2] FOLDER\n");
+    fprintf(stderr, "usage: floor [--ext LIST | --all] [--jobs N] [--willneed] [--no-avx2] FOLDER\n");
     return 2;
   }
   g_countLineFeeds = avx2 ? ChooseLineFeedCounter() : CountLineFeedsPlain;

@@ -7,6 +7,7 @@
 #   bench/run.sh                                  every part; rewrites docs/performance.md
 #   bench/run.sh --only kernel --runs 5           one part, report on standard output
 #   bench/run.sh --skip-wine                      all but the part under Wine
+#   bench/run.sh --only cold --cold-runs 3        the cold part alone (as root: it drops the page cache)
 #   bench/run.sh --help                           the parts and the other options
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +19,7 @@ if [[ " $* " == *" --help "* || " $* " == *" -h "* ]]; then
 fi
 
 need=()
-for p in linux-source time xz-utils strace cloc; do
+for p in linux-source time xz-utils strace cloc fio; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -73,7 +73,8 @@ COption CCommandArgs::KeepGoingOption() {
 COption CCommandArgs::JobsOption() {
   return {_T("jobs"), _T('j'), _T("N"),
           _T("list folders and measure files on N threads, 1 to 1024 (default:\n"
-             "one per processor it may run on); the result is the same for\n"
+             "one per processor it may run on, and up to 32 when the files\n"
+             "come from the disk, not the cache); the result is the same for\n"
              "every N"),
           [this](const CString& strCount) { return TakeJobs(strCount); }};
 }

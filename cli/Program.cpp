@@ -5,12 +5,19 @@
 #include "TextFormat.h"
 #include "afxthread.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 int JobsWanted(const CCommandArgs& parsed) {
   return parsed.m_nJobs > 0 ? parsed.m_nJobs : CWorkerThreads::ProcessorsAvailable();
+}
+
+// By default a count that finds its files on the device rather than in the cache grows to more
+// jobs than processors, as its threads wait more than they count; jobs asked for are what runs.
+int SpareJobs(const CCommandArgs& parsed, int nJobs) {
+  return parsed.m_nJobs > 0 ? 0 : std::max(0, static_cast<int>(COLD_CACHE_JOBS) - nJobs);
 }
 
 void TellJobsRan(int nRan, int nAsked, BOOL& bTold) {
@@ -63,7 +70,7 @@ void CountFolderOnJobs(const CCommandArgs& parsed, const CString& strFolder, CCo
   if (nJobs == 1) {
     CountTree(parsed.m_request, strPattern, result, pObserver);
   } else {
-    int nRan = CountTreeInParallel(parsed.m_request, strPattern, nJobs, result, pObserver);
+    int nRan = CountTreeInParallel(parsed.m_request, strPattern, nJobs, result, pObserver, SpareJobs(parsed, nJobs));
     TellJobsRan(nRan, nJobs, bJobsTold);
   }
 }

@@ -48,6 +48,7 @@ CLocArgs::CLocArgs() {
   m_request.m_bFollowLinks = FALSE;
   m_request.m_bGitignore = TRUE;
   m_request.m_bDotIgnore = TRUE;
+  m_request.m_bGitignoreInWorkTreeOnly = TRUE;
   m_strIgnoreRulesName = _T("an ignore file");
   m_request.m_bSplitLines = TRUE;
   m_request.m_bIdentifyFiles = TRUE;

@@ -65,7 +65,7 @@ size_t ScanToSpecialBaseline(const unsigned char* p, size_t n, size_t* pLineFeed
 
 #ifdef __SSE2__
 // The same scan 128 bytes a step, on processors that have AVX2.
-__attribute__((target("avx2"))) size_t ScanToSpecialAvx2(const unsigned char* p, size_t n, size_t* pLineFeeds) {
+__attribute__((target("avx2,popcnt"))) size_t ScanToSpecialAvx2(const unsigned char* p, size_t n, size_t* pLineFeeds) {
   const __m256i lf = _mm256_set1_epi8(LF);
   const __m256i ctrlZ = _mm256_set1_epi8(CTRL_Z);
   const __m256i zero = _mm256_setzero_si256();
@@ -93,6 +93,14 @@ __attribute__((target("avx2"))) size_t ScanToSpecialAvx2(const unsigned char* p,
     __m256i sums = _mm256_sad_epu8(counts, zero);
     lineFeeds += AddSums(_mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1)));
   }
+  // What is left, and the step that held a special byte, 32 bytes at a time up to the block that
+  // holds one: a small file's tail is most of it.
+  for (; n - i >= 32; i += 32) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    __m256i special = _mm256_or_si256(_mm256_cmpeq_epi8(v, zero), _mm256_cmpeq_epi8(v, ctrlZ));
+    if (!_mm256_testz_si256(special, special)) break;
+    lineFeeds += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf)))));
+  }
   size_t rest = 0;
   size_t at = i + ScanToSpecialBaseline(p + i, n - i, &rest);
   *pLineFeeds = lineFeeds + rest;
@@ -104,7 +112,7 @@ __attribute__((target("avx2"))) size_t ScanToSpecialAvx2(const unsigned char* p,
 CLineCounter::SCAN_FN ChooseScan() {
 #ifdef __SSE2__
   __builtin_cpu_init();  // this runs among the static constructors, maybe before the runtime's own
-  if (__builtin_cpu_supports("avx2")) return ScanToSpecialAvx2;
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) return ScanToSpecialAvx2;
 #endif
   return ScanToSpecialBaseline;
 }

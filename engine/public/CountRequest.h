@@ -13,6 +13,9 @@ struct CCountRequest {
   const CExclusion* m_pExclusion = nullptr;  // names and paths passed over: neither counted nor entered
   BOOL m_bGitignore = FALSE;      // also pass over what git would ignore, and never enter .git
   BOOL m_bDotIgnore = FALSE;      // with m_bGitignore: .ignore files too, as ripgrep reads them
+  // With m_bGitignore: .gitignore files only inside a work tree, where git reads them (.ignore
+  // files everywhere), as ripgrep reads them; FALSE: in every folder of the tree.
+  BOOL m_bGitignoreInWorkTreeOnly = FALSE;
   BOOL m_bFollowLinks = TRUE;     // FALSE: a link, to a file or a folder, is passed over
   BOOL m_bOneFileSystem = FALSE;  // enter no folder on another device than the top folder's
   BOOL m_bKeepGoing = FALSE;      // a failure is told, and the count goes on with the next entry

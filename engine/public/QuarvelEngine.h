@@ -21,9 +21,15 @@ void CountTree(const CCountRequest& request, const CString& strPattern, CCountRe
 // exception on a failure are those of CountTree, whatever the number of threads. The failure that
 // ends the count is raised after every worker has ended. Fewer workers run where the open-file
 // limit leaves room for fewer, or where threads cannot be started; with none, the calling thread
-// walks alone. Returns the number of threads that measured files (1: the calling thread alone).
+// walks alone. nSpareJobs more start only once files are seen to come from the device rather than
+// the cache. Returns the number of threads that measured files from the start (1: the calling
+// thread alone).
 int CountTreeInParallel(const CCountRequest& request, const CString& strPattern, int nJobs, CCountResult& result,
-                        CWalkObserver* pObserver = nullptr);
+                        CWalkObserver* pObserver = nullptr, int nSpareJobs = 0);
+
+// The jobs a default count grows to once its reads are seen to wait on the device: on a cold cache
+// more threads keep more opens and listings in flight (measured: docs/performance.md).
+enum { COLD_CACHE_JOBS = 32 };
 
 // Adds to the result the one file at strPath as a walk would count it among its folder's entries:
 // when its name is of a kind the request counts. Raises as CountTree does.

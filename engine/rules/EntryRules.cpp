@@ -43,5 +43,6 @@ void CEntryRules::LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder,
   BOOL bDotIgnore = m_request.m_bDotIgnore;
   if (bTop) LoadTopIgnoreRules(rules, strFolder, bDotIgnore, pOpens);
   else StartNestedRepository(rules, strFolder, pOpens);
-  LoadFolderIgnoreFiles(rules, strFolder, bDotIgnore, pOpens);
+  BOOL bGitignore = !m_request.m_bGitignoreInWorkTreeOnly || rules.IsInRepository();
+  LoadFolderIgnoreFiles(rules, strFolder, bGitignore, bDotIgnore, pOpens);
 }

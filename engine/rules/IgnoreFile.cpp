@@ -45,9 +45,9 @@ namespace {
 
 // The bytes of a folder's ignore files, in the order their patterns are added.
 template <class Add>
-void ReadFolderIgnoreFiles(const CString& strFolder, BOOL bDotIgnore, CWorkerOpens* pOpens, Add add) {
+void ReadFolderIgnoreFiles(const CString& strFolder, BOOL bGitignore, BOOL bDotIgnore, CWorkerOpens* pOpens, Add add) {
   CFileText text;
-  if (ReadIgnoreFile(AfxJoinPath(strFolder, _T(".gitignore")), text, pOpens, TRUE)) add(text);
+  if (bGitignore && ReadIgnoreFile(AfxJoinPath(strFolder, _T(".gitignore")), text, pOpens, TRUE)) add(text);
   if (!bDotIgnore) return;
   text.clear();
   if (ReadIgnoreFile(AfxJoinPath(strFolder, _T(".ignore")), text, pOpens)) add(text);
@@ -55,13 +55,14 @@ void ReadFolderIgnoreFiles(const CString& strFolder, BOOL bDotIgnore, CWorkerOpe
 
 }  // namespace
 
-void LoadFolderIgnoreFiles(CIgnoreRules& rules, const CString& strFolder, BOOL bDotIgnore, CWorkerOpens* pOpens) {
-  ReadFolderIgnoreFiles(strFolder, bDotIgnore, pOpens, [&](const CFileText& text) { rules.AddFileText(text.data(), text.size()); });
+void LoadFolderIgnoreFiles(CIgnoreRules& rules, const CString& strFolder, BOOL bGitignore, BOOL bDotIgnore,
+                           CWorkerOpens* pOpens) {
+  ReadFolderIgnoreFiles(strFolder, bGitignore, bDotIgnore, pOpens, [&](const CFileText& text) { rules.AddFileText(text.data(), text.size()); });
 }
 
 void AppendFolderIgnoreFiles(CPatternList& patterns, const CString& strFolder, BOOL bDotIgnore, BOOL bFoldCase,
                              CWorkerOpens* pOpens) {
-  ReadFolderIgnoreFiles(strFolder, bDotIgnore, pOpens, [&](const CFileText& text) {
+  ReadFolderIgnoreFiles(strFolder, TRUE, bDotIgnore, pOpens, [&](const CFileText& text) {
     AppendPatternLines(text.data(), text.size(), patterns, bFoldCase);
   });
 }

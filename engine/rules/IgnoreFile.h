@@ -20,9 +20,11 @@ BOOL ReadIgnoreFile(const CString& strPath, CFileText& text, CWorkerOpens* pOpen
 // Adds the lines of the ignore file at strPath, as ReadIgnoreFile reads it.
 BOOL LoadIgnoreFile(CIgnoreRules& rules, const CString& strPath, CWorkerOpens* pOpens = nullptr);
 
-// The ignore files of a folder in the tree: its .gitignore unless that is a symbolic link, and with
-// bDotIgnore its .ignore after it (so that it speaks first, as ripgrep reads it).
-void LoadFolderIgnoreFiles(CIgnoreRules& rules, const CString& strFolder, BOOL bDotIgnore, CWorkerOpens* pOpens);
+// The ignore files of a folder in the tree: with bGitignore its .gitignore unless that is a
+// symbolic link, and with bDotIgnore its .ignore after it (so that it speaks first, as ripgrep
+// reads it).
+void LoadFolderIgnoreFiles(CIgnoreRules& rules, const CString& strFolder, BOOL bGitignore, BOOL bDotIgnore,
+                           CWorkerOpens* pOpens);
 // The same for the patterns of a folder above the folder counted.
 void AppendFolderIgnoreFiles(CPatternList& patterns, const CString& strFolder, BOOL bDotIgnore, BOOL bFoldCase,
                              CWorkerOpens* pOpens);

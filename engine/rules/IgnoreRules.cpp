@@ -29,7 +29,8 @@ CIgnoreRules::Verdict MatchBelow(const CPatternList& patterns, const CGitBytes& 
 }
 
 CIgnoreRules::CIgnoreRules(const CIgnoreRules* pParent, const CString& strBase)
-    : m_pParent(pParent), m_base(SlashEnded(strBase)), m_bFoldCase(pParent != nullptr && pParent->m_bFoldCase) {}
+    : m_pParent(pParent), m_base(SlashEnded(strBase)), m_bFoldCase(pParent != nullptr && pParent->m_bFoldCase),
+      m_bInRepository(pParent != nullptr && pParent->m_bInRepository) {}
 
 CIgnoreRules::~CIgnoreRules() = default;
 
@@ -37,8 +38,9 @@ void CIgnoreRules::AddFileText(const char* pText, size_t nLength) {
   AppendPatternLines(pText, nLength, m_patterns, m_bFoldCase);
 }
 
-void CIgnoreRules::StartRepository(std::unique_ptr<CRulesAbove> pAbove) {
+void CIgnoreRules::StartRepository(std::unique_ptr<CRulesAbove> pAbove, BOOL bRepository) {
   m_pParent = nullptr;
+  m_bInRepository = bRepository;
   m_bFoldCase = pAbove->FoldsCase();
   m_pAbove = std::move(pAbove);
 }

@@ -26,7 +26,10 @@ class CIgnoreRules {
   // A repository's rules start here (the folder counted, or a repository inside it): the rules of
   // the folders above stop, and what holds in the whole repository comes under these. Before
   // AddFileText, whose patterns then match as the repository's configuration says.
-  void StartRepository(std::unique_ptr<CRulesAbove> pAbove);
+  // bRepository FALSE: the folder counted lies in no work tree, and only its own files hold.
+  void StartRepository(std::unique_ptr<CRulesAbove> pAbove, BOOL bRepository = TRUE);
+  // Inside a work tree: the folder counted lies in one, or a repository inside it starts here or above.
+  BOOL IsInRepository() const { return m_bInRepository; }
 
   // strRelativePath: relative to the folder counted, as strBase is.
   Verdict Match(const CString& strRelativePath, BOOL bFolder) const;
@@ -35,6 +38,7 @@ class CIgnoreRules {
   const CIgnoreRules* m_pParent;
   CGitBytes m_base;
   BOOL m_bFoldCase;  // core.ignoreCase of the repository
+  BOOL m_bInRepository;
   CPatternList m_patterns;
   std::unique_ptr<CRulesAbove> m_pAbove;
 };

@@ -209,7 +209,7 @@ void LoadTopIgnoreRules(CIgnoreRules& rules, const CString& strTopFolder, BOOL b
     // In no work tree: only its own files, and theirs below it.
     std::unique_ptr<CRulesAbove> pAbove(new (std::nothrow) CRulesAbove);
     if (!pAbove) AfxThrowMemoryException();
-    rules.StartRepository(std::move(pAbove));
+    rules.StartRepository(std::move(pAbove), FALSE);
     return;
   }
   CRepositoryLoader loader(strTop, pOpens);

@@ -185,7 +185,7 @@ class AddressSpaceTest(ManyFilesTest):
 
 
 class SharedLockTest(TreeTest):
-    """Readers never keep each other out; a writer's lock keeps the file out of the count."""
+    """No advisory lock keeps a reader out, a writer's no more than a reader's."""
 
     def test_locks_by_another_program(self):
         path = os.path.join(self.root, "locked.c")
@@ -193,11 +193,11 @@ class SharedLockTest(TreeTest):
             f.write(b"l\n" * 5)
         with open(os.path.join(self.root, "free.c"), "wb") as f:
             f.write(b"f\n" * 2)
-        for lock, total in [(fcntl.LOCK_EX, 3), (fcntl.LOCK_SH, 3 + 6)]:
+        for lock in [fcntl.LOCK_EX, fcntl.LOCK_SH]:
             with self.subTest(lock=lock), open(path, "rb") as held:
                 fcntl.flock(held, lock)
                 for jobs in JOBS_CHOICES:
-                    self.assertEqual(self.counter.run(*jobs, "--ext", "c", self.root), (0, total_line(total), b""))
+                    self.assertEqual(self.counter.run(*jobs, "--ext", "c", self.root), (0, total_line(3 + 6), b""))
 
     def test_two_counts_at_once_both_count_everything(self):
         tree = LinkTree(self.root)

@@ -189,22 +189,37 @@ class DefaultsTest(LocTree):
                                  "tree/deep/er/x.h": ("C/C++ Header", 2) + DEEP_H[1]})
 
 
-class HeldFileTest(LocTree):
-    """A file that a writer holds locked is passed over, and --verbose says why: the lock is no
-    property of the file, so the rest of the count goes on."""
+class OutsideAWorkTreeTest(LocTree):
+    """Git reads no .gitignore outside a work tree, and neither does quarvel-loc (a source tarball
+    whose .gitignore holds "/*" still counts); .ignore files hold everywhere."""
 
-    def test_a_held_file_is_named_with_its_reason(self):
+    def test_a_gitignore_holds_only_in_a_work_tree(self):
+        self.make("plain/.gitignore", b"*.c\n")
+        self.make("plain/a.c", OTHER_C[0])
+        self.make("plain/sub/.gitignore", b"*\n")
+        self.make("plain/sub/c.h", DEEP_H[0])
+        self.make("plain/.ignore", b"b.py\n")
+        self.make("plain/b.py", UTIL_PY[0])
+        self.assertEqual(set(self.counted_files("plain")), {"plain/a.c", "plain/sub/c.h"})
+        subprocess.run(["git", "init", "-q", os.path.join(self.root, "plain")], check=True)
+        self.assertEqual(set(self.counted_files("plain")), set())
+
+
+class HeldFileTest(LocTree):
+    """A file under another program's lock, a writer's too, is counted: an advisory lock says
+    nothing of whether the file can be read, and no Linux reader is kept out by one."""
+
+    def test_a_locked_file_is_counted(self):
         held = self.make("src/held.c", MAIN_C[0])
         self.make("src/free.c", OTHER_C[0])
+        both = (2, 5) + tuple(a + b for a, b in zip(MAIN_C[1], OTHER_C[1]))
         with open(held, "rb") as f:
             fcntl.flock(f, fcntl.LOCK_EX)
             for jobs in JOBS_CHOICES:
                 with self.subTest(jobs=jobs):
                     code, out, err = self.run_loc(*jobs, "--verbose", "src")
-                    self.assertEqual((code, err.decode()), (0, "quarvel-loc: passed over %s: held by another program\n"
-                                                            % ("src" + self.shown("/held.c"))))
-                    self.assertEqual(text_table(out.decode())[1], (1, 1) + OTHER_C[1])
-            self.assertEqual(self.run_loc("src")[2], b"")
+                    self.assertEqual((code, err), (0, b""))
+                    self.assertEqual(text_table(out.decode())[1], both)
 
 
 class FileListTest(LocTree):
@@ -401,7 +416,9 @@ def choose_cases(counter, options):
     """quarvel-loc is --exe; quarvel-count, its twin, --count-exe, run the same way."""
     LocTree.loc = counter
     LocTree.count = Counter(os.path.abspath(options.count_exe), counter.command[0] if counter.wine else None)
-    return [DefaultsTest, HeldFileTest, FileListTest, FormatsTest, JobsTest, TwinTest, UsageTest]
+    # Windows has share modes, not locks: a POSIX lock keeps no Windows program out.
+    held = [] if counter.wine else [HeldFileTest]
+    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, JobsTest, TwinTest, UsageTest] + held
 
 
 if __name__ == "__main__":

@@ -65,6 +65,7 @@ TEST(FileLines, APathOfTheLimitOrLongerAddsNothing) {
   EXPECT_EQ(Count(ToCString(limit.filename())), 0);
 }
 
+#ifdef _WIN32
 TEST(FileLines, AFileThatAnotherProgramHoldsAddsNothingUntilItIsLetGo) {
   CTempTree tree;
   fs::path path = tree.AddFile("held.c", Lines(4));
@@ -74,9 +75,21 @@ TEST(FileLines, AFileThatAnotherProgramHoldsAddsNothingUntilItIsLetGo) {
   }
   EXPECT_EQ(Count(path), 5);
 }
+#else
+// An advisory lock says nothing of whether the data can be read: a file under another program's
+// lock, shared or exclusive, counts.
+TEST(FileLines, AnotherProgramsLockKeepsNoReaderOut) {
+  CTempTree tree;
+  fs::path path = tree.AddFile("locked.c", Lines(4));
+  for (CFileHeldOpen::LockKind kind : {CFileHeldOpen::SHARED, CFileHeldOpen::EXCLUSIVE}) {
+    CFileHeldOpen held(path, kind);
+    EXPECT_EQ(Count(path), 5) << (kind == CFileHeldOpen::SHARED ? "shared" : "exclusive");
+  }
+}
+#endif
 
 // Windows opens without sharing, so a file being counted cannot be opened again; on POSIX readers
-// share it (other counts, this one's own jobs), and only a writer's lock keeps them out.
+// share it (other counts, this one's own jobs).
 TEST(FileLines, AFileBeingCountedIsOpenedAgainOnlyWhereReadersShare) {
   CTempTree tree;
   fs::path path = tree.AddFile("busy.c", Lines(1));
@@ -93,19 +106,6 @@ TEST(FileLines, AFileBeingCountedIsOpenedAgainOnlyWhereReadersShare) {
   }
   EXPECT_EQ(Count(path), 2);
 }
-
-#ifndef _WIN32
-TEST(FileLines, AnotherReadersLockLetsTheFileInAWritersKeepsItOut) {
-  CTempTree tree;
-  fs::path path = tree.AddFile("locked.c", Lines(1));
-  {
-    CFileHeldOpen reader(path, CFileHeldOpen::SHARED);
-    EXPECT_EQ(Count(path), 2);
-  }
-  CFileHeldOpen writer(path, CFileHeldOpen::EXCLUSIVE);
-  EXPECT_EQ(Count(path), 0);
-}
-#endif
 
 #ifdef _WIN32
 TEST(FileLines, ADeviceAddsNothing) {
@@ -215,6 +215,42 @@ TEST_F(ReadFailureTest, AFailureWithNoCharacterInHandEndsTheCountWithTheAbsolute
   // The file was closed on the way out: it opens again without sharing.
   CStdioFile::s_pfnRead = AfxReadFile;
   EXPECT_EQ(Count(path), 3);
+}
+
+// The platform's read, counted.
+int g_nReads;
+long CountedRead(AFX_FILE_HANDLE hFile, void* pBuf, UINT nCount, LONGLONG* pOsError) {
+  ++g_nReads;
+  return AfxReadFile(hFile, pBuf, nCount, pOsError);
+}
+
+// Natively the open learns the size, and a short read that reaches it is the last: the read that
+// would only find the end is spared. A read of the whole buffer, or short of the size, goes on.
+TEST(FileLines, NativelyTheReadThatWouldOnlyFindTheEndIsSpared) {
+#ifdef _WIN32
+  const int nEndRead = 1;
+#else
+  const int nEndRead = 0;
+#endif
+  CTempTree tree;
+  const size_t nBuffer = CFileLineCounter::BUFFER_SIZE;
+  struct {
+    const char* pszName;
+    std::string bytes;
+    LONGLONG nAmount;
+    int nReads;
+  } cases[] = {{"empty.c", "", 1, 1},
+               {"small.c", Lines(3), 4, 1 + nEndRead},
+               {"buffer.c", std::string(nBuffer, 'a'), 2, 2},  // a full read says nothing of the end
+               {"more.c", std::string(nBuffer + 1, 'a'), 2, 2 + nEndRead}};
+  CStdioFile::s_pfnRead = CountedRead;
+  for (const auto& c : cases) {
+    g_nReads = 0;
+    fs::path path = tree.AddFile(c.pszName, c.bytes);
+    EXPECT_EQ(Count(path), c.nAmount) << c.pszName;
+    EXPECT_EQ(g_nReads, c.nReads) << c.pszName;
+  }
+  CStdioFile::s_pfnRead = AfxReadFile;
 }
 
 TEST_F(ReadFailureTest, AFailureInsideAPieceEndsThatPieceAndReadingGoesOn) {

@@ -7,6 +7,9 @@
 
 #include <climits>
 #include <map>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -160,8 +163,13 @@ TEST(FolderWalk, TheLastEntryOfEveryListingIsCounted) {
 TEST(FolderWalk, AFileTheWalkCannotOpenAddsNothingAndTheWalkGoesOn) {
   CTempTree tree;
   tree.AddFile("a.c", Lines(1));
+#ifdef _WIN32
   fs::path held = tree.AddFile("held.c", Lines(5));
   CFileHeldOpen hold(held);
+#else
+  // No lock keeps a reader out here: a FIFO is what cannot be opened as a file.
+  ASSERT_EQ(::mkfifo(tree.Path("held.c").c_str(), 0644), 0);
+#endif
   EXPECT_EQ(WalkOutcome(Options("c"), tree.Pattern()), "total 2");
 }
 

@@ -3,6 +3,7 @@
 #include "CountOutcome.h"
 #include "FolderLister.h"
 #include "OtherProcess.h"
+#include "PageCache.h"
 #include "QuarvelEngine.h"
 #include "TempTree.h"
 #include "WalkScheduler.h"
@@ -11,6 +12,10 @@
 
 #include <chrono>
 #include <thread>
+
+#ifndef _WIN32
+#include <dirent.h>
+#endif
 
 namespace {
 
@@ -24,7 +29,8 @@ std::string ParallelOutcome(const ScanOptions& options, const CString& strPatter
 }
 
 // A file of 20,000 lines under 25 names, and one of 3 lines under 5 names that another program
-// holds: the held names add 0 however many jobs count, every other name its amount.
+// holds: on Windows the held names add 0 however many jobs count, every other name its amount; on
+// POSIX, where a lock keeps no reader out, every name counts.
 TEST(ParallelWalk, JobsNeverKeepEachOtherOutButAnotherProgramStillDoes) {
   CTempTree tree;
   fs::path big = tree.AddFile("big.c", Lines(20000));
@@ -33,7 +39,11 @@ TEST(ParallelWalk, JobsNeverKeepEachOtherOutButAnotherProgramStillDoes) {
   for (int i = 0; i < 4; ++i) fs::create_hard_link(held, tree.Path("sub/held" + std::to_string(i) + ".c"));
   tree.AddFile("sub/free.c", Lines(6));
   const std::string strAll = "total " + std::to_string(25 * 20001 + 5 * 4 + 7);
+#ifdef _WIN32
   const std::string strHeld = "total " + std::to_string(25 * 20001 + 7);
+#else
+  const std::string strHeld = strAll;
+#endif
   EXPECT_EQ(WalkOutcome(Options("c sub"), tree.Pattern()), strAll);
   for (int nJobs : {1, 2, 8}) {
     EXPECT_EQ(ParallelOutcome(Options("c sub"), tree.Pattern(), nJobs), strAll) << nJobs << " jobs";
@@ -82,5 +92,58 @@ TEST(ParallelWalk, WorkersRunNoFurtherAheadOfTheMergeThanTheBound) {
   EXPECT_GE(observer.m_nMeasuredAfterStall, 0);
   EXPECT_LE(observer.m_nMeasuredAfterStall, nMost);
 }
+
+#ifndef _WIN32
+// The threads of this process now, sanitizers' own among them.
+int ThreadsNow() {
+  int nThreads = 0;
+  if (DIR* pDir = ::opendir("/proc/self/task")) {
+    while (const dirent* pEntry = ::readdir(pDir)) nThreads += pEntry->d_name[0] != '.';
+    ::closedir(pDir);
+  }
+  return nThreads;
+}
+
+// Every file told, in order, and the most threads seen while the count went on.
+class CThreadCountingObserver : public CWalkObserver {
+ public:
+  BOOL WantsEachFile() const override { return TRUE; }
+  void OnFileCounted(Kind, const CString& strPath, const CFileMeasure& measure) override {
+    m_told += std::to_string(measure.m_nAmount) + " " + Narrow(strPath) + "\n";
+  }
+  void OnProgress(LONGLONG, LONGLONG) override { m_nMostThreads = std::max(m_nMostThreads, ThreadsNow()); }
+  std::string m_told;
+  int m_nMostThreads = 0;
+};
+
+// The spare workers start once files are seen to come from the device, not the cache, and the
+// count tells the same files in the same order as the one-thread walk; on a warm cache they never
+// start.
+TEST(ParallelWalk, SpareWorkersStartOnAColdCacheAndCountTheSame) {
+  CTempTree tree;
+  for (int d = 0; d < 40; ++d) {
+    for (int f = 0; f < 30; ++f) tree.AddFile("d" + std::to_string(d) + "/f" + std::to_string(f) + ".c", Lines(d + f));
+  }
+  CCountRequest request(Options("c sub"));
+  CThreadCountingObserver one;
+  CCountResult oneResult;
+  CountTree(request, tree.Pattern(), oneResult, &one);
+  const int nJobs = 2, nSpares = 6;
+  // The threads of a warm count without spares, a sanitizer's own among them.
+  CThreadCountingObserver plain;
+  CCountResult plainResult;
+  CountTreeInParallel(request, tree.Pattern(), nJobs, plainResult, &plain);
+  for (BOOL bCold : {FALSE, TRUE}) {
+    if (bCold) DropTreeFromCache(tree.Path(""));
+    CThreadCountingObserver observer;
+    CCountResult result;
+    EXPECT_EQ(CountTreeInParallel(request, tree.Pattern(), nJobs, result, &observer, nSpares), nJobs);
+    EXPECT_EQ(result.m_sums.Total(), oneResult.m_sums.Total()) << (bCold ? "cold" : "warm");
+    EXPECT_EQ(observer.m_told, one.m_told) << (bCold ? "cold" : "warm");
+    if (bCold) EXPECT_GE(observer.m_nMostThreads, plain.m_nMostThreads + nSpares);
+    else EXPECT_LE(observer.m_nMostThreads, plain.m_nMostThreads);
+  }
+}
+#endif
 
 }  // namespace

@@ -112,21 +112,29 @@ TEST(WalkContract, ExclusionLeavesTheEmptyPassOfAListingThatDidNotStart) {
             "stopped at " + Narrow(tree.Folder("missing")) + "\nCInvalidArgException");
 }
 
-// A .gitignore that another program holds (Windows: open without sharing; POSIX: under a writer's
-// lock) cannot be read: the count ends there, rather than count what its rules would pass over.
-TEST(WalkContract, AnIgnoreFileHeldByAnotherProgramEndsTheCount) {
+// A .gitignore that another program holds open without sharing (Windows) cannot be read: the count
+// ends there, rather than count what its rules would pass over. On POSIX no lock of another
+// program keeps it from being read: its rules hold as if nobody held it.
+TEST(WalkContract, AnIgnoreFileHeldByAnotherProgramEndsTheCountWhereItCannotBeRead) {
   for (std::string folder : {"", "sub"}) {
     CTempTree tree;
     tree.AddFile("a.c", Lines(1));
     tree.AddFile("sub/b.c", Lines(1));
     std::string held = folder.empty() ? ".gitignore" : folder + "/.gitignore";
-    CFileHeldOpen hold(tree.AddFile(held, "*.c\n"));
+    fs::path ignoreFile = tree.AddFile(held, "*.c\n");
     CCountRequest request(Options("c sub"));
     request.m_bGitignore = TRUE;
+    std::string free = ToldByEveryWalk(request, tree.Pattern());
+    CFileHeldOpen hold(ignoreFile);
     std::string told = ToldByEveryWalk(request, tree.Pattern());
+#ifdef _WIN32
     EXPECT_TRUE(EndsWith(told, "stopped at " + Narrow(tree.Folder(folder)) +
                                    "\nCFileException " + Narrow(tree.Folder(held))))
         << told;
+#else
+    EXPECT_EQ(told, free);
+    EXPECT_TRUE(EndsWith(told, folder.empty() ? "total 0" : "a.c\ntotal 2")) << told;
+#endif
   }
 }
 

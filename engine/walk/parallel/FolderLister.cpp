@@ -1,12 +1,16 @@
 #include "FolderLister.h"
 
+#include "HandleBudget.h"
 #include "afxexcept.h"
 
 #include <algorithm>
 
 CFolderLister::CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes,
-                             CFileLineCounter& counter, const CWalkObserver* pEachFile)
-    : m_rules(rules), m_opens(opens), m_volumes(volumes), m_counter(counter), m_pEachFile(pEachFile) {}
+                             CFileLineCounter& counter, const CWalkObserver* pEachFile, int nFilesAtOnce,
+                             const std::atomic<int>& idleWorkers, CSpareWorkers& spares)
+    : m_rules(rules), m_opens(opens), m_volumes(volumes), m_counter(counter), m_pEachFile(pEachFile),
+      m_nFilesAtOnce(static_cast<size_t>(std::max(1, std::min<int>(nFilesAtOnce, CHandleBudget::MOST_FILES_PER_WORKER)))),
+      m_idleWorkers(idleWorkers), m_spares(spares) {}
 
 void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
   draft.m_pChunk.reset(new (std::nothrow) CChunk);
@@ -66,21 +70,54 @@ void CFolderLister::AddEntry(CFolderNode& node, CChunkDraft& draft) {
 }
 
 void CFolderLister::MeasureShare(CChunkDraft& draft) {
-  for (size_t i = draft.m_nNextFile++; i < draft.m_files.size(); i = draft.m_nNextFile++) {
-    MeasureFile(draft.m_node, draft.m_files[i]);
+  size_t nFiles = draft.m_files.size();
+  for (;;) {
+    size_t nTake = FilesToTake(nFiles - std::min(nFiles, draft.m_nNextFile.load()));
+    size_t iFirst = draft.m_nNextFile.fetch_add(nTake);
+    if (iFirst >= nFiles) return;
+    MeasureFiles(draft.m_node, &draft.m_files[iFirst], std::min(nTake, nFiles - iFirst));
   }
 }
 
-void CFolderLister::MeasureFile(const CFolderNode& node, CChunkDraft::ListedFile& file) {
-  try {
-    CWorkerOpens::CHold hold;
-    CStdioFile opened;
-    COpenHint hint = file.m_entry.Hint(node.m_finder, &m_volumes);
-    if (m_opens.Open(opened, file.m_strPath, hint, hold, heldIsRefusal)) {
-      file.m_measure = m_counter.MeasureOpenFile(opened, file.m_strPath);
+// As many files as it may hold open, but no more than its share of those left among the workers
+// idle now and itself, so that a chunk of a few big files is still read on as many threads.
+size_t CFolderLister::FilesToTake(size_t nLeft) const {
+  size_t nSharers = static_cast<size_t>(std::max(0, m_idleWorkers.load(std::memory_order_relaxed))) + 1;
+  return std::max<size_t>(1, std::min(m_nFilesAtOnce, nLeft / nSharers));
+}
+
+// Opens the files, then measures them in turn. When the first is not in the cache, each is asked
+// to be read ahead first: on a cold cache their reads are in flight together instead of one after
+// the other, and only the handles and the system's cache hold them, no buffer of ours. In a warm
+// cache the files are not asked.
+void CFolderLister::MeasureFiles(const CFolderNode& node, CChunkDraft::ListedFile* pFiles, size_t nFiles) {
+  COpenedFile opened[CHandleBudget::MOST_FILES_PER_WORKER];
+  COpenedFile* pFirst = nullptr;
+  for (size_t i = 0; i < nFiles; ++i) {
+    try {
+      COpenHint hint = pFiles[i].m_entry.Hint(node.m_finder, &m_volumes);
+      opened[i].m_bOpen = m_opens.Open(opened[i].m_file, pFiles[i].m_strPath, hint, opened[i].m_hold, heldIsRefusal);
+      if (opened[i].m_bOpen && pFirst == nullptr) pFirst = &opened[i];
+    } catch (CException* e) {
+      pFiles[i].m_pError.reset(e);
     }
-  } catch (CException* e) {
-    file.m_pError.reset(e);
+  }
+  if (pFirst != nullptr && !pFirst->m_file.IsInCache()) ReadAhead(opened, nFiles);
+  for (size_t i = 0; i < nFiles; ++i) {
+    if (!opened[i].m_bOpen) continue;
+    try {
+      pFiles[i].m_measure = m_counter.MeasureOpenFile(opened[i].m_file, pFiles[i].m_strPath);
+    } catch (CException* e) {
+      pFiles[i].m_pError.reset(e);
+    }
+  }
+}
+
+void CFolderLister::ReadAhead(COpenedFile* pOpened, size_t nFiles) {
+  if (m_spares.Waiting()) m_spares.Missed();
+  if (nFiles == 1) return;  // read at once
+  for (size_t i = 0; i < nFiles; ++i) {
+    if (pOpened[i].m_bOpen) pOpened[i].m_file.ReadAhead();
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FileLines.h"
+#include "SpareWorkers.h"
 #include "WalkTree.h"
 #include "WorkerOpens.h"
 
@@ -44,14 +45,18 @@ class CFolderLister {
   enum { CHUNK_ENTRIES = 512 };
 
   // pEachFile: the observer that wants each file, which chooses the files kept as steps; null: none.
+  // nFilesAtOnce: the files it may hold open at once (CHandleBudget::FilesPerWorker); idleWorkers:
+  // how many workers wait for work now, who could share a chunk's files; spares: told of files
+  // found outside the cache.
   CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes, CFileLineCounter& counter,
-                const CWalkObserver* pEachFile);
+                const CWalkObserver* pEachFile, int nFilesAtOnce, const std::atomic<int>& idleWorkers,
+                CSpareWorkers& spares);
 
   // Lists the node's next chunk; the first one enters the folder. A failure on the way ends the
   // folder's listing with a failure step, after the entries listed before it. Raises only when
   // memory runs out for the chunk itself.
   void List(CFolderNode& node, CChunkDraft& draft);
-  // Measures the draft's files that nobody has taken yet, one at a time, until none is left,
+  // Measures the draft's files that nobody has taken yet, a few at a time, until none is left,
   // through the node's listing, which must still be open. Raises nothing: a file's failure is
   // kept with it.
   void MeasureShare(CChunkDraft& draft);
@@ -60,9 +65,19 @@ class CFolderLister {
   void Finish(CChunkDraft& draft);
 
  private:
+  // A file of a batch, held open from its open until the batch is measured.
+  struct COpenedFile {
+    CWorkerOpens::CHold m_hold;  // before the file, so that the file has closed when it lets go
+    CStdioFile m_file;
+    BOOL m_bOpen = FALSE;
+  };
+
   BOOL Enter(CFolderNode& node);
   void AddEntry(CFolderNode& node, CChunkDraft& draft);
-  void MeasureFile(const CFolderNode& node, CChunkDraft::ListedFile& file);
+  size_t FilesToTake(size_t nLeft) const;
+  void MeasureFiles(const CFolderNode& node, CChunkDraft::ListedFile* pFiles, size_t nFiles);
+  // The batch's first file was not in the cache: the cache is cold.
+  void ReadAhead(COpenedFile* pOpened, size_t nFiles);
   void FinishFile(CChunkDraft::ListedFile& file, CChunk& chunk);
   static void KeepFailure(CChunkStep& step, CExceptionPtr pError, const CString& strWhere, LONGLONG lListError);
 
@@ -71,4 +86,7 @@ class CFolderLister {
   CVolumeAnswers& m_volumes;
   CFileLineCounter& m_counter;
   const CWalkObserver* m_pEachFile;
+  const size_t m_nFilesAtOnce;
+  const std::atomic<int>& m_idleWorkers;
+  CSpareWorkers& m_spares;
 };

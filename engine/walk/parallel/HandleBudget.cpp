@@ -8,7 +8,7 @@ namespace {
 
 // Kept free for what else the process opens while counting (a volume query, the console).
 const int RESERVED_HANDLES = 8;
-// A worker holds one file at a time (or, on Windows, a look at one).
+// A worker holds at least one file at a time (or, on Windows, a look at one).
 const int HANDLES_PER_WORKER = 1;
 // A held folder: its listing, whose handle its files are opened through.
 const int HANDLES_PER_FOLDER = 1;
@@ -25,4 +25,9 @@ CHandleBudget::CHandleBudget(int nJobs) {
   m_nWorkers = static_cast<int>(nWorkers);
   m_nFolderLimit = static_cast<int>(
       std::min<long>(MOST_FOLDERS_HELD, (nFree - nWorkers * HANDLES_PER_WORKER) / HANDLES_PER_FOLDER));
+  // What the folders leave goes to the workers' files, to read several ahead. Not where an open
+  // keeps every other out: two workers that each held a file the other waits for would wait for ever.
+  if (AfxOpenExcludesReaders()) return;
+  long nLeft = nFree - nWorkers * HANDLES_PER_WORKER - m_nFolderLimit * HANDLES_PER_FOLDER;
+  m_nFilesPerWorker = static_cast<int>(std::min<long>(MOST_FILES_PER_WORKER, 1 + nLeft / nWorkers));
 }

@@ -5,13 +5,19 @@
 
 class CHandleBudget {
  public:
-  // Shares the handles free now between nJobs workers (each holds one file at a time) and the
-  // folders held open, each by its one listing handle, from its first chunk until its listing has
-  // ended and its files are measured.
+  // Files a worker holds open at once at most, to read them ahead together: on a cold cache that
+  // keeps enough reads in flight for the device (measured: docs/performance.md).
+  enum { MOST_FILES_PER_WORKER = 32 };
+
+  // Shares the handles free now between nJobs workers (each holds one file at a time, more where
+  // handles are left) and the folders held open, each by its one listing handle, from its first
+  // chunk until its listing has ended and its files are measured.
   explicit CHandleBudget(int nJobs);
 
   // The workers the handles leave room for, at most the jobs asked; 0 when too few are free.
   int Workers() const { return m_nWorkers; }
+  // The files each worker may hold open at once, 1 to MOST_FILES_PER_WORKER.
+  int FilesPerWorker() const { return m_nFilesPerWorker; }
 
   // A folder may be held open. One place is kept for the folder the merge waits on (bMerge), so
   // that it never waits for the folders ahead of it to let go.
@@ -21,6 +27,7 @@ class CHandleBudget {
 
  private:
   int m_nWorkers = 0;
+  int m_nFilesPerWorker = 1;
   int m_nFolderLimit = 0;
   int m_nFoldersHeld = 0;
 };

@@ -7,6 +7,7 @@
 #include "WorkerOpens.h"
 #include "afxthread.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -18,10 +19,12 @@ const size_t SET_ASIDE = 16 << 20;
 // The workers, the scheduler that hands them folders and the merge that takes their chunks.
 class CParallelCount {
  public:
-  CParallelCount(const CCountRequest& request, CCountResult& result, CWalkObserver* pObserver, int nJobs)
-      : m_rules(request), m_budget(nJobs), m_scheduler(m_budget.Workers(), m_budget),
+  CParallelCount(const CCountRequest& request, CCountResult& result, CWalkObserver* pObserver, int nJobs,
+                 int nSpareJobs)
+      : m_rules(request), m_budget(nJobs + nSpareJobs), m_scheduler(m_budget.Workers(), m_budget),
         m_merge(m_scheduler, request, result, pObserver),
-        m_pEachFile(pObserver != nullptr && pObserver->WantsEachFile() ? pObserver : nullptr), m_threads([this] { RunWorker(); }) {}
+        m_pEachFile(pObserver != nullptr && pObserver->WantsEachFile() ? pObserver : nullptr),
+        m_nFirstWorkers(std::min(nJobs, m_budget.Workers())), m_threads([this] { RunWorker(); }) {}
   ~CParallelCount() { Stop(); }
   CParallelCount(const CParallelCount&) = delete;
   CParallelCount& operator=(const CParallelCount&) = delete;
@@ -31,6 +34,8 @@ class CParallelCount {
 
  private:
   void StartWorkers();
+  void StartSpares();
+  void StartUpTo(int nWorkers);
   void RunWorker();
   void Work(int iWorker, CFileLineCounter& counter);
   void ListChunk(int iWorker, CFolderLister& lister, CFolderNode& node);
@@ -49,13 +54,17 @@ class CParallelCount {
   CVolumeAnswers m_volumes;
   CWorkerOpens m_opens;
   const CWalkObserver* const m_pEachFile;
+  const int m_nFirstWorkers;  // started at once; the rest of the budget's workers are spares
+  CSpareWorkers m_spares{[this] { StartSpares(); }};
   std::unique_ptr<CFolderNode> m_pTop;
 
-  // Made by the calling thread before the workers start; each worker takes its own, in turn.
+  // Made before each worker starts, by the thread that starts it; each worker takes its own, in
+  // turn. Guarded by m_startMutex:
   std::mutex m_startMutex;
   std::vector<std::unique_ptr<CFileLineCounter>, CAfxAllocator<std::unique_ptr<CFileLineCounter>>> m_counters;
-  size_t m_nCountersTaken = 0;  // guarded by m_startMutex
+  size_t m_nCountersTaken = 0;
   int m_nWorkers = 0;
+  BOOL m_bStopping = FALSE;  // no spare starts any more
 
   CWorkerThreads m_threads;  // ends before what its threads use
 };
@@ -66,7 +75,8 @@ int CParallelCount::Run(const CString& strPattern) {
   m_pTop.reset(new (std::nothrow) CFolderNode(nullptr, strFolder, strPattern, CString()));
   if (!m_pTop) AfxThrowMemoryException();
   StartWorkers();
-  if (m_nWorkers == 0) return 0;
+  int nStarted = m_nWorkers;  // read before any spare can start
+  if (nStarted == 0) return 0;
   CFolderNode* pTop = m_pTop.get();
   m_scheduler.Push(0, &pTop, 1);
   CExceptionPtr pEnd;
@@ -78,7 +88,7 @@ int CParallelCount::Run(const CString& strPattern) {
   }
   Stop();
   if (pEnd) throw pEnd.release();
-  return m_nWorkers;
+  return nStarted;
 }
 
 // As many as asked and the handles allow, while memory for a read buffer and a thread lasts: what
@@ -90,7 +100,24 @@ void CParallelCount::StartWorkers() {
   CWorkerThreads::ShareMemoryArenasUnderALimit();
   std::lock_guard<std::mutex> lock(m_startMutex);  // the workers take their counters once all have started
   m_counters.reserve(static_cast<size_t>(m_budget.Workers()));
-  while (m_nWorkers < m_budget.Workers()) {
+  StartUpTo(m_nFirstWorkers);
+}
+
+// Called by the worker that saw the cache miss; what cannot start, for want of memory too, is no
+// failure here either: the count goes on with the workers it has.
+void CParallelCount::StartSpares() {
+  std::lock_guard<std::mutex> lock(m_startMutex);
+  if (m_bStopping) return;
+  try {
+    StartUpTo(m_budget.Workers());
+  } catch (CException* e) {
+    e->Delete();
+  }
+}
+
+// With m_startMutex held.
+void CParallelCount::StartUpTo(int nWorkers) {
+  while (m_nWorkers < nWorkers) {
     std::unique_ptr<CFileLineCounter> pCounter;
     try {
       pCounter.reset(new CFileLineCounter(m_rules.Request().m_bSplitLines, m_rules.Request().m_bIdentifyFiles));
@@ -132,7 +159,8 @@ void CParallelCount::Break(CExceptionPtr pError) {
 // A worker lists chunks and measures their files, and when there is nothing to list, helps
 // measure the files of a chunk another worker listed.
 void CParallelCount::Work(int iWorker, CFileLineCounter& counter) {
-  CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_pEachFile);
+  CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_pEachFile, m_budget.FilesPerWorker(),
+                       m_scheduler.IdleWorkers(), m_spares);
   while (CWalkTask task = m_scheduler.Take(iWorker)) {
     if (task.m_pDraft != nullptr) Share(lister, *task.m_pDraft);
     else ListChunk(iWorker, lister, *task.m_pNode);
@@ -198,6 +226,10 @@ void CParallelCount::LetGoOfHandle(CFolderNode& node) {
 }
 
 void CParallelCount::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(m_startMutex);
+    m_bStopping = TRUE;
+  }
   m_scheduler.Stop();
   m_threads.JoinAll();
 }
@@ -205,10 +237,10 @@ void CParallelCount::Stop() {
 }  // namespace
 
 int CountTreeInParallel(const CCountRequest& request, const CString& strPattern, int nJobs, CCountResult& result,
-                        CWalkObserver* pObserver) {
+                        CWalkObserver* pObserver, int nSpareJobs) {
   int nRan = 0;
   {
-    CParallelCount count(request, result, pObserver, nJobs);
+    CParallelCount count(request, result, pObserver, nJobs, nSpareJobs);
     nRan = count.Run(strPattern);
   }
   if (nRan > 0) return nRan;

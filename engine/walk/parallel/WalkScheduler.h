@@ -43,6 +43,8 @@ class CWalkScheduler {
   void WithdrawHelp(CChunkDraft* pDraft);
   // A folder's handle has closed.
   void LetGoFolder();
+  // How many workers wait for work now; read without the lock, by workers that could share theirs.
+  const std::atomic<int>& IdleWorkers() const { return m_nIdle; }
   void Stop();
 
   // The merge's side. Published chunks weigh on the bound until merged.
@@ -69,7 +71,7 @@ class CWalkScheduler {
   CHandleBudget& m_budget;
   const CFolderNode* m_pAwaited = nullptr;  // alive while set: the merge clears it before moving on
   BOOL m_bStopped = FALSE;
-  int m_nIdle = 0;
+  std::atomic<int> m_nIdle{0};  // changed under m_mutex
   BOOL m_bHeldBack = FALSE;  // a waiting folder was held back by a limit since the last Wake
   // Added by workers, taken off by the merge; read under m_mutex when deciding.
   std::atomic<uint64_t> m_nAhead{0};
