@@ -10,7 +10,6 @@
 #include "afxexcept.h"
 #include "afxpath.h"
 
-#include <new>
 #include <vector>
 
 const PCXSTR PROGRAM_NAME = _T("quarvel-count");
@@ -92,15 +91,4 @@ int RunCount(const CStringVector& args) {
 
 }  // namespace
 
-int ConsoleMain(const CStringVector& args) {
-  CConsole::EndOnInterrupt();
-  try {
-    return RunCount(args);
-  } catch (CException* e) {
-    CExceptionPtr pHandled(e);
-    TellText(e);
-    return EXIT_FAILED;
-  } catch (const std::bad_alloc&) {
-    return TellOutOfMemory();  // the backstop for what the C++ library allocates itself
-  }
-}
+int ConsoleMain(const CStringVector& args) { return RunProgram(RunCount, args); }
