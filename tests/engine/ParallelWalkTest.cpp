@@ -16,6 +16,7 @@
 
 #ifndef _WIN32
 #include <dirent.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -139,19 +140,31 @@ TEST(ParallelWalk, SpareWorkersStartOnAColdCacheAndCountTheSame) {
 }
 
 // An observer that, at the first file told, takes every handle still free, as another part of the
-// process might, and gives them back when it goes.
+// process might, and gives them back when it goes. It lowers the limit on handles below those in
+// use too: a handle a worker lets go of after that cannot be had again, so that every later open
+// fails, however the workers and the merge are timed.
 class CHandleTaker : public CWalkObserver {
  public:
   ~CHandleTaker() {
+    if (m_bTaken) ::setrlimit(RLIMIT_NOFILE, &m_limit);
     for (int fd : m_taken) ::close(fd);
   }
   BOOL WantsEachFile() const override { return TRUE; }
   void OnFileCounted(Kind, const CString&, const CFileMeasure&) override {
-    if (!m_taken.empty()) return;
+    if (m_bTaken) return;
+    m_bTaken = TRUE;
     m_taken.reserve(1 << 20);
     for (int fd; (fd = ::dup(0)) >= 0;) m_taken.push_back(fd);
+    ::getrlimit(RLIMIT_NOFILE, &m_limit);
+    rlimit none = m_limit;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_NOFILE, &none);
   }
   std::vector<int> m_taken;
+
+ private:
+  BOOL m_bTaken = FALSE;
+  rlimit m_limit{};
 };
 
 // Files the workers open once the handles have run out: the count ends for want of handles rather
