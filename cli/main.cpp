@@ -60,11 +60,16 @@ int CountFolders(const CCountArgs& parsed, const CStringVector& folders) {
   return Print(FormatReport(parsed.m_request.m_kinds, counts, form), bFailed ? EXIT_FAILED : EXIT_COUNTED);
 }
 
-// The table of languages, an extension a line, for users and for the shell's completion of --ext.
+// The table of languages, one a line: its name, then tab-separated its extensions, its file names
+// and its interpreters, each a space-separated list. The shell's completion of --ext reads the
+// second field.
 CString LanguageList() {
   CString strList;
-  for (int i = 0; i < KnownExtensionCount(); ++i) {
-    strList += CString(KnownExtension(i)) + _T("\t") + FindLanguage(KnownExtension(i))->m_pszName + _T("\n");
+  for (int i = 0; i < LanguageCount(); ++i) {
+    const CLanguage& language = LanguageAt(i);
+    strList += CString(language.m_pszName) + _T("\t") + LanguageWords(language.m_pszExtensions, _T(' ')) + _T("\t") +
+               LanguageWords(language.m_pszFileNames, _T(' ')) + _T("\t") +
+               LanguageWords(language.m_pszInterpreters, _T(' ')) + _T("\n");
   }
   return strList;
 }

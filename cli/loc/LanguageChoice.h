@@ -10,7 +10,7 @@
 CAfxVector<const CLanguage*> KnownLanguages();
 // The language of that name, whatever the case of its letters; nullptr when there is none.
 const CLanguage* LanguageNamed(const CString& strName);
-// The language of a file, by its name's extension; nullptr when the table knows none.
+// The language of a file, by its name (see MatchLanguageName); nullptr when the table knows none.
 const CLanguage* LanguageOfFile(const CString& strPath);
 
 class CLanguageChoice {

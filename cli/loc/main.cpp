@@ -106,11 +106,7 @@ class CLocCount {
 CString LanguageList() {
   CString strList;
   for (const CLanguage* pLanguage : KnownLanguages()) {
-    strList += pLanguage->m_pszName;
-    for (const PCXSTR* ppsz = pLanguage->m_ppszExtensions; *ppsz != nullptr; ++ppsz) {
-      strList += (ppsz == pLanguage->m_ppszExtensions ? _T("\t") : _T(",")) + CString(*ppsz);
-    }
-    strList += _T("\n");
+    strList += CString(pLanguage->m_pszName) + _T("\t") + LanguageWords(pLanguage->m_pszExtensions, _T(',')) + _T("\n");
   }
   return strList;
 }

@@ -11,7 +11,7 @@ namespace {
 class CFolderWalk {
  public:
   CFolderWalk(const CCountRequest& request, CCountResult& result, CWalkObserver* pObserver)
-      : m_rules(request), m_result(result), m_pObserver(pObserver), m_fileCounter(request.m_bSplitLines, request.m_bIdentifyFiles) {}
+      : m_rules(request), m_result(result), m_pObserver(pObserver), m_fileCounter(request) {}
 
   void WalkTop(const CString& strPattern) {
     CString strFolder = AfxFolderOfPattern(strPattern);

@@ -637,7 +637,7 @@ class CodeTest(CountTest):
 
     def test_each_file_splits_as_it_states(self):
         splits = self.stated()
-        code, out, err = self.count("--code", "--files", "--ext", "c,cpp,h,java,cs,py", self.root)
+        code, out, err = self.count("--code", "--files", "--all", self.root)
         self.assertEqual((code, err), (0, b""))
         *files, total, split = out.decode().splitlines()
         listed = {}
@@ -663,6 +663,27 @@ class CodeTest(CountTest):
         self.assertEqual((report["code"], report["comment"], report["blank"]), py)
         self.assertEqual([(k["code"], k["comment"], k["blank"]) for k in report["kinds"] if k["kind"] == "*.py"], [py])
         self.assertEqual([(f["code"], f["comment"], f["blank"]) for f in report["counted"]], [py])
+
+    def test_languages_lists_each_language_with_its_names(self):
+        code, out, err = self.counter.run("--languages")
+        self.assertEqual((code, err), (0, b""))
+        rows = [line.split(b"\t") for line in out.splitlines()]
+        self.assertGreaterEqual(len(rows), 300)
+        self.assertEqual({len(row) for row in rows}, {4})
+        table = {row[0]: tuple(field.split() for field in row[1:]) for row in rows}
+        self.assertEqual(len(table), len(rows))
+        self.assertIn(b"pm", table[b"Perl"][0])
+        self.assertIn(b"makefile", table[b"make"][1])
+        self.assertIn(b"python3", table[b"Python"][2])
+
+    def test_the_language_is_found_by_name_and_first_line_under_ext_and_all(self):
+        self.make("lib/Mod.pm", b"# c\nmy $x = ($s =~ /\"/);\n# c\n")
+        self.make("UP.PY", b"x = 1  # c\n# c\n")
+        self.make("tool", b"#!/usr/bin/env python3\n'doc'\n")
+        self.assertEqual(self.count("--code", "--ext", "pm", "-r", self.root),
+                         (0, total_line(4) + b"Code : 1  Comment : 2  Blank : 0\n", b""))
+        self.assertEqual(self.count("--code", "--all", "-r", self.root),
+                         (0, total_line(4 + 3 + 3) + b"Code : 2  Comment : 5  Blank : 0\n", b""))
 
     def test_an_unknown_extension_splits_blank_lines_from_the_rest(self):
         self.make("notes.txt", b"a // not a comment here\n\n  \t\n# nor this\n")
