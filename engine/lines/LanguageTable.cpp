@@ -12,12 +12,12 @@ const unsigned DBL = FORM_DOUBLING;
 const unsigned CHR = FORM_CHAR;
 
 // ---- C and its family ----
-const CSyntax C_SYNTAX = {{"//"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}}, {}};
-const CSyntax CPP_SYNTAX = {{"//"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}}, {HOOK_CPP_RAW}};
+const CSyntax C_SYNTAX = {{"//"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}}, {}, nullptr};
+const CSyntax CPP_SYNTAX = {{"//"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}}, {HOOK_CPP_RAW}, nullptr};
 const CSyntax OBJC_SYNTAX = {{"//"}, {{"/*", "*/", false}}, false,
-                             {{"@\"", "\"", '\\', 0}, {"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}}, {HOOK_CPP_RAW}};
+                             {{"@\"", "\"", '\\', 0}, {"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}}, {HOOK_CPP_RAW}, nullptr};
 const CSyntax JAVA_SYNTAX = {{"//"}, {{"/*", "*/", false}}, false,
-                             {{"\"\"\"", "\"\"\"", '\\', ML}, {"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}}, {}};
+                             {{"\"\"\"", "\"\"\"", '\\', ML}, {"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}}, {}, nullptr};
 const CSyntax CS_SYNTAX = {{"//"},
                            {{"/*", "*/", false}},
                            false,
@@ -28,88 +28,88 @@ const CSyntax CS_SYNTAX = {{"//"},
                             {"$\"", "\"", '\\', FORM_HOLE_BRACE},
                             {"\"", "\"", '\\', 0},
                             {"'", "'", '\\', CHR}},
-                           {}};
+                           {}, nullptr};
 const CSyntax JS_SYNTAX = {{"//"},
                            {{"/*", "*/", false}},
                            false,
                            {{"\"", "\"", '\\', 0}, {"'", "'", '\\', 0}, {"`", "`", '\\', ML | FORM_HOLE_DOLLAR}},
-                           {HOOK_REGEX}};
-const CSyntax SLASH_SYNTAX = {{"//"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', 0}}, {}};
-const CSyntax SLASH_DOUBLE_SYNTAX = {{"//"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}}, {}};
+                           {HOOK_REGEX}, nullptr};
+const CSyntax SLASH_SYNTAX = {{"//"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', 0}}, {}, nullptr};
+const CSyntax SLASH_DOUBLE_SYNTAX = {{"//"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}}, {}, nullptr};
 const CSyntax GO_SYNTAX = {{"//"},
                            {{"/*", "*/", false}},
                            false,
                            {{"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}, {"`", "`", 0, ML}},
-                           {}};
-const CSyntax RUST_SYNTAX = {{"//"}, {{"/*", "*/", true}}, false, {{"\"", "\"", '\\', MLB}, {"'", "'", '\\', CHR}}, {HOOK_RUST_RAW}};
+                           {}, nullptr};
+const CSyntax RUST_SYNTAX = {{"//"}, {{"/*", "*/", true}}, false, {{"\"", "\"", '\\', MLB}, {"'", "'", '\\', CHR}}, {HOOK_RUST_RAW}, nullptr};
 const CSyntax SWIFT_SYNTAX = {{"//"},
                               {{"/*", "*/", true}},
                               false,
                               {{"#\"\"\"", "\"\"\"#", 0, ML}, {"\"\"\"", "\"\"\"", '\\', ML}, {"#\"", "\"#", 0, 0}, {"\"", "\"", '\\', 0}},
-                              {}};
+                              {}, nullptr};
 const CSyntax KOTLIN_SYNTAX = {{"//"},
                                {{"/*", "*/", true}},
                                false,
                                {{"\"\"\"", "\"\"\"", 0, ML | FORM_HOLE_DOLLAR}, {"\"", "\"", '\\', FORM_HOLE_DOLLAR}, {"'", "'", '\\', CHR}},
-                               {}};
+                               {}, nullptr};
 const CSyntax SCALA_SYNTAX = {{"//"},
                               {{"/*", "*/", true}},
                               false,
                               {{"\"\"\"", "\"\"\"", 0, ML}, {"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}},
-                              {}};
+                              {}, nullptr};
 const CSyntax GROOVY_SYNTAX = {{"//"},
                                {{"/*", "*/", false}},
                                false,
                                {{"'''", "'''", '\\', ML}, {"\"\"\"", "\"\"\"", '\\', ML}, {"\"", "\"", '\\', 0}, {"'", "'", '\\', 0}},
-                               {}};
+                               {}, nullptr};
 const CSyntax DART_SYNTAX = {{"//"},
                              {{"/*", "*/", true}},
                              false,
                              {{"'''", "'''", '\\', ML}, {"\"\"\"", "\"\"\"", '\\', ML}, {"\"", "\"", '\\', 0}, {"'", "'", '\\', 0}},
-                             {}};
+                             {}, nullptr};
 const CSyntax D_SYNTAX = {{"//"},
                           {{"/+", "+/", true}, {"/*", "*/", false}},
                           false,
                           {{"`", "`", 0, ML}, {"\"", "\"", '\\', ML}, {"'", "'", '\\', CHR}},
-                          {}};
+                          {}, nullptr};
 const CSyntax PHP_SYNTAX = {{"//", "#"},
                             {{"/*", "*/", false}},
                             false,
                             {{"\"", "\"", '\\', MLB}, {"'", "'", '\\', MLB}, {"`", "`", '\\', MLB}},
                             {HOOK_HEREDOC},
                             "#["};
-const CSyntax CSS_SYNTAX = {{}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', 0}}, {}};
+const CSyntax CSS_SYNTAX = {{}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', 0}}, {}, nullptr};
 const CSyntax HCL_SYNTAX = {{"#", "//"},
                             {{"/*", "*/", false}},
                             false,
                             {{"\"", "\"", '\\', FORM_HOLE_DOLLAR}},
-                            {HOOK_HEREDOC}};
-const CSyntax ODIN_SYNTAX = {{"//"}, {{"/*", "*/", true}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}, {"`", "`", 0, ML}}, {}};
-const CSyntax ZIG_SYNTAX = {{"//"}, {}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}}, {}};
+                            {HOOK_HEREDOC}, nullptr};
+const CSyntax ODIN_SYNTAX = {{"//"}, {{"/*", "*/", true}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}, {"`", "`", 0, ML}}, {}, nullptr};
+const CSyntax ZIG_SYNTAX = {{"//"}, {}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}}, {}, nullptr};
 
 // ---- # and the scripting languages ----
-const CSyntax PYTHON_SYNTAX = {{"#"}, {}, false, {}, {HOOK_PYTHON}};
+const CSyntax PYTHON_SYNTAX = {{"#"}, {}, false, {}, {HOOK_PYTHON}, nullptr};
 const CSyntax SHELL_SYNTAX = {{"#"},
                               {},
                               true,
                               {{"$'", "'", '\\', ML}, {"\"", "\"", '\\', ML}, {"'", "'", 0, ML}, {"`", "`", '\\', ML}},
-                              {HOOK_BACKSLASH, HOOK_HEREDOC}};
-const CSyntax FISH_SYNTAX = {{"#"}, {}, true, {{"\"", "\"", '\\', MLB}, {"'", "'", '\\', MLB}}, {HOOK_BACKSLASH}};
+                              {HOOK_BACKSLASH, HOOK_HEREDOC}, nullptr};
+const CSyntax FISH_SYNTAX = {{"#"}, {}, true, {{"\"", "\"", '\\', MLB}, {"'", "'", '\\', MLB}}, {HOOK_BACKSLASH}, nullptr};
 const CSyntax PERL_SYNTAX = {{"#"},
                              {},
                              true,
                              {{"\"", "\"", '\\', MLB}, {"'", "'", '\\', MLB}, {"`", "`", '\\', MLB}},
-                             {HOOK_POD, HOOK_PERL_QUOTES, HOOK_HEREDOC, HOOK_SPANNING_REGEX, HOOK_PUNCT_VARIABLE}};
+                             {HOOK_POD, HOOK_PERL_QUOTES, HOOK_HEREDOC, HOOK_SPANNING_REGEX, HOOK_PUNCT_VARIABLE}, nullptr};
 const CSyntax RUBY_SYNTAX = {{"#"},
                              {},
                              false,
                              {{"\"", "\"", '\\', MLB | FORM_HOLE_HASH}, {"'", "'", '\\', MLB}, {"`", "`", '\\', MLB | FORM_HOLE_HASH}},
-                             {HOOK_RUBY_DOC, HOOK_PERCENT, HOOK_CHAR_QUESTION, HOOK_HEREDOC, HOOK_SPANNING_REGEX, HOOK_PUNCT_VARIABLE}};
+                             {HOOK_RUBY_DOC, HOOK_PERCENT, HOOK_CHAR_QUESTION, HOOK_HEREDOC, HOOK_SPANNING_REGEX, HOOK_PUNCT_VARIABLE}, nullptr};
 const CSyntax CRYSTAL_SYNTAX = {{"#"},
                                 {},
                                 false,
                                 {{"\"", "\"", '\\', MLB | FORM_HOLE_HASH}, {"'", "'", '\\', CHR}},
-                                {HOOK_PERCENT, HOOK_HEREDOC}};
+                                {HOOK_PERCENT, HOOK_HEREDOC}, nullptr};
 const CSyntax ELIXIR_SYNTAX = {{"#"},
                                {},
                                false,
@@ -117,138 +117,138 @@ const CSyntax ELIXIR_SYNTAX = {{"#"},
                                 {"'''", "'''", '\\', ML},
                                 {"\"", "\"", '\\', MLB | FORM_HOLE_HASH},
                                 {"'", "'", '\\', MLB}},
-                               {}};
-const CSyntax HASH_SYNTAX = {{"#"}, {}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', 0}}, {}};
-const CSyntax HASH_DOUBLE_SYNTAX = {{"#"}, {}, false, {{"\"", "\"", '\\', 0}}, {}};
-const CSyntax HASH_ONLY_SYNTAX = {{"#"}, {}, false, {}, {}};
-const CSyntax HASH_WORD_SYNTAX = {{"#"}, {}, true, {}, {}};
-const CSyntax R_SYNTAX = {{"#"}, {}, false, {{"\"", "\"", '\\', MLB}, {"'", "'", '\\', MLB}}, {}};
-const CSyntax TCL_SYNTAX = {{"#"}, {}, true, {{"\"", "\"", '\\', MLB}}, {HOOK_BACKSLASH}};
-const CSyntax AWK_SYNTAX = {{"#"}, {}, false, {{"\"", "\"", '\\', 0}}, {HOOK_REGEX}};
-const CSyntax CMAKE_SYNTAX = {{"#"}, {{"#[[", "]]", false}}, false, {{"[[", "]]", 0, ML}, {"\"", "\"", '\\', ML}}, {}};
-const CSyntax YAML_SYNTAX = {{"#"}, {}, true, {{"\"", "\"", '\\', 0}, {"'", "'", 0, DBL | FORM_WORD_START}}, {}};
+                               {}, nullptr};
+const CSyntax HASH_SYNTAX = {{"#"}, {}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', 0}}, {}, nullptr};
+const CSyntax HASH_DOUBLE_SYNTAX = {{"#"}, {}, false, {{"\"", "\"", '\\', 0}}, {}, nullptr};
+const CSyntax HASH_ONLY_SYNTAX = {{"#"}, {}, false, {}, {}, nullptr};
+const CSyntax HASH_WORD_SYNTAX = {{"#"}, {}, true, {}, {}, nullptr};
+const CSyntax R_SYNTAX = {{"#"}, {}, false, {{"\"", "\"", '\\', MLB}, {"'", "'", '\\', MLB}}, {}, nullptr};
+const CSyntax TCL_SYNTAX = {{"#"}, {}, true, {{"\"", "\"", '\\', MLB}}, {HOOK_BACKSLASH}, nullptr};
+const CSyntax AWK_SYNTAX = {{"#"}, {}, false, {{"\"", "\"", '\\', 0}}, {HOOK_REGEX}, nullptr};
+const CSyntax CMAKE_SYNTAX = {{"#"}, {{"#[[", "]]", false}}, false, {{"[[", "]]", 0, ML}, {"\"", "\"", '\\', ML}}, {}, nullptr};
+const CSyntax YAML_SYNTAX = {{"#"}, {}, true, {{"\"", "\"", '\\', 0}, {"'", "'", 0, DBL | FORM_WORD_START}}, {}, nullptr};
 const CSyntax TOML_SYNTAX = {{"#"},
                              {},
                              false,
                              {{"\"\"\"", "\"\"\"", '\\', ML}, {"'''", "'''", 0, ML}, {"\"", "\"", '\\', 0}, {"'", "'", 0, 0}},
-                             {}};
+                             {}, nullptr};
 const CSyntax JULIA_SYNTAX = {{"#"},
                               {{"#=", "=#", true}},
                               false,
                               {{"\"\"\"", "\"\"\"", '\\', ML}, {"\"", "\"", '\\', MLB}, {"'", "'", '\\', CHR}},
-                              {}};
+                              {}, nullptr};
 const CSyntax NIM_SYNTAX = {{"#"},
                             {{"#[", "]#", true}},
                             false,
                             {{"\"\"\"", "\"\"\"", 0, ML}, {"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}},
-                            {}};
+                            {}, nullptr};
 const CSyntax COFFEE_SYNTAX = {{"#"},
                                {{"###", "###", false}},
                                false,
                                {{"\"\"\"", "\"\"\"", '\\', ML}, {"'''", "'''", '\\', ML}, {"\"", "\"", '\\', MLB}, {"'", "'", '\\', MLB}},
-                               {}};
+                               {}, nullptr};
 const CSyntax POWERSHELL_SYNTAX = {{"#"},
                                    {{"<#", "#>", false}},
                                    false,
                                    {{"@\"", "\"@", 0, ML}, {"@'", "'@", 0, ML}, {"\"", "\"", '`', MLB}, {"'", "'", 0, MLB | DBL}},
-                                   {}};
+                                   {}, nullptr};
 const CSyntax NIX_SYNTAX = {{"#"},
                             {{"/*", "*/", false}},
                             false,
                             {{"''", "''", 0, ML | FORM_HOLE_DOLLAR}, {"\"", "\"", '\\', MLB | FORM_HOLE_DOLLAR}},
-                            {}};
-const CSyntax GRAPHQL_SYNTAX = {{"#"}, {}, false, {{"\"\"\"", "\"\"\"", '\\', ML}, {"\"", "\"", '\\', 0}}, {}};
-const CSyntax MAKE_SYNTAX = {{"#"}, {}, false, {}, {HOOK_BACKSLASH}};
+                            {}, nullptr};
+const CSyntax GRAPHQL_SYNTAX = {{"#"}, {}, false, {{"\"\"\"", "\"\"\"", '\\', ML}, {"\"", "\"", '\\', 0}}, {}, nullptr};
+const CSyntax MAKE_SYNTAX = {{"#"}, {}, false, {}, {HOOK_BACKSLASH}, nullptr};
 
 // ---- Other line comments ----
-const CSyntax SQL_SYNTAX = {{"--"}, {{"/*", "*/", false}}, false, {{"'", "'", 0, MLB | DBL}, {"\"", "\"", 0, DBL}}, {}};
+const CSyntax SQL_SYNTAX = {{"--"}, {{"/*", "*/", false}}, false, {{"'", "'", 0, MLB | DBL}, {"\"", "\"", 0, DBL}}, {}, nullptr};
 const CSyntax LUA_SYNTAX = {{"--"},
                             {{"--[==[", "]==]", false}, {"--[=[", "]=]", false}, {"--[[", "]]", false}},
                             false,
                             {{"[==[", "]==]", 0, ML}, {"[=[", "]=]", 0, ML}, {"[[", "]]", 0, ML}, {"\"", "\"", '\\', 0}, {"'", "'", '\\', 0}},
-                            {}};
-const CSyntax HASKELL_SYNTAX = {{"--"}, {{"{-", "-}", true}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}}, {}};
-const CSyntax ADA_SYNTAX = {{"--"}, {}, false, {{"\"", "\"", 0, DBL}, {"'", "'", 0, CHR}}, {}};
-const CSyntax VHDL_SYNTAX = {{"--"}, {{"/*", "*/", false}}, false, {{"\"", "\"", 0, DBL}, {"'", "'", 0, CHR}}, {}};
-const CSyntax DASH_ONLY_SYNTAX = {{"--"}, {}, false, {{"\"", "\"", '\\', 0}}, {}};
-const CSyntax LISP_SYNTAX = {{";"}, {{"#|", "|#", true}}, false, {{"\"", "\"", '\\', ML}}, {}};
-const CSyntax CLOJURE_SYNTAX = {{";"}, {}, false, {{"\"", "\"", '\\', ML}}, {}};
-const CSyntax SEMICOLON_SYNTAX = {{";"}, {}, false, {{"\"", "\"", '\\', 0}}, {}};
-const CSyntax INI_SYNTAX = {{";", "#"}, {}, false, {}, {}};
-const CSyntax ASM_SYNTAX = {{";", "//"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}}, {}};
-const CSyntax PERCENT_SYNTAX = {{"%"}, {}, false, {}, {}};
-const CSyntax ERLANG_SYNTAX = {{"%"}, {}, false, {{"\"", "\"", '\\', ML}, {"'", "'", '\\', 0}}, {}};
-const CSyntax PROLOG_SYNTAX = {{"%"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', FORM_WORD_START}}, {}};
+                            {}, nullptr};
+const CSyntax HASKELL_SYNTAX = {{"--"}, {{"{-", "-}", true}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}}, {}, nullptr};
+const CSyntax ADA_SYNTAX = {{"--"}, {}, false, {{"\"", "\"", 0, DBL}, {"'", "'", 0, CHR}}, {}, nullptr};
+const CSyntax VHDL_SYNTAX = {{"--"}, {{"/*", "*/", false}}, false, {{"\"", "\"", 0, DBL}, {"'", "'", 0, CHR}}, {}, nullptr};
+const CSyntax DASH_ONLY_SYNTAX = {{"--"}, {}, false, {{"\"", "\"", '\\', 0}}, {}, nullptr};
+const CSyntax LISP_SYNTAX = {{";"}, {{"#|", "|#", true}}, false, {{"\"", "\"", '\\', ML}}, {}, nullptr};
+const CSyntax CLOJURE_SYNTAX = {{";"}, {}, false, {{"\"", "\"", '\\', ML}}, {}, nullptr};
+const CSyntax SEMICOLON_SYNTAX = {{";"}, {}, false, {{"\"", "\"", '\\', 0}}, {}, nullptr};
+const CSyntax INI_SYNTAX = {{";", "#"}, {}, false, {}, {}, nullptr};
+const CSyntax ASM_SYNTAX = {{";", "//"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}}, {}, nullptr};
+const CSyntax PERCENT_SYNTAX = {{"%"}, {}, false, {}, {}, nullptr};
+const CSyntax ERLANG_SYNTAX = {{"%"}, {}, false, {{"\"", "\"", '\\', ML}, {"'", "'", '\\', 0}}, {}, nullptr};
+const CSyntax PROLOG_SYNTAX = {{"%"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', FORM_WORD_START}}, {}, nullptr};
 const CSyntax MATLAB_SYNTAX = {{"%"},
                                {{"%{", "%}", true}},
                                false,
                                {{"\"", "\"", 0, DBL}, {"'", "'", 0, DBL | FORM_WORD_START}},
-                               {}};
-const CSyntax FORTRAN_SYNTAX = {{"!"}, {}, false, {{"\"", "\"", 0, DBL}, {"'", "'", 0, DBL}}, {}};
-const CSyntax FORTRAN_FIXED_SYNTAX = {{"!"}, {}, false, {{"\"", "\"", 0, DBL}, {"'", "'", 0, DBL}}, {HOOK_FIXED_FORM}};
-const CSyntax ML_SYNTAX = {{}, {{"(*", "*)", true}}, false, {{"\"", "\"", '\\', ML}, {"'", "'", '\\', CHR}}, {}};
+                               {}, nullptr};
+const CSyntax FORTRAN_SYNTAX = {{"!"}, {}, false, {{"\"", "\"", 0, DBL}, {"'", "'", 0, DBL}}, {}, nullptr};
+const CSyntax FORTRAN_FIXED_SYNTAX = {{"!"}, {}, false, {{"\"", "\"", 0, DBL}, {"'", "'", 0, DBL}}, {HOOK_FIXED_FORM}, nullptr};
+const CSyntax ML_SYNTAX = {{}, {{"(*", "*)", true}}, false, {{"\"", "\"", '\\', ML}, {"'", "'", '\\', CHR}}, {}, nullptr};
 const CSyntax FSHARP_SYNTAX = {{"//"},
                                {{"(*", "*)", true}},
                                false,
                                {{"\"\"\"", "\"\"\"", 0, ML}, {"\"", "\"", '\\', ML}, {"'", "'", '\\', CHR}},
-                               {}};
-const CSyntax PASCAL_SYNTAX = {{"//"}, {{"(*", "*)", false}, {"{", "}", false}}, false, {{"'", "'", 0, DBL}}, {}};
-const CSyntax BASIC_SYNTAX = {{"'", "REM ", "rem ", "Rem "}, {}, true, {{"\"", "\"", 0, DBL}}, {}};
-const CSyntax BATCH_SYNTAX = {{"::", "rem", "REM", "Rem"}, {}, true, {}, {}};
-const CSyntax XML_SYNTAX = {{}, {{"<!--", "-->", false}}, false, {}, {}};
-const CSyntax SMALLTALK_SYNTAX = {{}, {{"\"", "\"", false}}, false, {{"'", "'", 0, ML | DBL}}, {}};
-const CSyntax FORTH_SYNTAX = {{"\\ "}, {{"( ", ")", false}}, true, {}, {}};
-const CSyntax VIM_SYNTAX = {{"\""}, {}, true, {{"'", "'", 0, DBL | FORM_WORD_START}}, {}};
-const CSyntax TEX_SYNTAX = {{"%"}, {}, false, {}, {}};
-const CSyntax M4_SYNTAX = {{"dnl", "#"}, {}, true, {}, {}};
-const CSyntax COBOL_SYNTAX = {{"*>"}, {}, false, {{"\"", "\"", 0, DBL}, {"'", "'", 0, DBL}}, {}};
-const CSyntax APL_SYNTAX = {{"⍝"}, {}, false, {{"'", "'", 0, DBL}}, {}};
-const CSyntax REXX_SYNTAX = {{"--"}, {{"/*", "*/", true}}, false, {{"\"", "\"", 0, DBL}, {"'", "'", 0, DBL}}, {}};
-const CSyntax MUMPS_SYNTAX = {{";"}, {}, false, {{"\"", "\"", 0, DBL}}, {}};
-const CSyntax TEXT_SYNTAX = {{}, {}, false, {}, {}};
-const CSyntax JSON_SYNTAX = {{}, {}, false, {{"\"", "\"", '\\', 0}}, {}};
-const CSyntax HANDLEBARS_SYNTAX = {{}, {{"{{!--", "--}}", false}, {"{{!", "}}", false}, {"<!--", "-->", false}}, false, {}, {}};
-const CSyntax TEMPLATE_HASH_SYNTAX = {{}, {{"{#", "#}", false}, {"<!--", "-->", false}}, false, {}, {}};
-const CSyntax ERB_SYNTAX = {{}, {{"<%#", "%>", false}, {"<!--", "-->", false}}, false, {}, {}};
-const CSyntax ASP_SYNTAX = {{}, {{"<%--", "--%>", false}, {"<!--", "-->", false}}, false, {}, {}};
-const CSyntax SMARTY_SYNTAX = {{}, {{"{*", "*}", false}, {"<!--", "-->", false}}, false, {}, {}};
-const CSyntax FREEMARKER_SYNTAX = {{}, {{"<#--", "-->", false}, {"<!--", "-->", false}}, false, {}, {}};
-const CSyntax VELOCITY_SYNTAX = {{"##"}, {{"#*", "*#", false}, {"<!--", "-->", false}}, false, {}, {}};
-const CSyntax RAZOR_SYNTAX = {{"//"}, {{"@*", "*@", false}, {"<!--", "-->", false}, {"/*", "*/", false}}, false, {}, {}};
-const CSyntax PUG_SYNTAX = {{"//"}, {}, false, {}, {}};
-const CSyntax SASS_SYNTAX = {{"//"}, {{"/*", "*/", false}}, false, {}, {}};
-const CSyntax LEAN_SYNTAX = {{"--"}, {{"/-", "-/", true}}, false, {{"\"", "\"", '\\', 0}}, {}};
-const CSyntax AGDA_SYNTAX = {{"--"}, {{"{-", "-}", true}}, false, {{"\"", "\"", '\\', 0}}, {}};
-const CSyntax SML_SYNTAX = {{}, {{"(*", "*)", true}}, false, {{"\"", "\"", '\\', ML}}, {}};
-const CSyntax MODULA_SYNTAX = {{}, {{"(*", "*)", true}}, false, {{"\"", "\"", 0, 0}, {"'", "'", 0, 0}}, {}};
-const CSyntax MATHEMATICA_SYNTAX = {{}, {{"(*", "*)", true}}, false, {{"\"", "\"", '\\', ML}}, {}};
-const CSyntax DIFF_SYNTAX = {{}, {}, false, {}, {}};
-const CSyntax PO_SYNTAX = {{"#"}, {}, false, {{"\"", "\"", '\\', 0}}, {}};
-const CSyntax SAS_SYNTAX = {{}, {{"/*", "*/", false}}, false, {{"\"", "\"", 0, DBL}, {"'", "'", 0, DBL}}, {}};
-const CSyntax STATA_SYNTAX = {{"//"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}}, {}};
-const CSyntax LLVM_SYNTAX = {{";"}, {}, false, {{"\"", "\"", 0, 0}}, {}};
-const CSyntax WAT_SYNTAX = {{";;"}, {{"(;", ";)", true}}, false, {{"\"", "\"", '\\', 0}}, {}};
-const CSyntax ABAP_SYNTAX = {{"\""}, {}, false, {{"'", "'", 0, DBL}, {"`", "`", 0, DBL}}, {}};
-const CSyntax PLSQL_SYNTAX = {{"--"}, {{"/*", "*/", false}}, false, {{"'", "'", 0, MLB | DBL}}, {}};
-const CSyntax APPLESCRIPT_SYNTAX = {{"--", "#"}, {{"(*", "*)", true}}, false, {{"\"", "\"", '\\', 0}}, {}};
-const CSyntax RACKET_SYNTAX = {{";"}, {{"#|", "|#", true}}, false, {{"\"", "\"", '\\', ML}}, {}};
-const CSyntax ELM_SYNTAX = {{"--"}, {{"{-", "-}", true}}, false, {{"\"\"\"", "\"\"\"", '\\', ML}, {"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}}, {}};
-const CSyntax GDSCRIPT_SYNTAX = {{"#"}, {}, false, {{"\"\"\"", "\"\"\"", '\\', ML}, {"\"", "\"", '\\', 0}, {"'", "'", '\\', 0}}, {}};
-const CSyntax MOJO_SYNTAX = {{"#"}, {}, false, {}, {HOOK_PYTHON}};
-const CSyntax RAKU_SYNTAX = {{"#"}, {}, true, {{"\"", "\"", '\\', MLB}, {"'", "'", '\\', MLB}}, {HOOK_POD}};
-const CSyntax TYPST_SYNTAX = {{"//"}, {{"/*", "*/", true}}, false, {}, {}};
-const CSyntax SQUIRREL_SYNTAX = {{"//", "#"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}}, {}};
-const CSyntax IDL_SYNTAX = {{";"}, {}, false, {{"\"", "\"", 0, DBL}, {"'", "'", 0, DBL}}, {}};
-const CSyntax PLI_SYNTAX = {{}, {{"/*", "*/", false}}, false, {{"'", "'", 0, DBL}, {"\"", "\"", 0, DBL}}, {}};
-const CSyntax DOCKER_SYNTAX = {{"#"}, {}, true, {}, {}};
-const CSyntax PROPERTIES_SYNTAX = {{"#", "!"}, {}, true, {}, {}};
-const CSyntax BRIGHTSCRIPT_SYNTAX = {{"'", "REM ", "rem "}, {}, true, {{"\"", "\"", 0, DBL}}, {}};
-const CSyntax XBASE_SYNTAX = {{"&&", "//", "*"}, {{"/*", "*/", false}}, true, {{"\"", "\"", 0, 0}, {"'", "'", 0, 0}}, {}};
-const CSyntax HOON_SYNTAX = {{"::"}, {}, false, {{"'", "'", '\\', 0}, {"\"", "\"", '\\', 0}}, {}};
-const CSyntax JANET_SYNTAX = {{"#"}, {}, false, {{"\"", "\"", '\\', ML}}, {}};
-const CSyntax FENNEL_SYNTAX = {{";"}, {}, false, {{"\"", "\"", '\\', ML}}, {}};
-const CSyntax TABLEGEN_SYNTAX = {{"//"}, {{"/*", "*/", true}}, false, {{"\"", "\"", '\\', 0}}, {}};
-const CSyntax UNREAL_SYNTAX = {{"//"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', 0}}, {}};
+                               {}, nullptr};
+const CSyntax PASCAL_SYNTAX = {{"//"}, {{"(*", "*)", false}, {"{", "}", false}}, false, {{"'", "'", 0, DBL}}, {}, nullptr};
+const CSyntax BASIC_SYNTAX = {{"'", "REM ", "rem ", "Rem "}, {}, true, {{"\"", "\"", 0, DBL}}, {}, nullptr};
+const CSyntax BATCH_SYNTAX = {{"::", "rem", "REM", "Rem"}, {}, true, {}, {}, nullptr};
+const CSyntax XML_SYNTAX = {{}, {{"<!--", "-->", false}}, false, {}, {}, nullptr};
+const CSyntax SMALLTALK_SYNTAX = {{}, {{"\"", "\"", false}}, false, {{"'", "'", 0, ML | DBL}}, {}, nullptr};
+const CSyntax FORTH_SYNTAX = {{"\\ "}, {{"( ", ")", false}}, true, {}, {}, nullptr};
+const CSyntax VIM_SYNTAX = {{"\""}, {}, true, {{"'", "'", 0, DBL | FORM_WORD_START}}, {}, nullptr};
+const CSyntax TEX_SYNTAX = {{"%"}, {}, false, {}, {}, nullptr};
+const CSyntax M4_SYNTAX = {{"dnl", "#"}, {}, true, {}, {}, nullptr};
+const CSyntax COBOL_SYNTAX = {{"*>"}, {}, false, {{"\"", "\"", 0, DBL}, {"'", "'", 0, DBL}}, {}, nullptr};
+const CSyntax APL_SYNTAX = {{"⍝"}, {}, false, {{"'", "'", 0, DBL}}, {}, nullptr};
+const CSyntax REXX_SYNTAX = {{"--"}, {{"/*", "*/", true}}, false, {{"\"", "\"", 0, DBL}, {"'", "'", 0, DBL}}, {}, nullptr};
+const CSyntax MUMPS_SYNTAX = {{";"}, {}, false, {{"\"", "\"", 0, DBL}}, {}, nullptr};
+const CSyntax TEXT_SYNTAX = {{}, {}, false, {}, {}, nullptr};
+const CSyntax JSON_SYNTAX = {{}, {}, false, {{"\"", "\"", '\\', 0}}, {}, nullptr};
+const CSyntax HANDLEBARS_SYNTAX = {{}, {{"{{!--", "--}}", false}, {"{{!", "}}", false}, {"<!--", "-->", false}}, false, {}, {}, nullptr};
+const CSyntax TEMPLATE_HASH_SYNTAX = {{}, {{"{#", "#}", false}, {"<!--", "-->", false}}, false, {}, {}, nullptr};
+const CSyntax ERB_SYNTAX = {{}, {{"<%#", "%>", false}, {"<!--", "-->", false}}, false, {}, {}, nullptr};
+const CSyntax ASP_SYNTAX = {{}, {{"<%--", "--%>", false}, {"<!--", "-->", false}}, false, {}, {}, nullptr};
+const CSyntax SMARTY_SYNTAX = {{}, {{"{*", "*}", false}, {"<!--", "-->", false}}, false, {}, {}, nullptr};
+const CSyntax FREEMARKER_SYNTAX = {{}, {{"<#--", "-->", false}, {"<!--", "-->", false}}, false, {}, {}, nullptr};
+const CSyntax VELOCITY_SYNTAX = {{"##"}, {{"#*", "*#", false}, {"<!--", "-->", false}}, false, {}, {}, nullptr};
+const CSyntax RAZOR_SYNTAX = {{"//"}, {{"@*", "*@", false}, {"<!--", "-->", false}, {"/*", "*/", false}}, false, {}, {}, nullptr};
+const CSyntax PUG_SYNTAX = {{"//"}, {}, false, {}, {}, nullptr};
+const CSyntax SASS_SYNTAX = {{"//"}, {{"/*", "*/", false}}, false, {}, {}, nullptr};
+const CSyntax LEAN_SYNTAX = {{"--"}, {{"/-", "-/", true}}, false, {{"\"", "\"", '\\', 0}}, {}, nullptr};
+const CSyntax AGDA_SYNTAX = {{"--"}, {{"{-", "-}", true}}, false, {{"\"", "\"", '\\', 0}}, {}, nullptr};
+const CSyntax SML_SYNTAX = {{}, {{"(*", "*)", true}}, false, {{"\"", "\"", '\\', ML}}, {}, nullptr};
+const CSyntax MODULA_SYNTAX = {{}, {{"(*", "*)", true}}, false, {{"\"", "\"", 0, 0}, {"'", "'", 0, 0}}, {}, nullptr};
+const CSyntax MATHEMATICA_SYNTAX = {{}, {{"(*", "*)", true}}, false, {{"\"", "\"", '\\', ML}}, {}, nullptr};
+const CSyntax DIFF_SYNTAX = {{}, {}, false, {}, {}, nullptr};
+const CSyntax PO_SYNTAX = {{"#"}, {}, false, {{"\"", "\"", '\\', 0}}, {}, nullptr};
+const CSyntax SAS_SYNTAX = {{}, {{"/*", "*/", false}}, false, {{"\"", "\"", 0, DBL}, {"'", "'", 0, DBL}}, {}, nullptr};
+const CSyntax STATA_SYNTAX = {{"//"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}}, {}, nullptr};
+const CSyntax LLVM_SYNTAX = {{";"}, {}, false, {{"\"", "\"", 0, 0}}, {}, nullptr};
+const CSyntax WAT_SYNTAX = {{";;"}, {{"(;", ";)", true}}, false, {{"\"", "\"", '\\', 0}}, {}, nullptr};
+const CSyntax ABAP_SYNTAX = {{"\""}, {}, false, {{"'", "'", 0, DBL}, {"`", "`", 0, DBL}}, {}, nullptr};
+const CSyntax PLSQL_SYNTAX = {{"--"}, {{"/*", "*/", false}}, false, {{"'", "'", 0, MLB | DBL}}, {}, nullptr};
+const CSyntax APPLESCRIPT_SYNTAX = {{"--", "#"}, {{"(*", "*)", true}}, false, {{"\"", "\"", '\\', 0}}, {}, nullptr};
+const CSyntax RACKET_SYNTAX = {{";"}, {{"#|", "|#", true}}, false, {{"\"", "\"", '\\', ML}}, {}, nullptr};
+const CSyntax ELM_SYNTAX = {{"--"}, {{"{-", "-}", true}}, false, {{"\"\"\"", "\"\"\"", '\\', ML}, {"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}}, {}, nullptr};
+const CSyntax GDSCRIPT_SYNTAX = {{"#"}, {}, false, {{"\"\"\"", "\"\"\"", '\\', ML}, {"\"", "\"", '\\', 0}, {"'", "'", '\\', 0}}, {}, nullptr};
+const CSyntax MOJO_SYNTAX = {{"#"}, {}, false, {}, {HOOK_PYTHON}, nullptr};
+const CSyntax RAKU_SYNTAX = {{"#"}, {}, true, {{"\"", "\"", '\\', MLB}, {"'", "'", '\\', MLB}}, {HOOK_POD}, nullptr};
+const CSyntax TYPST_SYNTAX = {{"//"}, {{"/*", "*/", true}}, false, {}, {}, nullptr};
+const CSyntax SQUIRREL_SYNTAX = {{"//", "#"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', CHR}}, {}, nullptr};
+const CSyntax IDL_SYNTAX = {{";"}, {}, false, {{"\"", "\"", 0, DBL}, {"'", "'", 0, DBL}}, {}, nullptr};
+const CSyntax PLI_SYNTAX = {{}, {{"/*", "*/", false}}, false, {{"'", "'", 0, DBL}, {"\"", "\"", 0, DBL}}, {}, nullptr};
+const CSyntax DOCKER_SYNTAX = {{"#"}, {}, true, {}, {}, nullptr};
+const CSyntax PROPERTIES_SYNTAX = {{"#", "!"}, {}, true, {}, {}, nullptr};
+const CSyntax BRIGHTSCRIPT_SYNTAX = {{"'", "REM ", "rem "}, {}, true, {{"\"", "\"", 0, DBL}}, {}, nullptr};
+const CSyntax XBASE_SYNTAX = {{"&&", "//", "*"}, {{"/*", "*/", false}}, true, {{"\"", "\"", 0, 0}, {"'", "'", 0, 0}}, {}, nullptr};
+const CSyntax HOON_SYNTAX = {{"::"}, {}, false, {{"'", "'", '\\', 0}, {"\"", "\"", '\\', 0}}, {}, nullptr};
+const CSyntax JANET_SYNTAX = {{"#"}, {}, false, {{"\"", "\"", '\\', ML}}, {}, nullptr};
+const CSyntax FENNEL_SYNTAX = {{";"}, {}, false, {{"\"", "\"", '\\', ML}}, {}, nullptr};
+const CSyntax TABLEGEN_SYNTAX = {{"//"}, {{"/*", "*/", true}}, false, {{"\"", "\"", '\\', 0}}, {}, nullptr};
+const CSyntax UNREAL_SYNTAX = {{"//"}, {{"/*", "*/", false}}, false, {{"\"", "\"", '\\', 0}, {"'", "'", '\\', 0}}, {}, nullptr};
 
 }  // namespace
 

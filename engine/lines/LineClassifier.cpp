@@ -418,7 +418,8 @@ const unsigned char* CLineClassifier::StartLine(const unsigned char* p, const un
       break;
   }
   for (int i = 0; i < m_nLineHooks; ++i) {
-    const unsigned char* pNext = (this->*m_apfnAtLineStart[i])(p, pEnd);
+    HOOK_FN pfnHook = m_apfnAtLineStart[i];
+    const unsigned char* pNext = (this->*pfnHook)(p, pEnd);
     if (pNext != nullptr) return pNext;
   }
   return p;
@@ -447,7 +448,8 @@ const unsigned char* CLineClassifier::TakeInCode(const unsigned char* p, const u
   }
   for (int i = 0; i < m_nHooks; ++i) {
     if ((nRole & (ROLE_HOOK << i)) == 0) continue;
-    const unsigned char* pNext = (this->*m_apfnAtCode[i])(p, pEnd);
+    HOOK_FN pfnHook = m_apfnAtCode[i];
+    const unsigned char* pNext = (this->*pfnHook)(p, pEnd);
     if (pNext != nullptr) return pNext;
   }
   if (nRole & ROLE_FORM) {
