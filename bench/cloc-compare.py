@@ -68,7 +68,10 @@ def ours_by_counter(counter, trees, suffixes, files):
 def cloc_counts(files, list_path):
     with open(list_path, "w") as f:
         f.writelines(p + "\n" for p in files)
-    out = subprocess.run(["cloc", "--skip-uniqueness", "--by-file", "--csv", "--quiet", "--processes=8",
+    # By default cloc passes over a file whose filters take longer than a second per thousand
+    # lines, which on a busy machine leaves out other files in each run; a few files take it
+    # minutes, so the bound is a generous one.
+    out = subprocess.run(["cloc", "--skip-uniqueness", "--timeout=20", "--by-file", "--csv", "--quiet", "--processes=8",
                           f"--list-file={list_path}"], capture_output=True, text=True, check=True).stdout
     # cloc quotes no field: a name with a comma in it (include/dt-bindings/clock/actions,s500-cmu.h)
     # is whatever lies between the language and the three counts.

@@ -16,7 +16,7 @@ CString ExtensionNames() {
 
 }  // namespace
 
-std::vector<COption> CCountArgs::Options() {
+CAfxVector<COption> CCountArgs::Options() {
   return {
       ExtOption(_T("count names ending in these extensions, a comma list such as\n") + ExtensionNames() +
                     _T(" (the dialog's six) or any other,\n"

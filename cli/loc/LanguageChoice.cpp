@@ -4,14 +4,14 @@
 
 namespace {
 
-BOOL Holds(const std::vector<const CLanguage*>& languages, const CLanguage* pLanguage) {
+BOOL Holds(const CAfxVector<const CLanguage*>& languages, const CLanguage* pLanguage) {
   return std::find(languages.begin(), languages.end(), pLanguage) != languages.end();
 }
 
 }  // namespace
 
-std::vector<const CLanguage*> KnownLanguages() {
-  std::vector<const CLanguage*> languages;
+CAfxVector<const CLanguage*> KnownLanguages() {
+  CAfxVector<const CLanguage*> languages;
   for (int i = 0; i < LanguageCount(); ++i) languages.push_back(&LanguageAt(i));
   return languages;
 }

@@ -55,7 +55,7 @@ CLocArgs::CLocArgs() {
   m_request.m_bIdentifyFiles = TRUE;
 }
 
-std::vector<COption> CLocArgs::Options() {
+CAfxVector<COption> CLocArgs::Options() {
   return {
       {_T("files-from"), 0, _T("FILE"),
        _T("count exactly the files listed in FILE ('-': standard input), a\n"

@@ -304,6 +304,11 @@ class UsageTest(CountTest):
             (["-j", "x", folder], jobs + b'"x"'),
             (["-jx", folder], jobs + b'"x"'),
             (["--jobs=1025", folder], jobs + b'"1025"'),
+            # Past the range of an int, where a number that wrapped around would name 1 or 2 jobs.
+            (["--jobs", "4294967297", folder], jobs + b'"4294967297"'),
+            (["-j4294967298", folder], jobs + b'"4294967298"'),
+            (["--jobs=2147483648", folder], jobs + b'"2147483648"'),
+            (["-j", "99999999999999999999", folder], jobs + b'"99999999999999999999"'),
             (["--exclude=", folder], b"--exclude needs a pattern"),
             (["--ext", "c", ""], b"FOLDER is empty: name a folder (. for the current one)"),
             (["--ext", "c", folder, ""], b"FOLDER is empty: name a folder (. for the current one)"),
@@ -568,6 +573,11 @@ class ChoicesTest(LinkedTreeTest):
         self.assertEqual([line.split()[0] for line in out.splitlines()[1:-1]],
                          [b"*.c", b"*.cpp", b"*.h", b"*.java", b"*.cs", b"*.py", b"*.cc", b"*.*", b"Total"])
         self.assertIn(b"\n*.cc" + b" " * 17 + b"1" + b" " * 13 + b"3\n", out)
+        # An extension given twice is one kind: one row, one object.
+        for once, twice in [("cc", "cc,cc"), ("c,cc", "cc,c,cc,c")]:
+            for form in [["--by-kind"], ["--json"], ["--code", "--by-kind"]]:
+                with self.subTest(twice=twice, form=form):
+                    self.assertEqual(self.count(*form, "--ext", twice, self.root), self.count(*form, "--ext", once, self.root))
         code, out, _ = self.count("--json", "--ext", "hpp", self.root)
         report = json.loads(out)
         self.assertEqual([(k["kind"], k["files"], k["amount"]) for k in report["kinds"]][-2:],

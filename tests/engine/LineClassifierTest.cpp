@@ -156,6 +156,10 @@ TEST(LineClassifierCases, CFamilyStrings) {
       {"cpp", "s = XR\"(\\\"(\" /* c\nd */\n", {1, 1, 0}},          // R ends a word that is no prefix
       {"cs", "s = @\"C:\\\"; // c\n// d\n", {1, 1, 0}},
       {"cs", "s = @\"a \"\"/*\"\" b\";\n// c\n", {1, 1, 0}},
+      // A doubled quote is one quote of the verbatim string, which goes on over line ends and
+      // takes a backslash as it is; a string ended there would end at the line or escape the quote.
+      {"cs", "s = @\"a \"\"\n// in\n\";\n", {3, 0, 0}},
+      {"cs", "s = @\"a \"\"\\\" /* c\nd */\n", {1, 1, 0}},
       {"cs", "s = @\"a\n// in\n\";\n", {3, 0, 0}},
       {"cs", "s = $\"{d[\"k\"]} /* in\";\n// c\n", {1, 1, 0}},
       {"cs", "s = $\"{{ /* in\";\n// c\n", {1, 1, 0}},
