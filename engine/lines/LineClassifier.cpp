@@ -167,7 +167,6 @@ void CLineClassifier::Reset(const CLanguage* pLanguage) {
   m_nHeredocs = 0;
   m_nStateAfterDoc = IN_CODE;
   m_bDocEndsWithLine = FALSE;
-  m_bRawData = FALSE;
   m_bAtLineStart = TRUE;
   m_bFirstLine = TRUE;
   m_nBrackets = 0;
@@ -822,15 +821,14 @@ const unsigned char* CLineClassifier::EndMarkerAt(const unsigned char* p, const 
   if (*pRest != LF || !IsOneOf(p, pWord, apszMarkers, FALSE)) return nullptr;
   MarkCode(p);
   m_nState = IN_DATA;
-  m_bRawData = p[2] == 'D';  // after __DATA__ even POD is data
   return pWord;
 }
 
 // Perl: a line that begins with = and a letter starts POD, which =cut ends; both are comment,
-// after __END__ too, but not after __DATA__.
+// after __END__ and __DATA__ too.
 const unsigned char* CLineClassifier::PodLineAt(const unsigned char* p, const unsigned char*) {
   if (p[0] == '=' && ((p[1] >= 'a' && p[1] <= 'z') || (p[1] >= 'A' && p[1] <= 'Z'))) {
-    if (m_nState != IN_CODE && (m_nState != IN_DATA || m_bRawData)) return nullptr;
+    if (m_nState != IN_CODE && m_nState != IN_DATA) return nullptr;
     static const unsigned char CUT[] = {'=', 'c', 'u', 't'};
     EnterLineState(IN_DOC, CUT, 4, FALSE);
     m_bDocEndsWithLine = StartsWith(p, CUT, 4) && !IsWordChar(p[4]);
@@ -930,7 +928,7 @@ const unsigned char* CLineClassifier::HeredocAt(const unsigned char* p, const un
   int nTag = static_cast<int>(pc - pTag);
   if (nTag > MAX_TAG) return nullptr;
   for (const unsigned char* pt = pTag; pt < pc; ++pt) {
-    if (*pt == '$' || IsWhite(*pt) || (bTriple && !IsWordChar(*pt))) return nullptr;  // <<<"$x" is a string
+    if (*pt == '$' || (bTriple && !IsWordChar(*pt))) return nullptr;  // <<<"$x" is a string
   }
   if (bQuoted) ++pc;
   if (bTriple) {

@@ -194,7 +194,6 @@ class CLineClassifier {
   CTerminator m_docEnd;     // the line that ends IN_DOC
   STATE m_nStateAfterDoc;   // IN_CODE, or IN_DATA for POD after __END__
   BOOL m_bDocEndsWithLine;  // this line ends the doc block
-  BOOL m_bRawData;          // IN_DATA after __DATA__, where POD too is data
   BOOL m_bAtLineStart;
   BOOL m_bFirstLine;
 

@@ -226,7 +226,8 @@ TEST(LineClassifierCases, HashCommentLanguages) {
       {"rb", "def /(x)\n# c\nend\n", {2, 1, 0}},
       {"pl", "$f =~ s#a#b#s;\n# c\n", {1, 1, 0}},                   // s after a delimiter is a flag
       {"pl", "for (@p) { $_ = \"/$_\" unless m,^/,; }\n# c\n", {1, 1, 0}},
-      {"pl", "__DATA__\n=head1 data\n", {2, 0, 0}},                   // after __DATA__ POD is data
+      {"pl", "__DATA__\nx y\n=head1 doc\n=cut\nz\n", {3, 2, 0}},      // data is code, POD there comment
+      {"pl", "print <<'--END OF IT--';\n# in\n--END OF IT--\n# c\n", {3, 1, 0}},  // a quoted tag with spaces
       {"pl", "__END__\n=head1 doc\n", {1, 1, 0}},
       {"pl", "push @m, \"\n# in a string\n\";\n", {3, 0, 0}},       // a quote that ends its line spans lines
       {"toml", "a = '''\n# in\n'''\n# c\n", {3, 1, 0}},
