@@ -313,7 +313,7 @@ def code_section(tools, folder, nproc):
                    "cloc --skip-uniqueness --quiet --csv --include-lang=C,'C/C++ Header' %s" % folder_q, cloc_sums,
                    once=True)
     commands = [floor1, plain1, code1, plainn, coden, cloc]
-    pairs = [Pair(code1, plain1, 3.0), Pair(coden, plainn, 2.0)]
+    pairs = [Pair(code1, plain1, 2.5), Pair(coden, plainn, 2.0)]
     return Section("code", "Code, comment and blank lines: the kernel tree with --code", "--code", commands, pairs)
 
 
