@@ -209,8 +209,40 @@ BOOL CFileFind::FindNextFile() {
   if (!m_pListing || !m_pListing->m_bWaiting) return FALSE;
   m_pListing->MoveOn();
   m_pListing->m_bCurrent = TRUE;
-  m_pListing->m_bWaiting = m_pListing->Fetch();
+  m_pListing->m_bWaiting = m_pListing->Next();
   return m_pListing->m_bWaiting;
+}
+
+BOOL CFileFind::LetHandleGo() {
+  if (!m_pListing || !m_pListing->IsOpen()) return FALSE;
+  m_pListing->KeepTheRest();
+  return TRUE;
+}
+
+BOOL CFileFind::Listing::Next() {
+  if (IsOpen()) return Fetch();
+  if (m_kept.empty()) return FALSE;
+  Waiting() = std::move(m_kept.front());
+  m_kept.pop_front();
+  return TRUE;
+}
+
+void CFileFind::Listing::KeepTheRest() {
+  if (m_bWaiting) {
+    std::deque<Entry, CAfxAllocator<Entry>> rest;
+    Entry waiting = Waiting();
+    while (Fetch()) rest.push_back(Waiting());
+    Waiting() = std::move(waiting);
+    m_kept = std::move(rest);
+  }
+  CloseListing();
+}
+
+BOOL CListingPath::LetOneGo() {
+  for (CFileFind* pFinder : m_listings) {
+    if (pFinder->LetHandleGo()) return TRUE;
+  }
+  return FALSE;
 }
 
 const CString& CFileFind::GetFileName() const {

@@ -5,6 +5,7 @@
 #include "afxpath.h"
 
 #include <memory>
+#include <vector>
 
 #ifdef _WIN32
 typedef HANDLE AFX_FILE_HANDLE;
@@ -41,6 +42,11 @@ BOOL AfxGetPathIdentity(const CString& strPath, CFileIdentity& identity);
 // serial costs a hundred times what the index does (docs/performance.md). Two files on two volumes may share
 // an index. FALSE when it cannot be read.
 BOOL AfxGetPathFileIndex(const CString& strPath, LONGLONG& nIndex);
+
+// The identity of what the path leads to as far as one cheap look tells it: the index always, the
+// volume too where the same look gives it (POSIX; on Windows the volume costs a query of its own),
+// as bWithVolume says. FALSE when it cannot be read.
+BOOL AfxLookAtPath(const CString& strPath, CFileIdentity& identity, BOOL& bWithVolume);
 
 // How many more file handles the process may open now, as its limit stands.
 long AfxFreeHandleCount();
@@ -185,6 +191,44 @@ class CListedEntry {
 #endif
 };
 
+// The listings that one thread holds open down a path, the outermost first, as a walk that lists a
+// folder while it walks the folder's subfolders holds them: deep trees need no more handles than
+// the process may open.
+class CListingPath {
+ public:
+  // Holds a listing on the path for as long as it lives.
+  class CHold {
+   public:
+    CHold(CListingPath& path, CFileFind& finder) : m_path(path) { m_path.m_listings.push_back(&finder); }
+    ~CHold() { m_path.m_listings.pop_back(); }
+    CHold(const CHold&) = delete;
+    CHold& operator=(const CHold&) = delete;
+
+   private:
+    CListingPath& m_path;
+  };
+
+  // Runs fn; each time it raises running out of handles, the outermost listing that still holds a
+  // handle lets it go (it is read last) and fn runs again. What fn raises once no listing holds a
+  // handle goes on to the caller.
+  template <class Fn>
+  auto WithHandles(Fn fn) -> decltype(fn()) {
+    for (;;) {
+      try {
+        return fn();
+      } catch (CFileException* e) {
+        if (e->m_cause != CFileException::tooManyOpenFiles || !LetOneGo()) throw;
+        e->Delete();
+      }
+    }
+  }
+
+ private:
+  BOOL LetOneGo();
+
+  std::vector<CFileFind*, CAfxAllocator<CFileFind*>> m_listings;
+};
+
 // One listing of a folder, for a pattern "<folder><separator>*.*".
 class CFileFind {
  public:
@@ -213,8 +257,12 @@ class CFileFind {
   // (a link) are known.
   BOOL MatchesMask(DWORD dwMask) const;
   // What the listing knows of the current entry that spares its open a second look-up, to hand
-  // with GetFilePath; valid until the next FindNextFile.
+  // with GetFilePath; valid until the next FindNextFile or LetHandleGo.
   COpenHint GetOpenHint() const;
+  // Frees the listing's handle: the entries still to come are read into memory and come as they
+  // would have, and their opens go by the path. FALSE when the listing holds no handle (none
+  // started, or let go before). Raises CMemoryException.
+  BOOL LetHandleGo();
   void Close();
 
  private:

@@ -103,6 +103,11 @@ BOOL AfxGetPathIdentity(const CString& strPath, CFileIdentity& identity) {
   return TRUE;
 }
 
+BOOL AfxLookAtPath(const CString& strPath, CFileIdentity& identity, BOOL& bWithVolume) {
+  bWithVolume = TRUE;
+  return AfxGetPathIdentity(strPath, identity);
+}
+
 BOOL AfxGetPathFileIndex(const CString& strPath, LONGLONG& nIndex) {
   CFileIdentity identity;
   if (!AfxGetPathIdentity(strPath, identity)) return FALSE;

@@ -78,6 +78,12 @@ BOOL AfxGetPathFileIndex(const CString& strPath, LONGLONG& nIndex) {
   return bKnown;
 }
 
+BOOL AfxLookAtPath(const CString& strPath, CFileIdentity& identity, BOOL& bWithVolume) {
+  bWithVolume = FALSE;
+  identity.m_nVolume = 0;
+  return AfxGetPathFileIndex(strPath, identity.m_nIndex);
+}
+
 // A Windows process may hold some sixteen million handles: more than any count asks for.
 long AfxFreeHandleCount() { return 1L << 24; }
 

@@ -3,6 +3,8 @@
 
 #include "afxfile.h"
 
+#include <deque>
+
 #ifndef _WIN32
 #include <dirent.h>
 #endif
@@ -26,8 +28,17 @@ struct CFileFind::Listing {
   // first entry to wait. FALSE when the folder cannot be listed or lists no entry, with the
   // platform's reason in *plError (0 for a folder that lists no entry).
   BOOL Start(const CString& strPattern, const CString& strFullPattern, LONGLONG* plError);
-  // Fetches the next entry to wait: FALSE at the end of the listing or when it fails.
+  // Fetches the next entry to wait from the platform's listing: FALSE at the end of the listing or
+  // when it fails.
   BOOL Fetch();
+  BOOL IsOpen() const;  // the platform's listing is held
+  void CloseListing();
+
+  // Fetches the next entry to wait, from the platform's listing while it is held, then from the
+  // entries kept: FALSE at the end.
+  BOOL Next();
+  // Reads the entries still to come into memory, in their order, and closes the platform's listing.
+  void KeepTheRest();
 
   // The platform's reason that is no property of the folder, beside running out of handles.
   static BOOL IsOutOfMemory(LONGLONG lError);
@@ -43,6 +54,7 @@ struct CFileFind::Listing {
   int m_iCurrent = 0;
   BOOL m_bCurrent = FALSE;
   BOOL m_bWaiting = FALSE;
+  std::deque<Entry, CAfxAllocator<Entry>> m_kept;  // after the waiting entry, once the listing was let go
 
 #ifdef _WIN32
   HANDLE m_hFind = INVALID_HANDLE_VALUE;

@@ -24,9 +24,14 @@ DWORD AttributesOf(const CNativePath& folder, const dirent* pEntry) {
 
 }  // namespace
 
-CFileFind::Listing::~Listing() {
+CFileFind::Listing::~Listing() { CloseListing(); }
+
+BOOL CFileFind::Listing::IsOpen() const { return m_pDir != nullptr; }
+
+void CFileFind::Listing::CloseListing() {
   // A listing that was only read has nothing to lose when closing it fails.
   if (m_pDir != nullptr) ::closedir(m_pDir);
+  m_pDir = nullptr;
 }
 
 BOOL CFileFind::Listing::IsOutOfMemory(LONGLONG lError) { return lError == ENOMEM; }
@@ -60,7 +65,7 @@ BOOL CFileFind::Listing::Fetch() {
 
 COpenHint CFileFind::GetOpenHint() const {
   COpenHint hint;
-  if (!m_pListing || !m_pListing->m_bCurrent) return hint;
+  if (!m_pListing || !m_pListing->m_bCurrent || !m_pListing->IsOpen()) return hint;
   hint.m_nFolder = ::dirfd(m_pListing->m_pDir);
   hint.m_pszName = m_pListing->Current().m_name.c_str();
   hint.m_bRegular = m_pListing->Current().m_bRegular;
@@ -77,7 +82,7 @@ void CListedEntry::Keep(const CFileFind& finder) {
 COpenHint CListedEntry::Hint(const CFileFind& listing, CVolumeAnswers* pVolumes) const {
   COpenHint hint;
   hint.m_pVolumes = pVolumes;
-  if (!listing.m_pListing) return hint;
+  if (!listing.m_pListing || !listing.m_pListing->IsOpen()) return hint;
   hint.m_nFolder = ::dirfd(listing.m_pListing->m_pDir);
   hint.m_pszName = m_name.c_str();
   hint.m_bRegular = m_bRegular;

@@ -1,8 +1,13 @@
 #include "afxfind.h"
 
-CFileFind::Listing::~Listing() {
+CFileFind::Listing::~Listing() { CloseListing(); }
+
+BOOL CFileFind::Listing::IsOpen() const { return m_hFind != INVALID_HANDLE_VALUE; }
+
+void CFileFind::Listing::CloseListing() {
   // A listing that was only read has nothing to lose when closing it fails.
   if (m_hFind != INVALID_HANDLE_VALUE) ::FindClose(m_hFind);
+  m_hFind = INVALID_HANDLE_VALUE;
 }
 
 BOOL CFileFind::Listing::IsOutOfMemory(LONGLONG lError) {

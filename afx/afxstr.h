@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <new>
 #include <string>
+#include <vector>
 
 [[noreturn]] void AfxThrowMemoryException();
 
@@ -84,6 +85,11 @@ class CString {
  private:
   Buffer m_str;
 };
+
+// A vector whose growth raises CMemoryException as a CString's does.
+template <class T>
+using CAfxVector = std::vector<T, CAfxAllocator<T>>;
+typedef CAfxVector<CString> CStringVector;
 
 // String nID of the program's string table where it lies, read-only and not terminated: nothing is
 // copied, so the reports of failures can read it when memory has run out. FALSE when there is none.

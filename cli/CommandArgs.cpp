@@ -28,7 +28,7 @@ CString Trimmed(const CString& strText) {
 
 }  // namespace
 
-BOOL CCommandArgs::Parse(const std::vector<CString>& args) {
+BOOL CCommandArgs::Parse(const CStringVector& args) {
   BOOL bParsed = Table().Parse(
       args, [this](const CString& strOperand) { return TakeOperand(strOperand); },
       [this] { return m_action != ACTION_COUNT; }, m_strError);

@@ -18,7 +18,7 @@ class CCommandArgs {
   CCommandArgs& operator=(const CCommandArgs&) = delete;
 
   // FALSE when the arguments are no valid use of the program; m_strError then names the mistake.
-  BOOL Parse(const std::vector<CString>& args);
+  BOOL Parse(const CStringVector& args);
   // The option lines of --help.
   CString OptionsHelp() { return Table().Help(); }
 
@@ -34,7 +34,7 @@ class CCommandArgs {
 
  protected:
   // The program's table, in the order of its help.
-  virtual std::vector<COption> Options() = 0;
+  virtual CAfxVector<COption> Options() = 0;
   virtual BOOL TakeOperand(const CString& strOperand) = 0;
   // After the last argument: FALSE, with m_strError, when something needed is missing.
   virtual BOOL CheckComplete() { return TRUE; }

@@ -46,4 +46,4 @@ class CConsole {
 
 // Each platform's entry point hands its arguments here, as CStrings and without the program's
 // name; the result is the exit status.
-int ConsoleMain(const std::vector<CString>& args);
+int ConsoleMain(const CStringVector& args);

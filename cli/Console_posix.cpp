@@ -95,7 +95,7 @@ void OnInterrupt(int nSignal) {
 void CConsole::EndOnInterrupt() { std::signal(SIGINT, OnInterrupt); }
 
 int main(int argc, char** argv) {
-  std::vector<CString> args;
+  CStringVector args;
   for (int i = 1; i < argc; ++i) args.push_back(AfxPathFromNative(argv[i], std::strlen(argv[i])));
   return ConsoleMain(args);
 }

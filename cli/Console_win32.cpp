@@ -99,7 +99,7 @@ int CConsole::TerminalWidth() {
 
 void CConsole::EndOnInterrupt() { ::SetConsoleCtrlHandler(OnCtrlEvent, TRUE); }
 
-int wmain(int argc, wchar_t** argv) { return ConsoleMain(std::vector<CString>(argv + 1, argv + argc)); }
+int wmain(int argc, wchar_t** argv) { return ConsoleMain(CStringVector(argv + 1, argv + argc)); }
 
 BOOL CConsole::ReadText(const CString& strSource, CString& strText, LONGLONG* plError) {
   BOOL bStdin = strSource == _T("-");

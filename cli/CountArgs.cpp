@@ -16,7 +16,7 @@ CString ExtensionNames() {
 
 }  // namespace
 
-std::vector<COption> CCountArgs::Options() {
+CAfxVector<COption> CCountArgs::Options() {
   return {
       ExtOption(_T("count names ending in these extensions, a comma list such as\n") + ExtensionNames() +
                     _T(" (the dialog's six) or any other,\n"
@@ -43,10 +43,10 @@ std::vector<COption> CCountArgs::Options() {
       {_T("json"), 0, nullptr, _T("the result as one JSON object on one line"), Sets(m_bJson)},
       {_T("code"), 0, nullptr,
        _T("also code, comment and blank lines, in every report, by the\n"
-          "language of each file's extension"),
+          "language of each file's name, extension or #! line"),
        Sets(m_request.m_bSplitLines)},
-      LanguagesOption(_T("list the extensions whose code and comments --code knows, a\n"
-                         "line each: the extension, a tab, its language")),
+      LanguagesOption(_T("list the languages --code knows, a line each: its name, then\n"
+                         "tab-separated its extensions, file names and interpreters")),
       HelpOption(),
       VersionOption(),
   };

@@ -5,7 +5,7 @@
 
 class CCountArgs : public CCommandArgs {
  public:
-  std::vector<CString> m_folders;  // in the order given
+  CStringVector m_folders;  // in the order given
   BOOL m_bByKind = FALSE;
   BOOL m_bFiles = FALSE;
   BOOL m_bJson = FALSE;
@@ -14,7 +14,7 @@ class CCountArgs : public CCommandArgs {
   BOOL ChoosesAKind() const { return m_request.m_kinds.ChoosesAny(); }
 
  protected:
-  std::vector<COption> Options() override;
+  CAfxVector<COption> Options() override;
   BOOL TakeOperand(const CString& strFolder) override;
   BOOL CheckComplete() override;
 };

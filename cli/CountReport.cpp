@@ -25,8 +25,8 @@ CString TableHeading(BOOL bCode) {
 }
 
 // The rows in the dialog's order, the further extensions before "every entry".
-std::vector<Kind> KindsInOrder(const CKindSet& kinds) {
-  std::vector<Kind> order;
+CAfxVector<Kind> KindsInOrder(const CKindSet& kinds) {
+  CAfxVector<Kind> order;
   for (Kind kind = 0; kind < KIND_ALL; ++kind) order.push_back(kind);
   for (Kind kind = KIND_COUNT; kind < kinds.Count(); ++kind) order.push_back(kind);
   order.push_back(KIND_ALL);
@@ -85,7 +85,7 @@ CString FolderJson(const CKindSet& kinds, const FolderCount& count, const Report
 }
 
 // One folder: its own object; several: their objects in a "folders" array, and the sum.
-CString JsonReport(const CKindSet& kinds, const std::vector<FolderCount>& counts, const ReportForm& form) {
+CString JsonReport(const CKindSet& kinds, const FolderCounts& counts, const ReportForm& form) {
   if (counts.size() == 1) return FolderJson(kinds, counts[0], form);
   CString strFolders;
   LONGLONG nTotal = 0;
@@ -117,7 +117,7 @@ void CFileList::OnFileCounted(Kind, const CString& strPath, const CFileMeasure& 
 
 CString FormatTotalLine(LONGLONG nTotal) { return _T("Total Line Count : ") + FormatCount(nTotal) + _T("\n"); }
 
-CString FormatReport(const CKindSet& kinds, const std::vector<FolderCount>& counts, const ReportForm& form) {
+CString FormatReport(const CKindSet& kinds, const FolderCounts& counts, const ReportForm& form) {
   if (form.m_bJson) return JsonReport(kinds, counts, form) + _T("\n");
   CString strReport;
   CCountSums all;

@@ -20,7 +20,7 @@ class CFileList : public CWalkObserver {
   void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) override;
 
   BOOL m_bListFiles = FALSE;
-  std::vector<CountedFile> m_files;  // in walk order
+  CAfxVector<CountedFile> m_files;  // in walk order
 };
 
 // One FOLDER's finished count.
@@ -29,6 +29,8 @@ struct FolderCount {
   CCountResult m_result;
   CFileList m_list;
 };
+
+typedef CAfxVector<FolderCount> FolderCounts;  // in the order given
 
 struct ReportForm {
   BOOL m_bByKind = FALSE;
@@ -41,7 +43,7 @@ struct ReportForm {
 // "FOLDER: Total Line Count : N" each; the kind table of them all with --by-kind; and the total
 // line, with --code followed by the split line. JSON: one folder's object, or with several
 // {"folders":[...],"total":N}.
-CString FormatReport(const CKindSet& kinds, const std::vector<FolderCount>& counts, const ReportForm& form);
+CString FormatReport(const CKindSet& kinds, const FolderCounts& counts, const ReportForm& form);
 
 // "Total Line Count : N" and a line break: the line scripts rely on.
 CString FormatTotalLine(LONGLONG nTotal);

@@ -21,7 +21,7 @@ CString Names(const COption& option) {
 
 }  // namespace
 
-BOOL COptionTable::Parse(const std::vector<CString>& args, const std::function<BOOL(const CString&)>& takeOperand,
+BOOL COptionTable::Parse(const CStringVector& args, const std::function<BOOL(const CString&)>& takeOperand,
                          const std::function<BOOL()>& isDone, CString& strError) const {
   BOOL bOptionsEnded = FALSE;
   for (size_t i = 0; i < args.size() && !isDone(); ++i) {
@@ -36,7 +36,7 @@ BOOL COptionTable::Parse(const std::vector<CString>& args, const std::function<B
   return TRUE;
 }
 
-BOOL COptionTable::TakeLong(const std::vector<CString>& args, size_t& i, CString& strError) const {
+BOOL COptionTable::TakeLong(const CStringVector& args, size_t& i, CString& strError) const {
   const CString& arg = args[i];
   int nEquals = arg.Find(_T('='));
   CString strName = nEquals < 0 ? arg.Mid(2) : arg.Mid(2, nEquals - 2);
@@ -54,7 +54,7 @@ BOOL COptionTable::TakeLong(const std::vector<CString>& args, size_t& i, CString
 }
 
 // Flags share one dash; an option with a value takes the rest of the argument, or else the next one.
-BOOL COptionTable::TakeShorts(const std::vector<CString>& args, size_t& i, const std::function<BOOL()>& isDone, CString& strError) const {
+BOOL COptionTable::TakeShorts(const CStringVector& args, size_t& i, const std::function<BOOL()>& isDone, CString& strError) const {
   const CString& arg = args[i];
   for (int at = 1; at < arg.GetLength(); ++at) {
     XCHAR ch = arg[at];

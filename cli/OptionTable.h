@@ -19,21 +19,21 @@ struct COption {
 
 class COptionTable {
  public:
-  explicit COptionTable(std::vector<COption> options) : m_options(std::move(options)) {}
+  explicit COptionTable(CAfxVector<COption> options) : m_options(std::move(options)) {}
 
   // Long options take their value as "--ext=c" or "--ext c", short ones as "-j4" or "-j 4", and
   // short options may share one dash ("-rj4"); "--" ends the options, and what is no option goes
   // to takeOperand. Stops early once isDone says so (--help). FALSE on a mistake: strError names
   // it, unless a taker named it already.
-  BOOL Parse(const std::vector<CString>& args, const std::function<BOOL(const CString&)>& takeOperand, const std::function<BOOL()>& isDone,
+  BOOL Parse(const CStringVector& args, const std::function<BOOL(const CString&)>& takeOperand, const std::function<BOOL()>& isDone,
              CString& strError) const;
 
   // The option lines of --help, in the table's order: names at two columns, help from column 22.
   CString Help() const;
 
  private:
-  BOOL TakeLong(const std::vector<CString>& args, size_t& i, CString& strError) const;
-  BOOL TakeShorts(const std::vector<CString>& args, size_t& i, const std::function<BOOL()>& isDone, CString& strError) const;
+  BOOL TakeLong(const CStringVector& args, size_t& i, CString& strError) const;
+  BOOL TakeShorts(const CStringVector& args, size_t& i, const std::function<BOOL()>& isDone, CString& strError) const;
 
-  std::vector<COption> m_options;
+  CAfxVector<COption> m_options;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -42,6 +43,25 @@ int Print(const CString& strText, int nExitCode) {
 void TellText(const CException* e) {
   XCHAR szError[512];
   if (e->GetErrorMessage(szError, 512)) CConsole::Write(CConsole::STREAM_ERR, CString(szError) + _T("\n"));
+}
+
+int RunProgram(int (*pfnRun)(const CStringVector& args), const CStringVector& args) {
+  CConsole::EndOnInterrupt();
+  try {
+    return pfnRun(args);
+  } catch (CException* e) {
+    CExceptionPtr pHandled(e);
+    TellText(e);
+    return EXIT_FAILED;
+  } catch (const std::bad_alloc&) {
+    return TellOutOfMemory();  // the backstop for what the C++ library allocates itself
+  }
+}
+
+int TellOutOfMemory() {
+  CMemoryException outOfMemory;
+  TellText(&outOfMemory);
+  return EXIT_FAILED;
 }
 
 int TellUsageMistake(const CString& strMistake) {

@@ -16,8 +16,14 @@ void Tell(const CString& strText);
 int Print(const CString& strText, int nExitCode);
 // An exception's text on a line of stderr; kinds without a text were told already.
 void TellText(const CException* e);
+// Running out of memory where the C++ library allocated for itself (std::bad_alloc), told as the
+// class layer tells it; EXIT_FAILED.
+int TellOutOfMemory();
 // The usage mistake and where help is; EXIT_USAGE.
 int TellUsageMistake(const CString& strMistake);
+// Runs the program's whole run: Ctrl+C ends it at once, and a failure that reaches this far (the
+// class layer's, or the C++ library's own out of memory) is told; the exit status.
+int RunProgram(int (*pfnRun)(const CStringVector& args), const CStringVector& args);
 // "quarvel-count 1.0.0.1" and a line break.
 CString VersionLine();
 

@@ -18,7 +18,7 @@ namespace {
 
 // The folders as absolute paths, the way the dialog's folder browser hands them over; FALSE, told
 // on stderr, when one is missing or no folder.
-BOOL MakeFoldersAbsolute(const CCountArgs& parsed, std::vector<CString>& absolute) {
+BOOL MakeFoldersAbsolute(const CCountArgs& parsed, CStringVector& absolute) {
   BOOL bAllFound = TRUE;
   for (const CString& strFolder : parsed.m_folders) {
     CString strFull;
@@ -34,8 +34,8 @@ BOOL MakeFoldersAbsolute(const CCountArgs& parsed, std::vector<CString>& absolut
 // A failure in any folder ends the whole count, and nothing reaches stdout, as the dialog shows no
 // total after a failure; with --keep-going the count goes on, the total of what could be counted
 // is written, and the exit status says that something failed.
-int CountFolders(const CCountArgs& parsed, const std::vector<CString>& folders) {
-  std::vector<FolderCount> counts(folders.size());
+int CountFolders(const CCountArgs& parsed, const CStringVector& folders) {
+  FolderCounts counts(folders.size());
   BOOL bJobsTold = FALSE;
   BOOL bFailed = FALSE;
   for (size_t i = 0; i < folders.size(); ++i) {
@@ -59,22 +59,27 @@ int CountFolders(const CCountArgs& parsed, const std::vector<CString>& folders) 
   return Print(FormatReport(parsed.m_request.m_kinds, counts, form), bFailed ? EXIT_FAILED : EXIT_COUNTED);
 }
 
-// The table of languages, an extension a line, for users and for the shell's completion of --ext.
+// The table of languages, one a line: its name, then tab-separated its extensions, its file names
+// and its interpreters, each a space-separated list. The shell's completion of --ext reads the
+// second field.
 CString LanguageList() {
   CString strList;
-  for (int i = 0; i < KnownExtensionCount(); ++i) {
-    strList += CString(KnownExtension(i)) + _T("\t") + FindLanguage(KnownExtension(i))->m_pszName + _T("\n");
+  for (int i = 0; i < LanguageCount(); ++i) {
+    const CLanguage& language = LanguageAt(i);
+    strList += CString(language.m_pszName) + _T("\t") + LanguageWords(language.m_pszExtensions, _T(' ')) + _T("\t") +
+               LanguageWords(language.m_pszFileNames, _T(' ')) + _T("\t") +
+               LanguageWords(language.m_pszInterpreters, _T(' ')) + _T("\n");
   }
   return strList;
 }
 
-int RunCount(const std::vector<CString>& args) {
+int RunCount(const CStringVector& args) {
   CCountArgs parsed;
   if (!parsed.Parse(args)) return TellUsageMistake(parsed.m_strError);
   if (parsed.m_action == CCountArgs::ACTION_HELP) return Print(CountUsage(), EXIT_COUNTED);
   if (parsed.m_action == CCountArgs::ACTION_LANGUAGES) return Print(LanguageList(), EXIT_COUNTED);
   if (parsed.m_action == CCountArgs::ACTION_VERSION) return Print(VersionLine(), EXIT_COUNTED);
-  std::vector<CString> folders;
+  CStringVector folders;
   if (!MakeFoldersAbsolute(parsed, folders)) return EXIT_USAGE;
   for (const CString& strFolder : folders) {
     if (!parsed.CheckExclusionsAgainst(strFolder)) return TellUsageMistake(parsed.m_strError);
@@ -86,13 +91,4 @@ int RunCount(const std::vector<CString>& args) {
 
 }  // namespace
 
-int ConsoleMain(const std::vector<CString>& args) {
-  CConsole::EndOnInterrupt();
-  try {
-    return RunCount(args);
-  } catch (CException* e) {
-    CExceptionPtr pHandled(e);
-    TellText(e);
-    return EXIT_FAILED;
-  }
-}
+int ConsoleMain(const CStringVector& args) { return RunProgram(RunCount, args); }

@@ -38,12 +38,11 @@ _quarvel_complete() {
   case $prev in
     --ext)
       # Any extension is taken; these are the ones the counter knows (the dialog's six if it cannot
-      # be asked).
-      # quarvel-count lists an extension and its language a line, quarvel-loc a language and its
-      # extensions.
-      local known field=1
-      [[ $program == *quarvel-loc* ]] && field=2
-      known=$("$program" --languages 2>/dev/null | cut -f"$field" | tr ',' '\n')
+      # be asked): both programs list a language a line, its extensions in the second field
+      # (quarvel-count's space-separated, quarvel-loc's comma-separated). A two-part extension
+      # (d.ts) is no kind of --ext, which takes no dot.
+      local known
+      known=$("$program" --languages 2>/dev/null | cut -f2 | tr ', ' '\n\n' | grep -v -e '[.]' -e '^$' | LC_ALL=C sort -u)
       # shellcheck disable=SC2086
       _quarvel_list "$cur" ${known:-c cpp h java cs py}
       return ;;

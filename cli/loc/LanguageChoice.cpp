@@ -1,51 +1,28 @@
 #include "LanguageChoice.h"
 
-#include "afxpath.h"
-
 #include <algorithm>
 
 namespace {
 
-XCHAR Lower(XCHAR ch) { return ch >= _T('A') && ch <= _T('Z') ? static_cast<XCHAR>(ch - _T('A') + _T('a')) : ch; }
-
-BOOL SameNoCase(const CString& a, PCXSTR b) {
-  CString strB(b);
-  if (a.GetLength() != strB.GetLength()) return FALSE;
-  for (int i = 0; i < a.GetLength(); ++i) {
-    if (Lower(a[i]) != Lower(strB[i])) return FALSE;
-  }
-  return TRUE;
-}
-
-BOOL Holds(const std::vector<const CLanguage*>& languages, const CLanguage* pLanguage) {
+BOOL Holds(const CAfxVector<const CLanguage*>& languages, const CLanguage* pLanguage) {
   return std::find(languages.begin(), languages.end(), pLanguage) != languages.end();
 }
 
 }  // namespace
 
-std::vector<const CLanguage*> KnownLanguages() {
-  std::vector<const CLanguage*> languages;
-  for (int i = 0; i < KnownExtensionCount(); ++i) {
-    const CLanguage* pLanguage = FindLanguage(KnownExtension(i));
-    if (!Holds(languages, pLanguage)) languages.push_back(pLanguage);
-  }
+CAfxVector<const CLanguage*> KnownLanguages() {
+  CAfxVector<const CLanguage*> languages;
+  for (int i = 0; i < LanguageCount(); ++i) languages.push_back(&LanguageAt(i));
   return languages;
 }
 
-const CLanguage* LanguageNamed(const CString& strName) {
-  for (const CLanguage* pLanguage : KnownLanguages()) {
-    if (SameNoCase(strName, pLanguage->m_pszName)) return pLanguage;
-  }
-  return nullptr;
-}
+const CLanguage* LanguageNamed(const CString& strName) { return FindLanguageByName(strName); }
 
+// By its whole name, then its extensions; a kind's label without its star (".c") by its extension.
 const CLanguage* LanguageOfFile(const CString& strPath) {
-  int iDot = strPath.ReverseFind(_T('.'));
-  if (iDot < 0) return nullptr;
-  for (int i = iDot + 1; i < strPath.GetLength(); ++i) {
-    if (AfxIsPathSeparator(strPath[i])) return nullptr;
-  }
-  return FindLanguage(strPath.Mid(iDot + 1));
+  const CLanguage* pLanguage = MatchLanguageName(strPath).m_pLanguage;
+  if (pLanguage == nullptr && !strPath.IsEmpty() && strPath[0] == _T('.')) pLanguage = FindLanguage(strPath.Mid(1));
+  return pLanguage;
 }
 
 BOOL CLanguageChoice::Takes(const CLanguage* pLanguage) const {
@@ -53,7 +30,14 @@ BOOL CLanguageChoice::Takes(const CLanguage* pLanguage) const {
 }
 
 void CLanguageChoice::ChooseExtensions(CKindSet& kinds) const {
-  for (int i = 0; i < KnownExtensionCount(); ++i) {
-    if (Takes(FindLanguage(KnownExtension(i)))) kinds.ChooseExtension(KnownExtension(i));
+  for (const CLanguage* pLanguage : KnownLanguages()) {
+    if (!Takes(pLanguage)) continue;
+    CString strExtensions = LanguageWords(pLanguage->m_pszExtensions, _T(','));
+    for (int iStart = 0; iStart < strExtensions.GetLength();) {
+      int iEnd = strExtensions.Find(_T(','), iStart);
+      if (iEnd < 0) iEnd = strExtensions.GetLength();
+      kinds.ChooseExtension(strExtensions.Mid(iStart, iEnd - iStart));
+      iStart = iEnd + 1;
+    }
   }
 }

@@ -7,10 +7,10 @@
 #include <vector>
 
 // The table's languages, each once, in its order.
-std::vector<const CLanguage*> KnownLanguages();
+CAfxVector<const CLanguage*> KnownLanguages();
 // The language of that name, whatever the case of its letters; nullptr when there is none.
 const CLanguage* LanguageNamed(const CString& strName);
-// The language of a file, by its name's extension; nullptr when the table knows none.
+// The language of a file, by its name (see MatchLanguageName); nullptr when the table knows none.
 const CLanguage* LanguageOfFile(const CString& strPath);
 
 class CLanguageChoice {
@@ -24,6 +24,6 @@ class CLanguageChoice {
   void ChooseExtensions(CKindSet& kinds) const;
 
  private:
-  std::vector<const CLanguage*> m_taken;
-  std::vector<const CLanguage*> m_dropped;
+  CAfxVector<const CLanguage*> m_taken;
+  CAfxVector<const CLanguage*> m_dropped;
 };

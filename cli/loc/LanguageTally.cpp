@@ -68,7 +68,7 @@ void CLanguageTally::OnFileCounted(Kind kind, const CString& strPath, const CFil
     if (CheckFolder(strPath) != FOLDER_PRESENT) TellNotOpened(strPath, strShown);
     return;
   }
-  int nSlot = SlotOf(kind, strPath);
+  int nSlot = SlotOf(kind, strPath, measure);
   if (nSlot == SLOT_NONE) {
     if (m_wants.m_bUnknown || m_wants.m_bVerbose) TellPassedOver(strShown, _T("no known language"));
     return;
@@ -78,12 +78,13 @@ void CLanguageTally::OnFileCounted(Kind kind, const CString& strPath, const CFil
     if (m_wants.m_bVerbose) TellPassedOver(strShown, CString(pLanguage->m_pszName) + _T(" is not chosen"));
     return;
   }
-  // The kind's sums count it already; a file met before is taken out of them again.
-  if (!IsFirstMeeting(measure, strShown)) {
-    if (kind != KIND_ALL) Subtract(m_languages[static_cast<size_t>(nSlot)].m_sums, measure.m_split);
-    return;
-  }
-  if (!m_wants.m_bFiles) return;
+  // An extension's kind sums count it already, and a file met before is taken out of them again;
+  // every other name's kind is no language's, and its files count here.
+  CLineSums& sums = m_languages[static_cast<size_t>(nSlot)].m_sums;
+  BOOL bFirst = IsFirstMeeting(measure, strShown);
+  if (kind == KIND_ALL && bFirst) sums.Add(measure.m_split);
+  if (kind != KIND_ALL && !bFirst) Subtract(sums, measure.m_split);
+  if (!bFirst || !m_wants.m_bFiles) return;
   CTalliedFile file{strShown, pLanguage, CLineSums()};
   file.m_sums.Add(measure.m_split);
   m_files.push_back(file);
@@ -111,8 +112,9 @@ void CLanguageTally::Subtract(CLineSums& sums, const CLineSplit& split) {
   sums.m_nBlanks -= split.m_nBlank;
 }
 
-int CLanguageTally::SlotOf(Kind kind, const CString& strPath) {
-  if (kind == KIND_ALL) return SlotOfLanguage(LanguageOfFile(NameOf(strPath)));
+int CLanguageTally::SlotOf(Kind kind, const CString& strPath, const CFileMeasure& measure) {
+  // A name no extension took: the language its name or its first line names, as the count found it.
+  if (kind == KIND_ALL) return SlotOfLanguage(measure.m_pLanguage);
   if (static_cast<size_t>(kind) >= m_kindSlots.size()) m_kindSlots.resize(static_cast<size_t>(kind) + 1, SLOT_UNSEEN);
   int& nSlot = m_kindSlots[static_cast<size_t>(kind)];
   if (nSlot == SLOT_UNSEEN) nSlot = SlotOfLanguage(LanguageOfFile(NameOf(strPath)));

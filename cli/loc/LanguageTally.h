@@ -76,7 +76,7 @@ class CLanguageTally : public CWalkObserver {
   };
 
   // The slot in m_languages of the file's language, made on first need; -1 for no known language.
-  int SlotOf(Kind kind, const CString& strPath);
+  int SlotOf(Kind kind, const CString& strPath, const CFileMeasure& measure);
   int SlotOfLanguage(const CLanguage* pLanguage);
   // TRUE the first time a file is met; its first path is kept where --verbose names it again.
   BOOL IsFirstMeeting(const CFileMeasure& measure, const CString& strShown);

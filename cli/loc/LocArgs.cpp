@@ -51,10 +51,11 @@ CLocArgs::CLocArgs() {
   m_request.m_bGitignoreInWorkTreeOnly = TRUE;
   m_strIgnoreRulesName = _T("an ignore file");
   m_request.m_bSplitLines = TRUE;
+  m_request.m_bKnownLanguagesOnly = TRUE;
   m_request.m_bIdentifyFiles = TRUE;
 }
 
-std::vector<COption> CLocArgs::Options() {
+CAfxVector<COption> CLocArgs::Options() {
   return {
       {_T("files-from"), 0, _T("FILE"),
        _T("count exactly the files listed in FILE ('-': standard input), a\n"
@@ -131,8 +132,12 @@ BOOL CLocArgs::TakeFormat(const CString& strFormat) {
 BOOL CLocArgs::CheckComplete() {
   if (!m_strFilesFrom.IsEmpty() && !m_paths.empty()) return Fail(_T("--files-from takes no PATH beside it"));
   if (m_bNulSeparated && m_strFilesFrom.IsEmpty()) return Fail(_T("-0 reads the list of --files-from; none was given"));
-  // --ext chose its extensions as it was read; otherwise every extension of the languages taken.
-  if (!m_request.m_kinds.ChoosesAny()) m_languages.ChooseExtensions(m_request.m_kinds);
+  // --ext chose its extensions as it was read. Otherwise every extension of the languages taken,
+  // and every other name, whose language its name or its first line may tell.
+  if (!m_request.m_kinds.ChoosesAny()) {
+    m_languages.ChooseExtensions(m_request.m_kinds);
+    m_request.m_kinds.ChooseAll();
+  }
   // The files of no known language reach the count only to be named.
   if (m_bUnknown || m_bVerbose) m_request.m_kinds.ChooseAll();
   // A name that starts with a dot is hidden, as ls and the shell's wildcards take it.

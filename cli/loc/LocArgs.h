@@ -13,7 +13,7 @@ class CLocArgs : public CCommandArgs {
 
   CLocArgs();
 
-  std::vector<CString> m_paths;  // in the order given; none: the current folder
+  CStringVector m_paths;  // in the order given; none: the current folder
   CString m_strFilesFrom;        // --files-from: a list's file, "-" for standard input
   BOOL m_bNulSeparated = FALSE;  // -0: the list's names end in NUL, not in a line break
   CLanguageChoice m_languages;
@@ -24,7 +24,7 @@ class CLocArgs : public CCommandArgs {
   SortKey m_sort = SORT_CODE;
 
  protected:
-  std::vector<COption> Options() override;
+  CAfxVector<COption> Options() override;
   BOOL TakeOperand(const CString& strPath) override;
   // Settles what the options leave open: the kinds to measure, hidden entries.
   BOOL CheckComplete() override;

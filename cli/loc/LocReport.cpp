@@ -56,19 +56,19 @@ CLineSums TotalOf(const LanguageRows& rows) {
 }
 
 // The five numbers of a row, files first; a file's own row leaves its file count out.
-std::vector<LONGLONG> Numbers(const CLineSums& sums) {
+CAfxVector<LONGLONG> Numbers(const CLineSums& sums) {
   return {sums.m_nFiles, sums.Lines(), sums.m_nCode, sums.m_nComments, sums.m_nBlanks};
 }
 
 // Text: the name column as wide as its longest entry.
-CString TextRow(const CString& strName, int nNameWidth, const std::vector<CString>& cells) {
+CString TextRow(const CString& strName, int nNameWidth, const CStringVector& cells) {
   CString strRow = PadRight(strName, nNameWidth);
   for (const CString& strCell : cells) strRow += PadLeft(strCell, NUMBER_WIDTH);
   return strRow + _T("\n");
 }
 
-std::vector<CString> Digits(const std::vector<LONGLONG>& numbers) {
-  std::vector<CString> cells;
+CStringVector Digits(const CAfxVector<LONGLONG>& numbers) {
+  CStringVector cells;
   for (LONGLONG n : numbers) cells.push_back(FormatCount(n));
   return cells;
 }
@@ -80,7 +80,7 @@ CString TextFiles(const FileRows& files) {
   for (int i = 1; i < 5; ++i) strText += PadLeft(COLUMNS[i], NUMBER_WIDTH);
   strText += _T("  ") + PadRight(_T("Language"), nWidth) + _T("Path\n");
   for (const CTalliedFile& file : files) {
-    std::vector<CString> cells = Digits(Numbers(file.m_sums));
+    CStringVector cells = Digits(Numbers(file.m_sums));
     for (size_t i = 1; i < cells.size(); ++i) strText += PadLeft(cells[i], NUMBER_WIDTH);
     strText += _T("  ") + PadRight(file.m_pLanguage->m_pszName, nWidth) + file.m_strPath + _T("\n");
   }
@@ -92,14 +92,14 @@ CString TextReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles)
   for (const CLanguageSums& row : rows) nWidth = std::max(nWidth, CString(row.m_pLanguage->m_pszName).GetLength() + 2);
   CString strRule = CString(_T('-'), nWidth + 5 * NUMBER_WIDTH) + _T("\n");
   CString strText = bFiles ? TextFiles(files) : CString();
-  strText += TextRow(_T("Language"), nWidth, std::vector<CString>(COLUMNS, COLUMNS + 5)) + strRule;
+  strText += TextRow(_T("Language"), nWidth, CStringVector(COLUMNS, COLUMNS + 5)) + strRule;
   for (const CLanguageSums& row : rows) strText += TextRow(row.m_pLanguage->m_pszName, nWidth, Digits(Numbers(row.m_sums)));
   return strText + strRule + TextRow(_T("Total"), nWidth, Digits(Numbers(TotalOf(rows))));
 }
 
 CString JsonSums(const CLineSums& sums, BOOL bWithFiles) {
   PCXSTR names[] = {_T("files"), _T("lines"), _T("code"), _T("comments"), _T("blanks")};
-  std::vector<LONGLONG> numbers = Numbers(sums);
+  CAfxVector<LONGLONG> numbers = Numbers(sums);
   CString strJson;
   for (size_t i = bWithFiles ? 0 : 1; i < numbers.size(); ++i) {
     strJson += (strJson.IsEmpty() ? _T("") : _T(",")) + JsonString(names[i]) + _T(":") + FormatCount(numbers[i]);
@@ -138,14 +138,14 @@ CString CsvField(const CString& strText) {
   return bQuote ? _T("\"") + strQuoted + _T("\"") : strQuoted;
 }
 
-CString CsvRow(const std::vector<CString>& fields) {
+CString CsvRow(const CStringVector& fields) {
   CString strRow;
   for (const CString& strField : fields) strRow += (strRow.IsEmpty() ? _T("") : _T(",")) + CsvField(strField);
   return strRow + _T("\n");
 }
 
-std::vector<CString> Cells(const CString& strFirst, const std::vector<CString>& rest, size_t nFrom = 0) {
-  std::vector<CString> cells{strFirst};
+CStringVector Cells(const CString& strFirst, const CStringVector& rest, size_t nFrom = 0) {
+  CStringVector cells{strFirst};
   cells.insert(cells.end(), rest.begin() + static_cast<std::ptrdiff_t>(nFrom), rest.end());
   return cells;
 }
@@ -155,8 +155,8 @@ CString CsvReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles) 
   if (bFiles) {
     CString strCsv = CsvRow({_T("path"), _T("language"), _T("lines"), _T("code"), _T("comments"), _T("blanks")});
     for (const CTalliedFile& file : files) {
-      std::vector<CString> cells = Cells(file.m_strPath, {CString(file.m_pLanguage->m_pszName)});
-      std::vector<CString> numbers = Digits(Numbers(file.m_sums));
+      CStringVector cells = Cells(file.m_strPath, {CString(file.m_pLanguage->m_pszName)});
+      CStringVector numbers = Digits(Numbers(file.m_sums));
       cells.insert(cells.end(), numbers.begin() + 1, numbers.end());
       strCsv += CsvRow(cells);
     }
@@ -175,7 +175,7 @@ CString MarkdownCell(const CString& strText) {
   return strCell;
 }
 
-CString MarkdownRow(const std::vector<CString>& cells) {
+CString MarkdownRow(const CStringVector& cells) {
   CString strRow(_T("|"));
   for (const CString& strCell : cells) strRow += _T(" ") + strCell + _T(" |");
   return strRow + _T("\n");
@@ -187,19 +187,19 @@ CString MarkdownReport(const LanguageRows& rows, const FileRows& files, BOOL bFi
     strMarkdown += MarkdownRow({_T("Path"), _T("Language"), _T("Lines"), _T("Code"), _T("Comments"), _T("Blanks")}) +
                    _T("|:---|:---|---:|---:|---:|---:|\n");
     for (const CTalliedFile& file : files) {
-      std::vector<CString> cells{MarkdownCell(file.m_strPath), MarkdownCell(file.m_pLanguage->m_pszName)};
-      std::vector<CString> numbers = Digits(Numbers(file.m_sums));
+      CStringVector cells{MarkdownCell(file.m_strPath), MarkdownCell(file.m_pLanguage->m_pszName)};
+      CStringVector numbers = Digits(Numbers(file.m_sums));
       cells.insert(cells.end(), numbers.begin() + 1, numbers.end());
       strMarkdown += MarkdownRow(cells);
     }
     strMarkdown += _T("\n");
   }
-  strMarkdown += MarkdownRow(Cells(_T("Language"), std::vector<CString>(COLUMNS, COLUMNS + 5))) +
+  strMarkdown += MarkdownRow(Cells(_T("Language"), CStringVector(COLUMNS, COLUMNS + 5))) +
                  _T("|:---|---:|---:|---:|---:|---:|\n");
   for (const CLanguageSums& row : rows) {
     strMarkdown += MarkdownRow(Cells(MarkdownCell(row.m_pLanguage->m_pszName), Digits(Numbers(row.m_sums))));
   }
-  std::vector<CString> total = Cells(_T("Total"), Digits(Numbers(TotalOf(rows))));
+  CStringVector total = Cells(_T("Total"), Digits(Numbers(TotalOf(rows))));
   for (CString& strCell : total) strCell = _T("**") + strCell + _T("**");
   return strMarkdown + MarkdownRow(total);
 }

@@ -24,7 +24,7 @@ struct Target {
 };
 
 // The names of a --files-from list: a line each, or each ended by NUL with -0.
-BOOL ReadFileList(const CLocArgs& parsed, std::vector<CString>& names) {
+BOOL ReadFileList(const CLocArgs& parsed, CStringVector& names) {
   CString strList;
   LONGLONG lError = 0;
   if (!CConsole::ReadText(parsed.m_strFilesFrom, strList, &lError)) {
@@ -47,7 +47,7 @@ BOOL ReadFileList(const CLocArgs& parsed, std::vector<CString>& names) {
 }
 
 // Every PATH looked at before anything is counted; FALSE, told, when one is missing.
-BOOL FindTargets(const std::vector<CString>& given, BOOL bWalkFolders, std::vector<Target>& targets) {
+BOOL FindTargets(const CStringVector& given, BOOL bWalkFolders, CAfxVector<Target>& targets) {
   BOOL bAllFound = TRUE;
   for (const CString& strGiven : given) {
     Target target{strGiven, CString(), FALSE};
@@ -66,7 +66,7 @@ class CLocCount {
   CLocCount(CLocArgs& parsed, CLanguageTally& tally)
       : m_parsed(parsed), m_tally(tally), m_report(tally) {}
 
-  BOOL Count(const std::vector<Target>& targets, BOOL bNoPathGiven) {
+  BOOL Count(const CAfxVector<Target>& targets, BOOL bNoPathGiven) {
     try {
       for (const Target& target : targets) {
         if (target.m_bFolder) CountFolder(target, bNoPathGiven);
@@ -105,27 +105,23 @@ class CLocCount {
 CString LanguageList() {
   CString strList;
   for (const CLanguage* pLanguage : KnownLanguages()) {
-    strList += pLanguage->m_pszName;
-    for (const PCXSTR* ppsz = pLanguage->m_ppszExtensions; *ppsz != nullptr; ++ppsz) {
-      strList += (ppsz == pLanguage->m_ppszExtensions ? _T("\t") : _T(",")) + CString(*ppsz);
-    }
-    strList += _T("\n");
+    strList += CString(pLanguage->m_pszName) + _T("\t") + LanguageWords(pLanguage->m_pszExtensions, _T(',')) + _T("\n");
   }
   return strList;
 }
 
-int RunLoc(const std::vector<CString>& args) {
+int RunLoc(const CStringVector& args) {
   CLocArgs parsed;
   if (!parsed.Parse(args)) return TellUsageMistake(parsed.m_strError);
   if (parsed.m_action == CLocArgs::ACTION_HELP) return Print(LocUsage(), EXIT_COUNTED);
   if (parsed.m_action == CLocArgs::ACTION_LANGUAGES) return Print(LanguageList(), EXIT_COUNTED);
   if (parsed.m_action == CLocArgs::ACTION_VERSION) return Print(VersionLine(), EXIT_COUNTED);
-  std::vector<CString> given = parsed.m_paths;
+  CStringVector given = parsed.m_paths;
   BOOL bListed = !parsed.m_strFilesFrom.IsEmpty();
   if (bListed && !ReadFileList(parsed, given)) return EXIT_USAGE;
   BOOL bNoPathGiven = !bListed && given.empty();
   if (bNoPathGiven) given.push_back(_T("."));
-  std::vector<Target> targets;
+  CAfxVector<Target> targets;
   if (!FindTargets(given, !bListed, targets)) return EXIT_USAGE;
   for (const Target& target : targets) {
     if (target.m_bFolder && !parsed.CheckExclusionsAgainst(target.m_strFull)) return TellUsageMistake(parsed.m_strError);
@@ -145,13 +141,4 @@ int RunLoc(const std::vector<CString>& args) {
 
 }  // namespace
 
-int ConsoleMain(const std::vector<CString>& args) {
-  CConsole::EndOnInterrupt();
-  try {
-    return RunLoc(args);
-  } catch (CException* e) {
-    CExceptionPtr pHandled(e);
-    TellText(e);
-    return EXIT_FAILED;
-  }
-}
+int ConsoleMain(const CStringVector& args) { return RunProgram(RunLoc, args); }

@@ -1,26 +1,13 @@
 #include "FileLines.h"
 
-#include "afxpath.h"
-
 #include <new>
 
-namespace {
+CFileLineCounter::CFileLineCounter() : CFileLineCounter(CCountRequest(ScanOptions())) {}
 
-// The language of a name's extension: what follows its last dot, when a dot comes after the
-// last separator.
-const CLanguage* LanguageOfName(const CString& strName) {
-  int iDot = strName.ReverseFind(_T('.'));
-  if (iDot < 0) return nullptr;
-  for (int i = iDot + 1; i < strName.GetLength(); ++i) {
-    if (AfxIsPathSeparator(strName[i])) return nullptr;
-  }
-  return FindLanguage(strName.Mid(iDot + 1));
-}
-
-}  // namespace
-
-CFileLineCounter::CFileLineCounter(BOOL bSplitLines, BOOL bIdentify)
-    : m_pBuffer(new (std::nothrow) unsigned char[BUFFER_SIZE]), m_bSplitLines(bSplitLines), m_bIdentify(bIdentify) {
+CFileLineCounter::CFileLineCounter(const CCountRequest& request)
+    : m_pBuffer(new (std::nothrow) unsigned char[BUFFER_SIZE]), m_bSplitLines(request.m_bSplitLines),
+      m_bKnownLanguagesOnly(request.m_bSplitLines && request.m_bKnownLanguagesOnly),
+      m_bIdentify(request.m_bIdentifyFiles) {
   if (!m_pBuffer) AfxThrowMemoryException();
 }
 
@@ -35,7 +22,16 @@ CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& 
   if (m_bIdentify && !file.GetIdentity(measure.m_identity)) {
     AfxThrowFileException(CFileException::genericException, 0, file.GetFilePath());
   }
-  if (m_bSplitLines) m_classifier.Reset(LanguageOfName(strName));
+  // The name settles most languages; a shared extension or a name without one waits for the
+  // first chunk, which the count reads anyway.
+  CNameMatch match = {nullptr, 0};
+  BOOL bLanguagePending = FALSE;
+  if (m_bSplitLines) {
+    match = MatchLanguageName(strName);
+    bLanguagePending = match.NeedsData();
+    if (!bLanguagePending) StartSplit(measure, match.m_pLanguage);
+    if (!bLanguagePending && match.m_pLanguage == nullptr && m_bKnownLanguagesOnly) return LeftUnread(measure);
+  }
   CLineCounter counter;
   while (!counter.IsDone()) {
     LONGLONG lOsError = 0;
@@ -47,11 +43,29 @@ CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& 
       }
       continue;
     }
+    if (bLanguagePending) {
+      StartSplit(measure, LanguageOfData(match, m_pBuffer.get(), static_cast<size_t>(nRead)));
+      bLanguagePending = FALSE;
+      if (measure.m_pLanguage == nullptr && m_bKnownLanguagesOnly) return LeftUnread(measure);
+    }
     counter.Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
     if (m_bSplitLines) m_classifier.Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
     measure.m_nBytes += nRead;
   }
+  if (bLanguagePending) StartSplit(measure, match.m_pLanguage);
   measure.m_nAmount = counter.Amount();
   if (m_bSplitLines) measure.m_split = m_classifier.Finish(measure.m_nAmount - 1);
   return measure;
+}
+
+// Opened, and read no further: it adds what an empty file adds, and no lines.
+CFileMeasure CFileLineCounter::LeftUnread(CFileMeasure measure) {
+  measure.m_nAmount = 1;
+  measure.m_nBytes = 0;
+  return measure;
+}
+
+void CFileLineCounter::StartSplit(CFileMeasure& measure, const CLanguage* pLanguage) {
+  measure.m_pLanguage = pLanguage;
+  m_classifier.Reset(pLanguage);
 }

@@ -1,6 +1,7 @@
 // The per-file step: the amount one path adds to the total, and on request how its lines split.
 #pragma once
 
+#include "CountRequest.h"
 #include "FileMeasure.h"
 #include "LineClassifier.h"
 #include "LineCounter.h"
@@ -13,9 +14,13 @@ class CFileLineCounter {
   // The fastest plain read size measured (docs/performance.md); the amount does not depend on it.
   enum { BUFFER_SIZE = 64 * 1024 };
 
-  // bSplitLines: also sort each file's lines into code, comment and blank, by its extension's language.
-  // bIdentify: also tell which file each one is, so that a file reached twice can be told apart.
-  explicit CFileLineCounter(BOOL bSplitLines = FALSE, BOOL bIdentify = FALSE);
+  // The amount alone: the dialog's count.
+  CFileLineCounter();
+  // With the request's m_bSplitLines, also sorts each file's lines into code, comment and blank, by
+  // the language its name or its first line names; with m_bKnownLanguagesOnly, a file of no known
+  // language is read no further than that first line's chunk. With m_bIdentifyFiles, also tells
+  // which file each one is, so that a file reached twice can be told apart.
+  explicit CFileLineCounter(const CCountRequest& request);
 
   // An amount of 0 when the path cannot be opened as a file; otherwise one more than its lines.
   // Raises CFileException when a read fails, or the open's refusal says nothing of the file.
@@ -26,8 +31,12 @@ class CFileLineCounter {
   CFileMeasure MeasureOpenFile(CStdioFile& file, const CString& strName);
 
  private:
+  void StartSplit(CFileMeasure& measure, const CLanguage* pLanguage);
+  static CFileMeasure LeftUnread(CFileMeasure measure);
+
   std::unique_ptr<unsigned char[]> m_pBuffer;  // one buffer for every file
   BOOL m_bSplitLines;
+  BOOL m_bKnownLanguagesOnly;
   BOOL m_bIdentify;
   CLineClassifier m_classifier{nullptr};  // with m_bSplitLines; its line buffer kept from file to file
 };

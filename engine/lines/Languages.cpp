@@ -1,76 +1,268 @@
 #include "Languages.h"
 
+#include "LanguageTable.h"
+#include "afxpath.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+// Names are looked up in one sorted index of every extension, file name and interpreter of the
+// table, built on first use; a lookup folds the name into a buffer on the stack and searches it.
+
 namespace {
 
-const unsigned C_STRINGS = STR_DOUBLE | STR_CHAR;
-const unsigned CPP_STRINGS = C_STRINGS | STR_CPP_RAW;
+enum KEY_KIND { KEY_EXTENSION, KEY_FILE_NAME, KEY_INTERPRETER };
 
-const PCXSTR C_EXTENSIONS[] = {_T("c"), nullptr};
-const PCXSTR CPP_EXTENSIONS[] = {_T("cpp"), _T("cc"), _T("cxx"), nullptr};
-const PCXSTR HEADER_EXTENSIONS[] = {_T("h"), _T("hpp"), _T("hh"), _T("hxx"), nullptr};
-const PCXSTR JAVA_EXTENSIONS[] = {_T("java"), nullptr};
-const PCXSTR CS_EXTENSIONS[] = {_T("cs"), nullptr};
-const PCXSTR PYTHON_EXTENSIONS[] = {_T("py"), nullptr};
-const PCXSTR JS_EXTENSIONS[] = {_T("js"), nullptr};
-const PCXSTR TS_EXTENSIONS[] = {_T("ts"), nullptr};
-const PCXSTR GO_EXTENSIONS[] = {_T("go"), nullptr};
-const PCXSTR RUST_EXTENSIONS[] = {_T("rs"), nullptr};
-const PCXSTR SWIFT_EXTENSIONS[] = {_T("swift"), nullptr};
-const PCXSTR KOTLIN_EXTENSIONS[] = {_T("kt"), nullptr};
-const PCXSTR SHELL_EXTENSIONS[] = {_T("sh"), nullptr};
-const PCXSTR RUBY_EXTENSIONS[] = {_T("rb"), nullptr};
-const PCXSTR PERL_EXTENSIONS[] = {_T("pl"), nullptr};
-const PCXSTR CMAKE_EXTENSIONS[] = {_T("cmake"), nullptr};
-const PCXSTR YAML_EXTENSIONS[] = {_T("yaml"), _T("yml"), nullptr};
-const PCXSTR TOML_EXTENSIONS[] = {_T("toml"), nullptr};
-
-// Headers are read as C++: a C header has nothing that C++ rules read otherwise.
-const CLanguage LANGUAGES[] = {
-    {_T("C"), C_EXTENSIONS, "//", "/*", "*/", FALSE, FALSE, C_STRINGS},
-    {_T("C++"), CPP_EXTENSIONS, "//", "/*", "*/", FALSE, FALSE, CPP_STRINGS},
-    {_T("C/C++ Header"), HEADER_EXTENSIONS, "//", "/*", "*/", FALSE, FALSE, CPP_STRINGS},
-    {_T("Java"), JAVA_EXTENSIONS, "//", "/*", "*/", FALSE, FALSE, C_STRINGS | STR_TRIPLE},
-    {_T("C#"), CS_EXTENSIONS, "//", "/*", "*/", FALSE, FALSE, C_STRINGS | STR_CS_VERBATIM | STR_CS_INTERPOLATED},
-    {_T("Python"), PYTHON_EXTENSIONS, "#", nullptr, nullptr, FALSE, FALSE, STR_PYTHON},
-    {_T("JavaScript"), JS_EXTENSIONS, "//", "/*", "*/", FALSE, FALSE, STR_DOUBLE | STR_SINGLE | STR_TEMPLATE},
-    {_T("TypeScript"), TS_EXTENSIONS, "//", "/*", "*/", FALSE, FALSE, STR_DOUBLE | STR_SINGLE | STR_TEMPLATE},
-    {_T("Go"), GO_EXTENSIONS, "//", "/*", "*/", FALSE, FALSE, C_STRINGS | STR_BACKTICK_RAW},
-    {_T("Rust"), RUST_EXTENSIONS, "//", "/*", "*/", TRUE, FALSE, C_STRINGS | STR_MULTILINE | STR_RUST_RAW},
-    {_T("Swift"), SWIFT_EXTENSIONS, "//", "/*", "*/", TRUE, FALSE, STR_DOUBLE | STR_TRIPLE},
-    {_T("Kotlin"), KOTLIN_EXTENSIONS, "//", "/*", "*/", TRUE, FALSE, C_STRINGS | STR_TRIPLE | STR_TRIPLE_RAW},
-    {_T("Shell"), SHELL_EXTENSIONS, "#", nullptr, nullptr, FALSE, TRUE, STR_DOUBLE | STR_SINGLE_RAW | STR_MULTILINE},
-    {_T("Ruby"), RUBY_EXTENSIONS, "#", nullptr, nullptr, FALSE, FALSE, STR_DOUBLE | STR_SINGLE | STR_MULTILINE},
-    {_T("Perl"), PERL_EXTENSIONS, "#", nullptr, nullptr, FALSE, TRUE, STR_DOUBLE | STR_SINGLE | STR_MULTILINE},
-    {_T("CMake"), CMAKE_EXTENSIONS, "#", "#[[", "]]", FALSE, FALSE, STR_DOUBLE | STR_MULTILINE},
-    {_T("YAML"), YAML_EXTENSIONS, "#", nullptr, nullptr, FALSE, TRUE, STR_DOUBLE | STR_SINGLE_RAW},
-    {_T("TOML"), TOML_EXTENSIONS, "#", nullptr, nullptr, FALSE, FALSE,
-     STR_DOUBLE | STR_SINGLE_RAW | STR_TRIPLE | STR_TRIPLE_SINGLE},
+struct CKey {
+  KEY_KIND m_nKind;
+  const char* m_p;  // into the table's strings, not ended where the key ends
+  size_t m_n;
+  int m_iLanguage;
 };
+
+bool KeyLess(const CKey& a, const CKey& b) {
+  if (a.m_nKind != b.m_nKind) return a.m_nKind < b.m_nKind;
+  int n = std::memcmp(a.m_p, b.m_p, std::min(a.m_n, b.m_n));
+  return n != 0 ? n < 0 : a.m_n < b.m_n;
+}
+
+void AddKeys(std::vector<CKey>& keys, KEY_KIND nKind, const char* psz, int iLanguage) {
+  while (*psz != '\0') {
+    while (*psz == ' ') ++psz;
+    const char* pEnd = psz;
+    while (*pEnd != '\0' && *pEnd != ' ') ++pEnd;
+    if (pEnd > psz) keys.push_back({nKind, psz, static_cast<size_t>(pEnd - psz), iLanguage});
+    psz = pEnd;
+  }
+}
+
+// Where two languages claim a key, the first in the table keeps it (a shared extension's common
+// language comes first).
+const std::vector<CKey>& Index() {
+  static const std::vector<CKey> index = [] {
+    std::vector<CKey> keys;
+    for (int i = 0; i < LANGUAGE_TABLE_SIZE; ++i) {
+      AddKeys(keys, KEY_EXTENSION, LANGUAGE_TABLE[i].m_pszExtensions, i);
+      AddKeys(keys, KEY_FILE_NAME, LANGUAGE_TABLE[i].m_pszFileNames, i);
+      AddKeys(keys, KEY_INTERPRETER, LANGUAGE_TABLE[i].m_pszInterpreters, i);
+    }
+    std::stable_sort(keys.begin(), keys.end(), KeyLess);
+    return keys;
+  }();
+  return index;
+}
+
+const CLanguage* Find(KEY_KIND nKind, const char* p, size_t n) {
+  const std::vector<CKey>& index = Index();
+  CKey key = {nKind, p, n, 0};
+  auto it = std::lower_bound(index.begin(), index.end(), key, KeyLess);
+  if (it == index.end() || KeyLess(key, *it)) return nullptr;
+  return &LANGUAGE_TABLE[it->m_iLanguage];
+}
+
+// A name folded to lower-case ASCII; other characters become 0x80, which no key holds.
+struct CFolded {
+  enum { MAX = 128 };
+  char m_ach[MAX];
+  size_t m_n = 0;
+  bool m_bCut = false;  // only the name's end fitted
+
+  template <class It>
+  CFolded(It first, It last) {
+    if (last - first > static_cast<ptrdiff_t>(MAX)) {
+      first = last - MAX;
+      m_bCut = true;
+    }
+    for (; first != last; ++first) {
+      unsigned c = static_cast<unsigned>(*first);
+      if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+      m_ach[m_n++] = c < 0x80 ? static_cast<char>(c) : static_cast<char>(0x80);
+    }
+  }
+};
+
+// ---- Shared extensions, each settled by a look at the first data ----
+
+// The data's lines, up to the first 4 KiB, each without its line end.
+template <class Look>
+bool AnyLine(const unsigned char* p, size_t n, Look look) {
+  const unsigned char* pEnd = p + std::min<size_t>(n, 4096);
+  while (p < pEnd) {
+    const unsigned char* pLine = p;
+    while (p < pEnd && *p != '\n') ++p;
+    const unsigned char* pText = pLine;
+    while (pText < p && (*pText == ' ' || *pText == '\t')) ++pText;
+    if (look(pText, static_cast<size_t>(p - pText))) return true;
+    ++p;
+  }
+  return false;
+}
+
+bool Begins(const unsigned char* p, size_t n, const char* psz) {
+  size_t nPrefix = std::strlen(psz);
+  return n >= nPrefix && std::memcmp(p, psz, nPrefix) == 0;
+}
+
+template <size_t N>
+bool BeginsAny(const unsigned char* p, size_t n, const char* const (&apsz)[N]) {
+  for (const char* psz : apsz) {
+    if (Begins(p, n, psz)) return true;
+  }
+  return false;
+}
+
+// .m: MATLAB when a line begins with a % comment or a function; else Objective-C.
+const char* SettleM(const unsigned char* p, size_t n) {
+  const char* const matlab[] = {"%", "function ", "function\r"};
+  return AnyLine(p, n, [&](const unsigned char* l, size_t nl) { return BeginsAny(l, nl, matlab); }) ? "MATLAB"
+                                                                                                  : "Objective-C";
+}
+
+// .pl: Prolog when a line begins with :- or is a clause, a lower-case head before :-; else Perl.
+const char* SettlePl(const unsigned char* p, size_t n) {
+  if (Begins(p, n, "#!")) return "Perl";
+  bool bProlog = AnyLine(p, n, [](const unsigned char* l, size_t nl) {
+    if (Begins(l, nl, ":-")) return true;
+    if (nl == 0 || l[0] < 'a' || l[0] > 'z') return false;
+    for (size_t i = 1; i + 1 < nl; ++i) {
+      if (l[i] == ':' && l[i + 1] == '-') return true;
+      if (l[i] == '$' || l[i] == ';' || l[i] == '{' || l[i] == '=') return false;
+    }
+    return false;
+  });
+  return bProlog ? "Prolog" : "Perl";
+}
+
+// .ts: a Qt Linguist file is XML; else TypeScript.
+const char* SettleTs(const unsigned char* p, size_t n) {
+  const char* const xml[] = {"<?xml", "<TS", "<!DOCTYPE TS"};
+  return AnyLine(p, n, [&](const unsigned char* l, size_t nl) { return BeginsAny(l, nl, xml); }) ? "Qt Linguist"
+                                                                                               : "TypeScript";
+}
+
+// .v: Coq when a line begins with a vernacular command; else Verilog.
+const char* SettleV(const unsigned char* p, size_t n) {
+  const char* const coq[] = {"Require ", "Theorem ", "Lemma ", "Proof.", "Definition ", "Inductive ", "Fixpoint "};
+  return AnyLine(p, n, [&](const unsigned char* l, size_t nl) { return BeginsAny(l, nl, coq); }) ? "Coq" : "Verilog";
+}
+
+// .inc: PHP when it opens <?; Pascal when a line begins as Pascal's declarations do; else assembly.
+const char* SettleInc(const unsigned char* p, size_t n) {
+  if (AnyLine(p, n, [](const unsigned char* l, size_t nl) { return Begins(l, nl, "<?"); })) return "PHP";
+  const char* const declarations[] = {"{$", "procedure ", "function ", "unit ", "const", "type", "var", "begin"};
+  return AnyLine(p, n, [&](const unsigned char* l, size_t nl) { return BeginsAny(l, nl, declarations); }) ? "Pascal"
+                                                                                                   : "Assembly";
+}
+
+struct CSharedExtension {
+  const char* m_pszExtension;
+  const char* (*m_pfnSettle)(const unsigned char* p, size_t n);
+};
+
+// The index above m_nSettle names, from 1.
+const CSharedExtension SHARED_EXTENSIONS[] = {
+    {"", nullptr}, {"m", SettleM}, {"pl", SettlePl}, {"ts", SettleTs}, {"v", SettleV}, {"inc", SettleInc},
+};
+
+int SharedIndex(const char* p, size_t n) {
+  for (int i = 1; i < static_cast<int>(sizeof(SHARED_EXTENSIONS) / sizeof(SHARED_EXTENSIONS[0])); ++i) {
+    const char* psz = SHARED_EXTENSIONS[i].m_pszExtension;
+    if (std::strlen(psz) == n && std::memcmp(psz, p, n) == 0) return i;
+  }
+  return 0;
+}
+
+CNameMatch MatchFolded(const CFolded& name) {
+  if (!name.m_bCut) {
+    const CLanguage* pLanguage = Find(KEY_FILE_NAME, name.m_ach, name.m_n);
+    if (pLanguage != nullptr) return {pLanguage, 0};
+  }
+  for (size_t i = 1; i < name.m_n; ++i) {
+    if (name.m_ach[i] != '.') continue;
+    const char* pExtension = name.m_ach + i + 1;
+    size_t nExtension = name.m_n - i - 1;
+    const CLanguage* pLanguage = Find(KEY_EXTENSION, pExtension, nExtension);
+    if (pLanguage != nullptr) return {pLanguage, SharedIndex(pExtension, nExtension)};
+  }
+  return {nullptr, 0};
+}
+
+// #!/bin/sh, #!/usr/bin/env -S python3 -u, #!perl -w: the interpreter's name, then without a
+// version (python3.11, then python).
+const CLanguage* LanguageOfHashBang(const unsigned char* p, size_t n) {
+  if (n < 2 || p[0] != '#' || p[1] != '!') return nullptr;
+  const unsigned char* pEnd = p + n;
+  const unsigned char* pLine = static_cast<const unsigned char*>(std::memchr(p, '\n', n));
+  if (pLine != nullptr) pEnd = pLine;
+  const unsigned char* pc = p + 2;
+  bool bEnv = false;
+  while (pc < pEnd) {
+    while (pc < pEnd && (*pc == ' ' || *pc == '\t')) ++pc;
+    const unsigned char* pWord = pc;
+    while (pc < pEnd && *pc != ' ' && *pc != '\t' && *pc != '\r') ++pc;
+    if (pc == pWord) return nullptr;
+    const unsigned char* pBase = pc;
+    while (pBase > pWord && pBase[-1] != '/') --pBase;
+    CFolded word(pBase, pc);
+    if (bEnv && (word.m_ach[0] == '-' || std::memchr(word.m_ach, '=', word.m_n) != nullptr)) continue;
+    if (!bEnv && word.m_n == 3 && std::memcmp(word.m_ach, "env", 3) == 0) {
+      bEnv = true;
+      continue;
+    }
+    const CLanguage* pLanguage = Find(KEY_INTERPRETER, word.m_ach, word.m_n);
+    size_t nName = word.m_n;
+    while (pLanguage == nullptr && nName > 0 && (word.m_ach[nName - 1] == '.' || (word.m_ach[nName - 1] >= '0' && word.m_ach[nName - 1] <= '9'))) {
+      --nName;
+      pLanguage = Find(KEY_INTERPRETER, word.m_ach, nName);
+    }
+    return pLanguage;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
+int LanguageCount() { return LANGUAGE_TABLE_SIZE; }
+
+const CLanguage& LanguageAt(int i) { return LANGUAGE_TABLE[i]; }
+
+CString LanguageWords(const char* pszList, XCHAR chSeparator) {
+  CString strWords;
+  for (const char* psz = pszList; *psz != '\0'; ++psz) strWords += *psz == ' ' ? chSeparator : static_cast<XCHAR>(*psz);
+  return strWords;
+}
+
+const CLanguage* FindLanguageByName(const CString& strName) {
+  CFolded name(strName.GetString(), strName.GetString() + strName.GetLength());
+  if (name.m_bCut) return nullptr;
+  for (int i = 0; i < LANGUAGE_TABLE_SIZE; ++i) {
+    PCXSTR psz = LANGUAGE_TABLE[i].m_pszName;
+    size_t k = 0;
+    while (k < name.m_n && psz[k] != 0 && (psz[k] >= 'A' && psz[k] <= 'Z' ? psz[k] + 'a' - 'A' : psz[k]) == name.m_ach[k]) ++k;
+    if (k == name.m_n && psz[k] == 0) return &LANGUAGE_TABLE[i];
+  }
+  return nullptr;
+}
+
 const CLanguage* FindLanguage(const CString& strExtension) {
-  for (const CLanguage& language : LANGUAGES) {
-    for (const PCXSTR* ppsz = language.m_ppszExtensions; *ppsz != nullptr; ++ppsz) {
-      if (strExtension == *ppsz) return &language;
-    }
-  }
-  return nullptr;
+  CFolded extension(strExtension.GetString(), strExtension.GetString() + strExtension.GetLength());
+  return extension.m_bCut ? nullptr : Find(KEY_EXTENSION, extension.m_ach, extension.m_n);
 }
 
-int KnownExtensionCount() {
-  int nCount = 0;
-  for (const CLanguage& language : LANGUAGES) {
-    for (const PCXSTR* ppsz = language.m_ppszExtensions; *ppsz != nullptr; ++ppsz) ++nCount;
-  }
-  return nCount;
+CNameMatch MatchLanguageName(const CString& strName) {
+  PCXSTR psz = strName.GetString();
+  int iStart = strName.GetLength();
+  while (iStart > 0 && !AfxIsPathSeparator(psz[iStart - 1])) --iStart;
+  return MatchFolded(CFolded(psz + iStart, psz + strName.GetLength()));
 }
 
-PCXSTR KnownExtension(int i) {
-  for (const CLanguage& language : LANGUAGES) {
-    for (const PCXSTR* ppsz = language.m_ppszExtensions; *ppsz != nullptr; ++ppsz) {
-      if (i-- == 0) return *ppsz;
-    }
+const CLanguage* LanguageOfData(const CNameMatch& match, const unsigned char* p, size_t n) {
+  if (match.m_nSettle > 0) {
+    const char* pszName = SHARED_EXTENSIONS[match.m_nSettle].m_pfnSettle(p, n);
+    const CLanguage* pLanguage = FindLanguageByName(CString(pszName, pszName + std::strlen(pszName)));
+    return pLanguage != nullptr ? pLanguage : match.m_pLanguage;
   }
-  return nullptr;
+  if (match.m_pLanguage != nullptr) return match.m_pLanguage;
+  return LanguageOfHashBang(p, n);
 }

@@ -1,4 +1,4 @@
-// Sorts the lines of one file into code, comment and blank lines, by its language's rules.
+// Sorts the lines of one file into code, comment and blank lines, by its language's syntax.
 #pragma once
 
 #include "Languages.h"
@@ -9,7 +9,7 @@
 
 class CLineClassifier {
  public:
-  // pLanguage nullptr: an extension the table does not know; its lines are blank or code.
+  // pLanguage nullptr: a language the table does not know; its lines are blank or code.
   explicit CLineClassifier(const CLanguage* pLanguage);
 
   // Starts over for another file, keeping the buffer a worker has grown.
@@ -22,15 +22,29 @@ class CLineClassifier {
   // always add up to nLines.
   CLineSplit Finish(LONGLONG nLines);
 
+  // A search for the first of nNeedles bytes, each sixteen times; with ppText, also for the first
+  // character before it that is not white space.
+  typedef const unsigned char* (*FIND_FN)(const unsigned char (*pNeedles)[16], int nNeedles, const unsigned char* p,
+                                          const unsigned char* pEnd, const unsigned char** ppText);
+
  private:
-  enum STATE { IN_CODE, IN_BLOCK_COMMENT, IN_STRING };
+  enum STATE {
+    IN_CODE,
+    IN_BLOCK_COMMENT,
+    IN_STRING,
+    IN_HEREDOC,   // lines up to a terminator line, read as text
+    IN_DOC,       // POD or =begin: comment lines up to a terminator line
+    IN_DATA,      // after __END__: text, to the end
+  };
 
   // The bytes a state must stop at; every other byte only counts as white space or text.
   struct CByteSet {
-    enum { MAX_BYTES = 14 };
+    enum { MAX_BYTES = 24 };
     int m_nCount;
     unsigned char m_abNeedles[MAX_BYTES][16];  // each byte sixteen times, for the vector compare
     unsigned m_anBits[8];
+    FIND_FN m_pfnFind;      // the search for m_nCount needles
+    FIND_FN m_pfnFindText;  // the same, looking for text too
 
     void Clear();
     void Add(unsigned char c);
@@ -42,11 +56,15 @@ class CLineClassifier {
     enum { MAX_CLOSE = 20 };
     unsigned char m_abClose[MAX_CLOSE];
     int m_nClose;
-    BOOL m_bEscapes;    // a backslash takes the next character
-    BOOL m_bMultiLine;  // a line end without a backslash does not end it
-    BOOL m_bDoubling;   // a doubled closing quote is a quote (C# @"...")
-    BOOL m_bDoc;        // a Python string that begins a statement: a docstring if nothing follows
-    unsigned char m_chHole;  // '$' for ${code}, '{' for {code}, 0 for none
+    unsigned char m_chEscape;  // takes the next character; 0 for none
+    unsigned char m_chNest;    // an opening bracket that nests inside (%w(a (b) c)); 0 for none
+    int m_nDepth;
+    int m_nParts;              // parts still to come after this one (Perl's s/a/b/ has two)
+    BOOL m_bMultiLine;         // a line end without an escape does not end it
+    BOOL m_bBounded;           // ends, unclosed, before a line that begins with a line comment
+    BOOL m_bDoubling;          // a doubled close is text
+    BOOL m_bDoc;               // a Python string that begins a statement: a docstring if nothing follows
+    unsigned char m_chHole;    // '$' for ${code}, '{' for {code}, '#' for #{code}, 0 for none
   };
 
   // A string left for the code in one of its holes, and the braces open in the code around it.
@@ -54,15 +72,47 @@ class CLineClassifier {
     CQuote m_quote;
     int m_nBraces;
   };
-  enum { MAX_HOLES = 8 };
+  enum { MAX_HOLES = 8, MAX_HEREDOCS = 4, MAX_TAG = 32 };
+
+  // A line whose text ends a heredoc or a doc block.
+  struct CTerminator {
+    unsigned char m_ab[MAX_TAG];
+    int m_n;
+    BOOL m_bIndented;  // may stand after white space
+  };
+
+  // A named behaviour: the bytes at which it is asked in code, and what it does there or at a
+  // line's start. Each returns where reading goes on, or nullptr when it does not apply.
+  typedef const unsigned char* (CLineClassifier::*HOOK_FN)(const unsigned char* p, const unsigned char* pEnd);
+  struct CHookRule {
+    const char* m_pszStops;
+    HOOK_FN m_pfnAtCode;
+    HOOK_FN m_pfnAtLineStart;
+  };
+  static const CHookRule HOOK_RULES[HOOK_COUNT];
+  enum { MAX_HOOKS = 6, ROLE_BLOCK = 0x01, ROLE_LINE = 0x02, ROLE_FORM = 0x04, ROLE_HOOK = 0x08 };
 
   void TakeText(const unsigned char* p, size_t n);
   void EndFinalLine();
   void ClassifyLines(const unsigned char* p, const unsigned char* pEnd);
   const CByteSet& StopSet() const;
+  // Text in the run before the next stop can change nothing once the line is known to hold code
+  // (outside Python's statements and docstrings), or comment text in a comment.
+  BOOL LineIsSettled() const {
+    switch (m_nState) {
+      case IN_BLOCK_COMMENT:
+      case IN_DOC: return m_bLineText;
+      case IN_STRING:
+        if (m_quote.m_bDoc) return m_bLineDoc;
+        break;
+      default: break;
+    }
+    return m_bLineCode && !m_bStatementStart && !m_bAfterDocstring;
+  }
   static const unsigned char* FindStop(const CByteSet& set, const unsigned char* p, const unsigned char* pEnd,
                                        const unsigned char** ppText);
 
+  const unsigned char* StartLine(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* TakeStop(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* TakeInCode(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* TakeInBlockComment(const unsigned char* p);
@@ -70,17 +120,40 @@ class CLineClassifier {
   void TakeLineFeed();
   void EndLine(const unsigned char* pNext);
 
+  const unsigned char* TryBlockCommentAt(const unsigned char* p);
   BOOL IsLineCommentAt(const unsigned char* p) const;
-  const unsigned char* TryStringAt(const unsigned char* p);
-  const unsigned char* TryPythonStringAt(const unsigned char* p);
-  const unsigned char* TryCppRawAt(const unsigned char* p);
-  const unsigned char* TryRustRawAt(const unsigned char* p);
-  const unsigned char* TryCharAt(const unsigned char* p);
+  const unsigned char* TryFormAt(const unsigned char* p);
+  const unsigned char* TryCharAt(const unsigned char* p, const CStringForm& form);
   const unsigned char* WordBefore(const unsigned char* p) const;
+  const unsigned char* CodeBefore(const unsigned char* p) const;
+  BOOL OperandMayFollow(const unsigned char* p) const;
   const unsigned char* OpenString(const unsigned char* p, int nOpen, const CQuote& quote);
+  void OpenBracketed(unsigned char chOpen, CQuote& quote);
   void CloseString();
   void OpenHole();
   void CloseHole();
+  void EnterLineState(STATE nState, const unsigned char* pTag, int nTag, BOOL bIndented);
+  BOOL LineIsTerminator(const unsigned char* p, const CTerminator& terminator) const;
+
+  // The hooks, one behaviour each.
+  const unsigned char* PythonAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* TryPythonStringAt(const unsigned char* p);
+  const unsigned char* CppRawAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* RustRawAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* PodLineAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* RubyDocLineAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* PercentAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* CharQuestionAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* PunctVariableAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* BackslashAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* HeredocAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* HeredocLineAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* RegexAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* SpanningRegexAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* RegexOnLineAt(const unsigned char* p);
+  const unsigned char* PerlQuoteAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* FixedFormLineAt(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* EndMarkerAt(const unsigned char* p, const char* const* apszMarkers);
 
   void MarkText(const unsigned char* p);
   void MarkCode(const unsigned char* p);
@@ -88,11 +161,18 @@ class CLineClassifier {
   void ResolveDocstring(BOOL bDocstring);
 
   const CLanguage* m_pLanguage;
+  const CSyntax* m_pSyntax;
   BOOL m_bPython;
+  int m_nHooks;
+  HOOK_FN m_apfnAtCode[MAX_HOOKS];
+  int m_nLineHooks;
+  HOOK_FN m_apfnAtLineStart[MAX_HOOKS];
+  unsigned short m_anRole[256];  // ROLE_ bits: what may start at each byte in code
   CByteSet m_setCode;
   CByteSet m_setHoleCode;
   CByteSet m_setBlock;
   CByteSet m_setString;
+  CByteSet m_setLine;  // LF alone
 
   // What the lines read so far hold.
   CLineSplit m_split;
@@ -102,12 +182,20 @@ class CLineClassifier {
 
   // The lexer's state between bytes.
   STATE m_nState;
+  const CBlockComment* m_pBlock;
   int m_nCommentDepth;
   CQuote m_quote;
   CHole m_aHoles[MAX_HOLES];
   int m_nHoles;
   int m_nHoleBraces;  // braces open in the innermost hole's code
   BOOL m_bContinued;  // a backslash ends the line: the string or statement goes on
+  CTerminator m_aHeredocs[MAX_HEREDOCS];  // named on this line or waiting, in order
+  int m_nHeredocs;
+  CTerminator m_docEnd;     // the line that ends IN_DOC
+  STATE m_nStateAfterDoc;   // IN_CODE, or IN_DATA for POD after __END__
+  BOOL m_bDocEndsWithLine;  // this line ends the doc block
+  BOOL m_bAtLineStart;
+  BOOL m_bFirstLine;
 
   // Python's statements: a string that starts one and ends with its line is a docstring.
   int m_nBrackets;

@@ -20,5 +20,8 @@ struct CCountRequest {
   BOOL m_bOneFileSystem = FALSE;  // enter no folder on another device than the top folder's
   BOOL m_bKeepGoing = FALSE;      // a failure is told, and the count goes on with the next entry
   BOOL m_bSplitLines = FALSE;     // measure code, comment and blank lines too
+  // With m_bSplitLines: a file whose language neither its name nor its first line tells is read no
+  // further: its measure holds no language, and it adds what an empty file adds.
+  BOOL m_bKnownLanguagesOnly = FALSE;
   BOOL m_bIdentifyFiles = FALSE;  // tell each measured file's device and inode (volume and index)
 };

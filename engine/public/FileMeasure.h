@@ -2,6 +2,7 @@
 // comment and blank lines.
 #pragma once
 
+#include "Languages.h"
 #include "afxfile.h"
 
 struct CLineSplit {
@@ -21,4 +22,5 @@ struct CFileMeasure {
   LONGLONG m_nBytes = 0;   // the bytes read
   CLineSplit m_split;      // with the split asked for: how its m_nAmount - 1 lines divide
   CFileIdentity m_identity;  // with identities asked for: which file it was, whatever its name
+  const CLanguage* m_pLanguage = nullptr;  // with the split asked for: the language found; nullptr for none
 };

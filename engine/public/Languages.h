@@ -1,43 +1,101 @@
-// The table of languages: the extensions each owns and how its comments and strings are written.
+// The languages --code knows: how each is found (extension, file name, #! interpreter) and how its
+// comments and strings are written. The table itself is data, in LanguageTable.cpp.
 #pragma once
 
 #include "afxstr.h"
 
-// The string forms a language writes, as bits of CLanguage::m_nStrings. Each names a lexical rule
-// the classifier knows; the table says which rules hold for which language.
+#include <cstddef>
+
+// How a string form reads, as bits of CStringForm::m_nFlags.
 enum {
-  STR_DOUBLE = 0x0001,           // "..." with backslash escapes
-  STR_SINGLE = 0x0002,           // '...' with backslash escapes, a string like "..."
-  STR_SINGLE_RAW = 0x0004,       // '...' without escapes (shell, TOML)
-  STR_CHAR = 0x0008,             // 'x', '\n': a character, told from a lifetime or a digit separator
-  STR_MULTILINE = 0x0010,        // "..." and '...' go on over line ends
-  STR_TRIPLE = 0x0020,           // """...""" over lines: Java text blocks, Kotlin, Swift
-  STR_TRIPLE_SINGLE = 0x0040,    // '''...''' over lines, without escapes (TOML)
-  STR_TRIPLE_RAW = 0x0080,       // """...""" takes no escapes (Kotlin)
-  STR_CPP_RAW = 0x0100,          // R"delim(...)delim", also u8R, uR, UR, LR
-  STR_CS_VERBATIM = 0x0200,      // @"..." with doubled quotes, over lines
-  STR_CS_INTERPOLATED = 0x0400,  // $"...{code}..." and $@"..." / @$"..."
-  STR_TEMPLATE = 0x0800,         // `...${code}...` over lines (JavaScript)
-  STR_BACKTICK_RAW = 0x1000,     // `...` without escapes, over lines (Go)
-  STR_RUST_RAW = 0x2000,         // r"...", r#"..."#, br#"..."#
-  STR_PYTHON = 0x4000,           // prefixes, triple quotes and docstrings
+  FORM_MULTILINE = 0x01,    // goes on over line ends
+  FORM_DOUBLING = 0x02,     // a doubled close is text ('it''s' in SQL, "" in C# @"...")
+  FORM_HOLE_DOLLAR = 0x04,  // ${code} inside is code (JavaScript templates)
+  FORM_HOLE_BRACE = 0x08,   // {code} inside is code, {{ a brace (C# $"...")
+  FORM_CHAR = 0x10,         // one character between the quotes, or no string at all ('a lifetime, 1'000)
+  FORM_WORD_START = 0x20,   // opens only where no word character stands before it (don't, x')
+  FORM_HOLE_HASH = 0x40,    // #{code} inside is code (Ruby)
+  FORM_BOUNDED = 0x80,      // with FORM_MULTILINE: ends, unclosed, before a line that begins with a line
+                            // comment, so that a quote misread carries its mistake no further
+};
+
+// One way to write a string: what opens it, what closes it, its escape character (0 for none).
+struct CStringForm {
+  const char* m_pszOpen;
+  const char* m_pszClose;
+  char m_chEscape;
+  unsigned m_nFlags;
+};
+
+struct CBlockComment {
+  const char* m_pszOpen;
+  const char* m_pszClose;
+  bool m_bNests;  // /* /* */ */ is one comment
+};
+
+// The behaviours that a pair of markers cannot state. Each is one small hook of the classifier.
+enum LANGUAGE_HOOK {
+  HOOK_NONE,
+  HOOK_PYTHON,          // string prefixes (r, b, f, u), triple quotes, docstrings
+  HOOK_CPP_RAW,         // R"delim(...)delim" after R, u8R, uR, UR, LR
+  HOOK_RUST_RAW,        // r"...", r#"..."#, br#"..."#
+  HOOK_POD,             // Perl: =pod ... =cut is comment; __END__ and __DATA__ end the code
+  HOOK_RUBY_DOC,        // Ruby: =begin ... =end is comment; __END__ ends the code
+  HOOK_PERCENT,         // Ruby: %q(...), %w[...], %r|...|, %(...)
+  HOOK_CHAR_QUESTION,   // Ruby: ?c is a character, ?" no quote
+  HOOK_PUNCT_VARIABLE,  // Ruby and Perl: $' $" $` are variables, no quotes
+  HOOK_BACKSLASH,       // shell: a backslash outside quotes takes the next character (it\'s)
+  HOOK_HEREDOC,         // <<TAG, <<-TAG, <<~TAG, <<'TAG', <<"TAG": the lines up to TAG are a string
+  HOOK_REGEX,           // /.../ where an operand may stand is a regular expression, on one line
+  HOOK_SPANNING_REGEX,  // the same, over lines when not closed on its own (Ruby's and Perl's x flag)
+  HOOK_PERL_QUOTES,     // q qq qw qr m s tr y and their delimiters
+  HOOK_FIXED_FORM,      // Fortran 77: C, c, * or ! in the first column is a comment line
+  HOOK_COUNT
+};
+
+// How a language's text is read.
+struct CSyntax {
+  const char* m_apszLineComments[4];  // "//", "#"
+  CBlockComment m_aBlocks[3];         // "/*" "*/"; the longer openings first
+  bool m_bCommentAtWordStart;         // a line comment opens only at a word's start (${#x}, a#b)
+  CStringForm m_aStrings[8];          // the longer openings first where one starts another
+  LANGUAGE_HOOK m_anHooks[6];
+  const char* m_pszNotComment;        // starts as a line comment does but is code (PHP's #[...]); or nullptr
 };
 
 struct CLanguage {
-  PCXSTR m_pszName;              // "C", "Python"
-  const PCXSTR* m_ppszExtensions;  // without dots, ended by nullptr
-  const char* m_pszLineComment;  // "//", "#"; nullptr for none
-  const char* m_pszBlockOpen;    // "/*"; nullptr for none
-  const char* m_pszBlockClose;   // "*/"
-  BOOL m_bBlockNests;            // /* /* */ */ is one comment
-  BOOL m_bHashAtWordStart;       // a '#' inside a word (${#x}, a#b) starts no comment
-  unsigned m_nStrings;           // STR_ bits
+  PCXSTR m_pszName;               // "C", "Python"
+  const char* m_pszExtensions;    // lower case, without dots, space-separated: "d.ts ts"
+  const char* m_pszFileNames;     // lower case, space-separated: "makefile gnumakefile"
+  const char* m_pszInterpreters;  // the names a #! line gives: "python python3"
+  const CSyntax* m_pSyntax;
 };
 
-// The language whose extension (without its dot, as --ext names it: "cpp") this is; nullptr when the
-// table knows none. Case matters, as it does for the dialog's suffixes.
+// The table, in its order.
+int LanguageCount();
+const CLanguage& LanguageAt(int i);
+
+// One of a language's space-separated lists, its words joined by chSeparator.
+CString LanguageWords(const char* pszList, XCHAR chSeparator);
+
+// A language by its name, in any case ("c++", "Python"); nullptr when there is none.
+const CLanguage* FindLanguageByName(const CString& strName);
+
+// The language of an extension, without its dot ("cpp", "d.ts"), in any case; nullptr for none.
+// An extension two languages claim gives the common one.
 const CLanguage* FindLanguage(const CString& strExtension);
 
-// Every extension the table knows, in the table's order, for the help and the completion.
-int KnownExtensionCount();
-PCXSTR KnownExtension(int i);
+// What a file's name tells of its language.
+struct CNameMatch {
+  const CLanguage* m_pLanguage;  // nullptr: the name names none
+  int m_nSettle;                 // > 0: the extension is shared; its first data settles it
+  bool NeedsData() const { return m_pLanguage == nullptr || m_nSettle > 0; }
+};
+
+// By the whole name first (Makefile, CMakeLists.txt), then its extensions, longest first. strName
+// may be a path; only its last part is read. No allocation.
+CNameMatch MatchLanguageName(const CString& strName);
+
+// The language once the file's first data is at hand: a shared extension settled by a look at it,
+// or, for a name that names none, the interpreter of a #! first line.
+const CLanguage* LanguageOfData(const CNameMatch& match, const unsigned char* p, size_t n);

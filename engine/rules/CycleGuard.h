@@ -4,18 +4,20 @@
 
 #include "afxfile.h"
 
-// Known first by its file index, which is cheap to read, and by its whole identity (the volume
-// too) only when two indexes agree: under Wine the whole identity costs a hundred times what the
-// index does (docs/performance.md). A folder whose index cannot be read is walked as usual.
+// Known by what one cheap look tells: its file index, and its volume where the same look gives it
+// (POSIX). Where it does not (Windows: under Wine the whole identity costs a hundred times what the
+// index does, docs/performance.md), the volumes are read only when two indexes agree. A folder
+// whose index cannot be read is walked as usual.
 class CCycleGuardFolder {
  public:
   void Look(const CString& strFolder) {
     m_pstrFolder = &strFolder;
-    m_bKnown = AfxGetPathFileIndex(strFolder, m_nIndex);
+    m_bKnown = AfxLookAtPath(strFolder, m_identity, m_bWithVolume);
   }
 
   BOOL IsSameAs(const CCycleGuardFolder& other) const {
-    if (!m_bKnown || !other.m_bKnown || m_nIndex != other.m_nIndex) return FALSE;
+    if (!m_bKnown || !other.m_bKnown || m_identity.m_nIndex != other.m_identity.m_nIndex) return FALSE;
+    if (m_bWithVolume && other.m_bWithVolume) return m_identity == other.m_identity;
     CFileIdentity mine, theirs;
     return AfxGetPathIdentity(*m_pstrFolder, mine) && AfxGetPathIdentity(*other.m_pstrFolder, theirs) &&
            mine == theirs;
@@ -23,6 +25,7 @@ class CCycleGuardFolder {
 
  private:
   const CString* m_pstrFolder = nullptr;  // the owner's, which outlives the look
-  LONGLONG m_nIndex = 0;
+  CFileIdentity m_identity;
+  BOOL m_bWithVolume = FALSE;
   BOOL m_bKnown = FALSE;
 };

@@ -7,6 +7,7 @@ CFolderVisit::CFolderVisit(const CFolderVisit* pParent, const CString& strFolder
     : m_pParent(pParent), m_strFolder(strFolder), m_strPattern(strPattern),
       m_ignore(pParent != nullptr ? &pParent->m_ignore : nullptr, strRelative) {
   m_place.m_strRelative = strRelative;
+  m_look.Look(m_strFolder);
 }
 
 namespace {
@@ -21,7 +22,6 @@ BOOL IsOnItsOwnPath(const CFolderVisit& visit) {
 }  // namespace
 
 BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, CWorkerOpens* pOpens) {
-  visit.m_look.Look(visit.m_strFolder);
   if (IsOnItsOwnPath(visit) || !rules.MayEnter(visit.m_strFolder)) return FALSE;
   if (rules.Request().m_bGitignore) {
     rules.LoadIgnoreRules(visit.m_ignore, visit.m_strFolder, visit.m_pParent == nullptr, pOpens);

@@ -9,6 +9,9 @@
 
 struct CFolderVisit {
   // The top folder keeps the pattern as the caller wrote it; those below are made of their path.
+  // Made when the listing that found it takes it, while that listing is open: the cycle guard
+  // looks at the folder then, so that a folder that stands for a handle of the walk's own (as
+  // /proc/self/fd/N does) is the folder that handle lists, in the parallel walk as in the other.
   CFolderVisit(const CFolderVisit* pParent, const CString& strFolder, const CString& strPattern,
                const CString& strRelative);
   CFolderVisit(const CFolderVisit&) = delete;
@@ -18,9 +21,10 @@ struct CFolderVisit {
   const CString m_strFolder;
   const CString m_strPattern;
 
+  CCycleGuardFolder m_look;  // for the cycle guard: set when made, only read after
+
   // Set when the folder is entered, and only read after, by the folders below it and by the
   // decisions on its entries.
-  CCycleGuardFolder m_look;  // for the cycle guard
   CIgnoreRules m_ignore;
   CFolderPlace m_place;
 

@@ -11,7 +11,7 @@ namespace {
 class CFolderWalk {
  public:
   CFolderWalk(const CCountRequest& request, CCountResult& result, CWalkObserver* pObserver)
-      : m_rules(request), m_result(result), m_pObserver(pObserver), m_fileCounter(request.m_bSplitLines, request.m_bIdentifyFiles) {}
+      : m_rules(request), m_result(result), m_pObserver(pObserver), m_fileCounter(request) {}
 
   void WalkTop(const CString& strPattern) {
     CString strFolder = AfxFolderOfPattern(strPattern);
@@ -30,10 +30,13 @@ class CFolderWalk {
 
  private:
   // Walks a folder unless EnterFolder keeps out of it. With keep-going, a failure of the folder's
-  // own (its listing, its name) is told and its parent goes on.
+  // own (its listing, its name) is told and its parent goes on. Short of handles, a listing up the
+  // path lets its handle go and the folder is entered again: ignore rules read twice over give the
+  // same verdicts.
   void Visit(CFolderVisit& visit) {
+    CListingPath::CHold held(m_listings, visit.m_finder);
     try {
-      if (!EnterFolder(m_rules, visit)) return;
+      if (!m_listings.WithHandles([&] { return EnterFolder(m_rules, visit); })) return;
       WalkListing(visit);
     } catch (CException* e) {
       if (!Fail(e, AfxWithoutClosingSeparator(visit.m_strFolder), visit.m_lListError)) throw;
@@ -60,15 +63,19 @@ class CFolderWalk {
   void CountEntry(const CFileFind& finder) {
     Kind kind = m_rules.CountedKind(finder);
     if (kind == KIND_NONE) return;
-    COpenHint hint = finder.GetOpenHint();
-    hint.m_pVolumes = &m_volumes;
-    CountPath(kind, finder.GetFilePath(), &hint);
+    CountPath(kind, finder.GetFilePath(), &finder);
   }
 
-  void CountPath(Kind kind, const CString& strPath, const COpenHint* pHint) {
+  // pFinder: the listing that found the file, whose hint spares its open a look; nullptr for a file
+  // named on its own. The hint is taken at each try: a listing that let its handle go opens by path.
+  void CountPath(Kind kind, const CString& strPath, const CFileFind* pFinder) {
     CFileMeasure measure;
     try {
-      measure = m_fileCounter.Measure(strPath, pHint);
+      measure = m_listings.WithHandles([&] {
+        COpenHint hint = pFinder != nullptr ? pFinder->GetOpenHint() : COpenHint();
+        hint.m_pVolumes = &m_volumes;
+        return m_fileCounter.Measure(strPath, &hint);
+      });
     } catch (CException* e) {
       if (Fail(e, strPath, 0)) return;
       throw;
@@ -102,6 +109,7 @@ class CFolderWalk {
   CWalkObserver* m_pObserver;
   CFileLineCounter m_fileCounter;  // one read buffer for the whole walk
   CVolumeAnswers m_volumes;        // each volume asked once per count
+  CListingPath m_listings;         // the listings open down the path, whose handles a deep path may take back
   const CException* m_pTold = nullptr;  // the failure on its way out, told already
 };
 

@@ -4,6 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -28,6 +35,16 @@ BOOL FindEntry(CFileFind& finder, const CString& strName) {
     if (finder.GetFileName() == strName) return TRUE;
   }
   return FALSE;
+}
+
+// Every entry still to come, in the listing's order, with its directory bit.
+std::vector<std::pair<std::string, bool>> ListInOrder(CFileFind& finder, int nMost = -1) {
+  std::vector<std::pair<std::string, bool>> entries;
+  for (BOOL bMore = TRUE; bMore && nMost != 0; --nMost) {
+    bMore = finder.FindNextFile();
+    entries.emplace_back(Narrow(finder.GetFileName()), finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY) != 0);
+  }
+  return entries;
 }
 
 BOOL StartThrows(CFileFind& finder, const CString& strPattern) {
@@ -169,7 +186,102 @@ TEST(FileFind, ALongRootOfAFolderThatDoesNotListRaisesNothing) {
   EXPECT_FALSE(StartThrows(finder, strPattern));
 }
 
+// A listing whose handle is let go part-way gives the entries still to come as the listing would:
+// the same, in the same order, each with its attributes.
+TEST(FileFind, AListingLetGoPartWayGivesTheRestInItsOrder) {
+  CTempTree tree;
+  for (int i = 0; i < 300; ++i) tree.AddFile("f" + std::to_string(i) + ".c", "");
+  for (int i = 0; i < 20; ++i) tree.AddFolder("d" + std::to_string(i));
+  CFileFind whole;
+  ASSERT_TRUE(whole.FindFile(tree.Pattern()));
+  std::vector<std::pair<std::string, bool>> expected = ListInOrder(whole);
+  ASSERT_EQ(expected.size(), 322u);
+  for (int nBefore : {0, 1, 100, 321, 322}) {
+    CFileFind finder;
+    ASSERT_TRUE(finder.FindFile(tree.Pattern()));
+    std::vector<std::pair<std::string, bool>> listed = ListInOrder(finder, nBefore);
+    EXPECT_TRUE(finder.LetHandleGo());
+    EXPECT_FALSE(finder.LetHandleGo()) << "a listing holds one handle";
+    // The current entry stays current.
+    if (nBefore > 0) {
+      EXPECT_EQ(Narrow(finder.GetFileName()), expected[nBefore - 1].first);
+    }
+    std::vector<std::pair<std::string, bool>> rest = ListInOrder(finder);
+    if (nBefore == 322) rest.clear();  // the listing was over: the last entry only stays current
+    listed.insert(listed.end(), rest.begin(), rest.end());
+    EXPECT_EQ(listed, expected) << nBefore << " entries before";
+  }
+  CFileFind unstarted;
+  EXPECT_FALSE(unstarted.LetHandleGo());
+}
+
 #ifndef _WIN32
+// Lowers the soft limit on open files so that exactly one handle is free, for its lifetime.
+class COneHandleFree {
+ public:
+  COneHandleFree() {
+    getrlimit(RLIMIT_NOFILE, &m_old);
+    int nFree = ::dup(0);  // the lowest free handle: every one below it is open
+    ::close(nFree);
+    rlimit one = m_old;
+    one.rlim_cur = static_cast<rlim_t>(nFree + 1);
+    setrlimit(RLIMIT_NOFILE, &one);
+  }
+  ~COneHandleFree() { setrlimit(RLIMIT_NOFILE, &m_old); }
+
+ private:
+  rlimit m_old;
+};
+
+TEST(FileFind, ALetGoListingFreesItsHandleAndItsEntriesOpenByPath) {
+  CTempTree tree;
+  tree.AddFile("a.c", "");
+  tree.AddFile("b.c", "");
+  CFileFind finder;
+  ASSERT_TRUE(finder.FindFile(tree.Pattern()));
+  ASSERT_TRUE(FindEntry(finder, _T("a.c")));
+  EXPECT_GE(finder.GetOpenHint().m_nFolder, 0);
+  long nFree = AfxFreeHandleCount();
+  ASSERT_TRUE(finder.LetHandleGo());
+  EXPECT_EQ(AfxFreeHandleCount(), nFree + 1);
+  EXPECT_EQ(finder.GetOpenHint().m_nFolder, -1);
+  CListedEntry entry;
+  entry.Keep(finder);
+  EXPECT_EQ(entry.Hint(finder, nullptr).m_nFolder, -1);
+}
+
+// With one handle free and held by an outer listing, a listing started through the path lets the
+// outer one go and starts; with no listing to let go, the refusal raises rather than list nothing.
+TEST(FileFind, AListingRefusedForWantOfHandlesTakesOneFromThePathOrRaises) {
+  CTempTree tree;
+  tree.AddFile("outer.c", "");
+  tree.AddFile("sub/inner.c", "");
+  CFileFind whole;
+  ASSERT_TRUE(whole.FindFile(tree.Pattern()));
+  std::vector<std::pair<std::string, bool>> expected = ListInOrder(whole);
+  whole.Close();
+  CListingPath path;
+  CFileFind outer;
+  CListingPath::CHold held(path, outer);
+  COneHandleFree oneFree;
+  ASSERT_TRUE(outer.FindFile(tree.Pattern()));
+  std::vector<std::pair<std::string, bool>> listed = ListInOrder(outer, 1);
+  CFileFind inner;
+  EXPECT_TRUE(path.WithHandles([&] { return inner.FindFile(tree.Folder("sub") + SEP + _T("*.*")); }));
+  EXPECT_FALSE(outer.LetHandleGo()) << "the outer listing let its handle go";
+  CFileFind third;
+  try {
+    path.WithHandles([&] { return third.FindFile(tree.Pattern()); });
+    ADD_FAILURE() << "a listing with no handle to take started";
+  } catch (CFileException* e) {
+    EXPECT_EQ(e->m_cause, CFileException::tooManyOpenFiles);
+    e->Delete();
+  }
+  std::vector<std::pair<std::string, bool>> rest = ListInOrder(outer);
+  listed.insert(listed.end(), rest.begin(), rest.end());
+  EXPECT_EQ(listed, expected);
+}
+
 TEST(FileFind, ALinkToAFolderIsAFolderAndOtherLinksAreNot) {
   CTempTree tree;
   tree.AddFolder("target");

@@ -304,6 +304,11 @@ class UsageTest(CountTest):
             (["-j", "x", folder], jobs + b'"x"'),
             (["-jx", folder], jobs + b'"x"'),
             (["--jobs=1025", folder], jobs + b'"1025"'),
+            # Past the range of an int, where a number that wrapped around would name 1 or 2 jobs.
+            (["--jobs", "4294967297", folder], jobs + b'"4294967297"'),
+            (["-j4294967298", folder], jobs + b'"4294967298"'),
+            (["--jobs=2147483648", folder], jobs + b'"2147483648"'),
+            (["-j", "99999999999999999999", folder], jobs + b'"99999999999999999999"'),
             (["--exclude=", folder], b"--exclude needs a pattern"),
             (["--ext", "c", ""], b"FOLDER is empty: name a folder (. for the current one)"),
             (["--ext", "c", folder, ""], b"FOLDER is empty: name a folder (. for the current one)"),
@@ -568,6 +573,11 @@ class ChoicesTest(LinkedTreeTest):
         self.assertEqual([line.split()[0] for line in out.splitlines()[1:-1]],
                          [b"*.c", b"*.cpp", b"*.h", b"*.java", b"*.cs", b"*.py", b"*.cc", b"*.*", b"Total"])
         self.assertIn(b"\n*.cc" + b" " * 17 + b"1" + b" " * 13 + b"3\n", out)
+        # An extension given twice is one kind: one row, one object.
+        for once, twice in [("cc", "cc,cc"), ("c,cc", "cc,c,cc,c")]:
+            for form in [["--by-kind"], ["--json"], ["--code", "--by-kind"]]:
+                with self.subTest(twice=twice, form=form):
+                    self.assertEqual(self.count(*form, "--ext", twice, self.root), self.count(*form, "--ext", once, self.root))
         code, out, _ = self.count("--json", "--ext", "hpp", self.root)
         report = json.loads(out)
         self.assertEqual([(k["kind"], k["files"], k["amount"]) for k in report["kinds"]][-2:],
@@ -627,7 +637,7 @@ class CodeTest(CountTest):
 
     def test_each_file_splits_as_it_states(self):
         splits = self.stated()
-        code, out, err = self.count("--code", "--files", "--ext", "c,cpp,h,java,cs,py", self.root)
+        code, out, err = self.count("--code", "--files", "--all", self.root)
         self.assertEqual((code, err), (0, b""))
         *files, total, split = out.decode().splitlines()
         listed = {}
@@ -653,6 +663,27 @@ class CodeTest(CountTest):
         self.assertEqual((report["code"], report["comment"], report["blank"]), py)
         self.assertEqual([(k["code"], k["comment"], k["blank"]) for k in report["kinds"] if k["kind"] == "*.py"], [py])
         self.assertEqual([(f["code"], f["comment"], f["blank"]) for f in report["counted"]], [py])
+
+    def test_languages_lists_each_language_with_its_names(self):
+        code, out, err = self.counter.run("--languages")
+        self.assertEqual((code, err), (0, b""))
+        rows = [line.split(b"\t") for line in out.splitlines()]
+        self.assertGreaterEqual(len(rows), 300)
+        self.assertEqual({len(row) for row in rows}, {4})
+        table = {row[0]: tuple(field.split() for field in row[1:]) for row in rows}
+        self.assertEqual(len(table), len(rows))
+        self.assertIn(b"pm", table[b"Perl"][0])
+        self.assertIn(b"makefile", table[b"make"][1])
+        self.assertIn(b"python3", table[b"Python"][2])
+
+    def test_the_language_is_found_by_name_and_first_line_under_ext_and_all(self):
+        self.make("lib/Mod.pm", b"# c\nmy $x = ($s =~ /\"/);\n# c\n")
+        self.make("UP.PY", b"x = 1  # c\n# c\n")
+        self.make("tool", b"#!/usr/bin/env python3\n'doc'\n")
+        self.assertEqual(self.count("--code", "--ext", "pm", "-r", self.root),
+                         (0, total_line(4) + b"Code : 1  Comment : 2  Blank : 0\n", b""))
+        self.assertEqual(self.count("--code", "--all", "-r", self.root),
+                         (0, total_line(4 + 3 + 3) + b"Code : 2  Comment : 5  Blank : 0\n", b""))
 
     def test_an_unknown_extension_splits_blank_lines_from_the_rest(self):
         self.make("notes.txt", b"a // not a comment here\n\n  \t\n# nor this\n")

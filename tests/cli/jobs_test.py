@@ -111,7 +111,7 @@ class LimitsTest(ManyFilesTest):
 
 class DeepBigFoldersTest(TreeTest):
     """8 nested folders of 600 files, each a line: each folder takes more than one listing chunk,
-    and every level of it is open at once in the one-job walk."""
+    and every level of it is being listed at once in the one-job walk."""
 
     TOTAL = 8 * 600 * 2
 
@@ -127,20 +127,17 @@ class DeepBigFoldersTest(TreeTest):
         self.link(os.path.join(folder, "up"), self.root)
         self.link("d0/here", ".")
 
-    def test_a_listing_refused_for_want_of_handles_fails_the_count(self):
-        # Never an empty folder: the one-job walk holds a listing for every level, and too few
-        # handles end it at the level that could not be listed; every other --jobs ends alike.
-        for handles in [8, 10, 12]:
+    def test_one_free_handle_is_enough_for_every_jobs(self):
+        # The one-job walk lets the handles of the listings up the path go when it runs short, and
+        # the parallel walk falls back to fewer jobs: each counts the whole tree, as one job does.
+        for handles in [4, 6, 8, 10, 12]:
             with self.subTest(handles=handles):
                 limits = {resource.RLIMIT_NOFILE: handles}
-                one = self.counter.run("--jobs", "1", "--ext", "c", "-r", self.root, limits=limits)
-                self.assertEqual(one[0:2], (1, b""), one)
-                # A listing or a file's open, whichever ran short first.
-                self.assertRegex(one[2], rb"^There were too many files open while accessing .*\n"
-                                         rb"(quarvel-count: cannot list .*: Too many open files\n)?"
-                                         rb"quarvel-count: the count stopped at ")
+                one = self.counter.run("--jobs", "1", "--files", "--ext", "c", "-r", self.root, limits=limits)
+                self.assertEqual(one, self.counter.run("--jobs", "1", "--files", "--ext", "c", "-r", self.root))
                 for jobs in ["2", "4"]:
-                    self.assertEqual(self.counter.run("--jobs", jobs, "--ext", "c", "-r", self.root, limits=limits), one)
+                    code, out, _ = self.counter.run("--jobs", jobs, "--files", "--ext", "c", "-r", self.root, limits=limits)
+                    self.assertEqual((code, out), one[0:2])
 
     def test_few_handles_for_big_folders_lose_nothing(self):
         for handles in [18, 24]:
@@ -160,6 +157,41 @@ class DeepBigFoldersTest(TreeTest):
                     self.assertEqual(self.counter.run("--jobs", jobs, "--files", "--ext", "c", "-r", self.root), expected)
 
 
+class DeepPathTest(TreeTest):
+    """A path 100 folders deep, each holding files listed before and after its subfolder: far more
+    levels than handles, under every limit on open files up to one past the depth."""
+
+    def test_every_jobs_counts_under_every_limit_in_the_one_job_order(self):
+        folder = ""
+        for depth in range(100):
+            for name in ["a", "m", "z"]:
+                self.make(os.path.join(folder, "%s%d.c" % (name, depth)), b"x\n" * depth)
+            folder = os.path.join(folder, "d")
+        self.folder(folder)
+        whole = self.counter.run("--jobs", "1", "--files", "--ext", "c", "-r", self.root)
+        self.assertEqual((whole[0], whole[1].count(b"\n"), whole[2]), (0, 301, b""))
+        for handles in range(4, 111):
+            limits = {resource.RLIMIT_NOFILE: handles}
+            with self.subTest(handles=handles):
+                self.assertEqual(self.counter.run("--jobs", "1", "--files", "--ext", "c", "-r", self.root, limits=limits), whole)
+                code, out, _ = self.counter.run("--jobs", "2", "--files", "--ext", "c", "-r", self.root, limits=limits)
+                self.assertEqual((code, out), whole[0:2])
+
+
+class OwnHandlesTest(TreeTest):
+    """/proc/self/fd, where one entry is the walk's own listing of it: every walk looks at a folder
+    while the listing that found it is open, so that one is the folder listed, passed over as a
+    cycle, and never a folder that vanished by the time it was entered."""
+
+    def test_the_walks_own_listing_is_the_folder_listed_on_every_jobs(self):
+        one = self.counter.run("--jobs", "1", "--all", "-r", "/proc/self/fd")
+        self.assertEqual((one[0], one[2]), (0, b""))
+        for repeat in range(REPEATS * 4):
+            for jobs in ["2", "3", "8", "15"]:
+                with self.subTest(jobs=jobs, repeat=repeat):
+                    self.assertEqual(self.counter.run("--jobs", jobs, "--all", "-r", "/proc/self/fd"), one)
+
+
 class ArenaTest(TreeTest):
     """100 folders of 500 empty files under a limit on the address space that one job counts within."""
 
@@ -172,6 +204,43 @@ class ArenaTest(TreeTest):
             with self.subTest(jobs=jobs):
                 code, out, _ = self.counter.run(*jobs, "--ext", "c", "-r", self.root, limits=limits)
                 self.assertEqual((code, out), (0, total_line(50000)))
+
+
+class FileListMemoryTest(TreeTest):
+    """5,000 one-line files told one by one, under every limit on the address space from one at which
+    the program cannot even load to one at which it counts: each run either prints the whole result
+    or fails as running out of memory fails, never by the C++ library's own abort."""
+
+    LIMITS_KIB = range(4000, 16000, 250)
+    OUT_OF_MEMORY = rb"^(quarvel-count: counted with \d+ of the \d+ jobs asked: the system allowed no more\n)?Out of memory\.\n"
+
+    def test_every_limit_ends_in_the_result_or_out_of_memory(self):
+        for i in range(5000):
+            self.make("f%d.c" % i, b"x\n")
+        for form in [["--files"], ["--json", "--files"], ["--code", "--files"]]:
+            for jobs in [["--jobs", "1"], []]:
+                args = [*jobs, *form, "--ext", "c", self.root]
+                whole = self.counter.run(*args)
+                self.assertEqual((whole[0], whole[1].count(b"\n")), (0, 1 if "--json" in form else 5000 + 1 + ("--code" in form)))
+                ends = set()
+                for limit in self.LIMITS_KIB:
+                    with self.subTest(args=args, limit=limit):
+                        code, out, err = self.counter.run(*args, limits={resource.RLIMIT_AS: limit * 1024})
+                        if code == 127 and b"error while loading shared libraries" in err:
+                            ends.add("not loaded")
+                        elif (code, out, err) == (-6, b"", b"terminate called without an active exception\n"):
+                            # Loaded, but with no memory for the C++ runtime's own reserve for raising
+                            # anything: nothing can be raised or told, as if it had not started.
+                            ends.add("not loaded")
+                        elif code == 1:
+                            self.assertEqual(out, b"")
+                            self.assertRegex(err, self.OUT_OF_MEMORY)
+                            ends.add("out of memory")
+                        else:
+                            self.assertEqual((code, out), whole[0:2], err)
+                            ends.add("counted")
+                # The limits span every way a run can end, so that the runs out of memory are tried.
+                self.assertEqual(ends, {"not loaded", "out of memory", "counted"}, args)
 
 
 class AddressSpaceTest(ManyFilesTest):
@@ -220,7 +289,8 @@ def cases(counter, options):
     # keep each other's files out, as the dialog's own open does.
     if counter.wine:
         return [JobsTest, AddressSpaceTest]
-    return [JobsTest, LimitsTest, DeepBigFoldersTest, SharedLockTest] + ([] if options.sanitized else [ArenaTest])
+    return [JobsTest, LimitsTest, DeepBigFoldersTest, DeepPathTest, OwnHandlesTest, SharedLockTest] + (
+        [] if options.sanitized else [ArenaTest, FileListMemoryTest])
 
 
 if __name__ == "__main__":

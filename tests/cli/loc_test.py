@@ -96,15 +96,17 @@ class DefaultsTest(LocTree):
         self.make("tree/.git/info/exclude", b"*.tmp.py\n")
         self.make("tree/scratch.tmp.py", OTHER_C[0])
         self.make("tree/.git/config.py", OTHER_C[0])
-        # Of no known language.
+        # Of no known language; and known by a file name and by a #! line alone.
         self.make("tree/notes.txt", b"words\n")
         self.make("tree/Makefile", b"all:\n")
+        self.make("tree/bin/tool", b"#!/usr/bin/env python3\n# a comment\nx = 1\n")
         # Links that lead out of the tree, to a file and to a folder.
         self.make("outside/far.c", OTHER_C[0])
         self.make("outside/lib/near.py", UTIL_PY[0])
         self.link("tree/far.c", os.path.join(self.root, "outside/far.c"))
         self.link("tree/lib", os.path.join(self.root, "outside/lib"))
-        self.base = ["tree/src/main.c", "tree/src/util.py", "tree/deep/er/x.h", "tree/src/gen_kept.c"]
+        self.base = ["tree/src/main.c", "tree/src/util.py", "tree/deep/er/x.h", "tree/src/gen_kept.c", "tree/Makefile",
+                     "tree/bin/tool"]
         if self.loc.wine:
             # Under Wine a link to a file is no reparse point: it is a file, and counts (see README).
             self.base.append("tree/outside-file")
@@ -122,9 +124,9 @@ class DefaultsTest(LocTree):
             (["--follow"], self.base + ["outside/far.c", "outside/lib/near.py"]),
             (["--hidden"], self.base + ["tree/.hidden/h.py", "tree/src/.dot.c"]),
             (["--no-ignore"], self.base + ["tree/build/gen.c", "tree/src/gen_x.c", "tree/scratch.tmp.py"]),
-            (["-t", "python"], ["tree/src/util.py"]),
-            (["--type=C,python"], [p for p in self.base if not p.endswith(".h")]),
-            (["-T", "Python"], [p for p in self.base if not p.endswith(".py")]),
+            (["-t", "python"], ["tree/src/util.py", "tree/bin/tool"]),
+            (["--type=C,python"], [p for p in self.base if not p.endswith((".h", "Makefile"))]),
+            (["-T", "Python"], [p for p in self.base if not p.endswith((".py", "tool"))]),
             (["--ext", "h"], ["tree/deep/er/x.h"]),
         ]
         for args, expected in cases:
@@ -160,7 +162,7 @@ class DefaultsTest(LocTree):
         code, out, err = self.run_loc("--unknown", "tree")
         self.assertEqual(code, 0)
         self.assertEqual(sorted(err.decode().splitlines()), sorted([
-            "quarvel-loc: passed over %s: no known language" % self.shown(p) for p in ["tree/Makefile", "tree/notes.txt"]
+            "quarvel-loc: passed over %s: no known language" % self.shown(p) for p in ["tree/notes.txt"]
         ]))
         self.assertEqual(out, self.run_loc("tree")[1])
         code, out, err = self.run_loc("--verbose", "-L", "tree")
@@ -408,7 +410,9 @@ class UsageTest(LocTree):
 
     def test_languages_and_version(self):
         languages = self.loc_ok("--languages").splitlines()
-        self.assertIn("C++\tcpp,cc,cxx", languages)
+        (cpp,) = [line.split("\t")[1].split(",") for line in languages if line.startswith("C++\t")]
+        self.assertEqual(cpp[0], "cpp")
+        self.assertTrue({"cc", "cxx", "tcc"} <= set(cpp), cpp)
         self.assertEqual(self.loc_ok("--version"), "quarvel-loc 1.0.0.1\n")
 
 

@@ -175,9 +175,9 @@ TEST(FolderWalk, AFileTheWalkCannotOpenAddsNothingAndTheWalkGoesOn) {
 
 #ifndef _WIN32
 // Links back up the tree: the folder they lead to is being walked already, so they are passed over;
-// a link to anything else is followed.
+// a link to anything else is followed, and a hard link is one more file; on every walk.
 struct LinkCase {
-  const char* pszLinks;  // link=target pairs, targets relative to the tree
+  const char* pszLinks;  // link=target (a symbolic link) and link+target (a hard link), relative to the tree
   const char* pszOutcome;
 };
 
@@ -191,10 +191,13 @@ TEST_P(LinkTest, EntersNoFolderThatIsBeingWalkedAlready) {
   tree.AddFile("side/other.c", Lines(7));  // 8
   std::istringstream links(GetParam().pszLinks);
   for (std::string pair; links >> pair;) {
-    size_t at = pair.find('=');
-    fs::create_directory_symlink(tree.Path(pair.substr(at + 1)), tree.Path(pair.substr(0, at)));
+    size_t at = pair.find_first_of("=+");
+    fs::path link = tree.Path(pair.substr(0, at)), target = tree.Path(pair.substr(at + 1));
+    if (pair[at] == '+') fs::create_hard_link(target, link);
+    else if (fs::is_directory(target)) fs::create_directory_symlink(target, link);
+    else fs::create_symlink(target, link);
   }
-  EXPECT_EQ(WalkOutcome(Options("c sub"), tree.Pattern()), GetParam().pszOutcome);
+  for (int nRun = 0; nRun < 5; ++nRun) EXPECT_EQ(EveryWalkOutcome(Options("c sub"), tree.Pattern()), GetParam().pszOutcome);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,14 +208,17 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"a/b/top1=. a/b/top2=. a/self=a", "total 15"},
                       LinkCase{"a/b/side=side", "total 23"},             // no cycle: followed
                       LinkCase{"a/b/side=side side/back=a", "total 29"}, // back to a: only where a is not on the path
-                      LinkCase{"a/b/s1=side a/b/s2=side", "total 31"}));
+                      LinkCase{"a/b/s1=side a/b/s2=side", "total 31"},
+                      LinkCase{"a/b/hard.c+top.c", "total 16"},
+                      LinkCase{"a/soft.c=side/other.c", "total 23"},
+                      LinkCase{"a/b/side=side side/hard.c+side/other.c side/soft.c=a/mid.c", "total 43"}));
 
 TEST(FolderWalk, TheTopFolderReachedThroughALinkIsNotEnteredAgain) {
   CTempTree tree;
   tree.AddFile("real/x.c", Lines(1));
   fs::create_directory_symlink(tree.Path("real"), tree.Path("alias"));
   fs::create_directory_symlink(tree.Path("alias"), tree.Path("real/loop"));
-  EXPECT_EQ(WalkOutcome(Options("c sub"), tree.Pattern("alias")), "total 2");
+  EXPECT_EQ(EveryWalkOutcome(Options("c sub"), tree.Pattern("alias")), "total 2");
 }
 
 TEST(FolderWalk, TheCurrentFolderListedByAPatternWithoutAFolderIsNotEnteredAgain) {
@@ -220,7 +226,7 @@ TEST(FolderWalk, TheCurrentFolderListedByAPatternWithoutAFolderIsNotEnteredAgain
   tree.AddFile("x.c", Lines(1));
   fs::create_directory_symlink(".", tree.Path("loop"));
   CCurrentFolder inTree(tree.Path());
-  EXPECT_EQ(WalkOutcome(Options("c sub"), _T("*.*")), "total 2");
+  EXPECT_EQ(EveryWalkOutcome(Options("c sub"), _T("*.*")), "total 2");
 }
 
 TEST(FolderWalk, CountsAndOpensANameThatIsNotUtf8) {

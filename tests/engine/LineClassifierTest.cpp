@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -21,6 +24,12 @@ struct Counts {
 
 std::ostream& operator<<(std::ostream& os, const Counts& c) {
   return os << "code " << c.code << " comment " << c.comment << " blank " << c.blank;
+}
+
+std::string Narrow(PCXSTR psz) {
+  std::string narrow;
+  for (; *psz != 0; ++psz) narrow += static_cast<char>(*psz);
+  return narrow;
 }
 
 const CLanguage* LanguageFor(const std::string& strExtension) {
@@ -76,11 +85,12 @@ TEST(LineClassifierFixtures, EachFixtureHasTheCountsItStates) {
   for (const Fixture& fixture : FIXTURES) {
     SCOPED_TRACE(fixture.pszName);
     std::string name = fixture.pszName;
-    std::string extension = name.substr(name.rfind('.') + 1);
-    const CLanguage* pLanguage = LanguageFor(extension);
-    ASSERT_NE(pLanguage, nullptr);
-    extensions.insert(extension);
+    if (name.find('.') != std::string::npos) extensions.insert(name.substr(name.rfind('.') + 1));
     std::string text = fixture.pszText;
+    CNameMatch match = MatchLanguageName(CString(name.begin(), name.end()));
+    const CLanguage* pLanguage =
+        LanguageOfData(match, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    ASSERT_NE(pLanguage, nullptr);
     Counts stated = StatedCounts(text);
     ASSERT_GE(stated.blank, 0) << "the first line states no counts";
     EXPECT_EQ(Split(pLanguage, text), stated);
@@ -146,6 +156,10 @@ TEST(LineClassifierCases, CFamilyStrings) {
       {"cpp", "s = XR\"(\\\"(\" /* c\nd */\n", {1, 1, 0}},          // R ends a word that is no prefix
       {"cs", "s = @\"C:\\\"; // c\n// d\n", {1, 1, 0}},
       {"cs", "s = @\"a \"\"/*\"\" b\";\n// c\n", {1, 1, 0}},
+      // A doubled quote is one quote of the verbatim string, which goes on over line ends and
+      // takes a backslash as it is; a string ended there would end at the line or escape the quote.
+      {"cs", "s = @\"a \"\"\n// in\n\";\n", {3, 0, 0}},
+      {"cs", "s = @\"a \"\"\\\" /* c\nd */\n", {1, 1, 0}},
       {"cs", "s = @\"a\n// in\n\";\n", {3, 0, 0}},
       {"cs", "s = $\"{d[\"k\"]} /* in\";\n// c\n", {1, 1, 0}},
       {"cs", "s = $\"{{ /* in\";\n// c\n", {1, 1, 0}},
@@ -159,7 +173,8 @@ TEST(LineClassifierCases, CFamilyStrings) {
       {"go", "s = `a\n// in\n`\n", {3, 0, 0}},
       {"rs", "s = r#\"a \"/* b\"#;\n// c\n", {1, 1, 0}},
       {"rs", "fn f<'a>(x: &'a str) {} // c\n/* d */\n", {1, 1, 0}},
-      {"rs", "c = b'\"'; s = \"a\n// in\n\";\n", {3, 0, 0}},       // Rust strings go on over lines
+      {"rs", "c = b'\"'; s = \"a\n in\n\";\n", {3, 0, 0}},         // Rust strings go on over lines
+      {"rs", "s = \"a\n// c\n\";\n", {2, 1, 0}},                      // but not past a comment line
       {"kt", "s = \"\"\"C:\\\"\"\" // c\n/* d /* e */ */\n", {1, 1, 0}},
       {"swift", "s = \"\"\"\n// in\n\"\"\"\n", {3, 0, 0}},
   };
@@ -194,15 +209,55 @@ TEST(LineClassifierCases, PythonDocstrings) {
 TEST(LineClassifierCases, HashCommentLanguages) {
   const Case cases[] = {
       {"sh", "echo ${#a} '# in' \"# in\"\n# c\n", {1, 1, 0}},
-      {"sh", "echo 'a\n# in\n'\n", {3, 0, 0}},
+      {"sh", "echo 'a\n in\n'\n", {3, 0, 0}},
+      {"sh", "echo 'a\n# in\n'\n", {3, 0, 0}},                     // a # line inside is text: awk, perl, C
+      {"rb", "s = 'a\n# c\n'\n", {2, 1, 0}},                       // elsewhere a comment line ends the string
+      {"php", "#[Attribute]\n# c\n", {1, 1, 0}},                    // #[ is an attribute, not a comment
       {"rb", "s = 'it\\'s # in'\n# c\n", {1, 1, 0}},
       {"pl", "print $#a; # c\n# d\n", {1, 1, 0}},
       {"cmake", "#[[ a\nb ]] set(x \"# in\")\n# c\n", {1, 2, 0}},
       {"yaml", "a: b#c\nd: 'e # in'\n# f\n", {2, 1, 0}},
       {"yaml", "a: don't\n# f\n", {1, 1, 0}},                      // a quote in a word ends with its line
+      {"sh", "read -ra a <<<\"$x\"\n# c\n", {1, 1, 0}},           // a here-string is no heredoc
+      {"sh", "cat <<'EOF' | sed 's/x/y/'\n# in\nEOF\n# c\n", {3, 1, 0}},
+      {"rb", "a = $'\n# c\n", {1, 1, 0}},                          // $' is a variable
+      {"rb", "class<<self\n# c\nend\n", {2, 1, 0}},                 // << after a word is no heredoc
+      {"rb", "r = /a\n  b # in x mode\n/x\n# c\n", {3, 1, 0}},       // a regular expression over lines
+      {"rb", "def /(x)\n# c\nend\n", {2, 1, 0}},
+      {"pl", "$f =~ s#a#b#s;\n# c\n", {1, 1, 0}},                   // s after a delimiter is a flag
+      {"pl", "for (@p) { $_ = \"/$_\" unless m,^/,; }\n# c\n", {1, 1, 0}},
+      {"pl", "__DATA__\nx y\n=head1 doc\n=cut\nz\n", {3, 2, 0}},      // data is code, POD there comment
+      {"pl", "print <<'--END OF IT--';\n# in\n--END OF IT--\n# c\n", {3, 1, 0}},  // a quoted tag with spaces
+      {"pl", "__END__\n=head1 doc\n", {1, 1, 0}},
+      {"pl", "push @m, \"\n# in a string\n\";\n", {3, 0, 0}},       // a quote that ends its line spans lines
       {"toml", "a = '''\n# in\n'''\n# c\n", {3, 1, 0}},
   };
   CheckCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+// Each construct, followed by two comment lines, leaves them comments: a quote inside it opens nothing.
+TEST(LineClassifierCases, ConstructsThatHoldAQuote) {
+  const char* const constructs[][2] = {
+      {"rb", "x = %r|\"| =~ s\n"},
+      {"rb", "s = ?\"\n"},
+      {"pl", "my $x = ($s =~ /\"/);\n"},
+      {"sh", "echo it\\'s\n"},
+      {"rb", "t = <<~TXT\nit's\nTXT\n"},
+      {"rb", "x = %r|...\\\"?|\n"},
+      {"pl", "print <<'EOT';\nit's\nEOT\n"},
+      {"pl", "my @a = qw(it's);\n"},
+      {"pl", "$s =~ s/'/\"/g;\n"},
+      {"php", "$t = <<<EOT\nit's\nEOT;\n"},
+  };
+  for (const auto& construct : constructs) {
+    SCOPED_TRACE(construct[1]);
+    std::string text = std::string(construct[1]) + "# comment 1\n# comment 2\n";
+    Counts counts = Split(LanguageFor(construct[0]), text);
+    EXPECT_EQ(counts.comment, 2);
+    EXPECT_EQ(Split(LanguageFor(construct[0]), text, OneByteEach(text.size())), counts);
+  }
+  const std::string js = "x = s.replace(/'/g, '');\n// comment 1\n// comment 2\n";
+  EXPECT_EQ(Split(LanguageFor("js"), js), (Counts{1, 2, 0}));
 }
 
 // ---- Binary data and the count's lines ----
@@ -253,7 +308,7 @@ TEST(LineClassifierReuse, ResetStartsOverForAnotherLanguage) {
 TEST(LineClassifierRandom, SplitAddsUpToTheCountAndIgnoresChunking) {
   const char alphabet[] = "\n\n\n\r\r\0\x1A\"\"''``//**##\\\\(){}[];$@Rrbu8 \ta#";
   std::vector<const CLanguage*> languages = {nullptr};
-  for (int i = 0; i < KnownExtensionCount(); ++i) languages.push_back(FindLanguage(KnownExtension(i)));
+  for (int i = 0; i < LanguageCount(); ++i) languages.push_back(&LanguageAt(i));
   std::mt19937 random(20240611);
   for (int round = 0; round < 3000; ++round) {
     std::uniform_int_distribution<size_t> length(0, round % 10 == 0 ? 2000 : 80);
@@ -270,7 +325,7 @@ TEST(LineClassifierRandom, SplitAddsUpToTheCountAndIgnoresChunking) {
       at += n;
     }
     SCOPED_TRACE(testing::Message() << "round " << round << " language "
-                                    << (pLanguage ? static_cast<int>(pLanguage - FindLanguage(KnownExtension(0))) : -1));
+                                    << (pLanguage ? Narrow(pLanguage->m_pszName) : "(none)"));
     ASSERT_EQ(whole.code + whole.comment + whole.blank, LinesOf(text));
     ASSERT_GE(whole.code, 0);
     ASSERT_EQ(Split(pLanguage, text, pieces), whole);
@@ -279,24 +334,114 @@ TEST(LineClassifierRandom, SplitAddsUpToTheCountAndIgnoresChunking) {
 
 // ---- The table ----
 
-TEST(Languages, ExtensionsAreFoundByExactCase) {
-  ASSERT_GT(KnownExtensionCount(), 0);
-  std::set<std::string> seen;
-  for (int i = 0; i < KnownExtensionCount(); ++i) {
-    CString strExtension = KnownExtension(i);
-    std::string narrow(strExtension.GetString(), strExtension.GetString() + strExtension.GetLength());
-    EXPECT_TRUE(seen.insert(narrow).second) << narrow << " twice";
-    EXPECT_NE(FindLanguage(strExtension), nullptr) << narrow;
+std::vector<std::string> Words(const char* psz) {
+  std::vector<std::string> words;
+  std::string word;
+  for (;; ++psz) {
+    if (*psz == ' ' || *psz == '\0') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+      if (*psz == '\0') return words;
+    } else {
+      word += *psz;
+    }
   }
-  for (const char* psz : {"c", "cpp", "h", "java", "cs", "py", "hpp", "js", "rs", "sh", "yaml", "toml"}) {
-    EXPECT_EQ(seen.count(psz), 1u) << psz;
+}
+
+CString Wide(const std::string& text) { return CString(text.begin(), text.end()); }
+
+// No extension, file name or interpreter is claimed twice, unless a look at the content settles
+// the extension; every claim finds its language, in any case; names are unique.
+TEST(Languages, EachNameIsClaimedOnceUnlessTheContentSettlesIt) {
+  EXPECT_GE(LanguageCount(), 300);
+  std::map<std::string, std::vector<const CLanguage*>> claims;
+  std::set<std::string> names;
+  for (int i = 0; i < LanguageCount(); ++i) {
+    const CLanguage& language = LanguageAt(i);
+    EXPECT_TRUE(names.insert(Narrow(language.m_pszName)).second) << Narrow(language.m_pszName) << " twice";
+    EXPECT_EQ(FindLanguageByName(CString(language.m_pszName)), &language);
+    for (const std::string& e : Words(language.m_pszExtensions)) claims["ext " + e].push_back(&language);
+    for (const std::string& n : Words(language.m_pszFileNames)) claims["name " + n].push_back(&language);
+    for (const std::string& n : Words(language.m_pszInterpreters)) claims["interpreter " + n].push_back(&language);
   }
-  EXPECT_EQ(LanguageFor("h"), LanguageFor("hpp"));
-  EXPECT_NE(LanguageFor("c"), LanguageFor("py"));
-  EXPECT_EQ(LanguageFor("C"), nullptr);
-  EXPECT_EQ(LanguageFor("Py"), nullptr);
-  EXPECT_EQ(LanguageFor("txt"), nullptr);
-  EXPECT_EQ(LanguageFor(""), nullptr);
+  for (const auto& claim : claims) {
+    SCOPED_TRACE(claim.first);
+    const std::string& key = claim.first;
+    if (key.compare(0, 4, "ext ") == 0) {
+      std::string extension = key.substr(4);
+      CNameMatch match = MatchLanguageName(Wide("x." + extension));
+      EXPECT_EQ(match.m_pLanguage, claim.second[0]);
+      EXPECT_EQ(match.m_nSettle > 0, claim.second.size() > 1) << "claimed by " << claim.second.size();
+      std::string upper = extension;
+      for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      EXPECT_EQ(MatchLanguageName(Wide("x." + upper)).m_pLanguage, claim.second[0]);
+    } else {
+      EXPECT_EQ(claim.second.size(), 1u) << "claimed by " << Narrow(claim.second[0]->m_pszName) << " and " << Narrow(claim.second[1]->m_pszName);
+    }
+  }
+}
+
+struct Detection {
+  const char* pszName;
+  const char* pszData;
+  const char* pszLanguage;  // nullptr: none
+};
+
+const CLanguage* Detect(const char* pszName, const char* pszData) {
+  CNameMatch match = MatchLanguageName(Wide(pszName));
+  if (!match.NeedsData()) return match.m_pLanguage;
+  return LanguageOfData(match, reinterpret_cast<const unsigned char*>(pszData), std::strlen(pszData));
+}
+
+TEST(Languages, NameThenExtensionThenFirstLine) {
+  const Detection detections[] = {
+      {"a.c", "", "C"},
+      {"src/UP.PY", "", "Python"},
+      {"Makefile", "", "make"},
+      {"dir/CMakeLists.txt", "", "CMake"},
+      {"notes.md", "#!/bin/sh\n", "Markdown"},        // a known extension: the first line is not read
+      {"Rakefile", "", "Ruby"},
+      {"types.d.ts", "", "TypeScript"},
+      {"index.blade.php", "", "Blade"},
+      {"x.php", "", "PHP"},
+      {"a.tcc", "", "C++"},
+      {"run", "#!/usr/bin/env python3\n", "Python"},
+      {"run", "#!/usr/bin/env -S python3.11 -u\n", "Python"},
+      {"run", "#! /bin/bash -e\n", "Bourne Again Shell"},
+      {"run", "#!/usr/bin/perl -w\r\n", "Perl"},
+      {"run", "#!/usr/bin/env VAR=1 node\n", "JavaScript"},
+      {"run", "#!/usr/bin/ruby\n", "Ruby"},
+      {"run", "#!/bin/sh", "Bourne Shell"},
+      {"run", "no first line\n", nullptr},
+      {"run", "#!/usr/bin/unknown\n", nullptr},
+      {"README", "", nullptr},
+      {"x.m", "#import <Foundation/Foundation.h>\n", "Objective-C"},
+      {"x.m", "function y = f(x)\n% doc\n", "MATLAB"},
+      {"x.pl", "use strict;\n", "Perl"},
+      {"x.pl", "parent(a, b).\nchild(X) :- parent(_, X).\n", "Prolog"},
+      {"x.ts", "let x: number = 1;\n", "TypeScript"},
+      {"x.ts", "<?xml version=\"1.0\"?>\n<TS>\n", "Qt Linguist"},
+      {"x.v", "module m;\nendmodule\n", "Verilog"},
+      {"x.v", "Require Import Arith.\nTheorem t : True.\n", "Coq"},
+      {"x.inc", "<?php\n", "PHP"},
+      {"x.inc", "procedure P;\n", "Pascal"},
+      {"x.inc", "; data\n", "Assembly"},
+  };
+  for (const Detection& d : detections) {
+    SCOPED_TRACE(testing::Message() << d.pszName << ": " << d.pszData);
+    const CLanguage* pLanguage = Detect(d.pszName, d.pszData);
+    if (d.pszLanguage == nullptr) {
+      EXPECT_EQ(pLanguage, nullptr) << Narrow(pLanguage->m_pszName);
+    } else {
+      ASSERT_NE(pLanguage, nullptr);
+      EXPECT_EQ(Narrow(pLanguage->m_pszName), d.pszLanguage);
+    }
+  }
+  EXPECT_EQ(FindLanguageByName(_T("c++")), FindLanguage(_T("cpp")));
+  EXPECT_EQ(FindLanguageByName(_T("PYTHON")), FindLanguage(_T("py")));
+  EXPECT_EQ(FindLanguageByName(_T("Pythonx")), nullptr);
+  EXPECT_EQ(FindLanguage(_T("")), nullptr);
+  EXPECT_EQ(FindLanguage(_T("txt2")), nullptr);
 }
 
 }  // namespace

@@ -12,21 +12,15 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #ifndef _WIN32
 #include <dirent.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace {
-
-std::string ParallelOutcome(const ScanOptions& options, const CString& strPattern, int nJobs) {
-  return CountOutcome([&](LONGLONG* pTotal) {
-    CCountRequest request(options);
-    CCountResult result;
-    CountTreeInParallel(request, strPattern, nJobs, result);
-    *pTotal = result.m_sums.Total();
-  });
-}
 
 // A file of 20,000 lines under 25 names, and one of 3 lines under 5 names that another program
 // holds: on Windows the held names add 0 however many jobs count, every other name its amount; on
@@ -46,13 +40,13 @@ TEST(ParallelWalk, JobsNeverKeepEachOtherOutButAnotherProgramStillDoes) {
 #endif
   EXPECT_EQ(WalkOutcome(Options("c sub"), tree.Pattern()), strAll);
   for (int nJobs : {1, 2, 8}) {
-    EXPECT_EQ(ParallelOutcome(Options("c sub"), tree.Pattern(), nJobs), strAll) << nJobs << " jobs";
+    EXPECT_EQ(ParallelWalkOutcome(Options("c sub"), tree.Pattern(), nJobs), strAll) << nJobs << " jobs";
   }
   CFileHeldOpen hold(held);
   // Repeated, so that jobs meeting on one file at once are met often enough to catch a race.
   for (int nRound = 0; nRound < 20; ++nRound) {
     for (int nJobs : {2, 8}) {
-      ASSERT_EQ(ParallelOutcome(Options("c sub"), tree.Pattern(), nJobs), strHeld) << nJobs << " jobs";
+      ASSERT_EQ(ParallelWalkOutcome(Options("c sub"), tree.Pattern(), nJobs), strHeld) << nJobs << " jobs";
     }
   }
   EXPECT_EQ(WalkOutcome(Options("c sub"), tree.Pattern()), strHeld);
@@ -142,6 +136,54 @@ TEST(ParallelWalk, SpareWorkersStartOnAColdCacheAndCountTheSame) {
     EXPECT_EQ(observer.m_told, one.m_told) << (bCold ? "cold" : "warm");
     if (bCold) EXPECT_GE(observer.m_nMostThreads, plain.m_nMostThreads + nSpares);
     else EXPECT_LE(observer.m_nMostThreads, plain.m_nMostThreads);
+  }
+}
+
+// An observer that, at the first file told, takes every handle still free, as another part of the
+// process might, and gives them back when it goes. It lowers the limit on handles below those in
+// use too: a handle a worker lets go of after that cannot be had again, so that every later open
+// fails, however the workers and the merge are timed.
+class CHandleTaker : public CWalkObserver {
+ public:
+  ~CHandleTaker() {
+    if (m_bTaken) ::setrlimit(RLIMIT_NOFILE, &m_limit);
+    for (int fd : m_taken) ::close(fd);
+  }
+  BOOL WantsEachFile() const override { return TRUE; }
+  void OnFileCounted(Kind, const CString&, const CFileMeasure&) override {
+    if (m_bTaken) return;
+    m_bTaken = TRUE;
+    m_taken.reserve(1 << 20);
+    for (int fd; (fd = ::dup(0)) >= 0;) m_taken.push_back(fd);
+    ::getrlimit(RLIMIT_NOFILE, &m_limit);
+    rlimit none = m_limit;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_NOFILE, &none);
+  }
+  std::vector<int> m_taken;
+
+ private:
+  BOOL m_bTaken = FALSE;
+  rlimit m_limit{};
+};
+
+// Files the workers open once the handles have run out: the count ends for want of handles rather
+// than count those files as ones that cannot be opened. Far more files than the bound on work
+// ahead of the merge, so that most are opened after the first is told.
+TEST(ParallelWalk, AFileOpenRefusedForWantOfHandlesEndsTheCount) {
+  CTempTree tree;
+  const int nFiles = 4 * CWalkScheduler::AHEAD_LIMIT;
+  for (int i = 0; i < nFiles; ++i) tree.AddFile("many/f" + std::to_string(i) + ".c", "");
+  for (int nJobs : {2, 8}) {
+    CHandleTaker taker;
+    CCountRequest request(Options("c sub"));
+    CCountResult result;
+    std::string outcome = CountOutcome([&](LONGLONG* pTotal) {
+      CountTreeInParallel(request, tree.Pattern(), nJobs, result, &taker);
+      *pTotal = result.m_sums.Total();
+    });
+    EXPECT_FALSE(taker.m_taken.empty());
+    EXPECT_EQ(outcome.rfind("CFileException " + Narrow(tree.Folder("many")), 0), 0u) << nJobs << " jobs: " << outcome;
   }
 }
 #endif

@@ -1,12 +1,14 @@
 // What the walk tells its observer, and what it passes over, the same for the one-thread walk and
 // for the parallel walk with any number of jobs.
 #include "CountOutcome.h"
+#include "FailingAllocator.h"
 #include "OtherProcess.h"
 #include "QuarvelEngine.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #ifndef _WIN32
@@ -16,9 +18,11 @@
 namespace {
 
 // Everything the observer was told, in order, as text: "kind amount path" lines, then how it ended.
+// Without each file, only the failures.
 class CTellingObserver : public CWalkObserver {
  public:
-  BOOL WantsEachFile() const override { return TRUE; }
+  explicit CTellingObserver(BOOL bEachFile = TRUE) : m_bEachFile(bEachFile) {}
+  BOOL WantsEachFile() const override { return m_bEachFile; }
   void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) override {
     m_told += std::to_string(kind) + " " + std::to_string(measure.m_nAmount) + " " + Narrow(strPath) + "\n";
   }
@@ -26,11 +30,12 @@ class CTellingObserver : public CWalkObserver {
     m_told += (failure.m_bCountGoesOn ? "passed over " : "stopped at ") + Narrow(failure.m_strWhere) + "\n";
   }
   std::string m_told;
+  const BOOL m_bEachFile;
 };
 
 // The count of a pattern with nJobs (1: the one-thread walk): what was told, then the outcome.
-std::string Told(int nJobs, const CCountRequest& request, const CString& strPattern) {
-  CTellingObserver observer;
+std::string Told(int nJobs, const CCountRequest& request, const CString& strPattern, BOOL bEachFile = TRUE) {
+  CTellingObserver observer(bEachFile);
   CCountResult result;
   std::string outcome;
   try {
@@ -46,10 +51,10 @@ std::string Told(int nJobs, const CCountRequest& request, const CString& strPatt
 }
 
 // The one-thread walk's story, after checking that every number of jobs tells the same.
-std::string ToldByEveryWalk(const CCountRequest& request, const CString& strPattern) {
-  std::string told = Told(1, request, strPattern);
+std::string ToldByEveryWalk(const CCountRequest& request, const CString& strPattern, BOOL bEachFile = TRUE) {
+  std::string told = Told(1, request, strPattern, bEachFile);
   for (int nJobs : {2, 3, 8}) {
-    EXPECT_EQ(Told(nJobs, request, strPattern), told) << nJobs << " jobs";
+    EXPECT_EQ(Told(nJobs, request, strPattern, bEachFile), told) << nJobs << " jobs";
   }
   return told;
 }
@@ -260,6 +265,59 @@ TEST(WalkContract, AFileWhoseReadFailedIsWhereTheCountStopped) {
   std::string told = ToldByEveryWalk(Options("c sub"), tree.Pattern());
   std::string path = Narrow(tree.Folder("sub/mem.c"));
   EXPECT_TRUE(EndsWith(told, "stopped at " + path + "\nCFileException " + path)) << told;
+}
+
+// Files whose reads fail beside folders that cannot be listed, below folders that hold more of
+// both, in big folders of several chunks: keep-going tells each failure where the one-thread walk
+// meets it, whether each file is told or only the failures.
+TEST(WalkContract, KeepGoingTellsTheFailuresAroundFailingSubfoldersInTheOneThreadOrder) {
+  CTempTree tree;
+  // A subfolder whose deepest part has a pattern of MAX_PATH characters: with *.* a failure.
+  auto addUnlistable = [&](const std::string& folder, int nIndex) {
+    std::string relative = folder;
+    for (int nLeft = MAX_PATH - 4 - tree.Folder(folder).GetLength(); nLeft > 0;) {
+      int nName = nLeft - 1 <= 150 ? nLeft - 1 : 100;
+      std::string name = "x" + std::to_string(nIndex);
+      relative += "/" + name + std::string(static_cast<size_t>(nName) - name.size(), 'd');
+      nLeft -= nName + 1;
+    }
+    tree.AddFolder(relative);
+  };
+  for (const char* pszFolder : {"top", "top/sub", "top/sub/low"}) {
+    for (int i = 0; i < 700; ++i) {
+      std::string name = std::string(pszFolder) + "/f" + std::to_string(i) + ".c";
+      if (i % 150 == 7) fs::create_symlink("/proc/self/mem", tree.Path(name));  // its read fails
+      else tree.AddFile(name, Lines(i % 3));
+      if (i % 200 == 9) addUnlistable(pszFolder, i);
+    }
+  }
+  CCountRequest request(Options("all sub"));
+  request.m_bKeepGoing = TRUE;
+  for (BOOL bEachFile : {FALSE, TRUE}) {
+    for (int nRun = 0; nRun < 3; ++nRun) {
+      std::string told = ToldByEveryWalk(request, tree.Pattern("top"), bEachFile);
+      EXPECT_TRUE(EndsWith(told, ", " + std::to_string(3 * 5 + 3 * 4) + " failed")) << told.substr(told.size() - 60);
+    }
+  }
+}
+
+// Running out of memory ends a count with keep-going too: the walk could not keep its books.
+TEST(WalkContract, RunningOutOfMemoryEndsTheOneThreadWalkEvenWithKeepGoing) {
+  CTempTree tree;
+  for (int i = 0; i < 20; ++i) tree.AddFile("sub/f" + std::to_string(i) + ".c", Lines(1));
+  class CMemoryRunsOut : public CWalkObserver {
+   public:
+    BOOL WantsEachFile() const override { return TRUE; }
+    void OnFileCounted(Kind, const CString&, const CFileMeasure&) override {
+      if (++m_nTold == 5) FailNextAllocation();
+    }
+    int m_nTold = 0;
+  } observer;
+  CCountRequest request(Options("c sub"));
+  request.m_bKeepGoing = TRUE;
+  CCountResult result;
+  EXPECT_EQ(CountOutcome([&](LONGLONG*) { CountTree(request, tree.Pattern(), result, &observer); }), "CMemoryException");
+  EXPECT_EQ(observer.m_nTold, 5);
 }
 
 // The same file under several names: every walk measures it under each of them.

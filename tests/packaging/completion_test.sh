@@ -38,8 +38,11 @@ check() {
 sorted() { printf '%s\n' "$@" | LC_ALL=C sort; }
 # prefixed PREFIX WORD...: each word after PREFIX, sorted.
 prefixed() { local prefix=$1; shift; sorted "${@/#/$prefix}"; }
-mapfile -t kinds < <("$2" --languages | cut -f1)
-[[ " ${kinds[*]} " == *" c cpp "*" toml "* ]] || { echo "FAIL: the table of languages: ${kinds[*]}"; failures=1; }
+mapfile -t kinds < <("$2" --languages | cut -f2 | tr ' ' '\n' | grep -v -e '[.]' -e '^$' | LC_ALL=C sort -u)
+[[ " ${kinds[*]} " == *" c "*" cpp "*" pm "*" py "*" rb "*" toml "* ]] || { echo "FAIL: the table of languages: ${kinds[*]}"; failures=1; }
+(( ${#kinds[@]} >= 600 )) || { echo "FAIL: only ${#kinds[@]} extensions"; failures=1; }
+# starting PREFIX: the known kinds that start with PREFIX.
+starting() { local kind; for kind in "${kinds[@]}"; do [[ $kind == "$1"* ]] && echo "$kind"; done; }
 without() { local drop=" $* " kind; for kind in "${kinds[@]}"; do [[ $drop == *" $kind "* ]] || echo "$kind"; done; }
 
 # The options of a program's table, as its --help lists them: the names before the help column.
@@ -64,15 +67,16 @@ check "quarvel-count --e" "--exclude
 check "quarvel-count --n" "--no-follow"
 check "quarvel-count --ext " "$(sorted "${kinds[@]}")"
 check "quarvel-count --ext =" "$(sorted "${kinds[@]}")"
-check "quarvel-count --ext c" "$(sorted c cc cmake cpp cs cxx)"
-check "quarvel-count --ext = p" "$(sorted pl py)"
-check "quarvel-count --ext c,h,j" "$(prefixed c,h, java js)"
+check "quarvel-count --ext c" "$(sorted $(starting c))"
+check "quarvel-count --ext = py" "$(sorted $(starting py))"
+check "quarvel-count --ext c,h,ja" "$(prefixed c,h, $(starting ja))"
+check "quarvel-count --ext cx" "cxx"
 # A kind already in the list is not offered again, wherever it stands.
 check "quarvel-count --ext c," "$(prefixed c, $(without c))"
 check "quarvel-count --ext = c," "$(prefixed c, $(without c))"
 check "quarvel-count --ext c,cpp," "$(prefixed c,cpp, $(without c cpp))"
-check "quarvel-count --ext py,c,h,c" "$(prefixed py,c,h, cc cmake cpp cs cxx)"
-check "quarvel-count --ext c,h,cpp,java,cs,py,cc,cxx,hpp,hh,js,ts,go,rs,swift,kt,sh,rb,pl,cmake,yaml,t" \
+check "quarvel-count --ext py,c,h,c" "$(prefixed py,c,h, $(without c | grep '^c'))"
+check "quarvel-count --ext c,h,cpp,java,cs,py,cc,cxx,hpp,hh,js,ts,go,rs,swift,kt,sh,rb,pl,cmake,yaml,tom" \
   "c,h,cpp,java,cs,py,cc,cxx,hpp,hh,js,ts,go,rs,swift,kt,sh,rb,pl,cmake,yaml,toml"
 # The usual job counts and the processor count, each once, whatever the machine has.
 while read -r processors offered; do
@@ -102,10 +106,17 @@ check "quarvel-count --ext c,h src" "src"
 # quarvel-loc: the languages after -t and -T, case kept, a comma list as for --ext; names with
 # spaces come quoted for the shell.
 mapfile -t languages < <("$3" --languages | cut -f1)
-[[ " ${languages[*]} " == *" C C++ "*" TOML "* ]] || { echo "FAIL: the languages: ${languages[*]}"; failures=1; }
-check "quarvel-loc -t C" "$(sorted 'C' 'C#' 'C++' 'C/C++\ Header' 'CMake')"
+for name in C C++ Perl Python TOML 'C/C++ Header'; do
+  [[ " ${languages[*]} " == *" $name "* ]] || { echo "FAIL: the languages: no $name in ${languages[*]}"; failures=1; }
+done
+# named PREFIX: the languages whose names start with PREFIX, quoted for the shell.
+named() { local name; for name in "${languages[@]}"; do [[ $name == "$1"* ]] && printf '%q\n' "$name"; done; }
+mapfile -t c_names < <(named C)
+check "quarvel-loc -t C" "$(sorted "${c_names[@]}")"
+check "quarvel-loc -t C/" "C/C++\\ Header"
 check "quarvel-loc --type = Py" "Python"
-check "quarvel-loc -T Rust,S" "$(prefixed Rust, Shell Swift)"
+mapfile -t s_names < <(named S)
+check "quarvel-loc -T Rust,S" "$(prefixed Rust, "${s_names[@]}")"
 check "quarvel-loc -t Shell,Sh" ""
 check "quarvel-loc --ext hp" "hpp"
 check "quarvel-loc --sort c" "$(sorted code comments)"

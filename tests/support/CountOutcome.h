@@ -60,3 +60,20 @@ inline std::string WalkOutcome(const ScanOptions& options, const CString& strPat
     *pTotal = result.m_sums.Total();
   });
 }
+
+// The outcome of the parallel walk on nJobs.
+inline std::string ParallelWalkOutcome(const ScanOptions& options, const CString& strPattern, int nJobs) {
+  return CountOutcome([&](LONGLONG* pTotal) {
+    CCountRequest request(options);
+    CCountResult result;
+    CountTreeInParallel(request, strPattern, nJobs, result);
+    *pTotal = result.m_sums.Total();
+  });
+}
+
+// The one-thread walk's outcome, after checking that the parallel walk ends alike on any jobs.
+inline std::string EveryWalkOutcome(const ScanOptions& options, const CString& strPattern) {
+  std::string outcome = WalkOutcome(options, strPattern);
+  for (int nJobs : {2, 3, 8}) EXPECT_EQ(ParallelWalkOutcome(options, strPattern, nJobs), outcome) << nJobs << " jobs";
+  return outcome;
+}

@@ -6,11 +6,16 @@
 
 namespace {
 std::atomic<bool> g_bFail{false};
+std::atomic<bool> g_bFailNext{false};
 
-void* Allocate(std::size_t n) noexcept { return g_bFail ? nullptr : std::malloc(n != 0 ? n : 1); }
+void* Allocate(std::size_t n) noexcept {
+  if (g_bFail || g_bFailNext.exchange(false)) return nullptr;
+  return std::malloc(n != 0 ? n : 1);
+}
 }  // namespace
 
 void FailAllocations(bool bFail) { g_bFail = bFail; }
+void FailNextAllocation() { g_bFailNext = true; }
 
 void* operator new(std::size_t n) {
   void* p = Allocate(n);

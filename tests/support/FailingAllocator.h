@@ -5,6 +5,9 @@
 // From true until false, every allocation through operator new fails, on every thread.
 void FailAllocations(bool bFail);
 
+// The next allocation through operator new fails, on whichever thread makes it; later ones do not.
+void FailNextAllocation();
+
 // Allocations fail while one lives.
 class CAllocationsFail {
  public:

@@ -6,8 +6,6 @@
 
 namespace {
 
-// Kept free for what else the process opens while counting (a volume query, the console).
-const int RESERVED_HANDLES = 8;
 // A worker holds at least one file at a time (or, on Windows, a look at one).
 const int HANDLES_PER_WORKER = 1;
 // A held folder: its listing, whose handle its files are opened through.
@@ -18,7 +16,7 @@ const int MOST_FOLDERS_HELD = 256;
 }  // namespace
 
 CHandleBudget::CHandleBudget(int nJobs) {
-  long nFree = AfxFreeHandleCount() - RESERVED_HANDLES;
+  long nFree = AfxFreeHandleCount() - CHandleBudget::RESERVED_HANDLES;
   if (nFree < HANDLES_PER_WORKER + HANDLES_PER_FOLDER) return;  // the one-thread walk then counts
   // Half the handles go to the workers, half to the folders held open for them.
   long nWorkers = std::min<long>(nJobs, std::max<long>(1, nFree / (2 * HANDLES_PER_WORKER)));

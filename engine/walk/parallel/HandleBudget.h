@@ -5,6 +5,8 @@
 
 class CHandleBudget {
  public:
+  // Kept free for what else the process opens while counting (a volume query, the console).
+  enum { RESERVED_HANDLES = 8 };
   // Files a worker holds open at once at most, to read them ahead together: on a cold cache that
   // keeps enough reads in flight for the device (measured: docs/performance.md).
   enum { MOST_FILES_PER_WORKER = 32 };

@@ -120,7 +120,7 @@ void CParallelCount::StartUpTo(int nWorkers) {
   while (m_nWorkers < nWorkers) {
     std::unique_ptr<CFileLineCounter> pCounter;
     try {
-      pCounter.reset(new CFileLineCounter(m_rules.Request().m_bSplitLines, m_rules.Request().m_bIdentifyFiles));
+      pCounter.reset(new CFileLineCounter(m_rules.Request()));
     } catch (CException* e) {
       CExceptionPtr gone(e);  // no memory for one more worker: the count goes on with fewer
       return;

@@ -1,6 +1,7 @@
 // The tree of with-link-fixture.sh, on the drive it maps:
 //   top.c (adds 1), a/mid.c (2), a/b/low.c (4), side/other.c (8), fifo.c (a FIFO),
-//   a/b/up -> the drive's root, a/b/again -> a, a/b/side -> side.
+//   a/b/up -> the drive's root, a/b/again -> a, a/b/side -> side,
+//   side/hard.c (a hard link to other.c) and side/soft.c -> other.c (each 8 more).
 #include "CountOutcome.h"
 #include "FileLines.h"
 #include "TempTree.h"
@@ -27,14 +28,17 @@ struct LinkWalkCase {
 class LinkWalkTest : public ::testing::TestWithParam<LinkWalkCase> {};
 
 // Each link back up the tree leads to a folder on the current path and is passed over; the link
-// to side is followed, so other.c counts twice.
+// to side is followed, so side's three names of other.c count twice; on every walk, whose jobs
+// wait for each other's exclusive opens of the one file.
 TEST_P(LinkWalkTest, TheDriveRootIsWalkedAndNoFolderIsEnteredTwiceOnOnePath) {
-  EXPECT_EQ(WalkOutcome(Options(GetParam().pszOptions), LinkDrive() + L"\\\\*.*"), GetParam().pszOutcome);
+  for (int nRun = 0; nRun < 5; ++nRun) {
+    EXPECT_EQ(EveryWalkOutcome(Options(GetParam().pszOptions), LinkDrive() + L"\\\\*.*"), GetParam().pszOutcome);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, LinkWalkTest,
-                         ::testing::Values(LinkWalkCase{"c", "total 1"}, LinkWalkCase{"c sub", "total 23"},
-                                           LinkWalkCase{"all sub", "total 23"}));
+                         ::testing::Values(LinkWalkCase{"c", "total 1"}, LinkWalkCase{"c sub", "total 55"},
+                                           LinkWalkCase{"all sub", "total 55"}));
 
 TEST(LinkFixture, TheRootOfADrivePatternWithTwoSeparatorsHasOne) {
   CFileFind finder;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a command with a spare drive letter of the Wine prefix mapped to a fresh folder that holds
 # what a program under Wine cannot make for itself: links to folders, some of them back up the
-# tree, and a FIFO. QUARVEL_LINK_DRIVE names the drive (e.g. "Y:"); it all goes when the command ends.
+# tree, a hard link and a link to a file, and a FIFO. QUARVEL_LINK_DRIVE names the drive (e.g. "Y:"); it all goes when the command ends.
 set -eu
 : "${WINEPREFIX:?WINEPREFIX must name a Wine prefix of our own, outside the source tree}"
 devices="$WINEPREFIX/dosdevices"
@@ -23,6 +23,8 @@ lines 7 >"$root/side/other.c"
 ln -s "$root" "$root/a/b/up"         # back to the drive's root
 ln -s "$root/a" "$root/a/b/again"    # back to a
 ln -s "$root/side" "$root/a/b/side"  # no cycle: followed
+ln "$root/side/other.c" "$root/side/hard.c"
+ln -s "$root/side/other.c" "$root/side/soft.c"
 mkfifo "$root/fifo.c"
 
 QUARVEL_LINK_DRIVE="$(echo "$letter" | tr a-z A-Z):"
