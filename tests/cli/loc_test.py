@@ -10,6 +10,7 @@ import io
 import json
 import os
 import re
+import shutil
 import subprocess
 
 from harness import Counter, TreeTest, main, total_line
@@ -207,21 +208,71 @@ class OutsideAWorkTreeTest(LocTree):
         self.assertEqual(set(self.counted_files("plain")), set())
 
 
-class HeldFileTest(LocTree):
-    """A file under another program's lock, a writer's too, is counted: an advisory lock says
-    nothing of whether the file can be read, and no Linux reader is kept out by one."""
+class PassedOverTree(LocTree):
+    """A file the listing showed but that could not be read is passed over, named by --verbose with
+    the reason, and the rest is counted."""
+
+    def setUp(self):
+        super().setUp()
+        self.make("src/free.c", OTHER_C[0])
+
+    def assert_passed_over(self, loc, why, named="src/held.c"):
+        told = b"quarvel-loc: passed over %s: %s\n" % (self.shown(named).encode(), why)
+        for jobs in JOBS_CHOICES:
+            with self.subTest(jobs=jobs):
+                code, out, err = loc(*jobs, "--verbose", "src")
+                self.assertEqual((code, err), (0, told))
+                self.assertEqual(text_table(out.decode())[1], (1, 1) + OTHER_C[1])
+
+
+class PosixReaderTest(PassedOverTree):
+    """A file under a POSIX lock, a writer's too, is read: an advisory lock says nothing of whether
+    a file can be read, and no Linux reader is kept out by one. Permissions do keep it out, and a
+    FIFO is no file to read (Wine's listings do not show one)."""
+
+    def test_a_fifo_is_named(self):
+        os.mkfifo(os.path.join(self.root, "src/held.c"))
+        self.assert_passed_over(self.run_loc, b"not a regular file")
 
     def test_a_locked_file_is_counted(self):
         held = self.make("src/held.c", MAIN_C[0])
-        self.make("src/free.c", OTHER_C[0])
         both = (2, 5) + tuple(a + b for a, b in zip(MAIN_C[1], OTHER_C[1]))
-        with open(held, "rb") as f:
-            fcntl.flock(f, fcntl.LOCK_EX)
-            for jobs in JOBS_CHOICES:
-                with self.subTest(jobs=jobs):
-                    code, out, err = self.run_loc(*jobs, "--verbose", "src")
-                    self.assertEqual((code, err), (0, b""))
-                    self.assertEqual(text_table(out.decode())[1], both)
+        for lock in [fcntl.LOCK_EX, fcntl.LOCK_SH]:
+            with open(held, "rb") as f:
+                fcntl.flock(f, lock)
+                for jobs in JOBS_CHOICES:
+                    with self.subTest(lock=lock, jobs=jobs):
+                        code, out, err = self.run_loc(*jobs, "--verbose", "src")
+                        self.assertEqual((code, err), (0, b""))
+                        self.assertEqual(text_table(out.decode())[1], both)
+
+    def test_a_file_without_read_permission_is_named(self):
+        self.make("src/held.c", MAIN_C[0])
+        os.chmod(os.path.join(self.root, "src/held.c"), 0)
+        os.chmod(self.root, 0o755)
+        exe = os.path.join(self.root, "quarvel-loc")  # a copy that nobody may run, wherever the build lies
+        shutil.copy(self.loc.command[-1], exe)
+        nobody = Counter(exe, None)
+        self.assert_passed_over(lambda *args: nobody.run(*args, cwd=self.root, unprivileged=True),
+                                b"unreadable: Permission denied")
+
+
+class HeldFileTest(PassedOverTree):
+    """Under Wine, a file held as Windows programs hold one, open without sharing, by a helper in
+    the same Wine server."""
+
+    holder = None
+
+    def test_a_held_file_is_named(self):
+        held = self.make("src/held.c", MAIN_C[0])
+        holder = subprocess.Popen(self.loc.command[:1] + [self.holder, self.loc.path(held)],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            self.assertEqual(holder.stdout.readline(), b"held\n")
+            self.assert_passed_over(self.run_loc, b"held by another program")
+        finally:
+            holder.stdin.close()
+            self.assertEqual(holder.wait(timeout=60), 0)
 
 
 class FileListTest(LocTree):
@@ -420,10 +471,16 @@ def choose_cases(counter, options):
     """quarvel-loc is --exe; quarvel-count, its twin, --count-exe, run the same way."""
     LocTree.loc = counter
     LocTree.count = Counter(os.path.abspath(options.count_exe), counter.command[0] if counter.wine else None)
-    # Windows has share modes, not locks: a POSIX lock keeps no Windows program out.
-    held = [] if counter.wine else [HeldFileTest]
-    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, JobsTest, TwinTest, UsageTest] + held
+    HeldFileTest.holder = options.hold_exe and os.path.abspath(options.hold_exe)
+    # Windows has share modes where POSIX has locks; Wine's prefix belongs to root, so the program
+    # cannot run there as another user.
+    readers = [HeldFileTest] if counter.wine else [PosixReaderTest]
+    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, JobsTest, TwinTest, UsageTest] + readers
 
 
 if __name__ == "__main__":
-    main(choose_cases, lambda parser: parser.add_argument("--count-exe", required=True, help="quarvel-count, the twin"))
+    def add_options(parser):
+        parser.add_argument("--count-exe", required=True, help="quarvel-count, the twin")
+        parser.add_argument("--hold-exe", help="under Wine: the helper that holds a file open without sharing")
+
+    main(choose_cases, add_options)
