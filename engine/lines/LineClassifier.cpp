@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #ifdef __SSE2__
 #include <immintrin.h>
@@ -18,6 +19,10 @@
 namespace {
 
 using namespace text_bytes;
+
+// The classes of a line, as CPlainRun::m_anLines counts them.
+enum { LINE_BLANK, LINE_COMMENT, LINE_CODE };
+
 
 inline BOOL IsWhite(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
@@ -107,16 +112,41 @@ void CLineClassifier::CByteSet::Clear() {
   std::memset(m_anBits, 0, sizeof(m_anBits));
 }
 
-
-
-CLineClassifier::CLineClassifier(const CLanguage* pLanguage) { Reset(pLanguage); }
+CLineClassifier::CLineClassifier(const CLanguage* pLanguage) : m_pSyntax(nullptr) { Reset(pLanguage); }
 
 void CLineClassifier::Reset(const CLanguage* pLanguage) {
   static const CSyntax NO_SYNTAX = {};
   m_pLanguage = pLanguage;
-  m_pSyntax = pLanguage != nullptr ? pLanguage->m_pSyntax : &NO_SYNTAX;
-  const CSyntax& syntax = *m_pSyntax;
+  const CSyntax* pSyntax = pLanguage != nullptr ? pLanguage->m_pSyntax : &NO_SYNTAX;
+  // A worker's files are mostly of the language of the file before: its tables stay.
+  if (pSyntax != m_pSyntax) TakeSyntax(*pSyntax);
 
+  m_split = CLineSplit();
+  m_nDocLines = 0;
+  m_bDone = FALSE;
+  m_buffer.clear();
+  m_nState = IN_CODE;
+  m_pBlock = nullptr;
+  m_pBlockSet = nullptr;
+  m_nCommentDepth = 0;
+  m_nHoles = 0;
+  m_nHoleBraces = 0;
+  m_bContinued = FALSE;
+  m_nHeredocs = 0;
+  m_nStateAfterDoc = IN_CODE;
+  m_bDocEndsWithLine = FALSE;
+  m_bAtLineStart = TRUE;
+  m_bFirstLine = TRUE;
+  m_nBrackets = 0;
+  m_bStatementStart = TRUE;
+  m_bAfterDocstring = FALSE;
+  m_bLineText = m_bLineCode = m_bLineDoc = FALSE;
+  m_pLineStart = m_pLineCode = m_pStatementCode = nullptr;
+}
+
+// The role of each byte in code, the stop sets and the hooks of a syntax.
+void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
+  m_pSyntax = &syntax;
   std::memset(m_anRole, 0, sizeof(m_anRole));
   m_setCode.Clear();
   m_setCode.Add(LF);
@@ -147,33 +177,22 @@ void CLineClassifier::Reset(const CLanguage* pLanguage) {
     }
     m_apfnAtCode[m_nHooks++] = rule.m_pfnAtCode;
   }
+  m_bPlainLines = !m_bPython && m_nLineHooks == 0;
   for (int c = 1; c < 256; ++c) {
     if (m_anRole[c] != 0) m_setCode.Add(static_cast<unsigned char>(c));
   }
   m_setHoleCode = m_setCode;
   m_setHoleCode.Add('{');
   m_setHoleCode.Add('}');
-
-  m_split = CLineSplit();
-  m_nDocLines = 0;
-  m_bDone = FALSE;
-  m_buffer.clear();
-  m_nState = IN_CODE;
-  m_pBlock = nullptr;
-  m_nCommentDepth = 0;
-  m_nHoles = 0;
-  m_nHoleBraces = 0;
-  m_bContinued = FALSE;
-  m_nHeredocs = 0;
-  m_nStateAfterDoc = IN_CODE;
-  m_bDocEndsWithLine = FALSE;
-  m_bAtLineStart = TRUE;
-  m_bFirstLine = TRUE;
-  m_nBrackets = 0;
-  m_bStatementStart = TRUE;
-  m_bAfterDocstring = FALSE;
-  m_bLineText = m_bLineCode = m_bLineDoc = FALSE;
-  m_pLineStart = m_pLineCode = m_pStatementCode = nullptr;
+  for (size_t i = 0; i < std::size(syntax.m_aBlocks); ++i) {
+    const CBlockComment& block = syntax.m_aBlocks[i];
+    if (block.m_pszOpen == nullptr) break;
+    CByteSet& set = m_aBlockSets[i];
+    set.Clear();
+    set.Add(LF);
+    set.Add(static_cast<unsigned char>(block.m_pszClose[0]));
+    if (block.m_bNests) set.Add(static_cast<unsigned char>(block.m_pszOpen[0]));
+  }
 }
 
 // ---- Input: the data ends at the first 0x1A or NUL; lines are handed on whole ----
@@ -247,6 +266,10 @@ void CLineClassifier::ClassifyLines(const unsigned char* p, const unsigned char*
       // In code, without line hooks, only the first line has anything to decide at its start.
       if (m_nState != IN_CODE || m_nLineHooks > 0 || m_bFirstLine) p = StartLine(p, pEnd);
     }
+    if (TakesPlainLines()) {
+      p = TakePlainLines(p, pEnd);
+      if (p == pEnd) break;
+    }
     const unsigned char* pText = nullptr;
     const unsigned char* pStop = FindStop(StopSet(), p, pEnd, LineIsSettled() ? nullptr : &pText);
     if (pText != nullptr) MarkText(pText);
@@ -260,9 +283,30 @@ void CLineClassifier::ClassifyLines(const unsigned char* p, const unsigned char*
   }
 }
 
+// In code, with nothing to decide at a line's end or start, a line that holds no stop is code when
+// it holds any text: such lines are taken 64 bytes a step, and the bytes before a stop are marked
+// as the byte-wise path marks them. Returns at a stop, or where fewer than 64 bytes are left.
+const unsigned char* CLineClassifier::TakePlainLines(const unsigned char* p, const unsigned char* pEnd) {
+  CPlainRun run = CPlainRun();
+  int nClass = m_bLineCode ? LINE_CODE : m_bLineText ? LINE_COMMENT : LINE_BLANK;
+  m_setCode.m_pfnPlainLines(m_setCode.m_abNeedles, m_setCode.m_nCount, p, pEnd, nClass, run);
+  m_split.m_nBlank += run.m_anLines[LINE_BLANK];
+  m_split.m_nComment += run.m_anLines[LINE_COMMENT];
+  m_split.m_nCode += run.m_anLines[LINE_CODE];
+  if (run.m_pLineStart != nullptr) {
+    m_bLineText = m_bLineCode = FALSE;
+    m_pLineStart = run.m_pLineStart;
+    m_pLineCode = m_pStatementCode = nullptr;
+    m_bContinued = FALSE;
+  }
+  if (run.m_anLines[LINE_CODE] != 0) m_bStatementStart = FALSE;  // as MarkCode leaves it
+  if (run.m_pText != nullptr) MarkCode(run.m_pText);
+  return run.m_pStop;
+}
+
 const CLineClassifier::CByteSet& CLineClassifier::StopSet() const {
   switch (m_nState) {
-    case IN_BLOCK_COMMENT: return m_setBlock;
+    case IN_BLOCK_COMMENT: return *m_pBlockSet;
     case IN_STRING: return m_setString;
     case IN_CODE: return m_nHoles > 0 ? m_setHoleCode : m_setCode;
     default: return m_setLine;
@@ -364,6 +408,114 @@ CLineClassifier::FIND_FN ChooseFindStop(int nNeedles) {
   }
 }
 
+// Lines of plain code from p on, 64 bytes a step, up to the first stop other than LF or to where
+// fewer than 64 bytes are left: a line is code when it holds any text, else it keeps nFirst's class
+// (the line p is in) or is blank.
+inline void TakeWindow(uint64_t nStops, uint64_t nLineFeeds, uint64_t nText, const unsigned char* p,
+                       int& nClass, CLineClassifier::CPlainRun& run) {
+  uint64_t nBefore = nStops != 0 ? (nStops & (0 - nStops)) - 1 : ~uint64_t(0);
+  uint64_t nLine = ~uint64_t(0);  // the bits of the line being read, from its first byte here
+  for (uint64_t nFeeds = nLineFeeds & nBefore; nFeeds != 0; nFeeds &= nFeeds - 1) {
+    uint64_t nThrough = nFeeds ^ (nFeeds - 1);  // up to this LF
+    ++run.m_anLines[(nText & nLine & nThrough) != 0 ? LINE_CODE : nClass];
+    nClass = LINE_BLANK;
+    nLine = ~nThrough;
+    run.m_pText = nullptr;
+    run.m_pLineStart = p + __builtin_ctzll(nFeeds) + 1;
+  }
+  uint64_t nTextHere = nText & nLine & nBefore;
+  if (nTextHere != 0 && run.m_pText == nullptr) {
+    run.m_pText = p + __builtin_ctzll(nTextHere);
+    nClass = LINE_CODE;
+  }
+  if (nStops != 0) run.m_pStop = p + __builtin_ctzll(nStops);
+}
+
+template <int N>
+void TakePlainLinesOf(const unsigned char (*pNeedles)[16], int nNeedles, const unsigned char* p,
+                      const unsigned char* pEnd, int nClass, CLineClassifier::CPlainRun& run) {
+#ifdef __SSE2__
+  const __m128i lineFeed = _mm_set1_epi8(LF);
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i shift = _mm_set1_epi8(0x77);
+  const __m128i controls = _mm_set1_epi8(-0x80 + 5);
+  for (; pEnd - p >= 64 && run.m_pStop == nullptr; p += 64) {
+    uint64_t nStops = 0, nLineFeeds = 0, nText = 0;
+    for (int i = 0; i < 64; i += 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      __m128i stops = _mm_setzero_si128();
+      for (int k = 0; k < (N > 0 ? N : nNeedles); ++k) {
+        stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pNeedles[k]))));
+      }
+      __m128i white = _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmplt_epi8(_mm_add_epi8(v, shift), controls));
+      nStops |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(stops))) << i;
+      nLineFeeds |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeed)))) << i;
+      nText |= static_cast<uint64_t>(~static_cast<unsigned>(_mm_movemask_epi8(white)) & 0xFFFF) << i;
+    }
+    TakeWindow(nStops & ~nLineFeeds, nLineFeeds, nText, p, nClass, run);
+  }
+#else
+  for (; pEnd - p >= 64 && run.m_pStop == nullptr; p += 64) {
+    uint64_t nStops = 0, nLineFeeds = 0, nText = 0;
+    for (int i = 0; i < 64; ++i) {
+      for (int k = 0; k < nNeedles; ++k) {
+        if (p[i] == pNeedles[k][0]) nStops |= uint64_t(1) << i;
+      }
+      if (p[i] == LF) nLineFeeds |= uint64_t(1) << i;
+      if (!IsWhite(p[i])) nText |= uint64_t(1) << i;
+    }
+    TakeWindow(nStops & ~nLineFeeds, nLineFeeds, nText, p, nClass, run);
+  }
+#endif
+  if (run.m_pStop == nullptr) run.m_pStop = p;
+}
+
+#ifdef __SSE2__
+template <int N>
+__attribute__((target("avx2"))) void TakePlainLinesOfAvx2(const unsigned char (*pNeedles)[16], int nNeedles,
+                                                          const unsigned char* p, const unsigned char* pEnd, int nClass,
+                                                          CLineClassifier::CPlainRun& run) {
+  const __m256i lineFeed = _mm256_set1_epi8(LF);
+  const __m256i space = _mm256_set1_epi8(' ');
+  const __m256i shift = _mm256_set1_epi8(0x77);
+  const __m256i controls = _mm256_set1_epi8(-0x80 + 5);
+  __m256i needles[N > 0 ? N : 1];
+  for (int k = 0; k < N; ++k) needles[k] = _mm256_set1_epi8(static_cast<char>(pNeedles[k][0]));
+  for (; pEnd - p >= 64 && run.m_pStop == nullptr; p += 64) {
+    uint64_t nStops = 0, nLineFeeds = 0, nText = 0;
+    for (int i = 0; i < 64; i += 32) {
+      __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+      __m256i stops = _mm256_setzero_si256();
+      for (int k = 0; k < (N > 0 ? N : nNeedles); ++k) {
+        __m256i needle = N > 0 ? needles[k] : _mm256_set1_epi8(static_cast<char>(pNeedles[k][0]));
+        stops = _mm256_or_si256(stops, _mm256_cmpeq_epi8(v, needle));
+      }
+      __m256i white = _mm256_or_si256(_mm256_cmpeq_epi8(v, space), _mm256_cmpgt_epi8(controls, _mm256_add_epi8(v, shift)));
+      nStops |= static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(stops))) << i;
+      nLineFeeds |= static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lineFeed)))) << i;
+      nText |= static_cast<uint64_t>(~static_cast<unsigned>(_mm256_movemask_epi8(white))) << i;
+    }
+    TakeWindow(nStops & ~nLineFeeds, nLineFeeds, nText, p, nClass, run);
+  }
+  if (run.m_pStop == nullptr) run.m_pStop = p;
+}
+#define PLAIN_LINES_OF(N) (HAS_AVX2 ? TakePlainLinesOfAvx2<N> : TakePlainLinesOf<N>)
+#else
+#define PLAIN_LINES_OF(N) TakePlainLinesOf<N>
+#endif
+
+CLineClassifier::PLAIN_FN ChoosePlainLines(int nNeedles) {
+  switch (nNeedles) {
+    case 1: return PLAIN_LINES_OF(1);
+    case 2: return PLAIN_LINES_OF(2);
+    case 3: return PLAIN_LINES_OF(3);
+    case 4: return PLAIN_LINES_OF(4);
+    case 5: return PLAIN_LINES_OF(5);
+    case 6: return PLAIN_LINES_OF(6);
+    default: return PLAIN_LINES_OF(0);
+  }
+}
+
 }  // namespace
 
 void CLineClassifier::CByteSet::Add(unsigned char c) {
@@ -372,6 +524,7 @@ void CLineClassifier::CByteSet::Add(unsigned char c) {
   std::memset(m_abNeedles[m_nCount++], c, 16);
   m_pfnFind = ChooseFindStop<false>(m_nCount);
   m_pfnFindText = ChooseFindStop<true>(m_nCount);
+  m_pfnPlainLines = ChoosePlainLines(m_nCount);
 }
 
 // The first byte of set in [p, pEnd), which holds one (the LF at its end). ppText nullptr: what
@@ -470,17 +623,15 @@ const unsigned char* CLineClassifier::TakeInCode(const unsigned char* p, const u
 }
 
 const unsigned char* CLineClassifier::TryBlockCommentAt(const unsigned char* p) {
-  for (const CBlockComment& block : m_pSyntax->m_aBlocks) {
+  for (size_t i = 0; i < std::size(m_pSyntax->m_aBlocks); ++i) {
+    const CBlockComment& block = m_pSyntax->m_aBlocks[i];
     if (block.m_pszOpen == nullptr) break;
     if (!StartsWith(p, block.m_pszOpen)) continue;
     MarkComment();
     m_nState = IN_BLOCK_COMMENT;
     m_pBlock = &block;
+    m_pBlockSet = &m_aBlockSets[i];
     m_nCommentDepth = 1;
-    m_setBlock.Clear();
-    m_setBlock.Add(LF);
-    m_setBlock.Add(static_cast<unsigned char>(block.m_pszClose[0]));
-    if (block.m_bNests) m_setBlock.Add(static_cast<unsigned char>(block.m_pszOpen[0]));
     return p + std::strlen(block.m_pszOpen);
   }
   return nullptr;

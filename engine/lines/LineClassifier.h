@@ -5,6 +5,7 @@
 #include "FileMeasure.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class CLineClassifier {
@@ -27,6 +28,17 @@ class CLineClassifier {
   typedef const unsigned char* (*FIND_FN)(const unsigned char (*pNeedles)[16], int nNeedles, const unsigned char* p,
                                           const unsigned char* pEnd, const unsigned char** ppText);
 
+  // What a run of plain code lines held: the lines it ended by class, where the line it stopped in
+  // began (nullptr: it ended none), that line's first text (nullptr: none), and where it stopped.
+  struct CPlainRun {
+    LONGLONG m_anLines[3];
+    const unsigned char* m_pLineStart;
+    const unsigned char* m_pText;
+    const unsigned char* m_pStop;
+  };
+  typedef void (*PLAIN_FN)(const unsigned char (*pNeedles)[16], int nNeedles, const unsigned char* p,
+                           const unsigned char* pEnd, int nClass, CPlainRun& run);
+
  private:
   enum STATE {
     IN_CODE,
@@ -45,6 +57,7 @@ class CLineClassifier {
     unsigned m_anBits[8];
     FIND_FN m_pfnFind;      // the search for m_nCount needles
     FIND_FN m_pfnFindText;  // the same, looking for text too
+    PLAIN_FN m_pfnPlainLines;  // lines without these bytes, 64 bytes a step
 
     void Clear();
     void Add(unsigned char c);
@@ -92,10 +105,17 @@ class CLineClassifier {
   static const CHookRule HOOK_RULES[HOOK_COUNT];
   enum { MAX_HOOKS = 6, ROLE_BLOCK = 0x01, ROLE_LINE = 0x02, ROLE_FORM = 0x04, ROLE_HOOK = 0x08 };
 
+  void TakeSyntax(const CSyntax& syntax);
   void TakeText(const unsigned char* p, size_t n);
   void EndFinalLine();
   void ClassifyLines(const unsigned char* p, const unsigned char* pEnd);
   const CByteSet& StopSet() const;
+  // Code with nothing for a line's start or end to decide: outside Python's statements, line hooks,
+  // the first line, holes and heredocs.
+  BOOL TakesPlainLines() const {
+    return m_nState == IN_CODE && m_bPlainLines && !m_bFirstLine && m_nHoles == 0 && m_nHeredocs == 0;
+  }
+  const unsigned char* TakePlainLines(const unsigned char* p, const unsigned char* pEnd);
   // Text in the run before the next stop can change nothing once the line is known to hold code
   // (outside Python's statements and docstrings), or comment text in a comment.
   BOOL LineIsSettled() const {
@@ -163,6 +183,7 @@ class CLineClassifier {
   const CLanguage* m_pLanguage;
   const CSyntax* m_pSyntax;
   BOOL m_bPython;
+  BOOL m_bPlainLines;  // no Python and no line hooks
   int m_nHooks;
   HOOK_FN m_apfnAtCode[MAX_HOOKS];
   int m_nLineHooks;
@@ -170,7 +191,7 @@ class CLineClassifier {
   unsigned short m_anRole[256];  // ROLE_ bits: what may start at each byte in code
   CByteSet m_setCode;
   CByteSet m_setHoleCode;
-  CByteSet m_setBlock;
+  CByteSet m_aBlockSets[3];  // for each block comment of the syntax: LF, its close and a nested open
   CByteSet m_setString;
   CByteSet m_setLine;  // LF alone
 
@@ -183,6 +204,7 @@ class CLineClassifier {
   // The lexer's state between bytes.
   STATE m_nState;
   const CBlockComment* m_pBlock;
+  const CByteSet* m_pBlockSet;
   int m_nCommentDepth;
   CQuote m_quote;
   CHole m_aHoles[MAX_HOLES];
