@@ -48,8 +48,8 @@ CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& 
       bLanguagePending = FALSE;
       if (measure.m_pLanguage == nullptr && m_bKnownLanguagesOnly) return LeftUnread(measure);
     }
-    counter.Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
-    if (m_bSplitLines) m_classifier.Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
+    size_t nText = counter.Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
+    if (m_bSplitLines) m_classifier.Feed(m_pBuffer.get(), static_cast<size_t>(nRead), nText);
     measure.m_nBytes += nRead;
   }
   if (bLanguagePending) StartSplit(measure, match.m_pLanguage);

@@ -23,6 +23,10 @@ using namespace text_bytes;
 // The classes of a line, as CPlainRun::m_anLines counts them.
 enum { LINE_BLANK, LINE_COMMENT, LINE_CODE };
 
+// The bulk taking of whole lines for a stop set of nNeedles bytes, the widest the processor has.
+template <bool PAIR>
+CLineClassifier::PLAIN_FN ChoosePlainLines(int nNeedles);
+
 
 inline BOOL IsWhite(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
@@ -192,19 +196,22 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     set.Add(LF);
     set.Add(static_cast<unsigned char>(block.m_pszClose[0]));
     if (block.m_bNests) set.Add(static_cast<unsigned char>(block.m_pszOpen[0]));
+    // Only where the close's second byte follows can the close be there; a nested open is a
+    // stop of its own.
+    BOOL bPair = block.m_pszClose[1] != '\0' && !block.m_bNests;
+    m_aBlockLines[i].m_chPair = bPair ? static_cast<unsigned char>(block.m_pszClose[1]) : 0;
+    m_aBlockLines[i].m_pfnLines = bPair ? ChoosePlainLines<true>(set.m_nCount) : ChoosePlainLines<false>(set.m_nCount);
   }
 }
 
 // ---- Input: the data ends at the first 0x1A or NUL; lines are handed on whole ----
 
-void CLineClassifier::Feed(const unsigned char* p, size_t n) {
+void CLineClassifier::Feed(const unsigned char* p, size_t n, size_t nText) {
   if (m_bDone || n == 0) return;
-  size_t nLineFeeds = 0;
-  size_t nData = CLineCounter::s_pfnScan(p, n, &nLineFeeds);
-  TakeText(p, nData);
-  if (nData == n) return;
+  TakeText(p, nText);
+  if (nText == n) return;
   m_bDone = TRUE;
-  if (p[nData] == 0x1A) {
+  if (p[nText] == 0x1A) {
     EndFinalLine();
   } else {
     m_buffer.clear();  // the line that holds a NUL, and all after it, are binary: Finish calls them code
@@ -283,13 +290,22 @@ void CLineClassifier::ClassifyLines(const unsigned char* p, const unsigned char*
   }
 }
 
-// In code, with nothing to decide at a line's end or start, a line that holds no stop is code when
-// it holds any text: such lines are taken 64 bytes a step, and the bytes before a stop are marked
-// as the byte-wise path marks them. Returns at a stop, or where fewer than 64 bytes are left.
+// In code or in a block comment, with nothing to decide at a line's start or end, a line that holds
+// no stop is known by whether it holds text: such lines are taken 64 bytes a step, and the bytes
+// before a stop are marked as the byte-wise path marks them. Returns at a stop, or where fewer than
+// 64 bytes are left.
 const unsigned char* CLineClassifier::TakePlainLines(const unsigned char* p, const unsigned char* pEnd) {
   CPlainRun run = CPlainRun();
-  int nClass = m_bLineCode ? LINE_CODE : m_bLineText ? LINE_COMMENT : LINE_BLANK;
-  m_setCode.m_pfnPlainLines(m_setCode.m_abNeedles, m_setCode.m_nCount, p, pEnd, nClass, run);
+  run.m_nClass = m_bLineCode ? LINE_CODE : m_bLineText ? LINE_COMMENT : LINE_BLANK;
+  if (m_nState == IN_CODE) {
+    run.m_nTextClass = LINE_CODE;
+    m_setCode.m_pfnPlainLines(m_setCode.m_abNeedles, m_setCode.m_nCount, p, pEnd, run);
+  } else {
+    const CBlockLines& lines = m_aBlockLines[m_pBlockSet - m_aBlockSets];
+    run.m_nTextClass = LINE_COMMENT;
+    run.m_chPair = lines.m_chPair;
+    lines.m_pfnLines(m_pBlockSet->m_abNeedles, m_pBlockSet->m_nCount, p, pEnd, run);
+  }
   m_split.m_nBlank += run.m_anLines[LINE_BLANK];
   m_split.m_nComment += run.m_anLines[LINE_COMMENT];
   m_split.m_nCode += run.m_anLines[LINE_CODE];
@@ -300,7 +316,7 @@ const unsigned char* CLineClassifier::TakePlainLines(const unsigned char* p, con
     m_bContinued = FALSE;
   }
   if (run.m_anLines[LINE_CODE] != 0) m_bStatementStart = FALSE;  // as MarkCode leaves it
-  if (run.m_pText != nullptr) MarkCode(run.m_pText);
+  if (run.m_pText != nullptr) MarkText(run.m_pText);
   return run.m_pStop;
 }
 
@@ -408,42 +424,83 @@ CLineClassifier::FIND_FN ChooseFindStop(int nNeedles) {
   }
 }
 
-// Lines of plain code from p on, 64 bytes a step, up to the first stop other than LF or to where
-// fewer than 64 bytes are left: a line is code when it holds any text, else it keeps nFirst's class
-// (the line p is in) or is blank.
-inline void TakeWindow(uint64_t nStops, uint64_t nLineFeeds, uint64_t nText, const unsigned char* p,
-                       int& nClass, CLineClassifier::CPlainRun& run) {
-  uint64_t nBefore = nStops != 0 ? (nStops & (0 - nStops)) - 1 : ~uint64_t(0);
-  uint64_t nLine = ~uint64_t(0);  // the bits of the line being read, from its first byte here
-  for (uint64_t nFeeds = nLineFeeds & nBefore; nFeeds != 0; nFeeds &= nFeeds - 1) {
-    uint64_t nThrough = nFeeds ^ (nFeeds - 1);  // up to this LF
-    ++run.m_anLines[(nText & nLine & nThrough) != 0 ? LINE_CODE : nClass];
-    nClass = LINE_BLANK;
-    nLine = ~nThrough;
-    run.m_pText = nullptr;
-    run.m_pLineStart = p + __builtin_ctzll(nFeeds) + 1;
-  }
-  uint64_t nTextHere = nText & nLine & nBefore;
-  if (nTextHere != 0 && run.m_pText == nullptr) {
-    run.m_pText = p + __builtin_ctzll(nTextHere);
-    nClass = LINE_CODE;
-  }
-  if (nStops != 0) run.m_pStop = p + __builtin_ctzll(nStops);
-}
+// Whole lines from p on, 64 bytes a step, up to the first stop other than LF or to where fewer than
+// 64 bytes are left. A line with text is of run.m_nTextClass (code in code, comment in a comment)
+// unless its start made it code already; a line without text keeps the class the line p is in had,
+// or is blank. With PAIR, a stop counts only where run.m_chPair follows it (the */ of a comment,
+// not the * that starts its lines); one in a window's last byte always counts.
+// The run's state kept in registers while windows are taken, and given back at the end.
+struct CWindowRun {
+  explicit CWindowRun(const CLineClassifier::CPlainRun& run)
+      : m_nClass(run.m_nClass), m_nTextClass(run.m_nTextClass), m_pLineStart(nullptr), m_pText(nullptr),
+        m_pStop(nullptr) {}
 
-template <int N>
+  void Take(uint64_t nStops, uint64_t nLineFeeds, uint64_t nText, const unsigned char* p) {
+    uint64_t nBefore = nStops != 0 ? (nStops & (0 - nStops)) - 1 : ~uint64_t(0);
+    uint64_t nLine = ~uint64_t(0);  // the bits of the line being read, from its first byte here
+    uint64_t nFeeds = nLineFeeds & nBefore;
+    if (nFeeds != 0) {
+      // The first LF ends a line begun before the window; those after it, lines begun in it.
+      uint64_t nThrough = nFeeds ^ (nFeeds - 1);
+      int nClass = (nText & nThrough) != 0 && m_nTextClass > m_nClass ? m_nTextClass : m_nClass;
+      m_anLines[nClass] += 1;
+      nLine = ~nThrough;
+      m_pText = nullptr;
+      m_nClass = LINE_BLANK;
+      uint64_t nLast = nFeeds;
+      for (nFeeds &= nFeeds - 1; nFeeds != 0; nFeeds &= nFeeds - 1) {
+        nThrough = nFeeds ^ (nFeeds - 1);
+        m_nTextLines += (nText & nLine & nThrough) != 0;
+        m_nOtherLines += 1;
+        nLine = ~nThrough;
+        nLast = nFeeds;
+      }
+      m_pLineStart = p + __builtin_ctzll(nLast) + 1;
+    }
+    uint64_t nTextHere = nText & nLine & nBefore;
+    if (nTextHere != 0 && m_pText == nullptr) {
+      m_pText = p + __builtin_ctzll(nTextHere);
+      if (m_nTextClass > m_nClass) m_nClass = m_nTextClass;
+    }
+    if (nStops != 0) m_pStop = p + __builtin_ctzll(nStops);
+  }
+
+  void GiveBack(CLineClassifier::CPlainRun& run, const unsigned char* p) const {
+    for (int i = 0; i < 3; ++i) run.m_anLines[i] = m_anLines[i];
+    // A line begun and ended in one window is blank, or of the text's class.
+    run.m_anLines[m_nTextClass] += m_nTextLines;
+    run.m_anLines[LINE_BLANK] += m_nOtherLines - m_nTextLines;
+    run.m_pLineStart = m_pLineStart;
+    run.m_pText = m_pText;
+    run.m_pStop = m_pStop != nullptr ? m_pStop : p;
+  }
+
+  int m_nClass;
+  int m_nTextClass;
+  LONGLONG m_anLines[3] = {0, 0, 0};  // lines ended by a window's first LF, by class
+  LONGLONG m_nTextLines = 0;           // of the lines begun and ended in one window: with text
+  LONGLONG m_nOtherLines = 0;          // and all of them
+  const unsigned char* m_pLineStart;
+  const unsigned char* m_pText;
+  const unsigned char* m_pStop;
+};
+
+template <int N, bool PAIR>
 void TakePlainLinesOf(const unsigned char (*pNeedles)[16], int nNeedles, const unsigned char* p,
-                      const unsigned char* pEnd, int nClass, CLineClassifier::CPlainRun& run) {
+                      const unsigned char* pEnd, CLineClassifier::CPlainRun& run) {
+  CWindowRun window(run);
 #ifdef __SSE2__
   const __m128i lineFeed = _mm_set1_epi8(LF);
+  const __m128i pair = _mm_set1_epi8(static_cast<char>(run.m_chPair));
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i shift = _mm_set1_epi8(0x77);
   const __m128i controls = _mm_set1_epi8(-0x80 + 5);
-  for (; pEnd - p >= 64 && run.m_pStop == nullptr; p += 64) {
-    uint64_t nStops = 0, nLineFeeds = 0, nText = 0;
+  for (; pEnd - p >= 64 && window.m_pStop == nullptr; p += 64) {
+    uint64_t nStops = 0, nLineFeeds = 0, nText = 0, nPairs = 0;
     for (int i = 0; i < 64; i += 16) {
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
       __m128i stops = _mm_setzero_si128();
+#pragma GCC unroll 8
       for (int k = 0; k < (N > 0 ? N : nNeedles); ++k) {
         stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pNeedles[k]))));
       }
@@ -451,41 +508,50 @@ void TakePlainLinesOf(const unsigned char (*pNeedles)[16], int nNeedles, const u
       nStops |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(stops))) << i;
       nLineFeeds |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeed)))) << i;
       nText |= static_cast<uint64_t>(~static_cast<unsigned>(_mm_movemask_epi8(white)) & 0xFFFF) << i;
+      if (PAIR) nPairs |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, pair)))) << i;
     }
-    TakeWindow(nStops & ~nLineFeeds, nLineFeeds, nText, p, nClass, run);
+    nStops &= ~nLineFeeds;
+    if (PAIR) nStops &= (nPairs >> 1) | (uint64_t(1) << 63);
+    window.Take(nStops, nLineFeeds, nText, p);
   }
 #else
-  for (; pEnd - p >= 64 && run.m_pStop == nullptr; p += 64) {
-    uint64_t nStops = 0, nLineFeeds = 0, nText = 0;
+  for (; pEnd - p >= 64 && window.m_pStop == nullptr; p += 64) {
+    uint64_t nStops = 0, nLineFeeds = 0, nText = 0, nPairs = 0;
     for (int i = 0; i < 64; ++i) {
       for (int k = 0; k < nNeedles; ++k) {
         if (p[i] == pNeedles[k][0]) nStops |= uint64_t(1) << i;
       }
       if (p[i] == LF) nLineFeeds |= uint64_t(1) << i;
       if (!IsWhite(p[i])) nText |= uint64_t(1) << i;
+      if (p[i] == run.m_chPair) nPairs |= uint64_t(1) << i;
     }
-    TakeWindow(nStops & ~nLineFeeds, nLineFeeds, nText, p, nClass, run);
+    nStops &= ~nLineFeeds;
+    if (PAIR) nStops &= (nPairs >> 1) | (uint64_t(1) << 63);
+    window.Take(nStops, nLineFeeds, nText, p);
   }
 #endif
-  if (run.m_pStop == nullptr) run.m_pStop = p;
+  window.GiveBack(run, p);
 }
 
 #ifdef __SSE2__
-template <int N>
+template <int N, bool PAIR>
 __attribute__((target("avx2"))) void TakePlainLinesOfAvx2(const unsigned char (*pNeedles)[16], int nNeedles,
-                                                          const unsigned char* p, const unsigned char* pEnd, int nClass,
+                                                          const unsigned char* p, const unsigned char* pEnd,
                                                           CLineClassifier::CPlainRun& run) {
+  CWindowRun window(run);
   const __m256i lineFeed = _mm256_set1_epi8(LF);
+  const __m256i pair = _mm256_set1_epi8(static_cast<char>(run.m_chPair));
   const __m256i space = _mm256_set1_epi8(' ');
   const __m256i shift = _mm256_set1_epi8(0x77);
   const __m256i controls = _mm256_set1_epi8(-0x80 + 5);
   __m256i needles[N > 0 ? N : 1];
   for (int k = 0; k < N; ++k) needles[k] = _mm256_set1_epi8(static_cast<char>(pNeedles[k][0]));
-  for (; pEnd - p >= 64 && run.m_pStop == nullptr; p += 64) {
-    uint64_t nStops = 0, nLineFeeds = 0, nText = 0;
+  for (; pEnd - p >= 64 && window.m_pStop == nullptr; p += 64) {
+    uint64_t nStops = 0, nLineFeeds = 0, nText = 0, nPairs = 0;
     for (int i = 0; i < 64; i += 32) {
       __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
       __m256i stops = _mm256_setzero_si256();
+#pragma GCC unroll 8
       for (int k = 0; k < (N > 0 ? N : nNeedles); ++k) {
         __m256i needle = N > 0 ? needles[k] : _mm256_set1_epi8(static_cast<char>(pNeedles[k][0]));
         stops = _mm256_or_si256(stops, _mm256_cmpeq_epi8(v, needle));
@@ -494,16 +560,20 @@ __attribute__((target("avx2"))) void TakePlainLinesOfAvx2(const unsigned char (*
       nStops |= static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(stops))) << i;
       nLineFeeds |= static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lineFeed)))) << i;
       nText |= static_cast<uint64_t>(~static_cast<unsigned>(_mm256_movemask_epi8(white))) << i;
+      if (PAIR) nPairs |= static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, pair)))) << i;
     }
-    TakeWindow(nStops & ~nLineFeeds, nLineFeeds, nText, p, nClass, run);
+    nStops &= ~nLineFeeds;
+    if (PAIR) nStops &= (nPairs >> 1) | (uint64_t(1) << 63);
+    window.Take(nStops, nLineFeeds, nText, p);
   }
-  if (run.m_pStop == nullptr) run.m_pStop = p;
+  window.GiveBack(run, p);
 }
-#define PLAIN_LINES_OF(N) (HAS_AVX2 ? TakePlainLinesOfAvx2<N> : TakePlainLinesOf<N>)
+#define PLAIN_LINES_OF(N) (HAS_AVX2 ? TakePlainLinesOfAvx2<N, PAIR> : TakePlainLinesOf<N, PAIR>)
 #else
-#define PLAIN_LINES_OF(N) TakePlainLinesOf<N>
+#define PLAIN_LINES_OF(N) TakePlainLinesOf<N, PAIR>
 #endif
 
+template <bool PAIR>
 CLineClassifier::PLAIN_FN ChoosePlainLines(int nNeedles) {
   switch (nNeedles) {
     case 1: return PLAIN_LINES_OF(1);
@@ -524,7 +594,7 @@ void CLineClassifier::CByteSet::Add(unsigned char c) {
   std::memset(m_abNeedles[m_nCount++], c, 16);
   m_pfnFind = ChooseFindStop<false>(m_nCount);
   m_pfnFindText = ChooseFindStop<true>(m_nCount);
-  m_pfnPlainLines = ChoosePlainLines(m_nCount);
+  m_pfnPlainLines = ChoosePlainLines<false>(m_nCount);
 }
 
 // The first byte of set in [p, pEnd), which holds one (the LF at its end). ppText nullptr: what

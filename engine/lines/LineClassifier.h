@@ -16,8 +16,9 @@ class CLineClassifier {
   // Starts over for another file, keeping the buffer a worker has grown.
   void Reset(const CLanguage* pLanguage);
 
-  // The file's bytes, in order, in chunks of any size: the same bytes the line count is fed.
-  void Feed(const unsigned char* pData, size_t nLength);
+  // The file's bytes, in order, in chunks of any size: the same bytes the line count is fed, with
+  // where the data ends in them (nText), as CLineCounter::Feed returns it.
+  void Feed(const unsigned char* pData, size_t nLength, size_t nText);
 
   // The split of the nLines lines the count read (the file's amount minus one): the three parts
   // always add up to nLines.
@@ -28,16 +29,21 @@ class CLineClassifier {
   typedef const unsigned char* (*FIND_FN)(const unsigned char (*pNeedles)[16], int nNeedles, const unsigned char* p,
                                           const unsigned char* pEnd, const unsigned char** ppText);
 
-  // What a run of plain code lines held: the lines it ended by class, where the line it stopped in
-  // began (nullptr: it ended none), that line's first text (nullptr: none), and where it stopped.
+  // A run of whole lines taken in bulk. In: the class of the line it starts in and the class text
+  // gives a line, and the byte that must follow a stop (0: none). Out: the lines it ended by class,
+  // where the line it stopped in began (nullptr: it ended none), that line's first text (nullptr:
+  // none), and where it stopped.
   struct CPlainRun {
+    int m_nClass;
+    int m_nTextClass;
+    unsigned char m_chPair;
     LONGLONG m_anLines[3];
     const unsigned char* m_pLineStart;
     const unsigned char* m_pText;
     const unsigned char* m_pStop;
   };
   typedef void (*PLAIN_FN)(const unsigned char (*pNeedles)[16], int nNeedles, const unsigned char* p,
-                           const unsigned char* pEnd, int nClass, CPlainRun& run);
+                           const unsigned char* pEnd, CPlainRun& run);
 
  private:
   enum STATE {
@@ -110,10 +116,11 @@ class CLineClassifier {
   void EndFinalLine();
   void ClassifyLines(const unsigned char* p, const unsigned char* pEnd);
   const CByteSet& StopSet() const;
-  // Code with nothing for a line's start or end to decide: outside Python's statements, line hooks,
-  // the first line, holes and heredocs.
+  // Code or a block comment with nothing for a line's start or end to decide: outside Python's
+  // statements, line hooks, the first line, holes and heredocs.
   BOOL TakesPlainLines() const {
-    return m_nState == IN_CODE && m_bPlainLines && !m_bFirstLine && m_nHoles == 0 && m_nHeredocs == 0;
+    if (m_bFirstLine || m_nHoles > 0 || m_nHeredocs > 0) return FALSE;
+    return (m_nState == IN_CODE && m_bPlainLines) || (m_nState == IN_BLOCK_COMMENT && m_nLineHooks == 0);
   }
   const unsigned char* TakePlainLines(const unsigned char* p, const unsigned char* pEnd);
   // Text in the run before the next stop can change nothing once the line is known to hold code
@@ -192,6 +199,10 @@ class CLineClassifier {
   CByteSet m_setCode;
   CByteSet m_setHoleCode;
   CByteSet m_aBlockSets[3];  // for each block comment of the syntax: LF, its close and a nested open
+  struct CBlockLines {
+    PLAIN_FN m_pfnLines;
+    unsigned char m_chPair;
+  } m_aBlockLines[3];
   CByteSet m_setString;
   CByteSet m_setLine;  // LF alone
 

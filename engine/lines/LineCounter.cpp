@@ -122,8 +122,10 @@ CLineCounter::SCAN_FN ChooseScan() {
 CLineCounter::SCAN_FN CLineCounter::s_pfnScan = ChooseScan();
 const CLineCounter::SCAN_FN CLineCounter::s_pfnBaselineScan = ScanToSpecialBaseline;
 
-void CLineCounter::Feed(const unsigned char* p, size_t n) {
-  if (m_bDone || n == 0) return;
+size_t CLineCounter::Feed(const unsigned char* p, size_t n) {
+  if (m_bDone || n == 0) return 0;
+  BOOL bTextFound = m_bNulInPiece;
+  size_t nText = m_bNulInPiece ? 0 : n;
   size_t i = 0;
   if (m_bPendingCR) {
     m_bPendingCR = FALSE;
@@ -141,6 +143,10 @@ void CLineCounter::Feed(const unsigned char* p, size_t n) {
     }
     size_t lineFeeds = 0;
     size_t special = i + s_pfnScan(p + i, n - i, &lineFeeds);
+    if (!bTextFound) {
+      bTextFound = TRUE;
+      nText = special;
+    }
     size_t plainEnd = special;
     if (special == n && p[n - 1] == CR) {
       --plainEnd;  // its meaning depends on the next read
@@ -150,6 +156,7 @@ void CLineCounter::Feed(const unsigned char* p, size_t n) {
     i = special;
     if (i < n) i += TakeUntilCallEnds(p + i, n - i);
   }
+  return nText;
 }
 
 // p[0, n) holds no NUL and no 0x1A, and nLineFeeds LFs. Without a NUL the piece size has no effect:

@@ -9,8 +9,9 @@
 class CLineCounter {
  public:
   // Takes the next bytes of the file, in order; any split of the file into chunks gives the same
-  // amount.
-  void Feed(const unsigned char* pData, size_t nLength);
+  // amount. Returns where the data's text ends in them, at the first NUL or 0x1A (nLength when they
+  // hold none), as the scan found it; 0 once a NUL or 0x1A has come before.
+  size_t Feed(const unsigned char* pData, size_t nLength);
 
   // A read failed. TRUE when the piece being read had characters, which then end it as the end of
   // the data would, and reading goes on; FALSE when the failure must end the count.

@@ -42,18 +42,30 @@ long long LinesOf(const std::string& text) {
   return counter.Amount() - 1;
 }
 
+// Bytes to the classifier as a file's count hands them on: through the line counter, which finds
+// where the data ends.
+void Feed(CLineCounter& counter, CLineClassifier& classifier, const unsigned char* p, size_t n) {
+  classifier.Feed(p, n, counter.Feed(p, n));
+}
+
+void Feed(CLineClassifier& classifier, const std::string& text) {
+  CLineCounter counter;
+  Feed(counter, classifier, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+}
+
 // The split of text fed in pieces of the given sizes (the rest in one), with nLines from the count.
 Counts Split(const CLanguage* pLanguage, const std::string& text, const std::vector<size_t>& pieces = {}) {
+  CLineCounter counter;
   CLineClassifier classifier(pLanguage);
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
   size_t at = 0;
   for (size_t n : pieces) {
     if (at + n > text.size()) n = text.size() - at;
-    classifier.Feed(p + at, n);
+    Feed(counter, classifier, p + at, n);
     at += n;
   }
-  classifier.Feed(p + at, text.size() - at);
-  CLineSplit split = classifier.Finish(LinesOf(text));
+  Feed(counter, classifier, p + at, text.size() - at);
+  CLineSplit split = classifier.Finish(counter.Amount() - 1);
   return {split.m_nCode, split.m_nComment, split.m_nBlank};
 }
 
@@ -136,6 +148,21 @@ TEST(LineClassifierCases, LinesAndWhiteSpace) {
       {"c", "x\n// c\x1A\n", {1, 1, 0}},                  // 0x1A ends the line it is in too
   };
   CheckCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+// Runs of plain lines are taken 64 bytes a step: a close, a string or a comment marker at every
+// place of such a step, and lines of every length around it, read as they do alone.
+TEST(LineClassifierCases, WhatEndsOrStartsAtAnyPlaceOfALongRun) {
+  for (size_t n = 0; n < 140; ++n) {
+    SCOPED_TRACE(n);
+    const std::string pad(n + 1, 'x'), white(n, ' ');
+    EXPECT_EQ(Split(LanguageFor("c"), "int a;\n/*" + pad + "*/ b;\n/* c\n" + white + "*/\n" + white + "\n"),
+              (Counts{2, 2, 1}));
+    EXPECT_EQ(Split(LanguageFor("c"), "int a;\n" + white + pad + "\n" + white + "\"//\" // c\n" + white + "// c\n"),
+              (Counts{3, 1, 0}));
+    EXPECT_EQ(Split(LanguageFor("c"), "\n" + white + "\n" + pad + "\n/*\n" + white + "*/ x" + white + "\n"),
+              (Counts{2, 1, 2}));
+  }
 }
 
 TEST(LineClassifierCases, CFamilyStrings) {
@@ -278,14 +305,13 @@ TEST(LineClassifierBinary, LinesFromTheFirstNulOnAreCode) {
 
 TEST(LineClassifierBinary, FinishFitsTheSplitToAnyLineCount) {
   const std::string text = "// a\n\nx\n/* b */\n";  // comment 2, blank 1, code 1
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
   struct {
     long long nLines;
     Counts expected;
   } fits[] = {{4, {1, 2, 1}}, {7, {4, 2, 1}}, {3, {0, 2, 1}}, {1, {0, 0, 1}}, {0, {0, 0, 0}}};
   for (const auto& fit : fits) {
     CLineClassifier classifier(LanguageFor("c"));
-    classifier.Feed(p, text.size());
+    Feed(classifier, text);
     CLineSplit split = classifier.Finish(fit.nLines);
     EXPECT_EQ((Counts{split.m_nCode, split.m_nComment, split.m_nBlank}), fit.expected) << fit.nLines;
   }
@@ -295,25 +321,29 @@ TEST(LineClassifierReuse, ResetStartsOverForAnotherLanguage) {
   CLineClassifier classifier(LanguageFor("py"));
   const std::string python = "\"\"\"open docstring\n";
   const std::string c = "# not a comment in C\n\"\n// c\n";
-  classifier.Feed(reinterpret_cast<const unsigned char*>(python.data()), python.size());
+  Feed(classifier, python);
   classifier.Reset(LanguageFor("c"));
-  classifier.Feed(reinterpret_cast<const unsigned char*>(c.data()), c.size());
+  Feed(classifier, c);
   CLineSplit split = classifier.Finish(LinesOf(c));
   EXPECT_EQ((Counts{split.m_nCode, split.m_nComment, split.m_nBlank}), Split(LanguageFor("c"), c));
   EXPECT_EQ((Counts{split.m_nCode, split.m_nComment, split.m_nBlank}), (Counts{2, 1, 0}));
 }
 
-// Random bytes thick with what the rules turn on: the parts always add up to the count's lines,
-// and how the bytes are cut into chunks changes nothing.
+// Random bytes thick with what the rules turn on, or plain text with a stop now and then: the parts
+// always add up to the count's lines, and how the bytes are cut into chunks changes nothing. Fed
+// whole, long runs of plain lines are taken in bulk; cut short, a line at a time.
 TEST(LineClassifierRandom, SplitAddsUpToTheCountAndIgnoresChunking) {
-  const char alphabet[] = "\n\n\n\r\r\0\x1A\"\"''``//**##\\\\(){}[];$@Rrbu8 \ta#";
+  const char thick[] = "\n\n\n\r\r\0\x1A\"\"''``//**##\\\\(){}[];$@Rrbu8 \ta#";
+  const char plain[] = "abcdefghijklmnopqrstuvwxyz();=,    \t\t\n\n\n\r/*\"'#";
+  const std::string alphabets[] = {std::string(thick, sizeof(thick) - 1), std::string(plain, sizeof(plain) - 1)};
   std::vector<const CLanguage*> languages = {nullptr};
   for (int i = 0; i < LanguageCount(); ++i) languages.push_back(&LanguageAt(i));
   std::mt19937 random(20240611);
-  for (int round = 0; round < 3000; ++round) {
-    std::uniform_int_distribution<size_t> length(0, round % 10 == 0 ? 2000 : 80);
+  for (int round = 0; round < 6000; ++round) {
+    const std::string& alphabet = alphabets[round % 2];
+    std::uniform_int_distribution<size_t> length(0, round % 10 < 2 ? 2000 : 80);
     std::string text(length(random), ' ');
-    for (char& ch : text) ch = alphabet[random() % (sizeof(alphabet) - 1)];
+    for (char& ch : text) ch = alphabet[random() % alphabet.size()];
     if (round % 3 == 0) text.erase(std::remove_if(text.begin(), text.end(), [](char ch) { return ch == '\0'; }), text.end());
     const CLanguage* pLanguage = languages[static_cast<size_t>(round) % languages.size()];
 
