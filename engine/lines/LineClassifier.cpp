@@ -44,6 +44,15 @@ inline BOOL StartsWith(const unsigned char* p, const char* psz) {
   return TRUE;
 }
 
+// The length of psz when p starts with it, else 0.
+inline size_t MatchedLength(const unsigned char* p, const char* psz) {
+  size_t n = 0;
+  for (; psz[n] != '\0'; ++n) {
+    if (p[n] != static_cast<unsigned char>(psz[n])) return 0;
+  }
+  return n;
+}
+
 inline BOOL StartsWith(const unsigned char* p, const unsigned char* pb, int n) {
   for (int i = 0; i < n; ++i) {
     if (p[i] != pb[i]) return FALSE;
@@ -132,6 +141,7 @@ void CLineClassifier::Reset(const CLanguage* pLanguage) {
   m_nState = IN_CODE;
   m_pBlock = nullptr;
   m_pBlockSet = nullptr;
+  std::memset(m_abStringStops, 0xFF, sizeof(m_abStringStops));
   m_nCommentDepth = 0;
   m_nHoles = 0;
   m_nHoleBraces = 0;
@@ -274,8 +284,14 @@ void CLineClassifier::ClassifyLines(const unsigned char* p, const unsigned char*
       if (m_nState != IN_CODE || m_nLineHooks > 0 || m_bFirstLine) p = StartLine(p, pEnd);
     }
     if (TakesPlainLines()) {
-      p = TakePlainLines(p, pEnd);
-      if (p == pEnd) break;
+      const unsigned char* pStop = TakePlainLines(p, pEnd);
+      if (pStop == pEnd) break;
+      // At a stop other than LF it found (else where fewer than 64 bytes are left).
+      if (*pStop != LF && StopSet().Has(*pStop)) {
+        p = TakeStop(pStop, pEnd);
+        continue;
+      }
+      p = pStop;
     }
     const unsigned char* pText = nullptr;
     const unsigned char* pStop = FindStop(StopSet(), p, pEnd, LineIsSettled() ? nullptr : &pText);
@@ -443,7 +459,9 @@ struct CWindowRun {
       // The first LF ends a line begun before the window; those after it, lines begun in it.
       uint64_t nThrough = nFeeds ^ (nFeeds - 1);
       int nClass = (nText & nThrough) != 0 && m_nTextClass > m_nClass ? m_nTextClass : m_nClass;
-      m_anLines[nClass] += 1;
+      m_nCode += nClass == LINE_CODE;
+      m_nComment += nClass == LINE_COMMENT;
+      m_nBlank += nClass == LINE_BLANK;
       nLine = ~nThrough;
       m_pText = nullptr;
       m_nClass = LINE_BLANK;
@@ -466,7 +484,9 @@ struct CWindowRun {
   }
 
   void GiveBack(CLineClassifier::CPlainRun& run, const unsigned char* p) const {
-    for (int i = 0; i < 3; ++i) run.m_anLines[i] = m_anLines[i];
+    run.m_anLines[LINE_CODE] = m_nCode;
+    run.m_anLines[LINE_COMMENT] = m_nComment;
+    run.m_anLines[LINE_BLANK] = m_nBlank;
     // A line begun and ended in one window is blank, or of the text's class.
     run.m_anLines[m_nTextClass] += m_nTextLines;
     run.m_anLines[LINE_BLANK] += m_nOtherLines - m_nTextLines;
@@ -477,7 +497,9 @@ struct CWindowRun {
 
   int m_nClass;
   int m_nTextClass;
-  LONGLONG m_anLines[3] = {0, 0, 0};  // lines ended by a window's first LF, by class
+  LONGLONG m_nCode = 0;                // lines ended by a window's first LF, by class
+  LONGLONG m_nComment = 0;
+  LONGLONG m_nBlank = 0;
   LONGLONG m_nTextLines = 0;           // of the lines begun and ended in one window: with text
   LONGLONG m_nOtherLines = 0;          // and all of them
   const unsigned char* m_pLineStart;
@@ -497,6 +519,7 @@ void TakePlainLinesOf(const unsigned char (*pNeedles)[16], int nNeedles, const u
   const __m128i controls = _mm_set1_epi8(-0x80 + 5);
   for (; pEnd - p >= 64 && window.m_pStop == nullptr; p += 64) {
     uint64_t nStops = 0, nLineFeeds = 0, nText = 0, nPairs = 0;
+#pragma GCC unroll 4
     for (int i = 0; i < 64; i += 16) {
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
       __m128i stops = _mm_setzero_si128();
@@ -548,6 +571,7 @@ __attribute__((target("avx2"))) void TakePlainLinesOfAvx2(const unsigned char (*
   for (int k = 0; k < N; ++k) needles[k] = _mm256_set1_epi8(static_cast<char>(pNeedles[k][0]));
   for (; pEnd - p >= 64 && window.m_pStop == nullptr; p += 64) {
     uint64_t nStops = 0, nLineFeeds = 0, nText = 0, nPairs = 0;
+#pragma GCC unroll 2
     for (int i = 0; i < 64; i += 32) {
       __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
       __m256i stops = _mm256_setzero_si256();
@@ -696,13 +720,14 @@ const unsigned char* CLineClassifier::TryBlockCommentAt(const unsigned char* p) 
   for (size_t i = 0; i < std::size(m_pSyntax->m_aBlocks); ++i) {
     const CBlockComment& block = m_pSyntax->m_aBlocks[i];
     if (block.m_pszOpen == nullptr) break;
-    if (!StartsWith(p, block.m_pszOpen)) continue;
+    size_t nOpen = MatchedLength(p, block.m_pszOpen);
+    if (nOpen == 0) continue;
     MarkComment();
     m_nState = IN_BLOCK_COMMENT;
     m_pBlock = &block;
     m_pBlockSet = &m_aBlockSets[i];
     m_nCommentDepth = 1;
-    return p + std::strlen(block.m_pszOpen);
+    return p + nOpen;
   }
   return nullptr;
 }
@@ -721,15 +746,13 @@ BOOL CLineClassifier::IsLineCommentAt(const unsigned char* p) const {
 
 const unsigned char* CLineClassifier::TakeInBlockComment(const unsigned char* p) {
   m_bLineText = TRUE;
-  const char* pszClose = m_pBlock->m_pszClose;
-  if (StartsWith(p, pszClose)) {
+  if (size_t nClose = MatchedLength(p, m_pBlock->m_pszClose)) {
     if (--m_nCommentDepth == 0) m_nState = IN_CODE;
-    return p + std::strlen(pszClose);
+    return p + nClose;
   }
-  const char* pszOpen = m_pBlock->m_pszOpen;
-  if (m_pBlock->m_bNests && StartsWith(p, pszOpen)) {
+  if (size_t nOpen = m_pBlock->m_bNests ? MatchedLength(p, m_pBlock->m_pszOpen) : 0) {
     ++m_nCommentDepth;
-    return p + std::strlen(pszOpen);
+    return p + nOpen;
   }
   return p + 1;
 }
@@ -779,6 +802,7 @@ const unsigned char* CLineClassifier::TakeInString(const unsigned char* p) {
           m_quote.m_abClose[0] = *pNext;
           m_quote.m_chNest = 0;
           m_setString.Add(*pNext);
+          std::memset(m_abStringStops, 0xFF, sizeof(m_abStringStops));  // no string's own set now
           return pNext + 1;
         }
       }
@@ -828,7 +852,8 @@ void CLineClassifier::EndLine(const unsigned char* pNext) {
 const unsigned char* CLineClassifier::TryFormAt(const unsigned char* p) {
   for (const CStringForm& form : m_pSyntax->m_aStrings) {
     if (form.m_pszOpen == nullptr) break;
-    if (!StartsWith(p, form.m_pszOpen)) continue;
+    size_t nOpen = MatchedLength(p, form.m_pszOpen);
+    if (nOpen == 0) continue;
     if ((form.m_nFlags & FORM_WORD_START) && p > m_pLineStart && IsWordChar(p[-1])) continue;
     if (form.m_nFlags & FORM_CHAR) return TryCharAt(p, form);
     CQuote quote = CQuote();
@@ -837,12 +862,12 @@ const unsigned char* CLineClassifier::TryFormAt(const unsigned char* p) {
     quote.m_chEscape = static_cast<unsigned char>(form.m_chEscape);
     quote.m_bMultiLine = (form.m_nFlags & FORM_MULTILINE) != 0;
     // A quote that ends its line opens a string meant to span lines.
-    const unsigned char* pAfter = p + std::strlen(form.m_pszOpen);
+    const unsigned char* pAfter = p + nOpen;
     quote.m_bBounded = quote.m_bMultiLine && (form.m_nFlags & FORM_BOUNDED) != 0 && !IsLineEnd(pAfter);
     quote.m_bDoubling = (form.m_nFlags & FORM_DOUBLING) != 0;
     quote.m_chHole = (form.m_nFlags & FORM_HOLE_DOLLAR) ? '$' : (form.m_nFlags & FORM_HOLE_BRACE) ? '{' : 0;
     if (quote.m_chHole == 0 && (form.m_nFlags & FORM_HOLE_HASH)) quote.m_chHole = '#';
-    return OpenString(p, static_cast<int>(std::strlen(form.m_pszOpen)), quote);
+    return OpenString(p, static_cast<int>(nOpen), quote);
   }
   return nullptr;
 }
@@ -894,12 +919,16 @@ BOOL CLineClassifier::OperandMayFollow(const unsigned char* p) const {
 const unsigned char* CLineClassifier::OpenString(const unsigned char* p, int nOpen, const CQuote& quote) {
   m_quote = quote;
   m_nState = IN_STRING;
-  m_setString.Clear();
-  m_setString.Add(LF);
-  m_setString.Add(quote.m_abClose[0]);
-  if (quote.m_chEscape != 0) m_setString.Add(quote.m_chEscape);
-  if (quote.m_chHole != 0) m_setString.Add(quote.m_chHole);
-  if (quote.m_chNest != 0) m_setString.Add(quote.m_chNest);
+  // Most strings of a file are of one or two forms: their stop set is built when it changes.
+  const unsigned char abStops[4] = {quote.m_abClose[0], quote.m_chEscape, quote.m_chHole, quote.m_chNest};
+  if (std::memcmp(abStops, m_abStringStops, sizeof(abStops)) != 0) {
+    std::memcpy(m_abStringStops, abStops, sizeof(abStops));
+    m_setString.Clear();
+    m_setString.Add(LF);
+    for (unsigned char c : abStops) {
+      if (c != 0) m_setString.Add(c);
+    }
+  }
   MarkText(p);
   return p + nOpen;
 }
@@ -912,6 +941,7 @@ void CLineClassifier::OpenBracketed(unsigned char chOpen, CQuote& quote) {
   if (m_nState == IN_STRING) {
     m_setString.Add(quote.m_abClose[0]);
     m_setString.Add(chOpen);
+    std::memset(m_abStringStops, 0xFF, sizeof(m_abStringStops));  // no string's own set now
   }
 }
 

@@ -204,6 +204,7 @@ class CLineClassifier {
     unsigned char m_chPair;
   } m_aBlockLines[3];
   CByteSet m_setString;
+  unsigned char m_abStringStops[4];  // the bytes m_setString was built for: close, escape, hole, nest
   CByteSet m_setLine;  // LF alone
 
   // What the lines read so far hold.
