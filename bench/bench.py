@@ -326,21 +326,26 @@ def loc_sums(output):
 def known_extensions(tools):
     """Every extension the table of languages knows, as --ext takes them."""
     listing = subprocess.run("%s --languages" % tools.native, shell=True, check=True, capture_output=True, text=True)
-    return ",".join(line.split("\t")[0] for line in listing.stdout.splitlines())
+    # A line a language: its name, then its extensions, its file names and its interpreters, by tabs.
+    # A two-part extension (d.ts) ends in one of its own (ts), which --ext takes instead.
+    return ",".join(ext for line in listing.stdout.splitlines() for ext in line.split("\t")[1].split()
+                    if "." not in ext)
 
 
 def loc_section(tools, folder, nproc):
     """quarvel-loc beside quarvel-count --code on the same files: every extension of a known language,
-    hidden ones too, no ignore files (Debian's linux-source ignores its whole top level in .gitignore)."""
+    hidden ones too, no ignore files (Debian's linux-source ignores its whole top level in .gitignore).
+    quarvel-loc takes the same --ext, since it also finds languages by file name and first line."""
     folder_q = q(folder)
     extensions = known_extensions(tools)
     count1 = Command("quarvel-count --jobs 1 --code", "%s --jobs 1 --code --ext %s -r %s" % (tools.native, extensions,
                                                                                           folder_q))
-    loc1 = Command("quarvel-loc --jobs 1", "%s --jobs 1 --no-ignore --hidden %s" % (tools.loc, folder_q), loc_sums)
+    loc1 = Command("quarvel-loc --jobs 1", "%s --jobs 1 --no-ignore --hidden --ext %s %s" % (tools.loc, extensions,
+                                                                                           folder_q), loc_sums)
     countn = Command("quarvel-count --code (default: %d jobs)" % nproc,
                      "%s --code --ext %s -r %s" % (tools.native, extensions, folder_q))
-    locn = Command("quarvel-loc (default: %d jobs)" % nproc, "%s --no-ignore --hidden %s" % (tools.loc, folder_q),
-                   loc_sums)
+    locn = Command("quarvel-loc (default: %d jobs)" % nproc,
+                   "%s --no-ignore --hidden --ext %s %s" % (tools.loc, extensions, folder_q), loc_sums)
     commands = [count1, loc1, countn, locn]
     pairs = [Pair(loc1, count1, 1.1), Pair(locn, countn, 1.1)]
     return Section("loc", "quarvel-loc beside quarvel-count --code: the kernel tree, every known language", "quarvel-loc",
