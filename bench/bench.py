@@ -346,8 +346,12 @@ def loc_section(tools, folder, nproc):
                      "%s --code --ext %s -r %s" % (tools.native, extensions, folder_q))
     locn = Command("quarvel-loc (default: %d jobs)" % nproc,
                    "%s --no-ignore --hidden --ext %s %s" % (tools.loc, extensions, folder_q), loc_sums)
-    commands = [count1, loc1, countn, locn]
-    pairs = [Pair(loc1, count1, 1.1), Pair(locn, countn, 1.1)]
+    # As a user runs it: every language it finds, by extension, file name and first line.
+    found1 = Command("quarvel-loc --jobs 1, every language found", "%s --jobs 1 %s" % (tools.loc, folder_q), loc_sums)
+    foundn = Command("quarvel-loc (default: %d jobs), every language found" % nproc, "%s %s" % (tools.loc, folder_q),
+                     loc_sums)
+    commands = [count1, loc1, countn, locn, found1, foundn]
+    pairs = [Pair(loc1, count1, 1.1), Pair(locn, countn, 1.1), Pair(found1, loc1), Pair(foundn, locn)]
     return Section("loc", "quarvel-loc beside quarvel-count --code: the kernel tree, every known language", "quarvel-loc",
                    commands, pairs)
 
@@ -356,7 +360,7 @@ def loc_checks(section):
     """quarvel-loc's lines + files are quarvel-count's total, and both split the lines alike."""
     checks = []
     counts = [c for c in section.commands if c.name.startswith("quarvel-count")]
-    for loc in (c for c in section.commands if c.name.startswith("quarvel-loc")):
+    for loc in (c for c in section.commands if c.name.startswith("quarvel-loc") and "every language" not in c.name):
         fields = loc.result().split()
         files, lines, code = int(fields[1]), int(fields[3]), int(fields[5])
         for count in counts:

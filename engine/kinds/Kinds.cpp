@@ -43,9 +43,16 @@ void CKindSet::Choose(Kind kind, const CString& strExtension) {
   if (kind >= KIND_COUNT) ++m_nExtra;
 }
 
+// Compared in place, the last character first: --ext may name hundreds of suffixes, and every
+// entry of a walk is matched against them.
 Kind CKindSet::Match(const CString& strName) const {
+  int nName = strName.GetLength();
+  PCXSTR pszName = strName.GetString();
   for (const CSuffix& suffix : m_suffixes) {
-    if (strName.Right(suffix.m_strSuffix.GetLength()) == suffix.m_strSuffix) return suffix.m_kind;
+    int n = suffix.m_strSuffix.GetLength();
+    PCXSTR pszSuffix = suffix.m_strSuffix.GetString();
+    if (n > nName || pszName[nName - 1] != pszSuffix[n - 1]) continue;
+    if (std::equal(pszSuffix, pszSuffix + n, pszName + nName - n)) return suffix.m_kind;
   }
   return m_bAll ? KIND_ALL : KIND_NONE;
 }

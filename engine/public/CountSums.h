@@ -29,6 +29,14 @@ class CCountSums {
   LONGLONG Total() const { return m_all.m_nAmount; }
 
  private:
-  std::vector<CKindSums, CAfxAllocator<CKindSums>> m_kinds;
+  // Only the kinds added to, in the order of their Kind: a chunk of the parallel walk holds one or
+  // two of the hundreds --ext may name, so its sums stay small.
+  struct CKindEntry {
+    Kind m_kind;
+    CKindSums m_sums;
+  };
+  CKindSums& SumsOf(Kind kind);
+
+  std::vector<CKindEntry, CAfxAllocator<CKindEntry>> m_kinds;
   CKindSums m_all;
 };

@@ -1,5 +1,7 @@
 #include "CountSums.h"
 
+#include <algorithm>
+
 void CKindSums::Add(const CFileMeasure& measure) {
   ++m_nFiles;
   m_nAmount += measure.m_nAmount;
@@ -16,17 +18,24 @@ void CKindSums::Add(const CKindSums& other) {
 
 void CCountSums::Add(Kind kind, const CFileMeasure& measure) {
   if (measure.m_nAmount == 0) return;  // a folder, a link to nowhere, a locked file
-  if (static_cast<size_t>(kind) >= m_kinds.size()) m_kinds.resize(static_cast<size_t>(kind) + 1);
-  m_kinds[static_cast<size_t>(kind)].Add(measure);
+  SumsOf(kind).Add(measure);
   m_all.Add(measure);
 }
 
 void CCountSums::Add(const CCountSums& other) {
-  if (other.m_kinds.size() > m_kinds.size()) m_kinds.resize(other.m_kinds.size());
-  for (size_t i = 0; i < other.m_kinds.size(); ++i) m_kinds[i].Add(other.m_kinds[i]);
+  for (const CKindEntry& entry : other.m_kinds) SumsOf(entry.m_kind).Add(entry.m_sums);
   m_all.Add(other.m_all);
 }
 
 CKindSums CCountSums::Of(Kind kind) const {
-  return static_cast<size_t>(kind) < m_kinds.size() ? m_kinds[static_cast<size_t>(kind)] : CKindSums();
+  auto it = std::lower_bound(m_kinds.begin(), m_kinds.end(), kind,
+                             [](const CKindEntry& entry, Kind k) { return entry.m_kind < k; });
+  return it != m_kinds.end() && it->m_kind == kind ? it->m_sums : CKindSums();
+}
+
+CKindSums& CCountSums::SumsOf(Kind kind) {
+  auto it = std::lower_bound(m_kinds.begin(), m_kinds.end(), kind,
+                             [](const CKindEntry& entry, Kind k) { return entry.m_kind < k; });
+  if (it == m_kinds.end() || it->m_kind != kind) it = m_kinds.insert(it, CKindEntry{kind, CKindSums()});
+  return it->m_sums;
 }

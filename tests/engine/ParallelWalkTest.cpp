@@ -71,7 +71,7 @@ class CStallingObserver : public CWalkObserver {
 
 TEST(ParallelWalk, WorkersRunNoFurtherAheadOfTheMergeThanTheBound) {
   CTempTree tree;
-  const int nFolders = 100, nFiles = 300;  // far more files than the bound
+  const int nFolders = 100, nFiles = 3 * CWalkScheduler::AHEAD_LIMIT / nFolders;  // far more files than the bound
   for (int d = 0; d < nFolders; ++d) {
     for (int f = 0; f < nFiles; ++f) tree.AddFile("d" + std::to_string(d) + "/f" + std::to_string(f) + ".c", "");
   }

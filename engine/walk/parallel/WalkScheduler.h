@@ -26,8 +26,11 @@ struct CWalkTask {
 
 class CWalkScheduler {
  public:
-  // Work listed and not yet merged, at most, beyond what the merge waits for.
-  enum : uint64_t { AHEAD_LIMIT = 8192 };
+  // Work listed and not yet merged, at most, beyond what the merge waits for. A chunk weighs its
+  // steps: in a count that tells each file, every file told is one. quarvel-loc tells the files
+  // whose language only their name or first line gives: on the kernel tree (18,000 told of 80,000
+  // entries) a bound of 8192 held 15 workers to the pace of the merge, 1.9 s against 0.25 s.
+  enum : uint64_t { AHEAD_LIMIT = 32768 };
 
   CWalkScheduler(int nWorkers, CHandleBudget& budget);
 
