@@ -249,8 +249,8 @@ class AddressSpaceTest(ManyFilesTest):
     def test_every_jobs_value_fits(self):
         for jobs in ["471", "1024"]:
             with self.subTest(jobs=jobs):
-                code, out, _ = self.counter.run("--jobs", jobs, "--ext", "c", "-r", self.counter.path(self.root))
-                self.assertEqual((code, out), (0, total_line(self.total)))
+                code, out, err = self.counter.run("--jobs", jobs, "--ext", "c", "-r", self.counter.path(self.root))
+                self.assertEqual((code, out), (0, total_line(self.total)), err)
 
 
 class SharedLockTest(TreeTest):

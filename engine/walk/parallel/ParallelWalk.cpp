@@ -13,8 +13,10 @@
 
 namespace {
 
-// Memory kept from the threads while they start, for the count's own books.
-const size_t SET_ASIDE = 16 << 20;
+// Memory kept from the threads while they start, for the count's own books. In a 32-bit Windows
+// process, whose threads fill its 2 GiB long before 1024 start, 16 MB ran out now and then for
+// the books of the 460 workers that did.
+const size_t SET_ASIDE = 32 << 20;
 
 // The workers, the scheduler that hands them folders and the merge that takes their chunks.
 class CParallelCount {
