@@ -12,12 +12,15 @@ using namespace text_bytes;
 const unsigned PIECE = 128;         // the reader gathers a line in pieces of this many characters
 
 #ifdef __SSE2__
-// Adds a 16-byte block's LFs to byte counters and marks its NUL and 0x1A bytes.
-inline void ScanBlock(const unsigned char* p, __m128i* pCounts, __m128i* pSpecial) {
+// min(v, v ^ 0x1A) is 0 exactly in the bytes of v that are NUL or 0x1A: one test of the lowest such
+// value over a whole block tells whether the block holds either.
+inline __m128i SpecialLow(__m128i v) { return _mm_min_epu8(v, _mm_xor_si128(v, _mm_set1_epi8(CTRL_Z))); }
+
+// Adds a 16-byte block's LFs to byte counters and lowers the block's special low.
+inline void ScanBlock(const unsigned char* p, __m128i* pCounts, __m128i* pLow) {
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   *pCounts = _mm_sub_epi8(*pCounts, _mm_cmpeq_epi8(v, _mm_set1_epi8(LF)));
-  __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), _mm_cmpeq_epi8(v, _mm_set1_epi8(CTRL_Z)));
-  *pSpecial = _mm_or_si128(*pSpecial, special);
+  *pLow = _mm_min_epu8(*pLow, SpecialLow(v));
 }
 
 // The two 64-bit sums of a _mm_sad_epu8, each well below 2^16 here.
@@ -31,28 +34,25 @@ size_t ScanToSpecialBaseline(const unsigned char* p, size_t n, size_t* pLineFeed
   size_t i = 0;
   size_t lineFeeds = 0;
 #ifdef __SSE2__
-  // 64 bytes a step with one test for a special byte among them. A step adds up to 4 to a byte
-  // counter, so the counters are summed after at most 63 steps, before they can overflow; the step
-  // that holds a special byte is left to the plain loop below.
-  BOOL bSpecial = FALSE;
-  while (!bSpecial && n - i >= 64) {
+  // Blocks of steps of 64 bytes, with one test for a special byte at the block's end. A block that
+  // holds one is left to the plain loop below, so blocks start at one step and double: a special
+  // byte soon after the start (a NUL every few bytes of UTF-16) costs no long block twice. A step
+  // adds up to 4 to a byte counter, so a block is at most 63 steps and summed before they overflow.
+  for (size_t nMost = 1; n - i >= 64; nMost = nMost < 32 ? 2 * nMost : 63) {
     size_t steps = (n - i) / 64;
-    if (steps > 63) steps = 63;
+    if (steps > nMost) steps = nMost;
     __m128i counts = _mm_setzero_si128();
-    for (; steps > 0; --steps, i += 64) {
-      __m128i stepCounts = counts;
-      __m128i special = _mm_setzero_si128();
-      ScanBlock(p + i, &stepCounts, &special);
-      ScanBlock(p + i + 16, &stepCounts, &special);
-      ScanBlock(p + i + 32, &stepCounts, &special);
-      ScanBlock(p + i + 48, &stepCounts, &special);
-      if (_mm_movemask_epi8(special) != 0) {
-        bSpecial = TRUE;
-        break;
-      }
-      counts = stepCounts;
+    __m128i low = _mm_set1_epi8(-1);
+    size_t j = i;
+    for (; steps > 0; --steps, j += 64) {
+      ScanBlock(p + j, &counts, &low);
+      ScanBlock(p + j + 16, &counts, &low);
+      ScanBlock(p + j + 32, &counts, &low);
+      ScanBlock(p + j + 48, &counts, &low);
     }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(low, _mm_setzero_si128())) != 0) break;
     lineFeeds += SumCounts(counts);
+    i = j;
   }
 #endif
   for (; i < n; ++i) {
@@ -71,30 +71,29 @@ __attribute__((target("avx2,popcnt"))) size_t ScanToSpecialAvx2(const unsigned c
   const __m256i zero = _mm256_setzero_si256();
   size_t i = 0;
   size_t lineFeeds = 0;
-  BOOL bSpecial = FALSE;
-  while (!bSpecial && n - i >= 128) {
+  for (size_t nMost = 1; n - i >= 128; nMost = nMost < 32 ? 2 * nMost : 63) {  // as in the baseline
     size_t steps = (n - i) / 128;
-    if (steps > 63) steps = 63;  // 4 a step in each byte counter
+    if (steps > nMost) steps = nMost;
     __m256i counts = zero;
-    for (; steps > 0; --steps, i += 128) {
-      __m256i stepCounts = counts;
-      __m256i special = zero;
+    __m256i low = _mm256_set1_epi8(-1);
+    size_t j = i;
+    for (; steps > 0; --steps, j += 128) {
+      __m256i lows[4];
       for (int k = 0; k < 4; ++k) {
-        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 32 * k));
-        stepCounts = _mm256_sub_epi8(stepCounts, _mm256_cmpeq_epi8(v, lf));
-        special = _mm256_or_si256(special, _mm256_or_si256(_mm256_cmpeq_epi8(v, zero), _mm256_cmpeq_epi8(v, ctrlZ)));
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + j + 32 * k));
+        counts = _mm256_sub_epi8(counts, _mm256_cmpeq_epi8(v, lf));
+        lows[k] = _mm256_min_epu8(v, _mm256_xor_si256(v, ctrlZ));  // 0 where NUL or 0x1A
       }
-      if (!_mm256_testz_si256(special, special)) {
-        bSpecial = TRUE;
-        break;
-      }
-      counts = stepCounts;
+      low = _mm256_min_epu8(low, _mm256_min_epu8(_mm256_min_epu8(lows[0], lows[1]), _mm256_min_epu8(lows[2], lows[3])));
     }
+    __m256i special = _mm256_cmpeq_epi8(low, zero);
+    if (!_mm256_testz_si256(special, special)) break;
     __m256i sums = _mm256_sad_epu8(counts, zero);
     lineFeeds += AddSums(_mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1)));
+    i = j;
   }
-  // What is left, and the step that held a special byte, 32 bytes at a time up to the block that
-  // holds one: a small file's tail is most of it.
+  // What is left, and the block that held a special byte, 32 bytes at a time up to the 32 that
+  // hold one: a small file's tail is most of it.
   for (; n - i >= 32; i += 32) {
     __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
     __m256i special = _mm256_or_si256(_mm256_cmpeq_epi8(v, zero), _mm256_cmpeq_epi8(v, ctrlZ));

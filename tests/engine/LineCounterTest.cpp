@@ -285,6 +285,27 @@ TEST_P(LineCounterScan, AgreesWithTheReferenceOnRandomBytes) {
   }
 }
 
+TEST_P(LineCounterScan, ASpecialByteAnywhereInALongRunIsTakenWhereItStands) {
+  // Plain lines of 37 bytes over many of the scan's blocks, one NUL or 0x1A put at each place near
+  // the start and around every 64-byte boundary after it.
+  Bytes plain(20000, 0x61);
+  for (size_t i = 36; i < plain.size(); i += 37) plain[i] = 0x0A;
+  std::set<size_t> places;
+  for (size_t at = 0; at < 300; ++at) places.insert(at);
+  for (size_t at = 64; at < plain.size(); at += 64) places.insert({at - 1, at, at + 1});
+  for (unsigned char special : {0x00, 0x1A}) {
+    for (size_t at : places) {
+      Bytes bytes = plain;
+      bytes[at] = special;
+      ASSERT_EQ(CounterAmount(bytes), ReferenceAmount(bytes)) << "byte " << int(special) << " at " << at;
+    }
+  }
+  // UTF-16 text: a NUL every other byte.
+  Bytes wide;
+  for (size_t i = 0; i < 100000; ++i) wide.insert(wide.end(), {static_cast<unsigned char>(i % 50 == 49 ? 0x0A : 0x61), 0x00});
+  EXPECT_EQ(CounterAmount(wide), ReferenceAmount(wide));
+}
+
 TEST_P(LineCounterScan, ReadErrorsEndAPieceOrTheCount) {
   std::mt19937 rng(7);
   for (int round = 0; round < 20000; ++round) {
