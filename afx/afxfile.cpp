@@ -178,7 +178,11 @@ CFileFind::~CFileFind() = default;
 
 void CFileFind::Close() { m_pListing.reset(); }
 
-BOOL CFileFind::FindFile(PCXSTR pstrName, DWORD) {
+BOOL CFileFind::FindFile(PCXSTR pstrName, DWORD) { return Find(pstrName, COpenHint()); }
+
+BOOL CFileFind::FindSubfolder(PCXSTR pstrName, const CFileFind& found) { return Find(pstrName, found.GetOpenHint()); }
+
+BOOL CFileFind::Find(PCXSTR pstrName, const COpenHint& folder) {
   Close();
   m_lStartError = Listing::NameTooLongError();
   CString strPattern(pstrName);
@@ -187,7 +191,7 @@ BOOL CFileFind::FindFile(PCXSTR pstrName, DWORD) {
   if (!AfxFullPath(strPattern, strFullPattern)) return FALSE;
   std::unique_ptr<Listing> pListing(new (std::nothrow) Listing);
   if (!pListing) AfxThrowMemoryException();
-  if (!pListing->Start(strPattern, strFullPattern, &m_lStartError)) {
+  if (!pListing->Start(strPattern, strFullPattern, folder, &m_lStartError)) {
     if (Listing::IsOutOfMemory(m_lStartError)) AfxThrowMemoryException();
     if (AfxIsOutOfHandles(m_lStartError)) {
       AfxThrowFileException(CFileException::tooManyOpenFiles, m_lStartError,

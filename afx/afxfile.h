@@ -43,10 +43,13 @@ BOOL AfxGetPathIdentity(const CString& strPath, CFileIdentity& identity);
 // an index. FALSE when it cannot be read.
 BOOL AfxGetPathFileIndex(const CString& strPath, LONGLONG& nIndex);
 
+struct COpenHint;
+
 // The identity of what the path leads to as far as one cheap look tells it: the index always, the
 // volume too where the same look gives it (POSIX; on Windows the volume costs a query of its own),
-// as bWithVolume says. FALSE when it cannot be read.
-BOOL AfxLookAtPath(const CString& strPath, CFileIdentity& identity, BOOL& bWithVolume);
+// as bWithVolume says. FALSE when it cannot be read. hint: from the listing that found the path,
+// whose open folder spares the look the walk down the path (POSIX).
+BOOL AfxLookAtPath(const CString& strPath, const COpenHint& hint, CFileIdentity& identity, BOOL& bWithVolume);
 
 // How many more file handles the process may open now, as its limit stands.
 long AfxFreeHandleCount();
@@ -244,6 +247,10 @@ class CFileFind {
   // because the process ran out of handles or memory is no property of the folder: it raises
   // CFileException (tooManyOpenFiles) or CMemoryException, rather than pass for an empty folder.
   BOOL FindFile(PCXSTR pstrName, DWORD dwUnused = 0);
+  // FindFile for the folder that found's current entry is, pstrName its pattern (found's
+  // GetFilePath and the separator and "*.*"): started through found's open folder where the
+  // platform can, which spares the walk down the path; else as FindFile.
+  BOOL FindSubfolder(PCXSTR pstrName, const CFileFind& found);
   // Why the last FindFile did not start: the platform's error code; 0 when it started, or the
   // folder listed no entry.
   LONGLONG GetStartError() const { return m_lStartError; }
@@ -268,6 +275,7 @@ class CFileFind {
  private:
   friend class CListedEntry;
   struct Listing;
+  BOOL Find(PCXSTR pstrName, const COpenHint& folder);
   std::unique_ptr<Listing> m_pListing;  // the platform's open listing and its entries
   CString m_strRoot;
   LONGLONG m_lStartError = 0;

@@ -37,6 +37,14 @@ int OpenRegular(const CString& strPath, const COpenHint* pHint) {
   return ::open(path.c_str(), READ_FLAGS);
 }
 
+CFileIdentity IdentityOf(const struct stat& st) {
+  CFileIdentity identity;
+  identity.m_nVolume = static_cast<LONGLONG>(st.st_dev);
+  identity.m_nIndex = static_cast<LONGLONG>(st.st_ino);
+  identity.m_nLinks = static_cast<LONGLONG>(st.st_nlink);
+  return identity;
+}
+
 }  // namespace
 
 BOOL AfxQueryVolume(const CString&) { return TRUE; }
@@ -88,24 +96,24 @@ BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex) {
 BOOL AfxGetHandleIdentity(AFX_FILE_HANDLE hFile, CFileIdentity& identity) {
   struct stat st;
   if (::fstat(hFile, &st) != 0) return FALSE;
-  identity.m_nVolume = static_cast<LONGLONG>(st.st_dev);
-  identity.m_nIndex = static_cast<LONGLONG>(st.st_ino);
-  identity.m_nLinks = static_cast<LONGLONG>(st.st_nlink);
+  identity = IdentityOf(st);
   return TRUE;
 }
 
 BOOL AfxGetPathIdentity(const CString& strPath, CFileIdentity& identity) {
   struct stat st;
   if (::stat(AfxPathToNative(strPath).c_str(), &st) != 0) return FALSE;
-  identity.m_nVolume = static_cast<LONGLONG>(st.st_dev);
-  identity.m_nIndex = static_cast<LONGLONG>(st.st_ino);
-  identity.m_nLinks = static_cast<LONGLONG>(st.st_nlink);
+  identity = IdentityOf(st);
   return TRUE;
 }
 
-BOOL AfxLookAtPath(const CString& strPath, CFileIdentity& identity, BOOL& bWithVolume) {
+BOOL AfxLookAtPath(const CString& strPath, const COpenHint& hint, CFileIdentity& identity, BOOL& bWithVolume) {
   bWithVolume = TRUE;
-  return AfxGetPathIdentity(strPath, identity);
+  if (hint.m_nFolder < 0) return AfxGetPathIdentity(strPath, identity);
+  struct stat st;
+  if (::fstatat(hint.m_nFolder, hint.m_pszName, &st, 0) != 0) return FALSE;
+  identity = IdentityOf(st);
+  return TRUE;
 }
 
 BOOL AfxGetPathFileIndex(const CString& strPath, LONGLONG& nIndex) {

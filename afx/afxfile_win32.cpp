@@ -78,7 +78,7 @@ BOOL AfxGetPathFileIndex(const CString& strPath, LONGLONG& nIndex) {
   return bKnown;
 }
 
-BOOL AfxLookAtPath(const CString& strPath, CFileIdentity& identity, BOOL& bWithVolume) {
+BOOL AfxLookAtPath(const CString& strPath, const COpenHint&, CFileIdentity& identity, BOOL& bWithVolume) {
   bWithVolume = FALSE;
   identity.m_nVolume = 0;
   return AfxGetPathFileIndex(strPath, identity.m_nIndex);

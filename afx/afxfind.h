@@ -6,7 +6,7 @@
 #include <deque>
 
 #ifndef _WIN32
-#include <dirent.h>
+#include <memory>
 #endif
 
 struct CFileFind::Listing {
@@ -25,12 +25,16 @@ struct CFileFind::Listing {
   Listing& operator=(const Listing&) = delete;
 
   // Opens the listing of the pattern, given as written and in its absolute form, and fetches its
-  // first entry to wait. FALSE when the folder cannot be listed or lists no entry, with the
-  // platform's reason in *plError (0 for a folder that lists no entry).
-  BOOL Start(const CString& strPattern, const CString& strFullPattern, LONGLONG* plError);
+  // first entry to wait; through the folder's hint where it holds one. FALSE when the folder
+  // cannot be listed or lists no entry, with the platform's reason in *plError (0 for a folder
+  // that lists no entry).
+  BOOL Start(const CString& strPattern, const CString& strFullPattern, const COpenHint& folder, LONGLONG* plError);
   // Fetches the next entry to wait from the platform's listing: FALSE at the end of the listing or
   // when it fails.
   BOOL Fetch();
+#ifndef _WIN32
+  const struct dirent64* NextEntry();
+#endif
   BOOL IsOpen() const;  // the platform's listing is held
   void CloseListing();
 
@@ -59,8 +63,12 @@ struct CFileFind::Listing {
 #ifdef _WIN32
   HANDLE m_hFind = INVALID_HANDLE_VALUE;
 #else
-  DIR* m_pDir = nullptr;
-  CNativePath m_folder;  // the listed folder, ending in '/', to look behind links
+  // The folder's handle and the last batch of entries read from it, read without the C library's
+  // listing, whose open looks at the folder once more.
+  int m_nFolder = -1;
+  std::unique_ptr<char[]> m_pBatch;
+  size_t m_nBatchAt = 0;
+  size_t m_nBatchEnd = 0;
   CNativePath m_mask;    // the pattern's last part; "*.*" takes every entry
   BOOL m_bEveryEntry = FALSE;  // the mask takes every name
 #endif

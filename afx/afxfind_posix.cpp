@@ -1,24 +1,29 @@
 #include "afxfind.h"
 
 #include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
+const size_t BATCH_BYTES = 32768;  // entries read at once, as the C library's listing reads them
+const int LIST_FLAGS = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC;
+
 // A link is marked as Windows marks one, as a reparse point. Only links and entries of file
 // systems that do not tell the type cost a look.
-DWORD AttributesOf(const CNativePath& folder, const dirent* pEntry) {
+DWORD AttributesOf(int nFolder, const dirent64* pEntry) {
   if (pEntry->d_type == DT_DIR) return FILE_ATTRIBUTE_DIRECTORY;
   if (pEntry->d_type != DT_LNK && pEntry->d_type != DT_UNKNOWN) return 0;
-  CNativePath path = folder + pEntry->d_name;
   struct stat st;
   if (pEntry->d_type == DT_UNKNOWN) {
-    if (::lstat(path.c_str(), &st) != 0) return 0;
+    if (::fstatat(nFolder, pEntry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return 0;
     if (!S_ISLNK(st.st_mode)) return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
   }
   // A link to a folder counts as a folder, as it does on Windows.
-  BOOL bToFolder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  BOOL bToFolder = ::fstatat(nFolder, pEntry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
   return FILE_ATTRIBUTE_REPARSE_POINT | (bToFolder ? FILE_ATTRIBUTE_DIRECTORY : 0);
 }
 
@@ -26,38 +31,59 @@ DWORD AttributesOf(const CNativePath& folder, const dirent* pEntry) {
 
 CFileFind::Listing::~Listing() { CloseListing(); }
 
-BOOL CFileFind::Listing::IsOpen() const { return m_pDir != nullptr; }
+BOOL CFileFind::Listing::IsOpen() const { return m_nFolder >= 0; }
 
 void CFileFind::Listing::CloseListing() {
   // A listing that was only read has nothing to lose when closing it fails.
-  if (m_pDir != nullptr) ::closedir(m_pDir);
-  m_pDir = nullptr;
+  if (m_nFolder >= 0) ::close(m_nFolder);
+  m_nFolder = -1;
+  m_pBatch.reset();
 }
 
 BOOL CFileFind::Listing::IsOutOfMemory(LONGLONG lError) { return lError == ENOMEM; }
 LONGLONG CFileFind::Listing::NameTooLongError() { return ENAMETOOLONG; }
 
-BOOL CFileFind::Listing::Start(const CString&, const CString& strFullPattern, LONGLONG* plError) {
-  // The folder is taken from the absolute form, whose ".." were resolved by name, as on Windows.
+BOOL CFileFind::Listing::Start(const CString&, const CString& strFullPattern, const COpenHint& folder,
+                               LONGLONG* plError) {
+  // The folder is taken from the absolute form, whose ".." were resolved by name, as on Windows;
+  // the listing that found it names the same folder, without the walk down its path.
   int iName = strFullPattern.ReverseFind(_T('/')) + 1;
-  m_folder = AfxPathToNative(strFullPattern.Left(iName));
   m_mask = AfxPathToNative(strFullPattern.Mid(iName));
   // As on Windows, where "*.*" also takes names without a dot; then no name needs matching.
   if (m_mask == "*.*") m_mask = "*";
   m_bEveryEntry = m_mask == "*";
-  m_pDir = ::opendir(m_folder.c_str());
-  *plError = m_pDir == nullptr ? errno : 0;
-  return m_pDir != nullptr && Fetch();
+  m_pBatch.reset(new (std::nothrow) char[BATCH_BYTES]);
+  if (!m_pBatch) {
+    *plError = ENOMEM;
+    return FALSE;
+  }
+  m_nFolder = folder.m_nFolder >= 0 ? ::openat(folder.m_nFolder, folder.m_pszName, LIST_FLAGS)
+                                    : ::open(AfxPathToNative(strFullPattern.Left(iName)).c_str(), LIST_FLAGS);
+  *plError = m_nFolder < 0 ? errno : 0;
+  return m_nFolder >= 0 && Fetch();
+}
+
+// The next entry of the folder; nullptr at the end, or when reading fails.
+const dirent64* CFileFind::Listing::NextEntry() {
+  if (m_nBatchAt >= m_nBatchEnd) {
+    ssize_t nRead = ::getdents64(m_nFolder, m_pBatch.get(), BATCH_BYTES);
+    if (nRead <= 0) return nullptr;
+    m_nBatchAt = 0;
+    m_nBatchEnd = static_cast<size_t>(nRead);
+  }
+  const dirent64* pEntry = reinterpret_cast<const dirent64*>(m_pBatch.get() + m_nBatchAt);
+  m_nBatchAt += pEntry->d_reclen;
+  return pEntry;
 }
 
 BOOL CFileFind::Listing::Fetch() {
   for (;;) {
-    const dirent* pEntry = ::readdir(m_pDir);
+    const dirent64* pEntry = NextEntry();
     if (pEntry == nullptr) return FALSE;  // the end, or a failure: the rest of the folder is passed over
     if (!m_bEveryEntry && ::fnmatch(m_mask.c_str(), pEntry->d_name, 0) != 0) continue;
     Waiting().m_name.assign(pEntry->d_name);
     Waiting().m_strName = AfxPathFromNative(Waiting().m_name.data(), Waiting().m_name.size());
-    Waiting().m_dwAttributes = AttributesOf(m_folder, pEntry);
+    Waiting().m_dwAttributes = AttributesOf(m_nFolder, pEntry);
     Waiting().m_bRegular = pEntry->d_type == DT_REG;
     return TRUE;
   }
@@ -66,7 +92,7 @@ BOOL CFileFind::Listing::Fetch() {
 COpenHint CFileFind::GetOpenHint() const {
   COpenHint hint;
   if (!m_pListing || !m_pListing->m_bCurrent || !m_pListing->IsOpen()) return hint;
-  hint.m_nFolder = ::dirfd(m_pListing->m_pDir);
+  hint.m_nFolder = m_pListing->m_nFolder;
   hint.m_pszName = m_pListing->Current().m_name.c_str();
   hint.m_bRegular = m_pListing->Current().m_bRegular;
   hint.m_bListedPath = TRUE;
@@ -83,7 +109,7 @@ COpenHint CListedEntry::Hint(const CFileFind& listing, CVolumeAnswers* pVolumes)
   COpenHint hint;
   hint.m_pVolumes = pVolumes;
   if (!listing.m_pListing || !listing.m_pListing->IsOpen()) return hint;
-  hint.m_nFolder = ::dirfd(listing.m_pListing->m_pDir);
+  hint.m_nFolder = listing.m_pListing->m_nFolder;
   hint.m_pszName = m_name.c_str();
   hint.m_bRegular = m_bRegular;
   hint.m_bListedPath = TRUE;

@@ -15,7 +15,8 @@ BOOL CFileFind::Listing::IsOutOfMemory(LONGLONG lError) {
 }
 LONGLONG CFileFind::Listing::NameTooLongError() { return ERROR_FILENAME_EXCED_RANGE; }
 
-BOOL CFileFind::Listing::Start(const CString& strPattern, const CString&, LONGLONG* plError) {
+// Windows lists by path alone.
+BOOL CFileFind::Listing::Start(const CString& strPattern, const CString&, const COpenHint&, LONGLONG* plError) {
   WIN32_FIND_DATAW data;
   m_hFind = ::FindFirstFileExW(strPattern, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
                                FIND_FIRST_EX_LARGE_FETCH);

@@ -10,9 +10,10 @@
 // whose index cannot be read is walked as usual.
 class CCycleGuardFolder {
  public:
-  void Look(const CString& strFolder) {
+  // hint: from the listing that found the folder, while it stands at the folder's entry.
+  void Look(const CString& strFolder, const COpenHint& hint) {
     m_pstrFolder = &strFolder;
-    m_bKnown = AfxLookAtPath(strFolder, m_identity, m_bWithVolume);
+    m_bKnown = AfxLookAtPath(strFolder, hint, m_identity, m_bWithVolume);
   }
 
   BOOL IsSameAs(const CCycleGuardFolder& other) const {

@@ -7,7 +7,7 @@ CFolderVisit::CFolderVisit(const CFolderVisit* pParent, const CString& strFolder
     : m_pParent(pParent), m_strFolder(strFolder), m_strPattern(strPattern),
       m_ignore(pParent != nullptr ? &pParent->m_ignore : nullptr, strRelative) {
   m_place.m_strRelative = strRelative;
-  m_look.Look(m_strFolder);
+  m_look.Look(m_strFolder, pParent != nullptr ? pParent->m_finder.GetOpenHint() : COpenHint());
 }
 
 namespace {
@@ -21,14 +21,15 @@ BOOL IsOnItsOwnPath(const CFolderVisit& visit) {
 
 }  // namespace
 
-BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, CWorkerOpens* pOpens) {
+BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, const CFileFind* pFoundBy, CWorkerOpens* pOpens) {
   if (IsOnItsOwnPath(visit) || !rules.MayEnter(visit.m_strFolder)) return FALSE;
   if (rules.Request().m_bGitignore) {
     rules.LoadIgnoreRules(visit.m_ignore, visit.m_strFolder, visit.m_pParent == nullptr, pOpens);
     visit.m_place.m_pIgnore = &visit.m_ignore;
   }
   try {
-    visit.m_finder.FindFile(visit.m_strPattern);
+    if (pFoundBy != nullptr) visit.m_finder.FindSubfolder(visit.m_strPattern, *pFoundBy);
+    else visit.m_finder.FindFile(visit.m_strPattern);
   } catch (CException*) {
     visit.m_lListError = visit.m_finder.GetStartError();
     throw;

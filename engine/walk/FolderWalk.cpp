@@ -36,7 +36,8 @@ class CFolderWalk {
   void Visit(CFolderVisit& visit) {
     CListingPath::CHold held(m_listings, visit.m_finder);
     try {
-      if (!m_listings.WithHandles([&] { return EnterFolder(m_rules, visit); })) return;
+      const CFileFind* pFoundBy = visit.m_pParent != nullptr ? &visit.m_pParent->m_finder : nullptr;
+      if (!m_listings.WithHandles([&] { return EnterFolder(m_rules, visit, pFoundBy); })) return;
       WalkListing(visit);
     } catch (CException* e) {
       if (!Fail(e, AfxWithoutClosingSeparator(visit.m_strFolder), visit.m_lListError)) throw;
