@@ -56,9 +56,10 @@ CString CPathShown::Of(const CString& strPath) const {
   return m_strGiven + strTail;
 }
 
+// The count's sums hold the rest: by kind, and the kind of every name by language.
 BOOL CLanguageTally::WantsFile(Kind kind, const CFileMeasure& measure) const {
-  return m_wants.m_bFiles || m_wants.m_bAnyTwice || kind == KIND_ALL || measure.m_nAmount == 0 ||
-         measure.m_identity.m_nLinks > 1;
+  if (m_wants.m_bFiles || m_wants.m_bAnyTwice || measure.m_nAmount == 0 || measure.m_identity.m_nLinks > 1) return TRUE;
+  return kind == KIND_ALL && (m_wants.m_bVerbose || (m_wants.m_bUnknown && measure.m_pLanguage == nullptr));
 }
 
 void CLanguageTally::OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) {
@@ -78,12 +79,9 @@ void CLanguageTally::OnFileCounted(Kind kind, const CString& strPath, const CFil
     if (m_wants.m_bVerbose) TellPassedOver(strShown, CString(pLanguage->m_pszName) + _T(" is not chosen"));
     return;
   }
-  // An extension's kind sums count it already, and a file met before is taken out of them again;
-  // every other name's kind is no language's, and its files count here.
-  CLineSums& sums = m_languages[static_cast<size_t>(nSlot)].m_sums;
+  // The count's sums hold the file already; one met before is taken out of them again.
   BOOL bFirst = IsFirstMeeting(measure, strShown);
-  if (kind == KIND_ALL && bFirst) sums.Add(measure.m_split);
-  if (kind != KIND_ALL && !bFirst) Subtract(sums, measure.m_split);
+  if (!bFirst) Subtract(m_languages[static_cast<size_t>(nSlot)].m_sums, measure.m_split);
   if (!bFirst || !m_wants.m_bFiles) return;
   CTalliedFile file{strShown, pLanguage, CLineSums()};
   file.m_sums.Add(measure.m_split);
@@ -95,14 +93,18 @@ void CLanguageTally::AddSums(const CKindSet& kinds, const CCountSums& sums) {
     CKindSums of = sums.Of(kind);
     if (kind == KIND_ALL || of.m_nFiles == 0) continue;
     // A kind's label is "*." and its extension.
-    const CLanguage* pLanguage = LanguageOfFile(kinds.Label(kind).Mid(1));
-    if (pLanguage == nullptr || !m_wants.m_pLanguages->Takes(pLanguage)) continue;
-    CLineSums& into = m_languages[static_cast<size_t>(SlotOfLanguage(pLanguage))].m_sums;
-    into.m_nFiles += of.m_nFiles;
-    into.m_nCode += of.m_split.m_nCode;
-    into.m_nComments += of.m_split.m_nComment;
-    into.m_nBlanks += of.m_split.m_nBlank;
+    AddLanguageSums(LanguageOfFile(kinds.Label(kind).Mid(1)), of);
   }
+  for (const CCountSums::CLanguageEntry& entry : sums.EveryNameByLanguage()) AddLanguageSums(entry.m_pLanguage, entry.m_sums);
+}
+
+void CLanguageTally::AddLanguageSums(const CLanguage* pLanguage, const CKindSums& of) {
+  if (pLanguage == nullptr || !m_wants.m_pLanguages->Takes(pLanguage)) return;
+  CLineSums& into = m_languages[static_cast<size_t>(SlotOfLanguage(pLanguage))].m_sums;
+  into.m_nFiles += of.m_nFiles;
+  into.m_nCode += of.m_split.m_nCode;
+  into.m_nComments += of.m_split.m_nComment;
+  into.m_nBlanks += of.m_split.m_nBlank;
 }
 
 void CLanguageTally::Subtract(CLineSums& sums, const CLineSplit& split) {

@@ -1,6 +1,7 @@
 // The sums by language that quarvel-loc prints: the walk's sums by kind (a kind is one extension,
-// so of one language), less the files reached again under another name (a hard link, a link
-// followed), which the walk tells of in its order, so that the first name counts.
+// so of one language) and, for the kind of every other name, by the language found, less the
+// files reached again under another name (a hard link, a link followed), which the walk tells of
+// in its order, so that the first name counts.
 #pragma once
 
 #include "QuarvelEngine.h"
@@ -78,6 +79,7 @@ class CLanguageTally : public CWalkObserver {
   // The slot in m_languages of the file's language, made on first need; -1 for no known language.
   int SlotOf(Kind kind, const CString& strPath, const CFileMeasure& measure);
   int SlotOfLanguage(const CLanguage* pLanguage);
+  void AddLanguageSums(const CLanguage* pLanguage, const CKindSums& of);
   // TRUE the first time a file is met; its first path is kept where --verbose names it again.
   BOOL IsFirstMeeting(const CFileMeasure& measure, const CString& strShown);
   static void Subtract(CLineSums& sums, const CLineSplit& split);

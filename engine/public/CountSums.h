@@ -1,4 +1,5 @@
-// What a count adds up: files, amounts, bytes and the line split, for each kind.
+// What a count adds up: files, amounts, bytes and the line split, for each kind, and for the kind
+// that takes every name, for each language found.
 #pragma once
 
 #include "FileMeasure.h"
@@ -28,6 +29,17 @@ class CCountSums {
   const CKindSums& All() const { return m_all; }
   LONGLONG Total() const { return m_all.m_nAmount; }
 
+  // The files of KIND_ALL, by the language their name or first line gave (those of none are in no
+  // entry), in no order the caller may rely on: a report by language of files that no extension
+  // chose, which needs no word of each file.
+  struct CLanguageEntry {
+    const CLanguage* m_pLanguage;
+    CKindSums m_sums;
+  };
+  const std::vector<CLanguageEntry, CAfxAllocator<CLanguageEntry>>& EveryNameByLanguage() const {
+    return m_everyNameLanguages;
+  }
+
  private:
   // Only the kinds added to, in the order of their Kind: a chunk of the parallel walk holds one or
   // two of the hundreds --ext may name, so its sums stay small.
@@ -36,7 +48,9 @@ class CCountSums {
     CKindSums m_sums;
   };
   CKindSums& SumsOf(Kind kind);
+  CKindSums& EveryNameSumsOf(const CLanguage* pLanguage);
 
   std::vector<CKindEntry, CAfxAllocator<CKindEntry>> m_kinds;
+  std::vector<CLanguageEntry, CAfxAllocator<CLanguageEntry>> m_everyNameLanguages;  // by language, as it lies in memory
   CKindSums m_all;
 };

@@ -1,6 +1,7 @@
 #include "CountSums.h"
 
 #include <algorithm>
+#include <functional>
 
 void CKindSums::Add(const CFileMeasure& measure) {
   ++m_nFiles;
@@ -19,11 +20,13 @@ void CKindSums::Add(const CKindSums& other) {
 void CCountSums::Add(Kind kind, const CFileMeasure& measure) {
   if (measure.m_nAmount == 0) return;  // a folder, a link to nowhere, a locked file
   SumsOf(kind).Add(measure);
+  if (kind == KIND_ALL && measure.m_pLanguage != nullptr) EveryNameSumsOf(measure.m_pLanguage).Add(measure);
   m_all.Add(measure);
 }
 
 void CCountSums::Add(const CCountSums& other) {
   for (const CKindEntry& entry : other.m_kinds) SumsOf(entry.m_kind).Add(entry.m_sums);
+  for (const CLanguageEntry& entry : other.m_everyNameLanguages) EveryNameSumsOf(entry.m_pLanguage).Add(entry.m_sums);
   m_all.Add(other.m_all);
 }
 
@@ -37,5 +40,15 @@ CKindSums& CCountSums::SumsOf(Kind kind) {
   auto it = std::lower_bound(m_kinds.begin(), m_kinds.end(), kind,
                              [](const CKindEntry& entry, Kind k) { return entry.m_kind < k; });
   if (it == m_kinds.end() || it->m_kind != kind) it = m_kinds.insert(it, CKindEntry{kind, CKindSums()});
+  return it->m_sums;
+}
+
+CKindSums& CCountSums::EveryNameSumsOf(const CLanguage* pLanguage) {
+  std::less<const CLanguage*> before;
+  auto it = std::lower_bound(m_everyNameLanguages.begin(), m_everyNameLanguages.end(), pLanguage,
+                             [&](const CLanguageEntry& entry, const CLanguage* p) { return before(entry.m_pLanguage, p); });
+  if (it == m_everyNameLanguages.end() || it->m_pLanguage != pLanguage) {
+    it = m_everyNameLanguages.insert(it, CLanguageEntry{pLanguage, CKindSums()});
+  }
   return it->m_sums;
 }
