@@ -189,30 +189,70 @@ TEST(FileFind, ALongRootOfAFolderThatDoesNotListRaisesNothing) {
 // A listing whose handle is let go part-way gives the entries still to come as the listing would:
 // the same, in the same order, each with its attributes.
 TEST(FileFind, AListingLetGoPartWayGivesTheRestInItsOrder) {
-  CTempTree tree;
-  for (int i = 0; i < 300; ++i) tree.AddFile("f" + std::to_string(i) + ".c", "");
-  for (int i = 0; i < 20; ++i) tree.AddFolder("d" + std::to_string(i));
-  CFileFind whole;
-  ASSERT_TRUE(whole.FindFile(tree.Pattern()));
-  std::vector<std::pair<std::string, bool>> expected = ListInOrder(whole);
-  ASSERT_EQ(expected.size(), 322u);
-  for (int nBefore : {0, 1, 100, 321, 322}) {
-    CFileFind finder;
-    ASSERT_TRUE(finder.FindFile(tree.Pattern()));
-    std::vector<std::pair<std::string, bool>> listed = ListInOrder(finder, nBefore);
-    EXPECT_TRUE(finder.LetHandleGo());
-    EXPECT_FALSE(finder.LetHandleGo()) << "a listing holds one handle";
-    // The current entry stays current.
-    if (nBefore > 0) {
-      EXPECT_EQ(Narrow(finder.GetFileName()), expected[nBefore - 1].first);
+  // A small folder, and one whose entries take several of the reads a listing makes.
+  struct Case {
+    int nFiles;
+    size_t nNameLength;
+  } cases[] = {{300, 0}, {1500, 80}};
+  for (const Case& c : cases) {
+    CTempTree tree;
+    for (int i = 0; i < c.nFiles; ++i) tree.AddFile("f" + std::to_string(i) + std::string(c.nNameLength, 'x') + ".c", "");
+    for (int i = 0; i < 20; ++i) tree.AddFolder("d" + std::to_string(i));
+    CFileFind whole;
+    ASSERT_TRUE(whole.FindFile(tree.Pattern()));
+    std::vector<std::pair<std::string, bool>> expected = ListInOrder(whole);
+    int nAll = c.nFiles + 22;
+    ASSERT_EQ(expected.size(), static_cast<size_t>(nAll));
+    for (int nBefore : {0, 1, 100, nAll / 2, nAll - 1, nAll}) {
+      CFileFind finder;
+      ASSERT_TRUE(finder.FindFile(tree.Pattern()));
+      std::vector<std::pair<std::string, bool>> listed = ListInOrder(finder, nBefore);
+      EXPECT_TRUE(finder.LetHandleGo());
+      EXPECT_FALSE(finder.LetHandleGo()) << "a listing holds one handle";
+      // The current entry stays current.
+      if (nBefore > 0) {
+        EXPECT_EQ(Narrow(finder.GetFileName()), expected[static_cast<size_t>(nBefore) - 1].first);
+      }
+      std::vector<std::pair<std::string, bool>> rest = ListInOrder(finder);
+      if (nBefore == nAll) rest.clear();  // the listing was over: the last entry only stays current
+      listed.insert(listed.end(), rest.begin(), rest.end());
+      EXPECT_EQ(listed, expected) << c.nFiles << " files, " << nBefore << " entries before";
     }
-    std::vector<std::pair<std::string, bool>> rest = ListInOrder(finder);
-    if (nBefore == 322) rest.clear();  // the listing was over: the last entry only stays current
-    listed.insert(listed.end(), rest.begin(), rest.end());
-    EXPECT_EQ(listed, expected) << nBefore << " entries before";
   }
   CFileFind unstarted;
   EXPECT_FALSE(unstarted.LetHandleGo());
+}
+
+TEST(FileFind, ASubfolderListsThroughTheListingThatFoundItAsByItsPath) {
+  CTempTree tree;
+  tree.AddFile("sub/a.c", "");
+  tree.AddFolder("sub/b");
+  CFileFind parent;
+  ASSERT_TRUE(parent.FindFile(tree.Pattern()));
+  ASSERT_TRUE(FindEntry(parent, _T("sub")));
+  CString strPattern = parent.GetFilePath() + SEP + _T("*.*");
+  CFileFind byPath;
+  ASSERT_TRUE(byPath.FindFile(strPattern));
+  std::map<std::string, bool> expected = ListAll(byPath);
+  CFileFind through;
+  ASSERT_TRUE(through.FindSubfolder(strPattern, parent));
+  EXPECT_EQ(through.GetRoot(), byPath.GetRoot());
+  EXPECT_EQ(ListAll(through), expected);
+#ifndef _WIN32
+  // Natively the folder is reached through the parent's handle: a path that no longer leads
+  // there is not walked.
+  fs::path moved = tree.Path().string() + "-moved";
+  fs::rename(tree.Path(), moved);
+  CFileFind afterMove;
+  EXPECT_TRUE(afterMove.FindSubfolder(strPattern, parent));
+  EXPECT_EQ(ListAll(afterMove), expected);
+  fs::rename(moved, tree.Path());
+#endif
+  // A parent that let its handle go hands the path on.
+  ASSERT_TRUE(parent.LetHandleGo());
+  CFileFind afterLetGo;
+  ASSERT_TRUE(afterLetGo.FindSubfolder(strPattern, parent));
+  EXPECT_EQ(ListAll(afterLetGo), expected);
 }
 
 #ifndef _WIN32
