@@ -65,10 +65,11 @@ class CString {
   // Replaces every occurrence of pszOld; returns how many were replaced.
   int Replace(PCXSTR pszOld, PCXSTR pszNew);
 
-  friend CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
-  friend CString operator+(const CString& a, PCXSTR b) { CString r(a); r += b; return r; }
-  friend CString operator+(PCXSTR a, const CString& b) { CString r(a); r += b; return r; }
-  friend CString operator+(const CString& a, XCHAR b) { CString r(a); r += b; return r; }
+  // One allocation for the whole: a copy of a grown by b would take two (a path is a root and a name).
+  friend CString operator+(const CString& a, const CString& b) { return Joined(a.m_str.data(), a.m_str.size(), b.m_str.data(), b.m_str.size()); }
+  friend CString operator+(const CString& a, PCXSTR b) { return Joined(a.m_str.data(), a.m_str.size(), b, Buffer::traits_type::length(b)); }
+  friend CString operator+(PCXSTR a, const CString& b) { return Joined(a, Buffer::traits_type::length(a), b.m_str.data(), b.m_str.size()); }
+  friend CString operator+(const CString& a, XCHAR b) { return Joined(a.m_str.data(), a.m_str.size(), &b, 1); }
   friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
   friend bool operator==(const CString& a, PCXSTR b) { return a.m_str.compare(b) == 0; }
   friend bool operator!=(const CString& a, const CString& b) { return !(a == b); }
@@ -83,6 +84,13 @@ class CString {
   BOOL LoadString(UINT nID);
 
  private:
+  static CString Joined(PCXSTR a, size_t nA, PCXSTR b, size_t nB) {
+    CString r;
+    r.m_str.reserve(nA + nB);
+    r.m_str.append(a, nA).append(b, nB);
+    return r;
+  }
+
   Buffer m_str;
 };
 
