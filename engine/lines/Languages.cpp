@@ -205,7 +205,8 @@ const CLanguage* LanguageOfHashBang(const unsigned char* p, size_t n) {
     const unsigned char* pBase = pc;
     while (pBase > pWord && pBase[-1] != '/') --pBase;
     CFolded word(pBase, pc);
-    if (bEnv && (word.m_ach[0] == '-' || std::memchr(word.m_ach, '=', word.m_n) != nullptr)) continue;
+    // A path that ends in '/' leaves an empty word, which names nothing.
+    if (bEnv && word.m_n > 0 && (word.m_ach[0] == '-' || std::memchr(word.m_ach, '=', word.m_n) != nullptr)) continue;
     if (!bEnv && word.m_n == 3 && std::memcmp(word.m_ach, "env", 3) == 0) {
       bEnv = true;
       continue;

@@ -444,6 +444,8 @@ TEST(Languages, NameThenExtensionThenFirstLine) {
       {"run", "#!/bin/sh", "Bourne Shell"},
       {"run", "no first line\n", nullptr},
       {"run", "#!/usr/bin/unknown\n", nullptr},
+      {"run", "#!/usr/bin/\n", nullptr},  // a folder names no interpreter
+      {"run", "#!/usr/bin/env /usr/bin/ python3\n", nullptr},
       {"README", "", nullptr},
       {"x.m", "#import <Foundation/Foundation.h>\n", "Objective-C"},
       {"x.m", "function y = f(x)\n% doc\n", "MATLAB"},
