@@ -100,6 +100,16 @@ __attribute__((target("avx2,popcnt"))) size_t ScanToSpecialAvx2(const unsigned c
     if (!_mm256_testz_si256(special, special)) break;
     lineFeeds += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf)))));
   }
+  // The last bytes, fewer than 32, in the 32 that end the data, those before them masked out.
+  if (n - i > 0 && n - i < 32 && n >= 32) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + n - 32));
+    unsigned nTail = ~0u << (32 - (n - i));
+    __m256i special = _mm256_or_si256(_mm256_cmpeq_epi8(v, zero), _mm256_cmpeq_epi8(v, ctrlZ));
+    if ((static_cast<unsigned>(_mm256_movemask_epi8(special)) & nTail) == 0) {
+      *pLineFeeds = lineFeeds + static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf))) & nTail));
+      return n;
+    }
+  }
   size_t rest = 0;
   size_t at = i + ScanToSpecialBaseline(p + i, n - i, &rest);
   *pLineFeeds = lineFeeds + rest;
