@@ -3,6 +3,20 @@
 #include <algorithm>
 #include <functional>
 
+namespace {
+
+// The sums of the entry of that key in entries sorted by it, made in its place when missing.
+template <class Entry, class Key>
+CKindSums& SumsAt(std::vector<Entry, CAfxAllocator<Entry>>& entries, Key Entry::*pKey, Key key) {
+  std::less<Key> before;
+  auto it = std::lower_bound(entries.begin(), entries.end(), key,
+                             [&](const Entry& entry, Key k) { return before(entry.*pKey, k); });
+  if (it == entries.end() || (*it).*pKey != key) it = entries.insert(it, Entry{key, CKindSums()});
+  return it->m_sums;
+}
+
+}  // namespace
+
 void CKindSums::Add(const CFileMeasure& measure) {
   ++m_nFiles;
   m_nAmount += measure.m_nAmount;
@@ -36,19 +50,8 @@ CKindSums CCountSums::Of(Kind kind) const {
   return it != m_kinds.end() && it->m_kind == kind ? it->m_sums : CKindSums();
 }
 
-CKindSums& CCountSums::SumsOf(Kind kind) {
-  auto it = std::lower_bound(m_kinds.begin(), m_kinds.end(), kind,
-                             [](const CKindEntry& entry, Kind k) { return entry.m_kind < k; });
-  if (it == m_kinds.end() || it->m_kind != kind) it = m_kinds.insert(it, CKindEntry{kind, CKindSums()});
-  return it->m_sums;
-}
+CKindSums& CCountSums::SumsOf(Kind kind) { return SumsAt(m_kinds, &CKindEntry::m_kind, kind); }
 
 CKindSums& CCountSums::EveryNameSumsOf(const CLanguage* pLanguage) {
-  std::less<const CLanguage*> before;
-  auto it = std::lower_bound(m_everyNameLanguages.begin(), m_everyNameLanguages.end(), pLanguage,
-                             [&](const CLanguageEntry& entry, const CLanguage* p) { return before(entry.m_pLanguage, p); });
-  if (it == m_everyNameLanguages.end() || it->m_pLanguage != pLanguage) {
-    it = m_everyNameLanguages.insert(it, CLanguageEntry{pLanguage, CKindSums()});
-  }
-  return it->m_sums;
+  return SumsAt(m_everyNameLanguages, &CLanguageEntry::m_pLanguage, pLanguage);
 }
