@@ -45,6 +45,14 @@ CFileIdentity IdentityOf(const struct stat& st) {
   return identity;
 }
 
+// What the name in the folder leads to, links followed.
+BOOL IdentityAt(int nFolder, const char* pszName, CFileIdentity& identity) {
+  struct stat st;
+  if (::fstatat(nFolder, pszName, &st, 0) != 0) return FALSE;
+  identity = IdentityOf(st);
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL AfxQueryVolume(const CString&) { return TRUE; }
@@ -101,19 +109,13 @@ BOOL AfxGetHandleIdentity(AFX_FILE_HANDLE hFile, CFileIdentity& identity) {
 }
 
 BOOL AfxGetPathIdentity(const CString& strPath, CFileIdentity& identity) {
-  struct stat st;
-  if (::stat(AfxPathToNative(strPath).c_str(), &st) != 0) return FALSE;
-  identity = IdentityOf(st);
-  return TRUE;
+  return IdentityAt(AT_FDCWD, AfxPathToNative(strPath).c_str(), identity);
 }
 
 BOOL AfxLookAtPath(const CString& strPath, const COpenHint& hint, CFileIdentity& identity, BOOL& bWithVolume) {
   bWithVolume = TRUE;
   if (hint.m_nFolder < 0) return AfxGetPathIdentity(strPath, identity);
-  struct stat st;
-  if (::fstatat(hint.m_nFolder, hint.m_pszName, &st, 0) != 0) return FALSE;
-  identity = IdentityOf(st);
-  return TRUE;
+  return IdentityAt(hint.m_nFolder, hint.m_pszName, identity);
 }
 
 BOOL AfxGetPathFileIndex(const CString& strPath, LONGLONG& nIndex) {

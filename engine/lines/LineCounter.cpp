@@ -64,6 +64,12 @@ size_t ScanToSpecialBaseline(const unsigned char* p, size_t n, size_t* pLineFeed
 }
 
 #ifdef __SSE2__
+// A bit for each of v's bytes that is NUL or 0x1A.
+__attribute__((target("avx2"))) inline unsigned SpecialBits(__m256i v) {
+  __m256i special = _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()), _mm256_cmpeq_epi8(v, _mm256_set1_epi8(CTRL_Z)));
+  return static_cast<unsigned>(_mm256_movemask_epi8(special));
+}
+
 // The same scan 128 bytes a step, on processors that have AVX2.
 __attribute__((target("avx2,popcnt"))) size_t ScanToSpecialAvx2(const unsigned char* p, size_t n, size_t* pLineFeeds) {
   const __m256i lf = _mm256_set1_epi8(LF);
@@ -96,16 +102,14 @@ __attribute__((target("avx2,popcnt"))) size_t ScanToSpecialAvx2(const unsigned c
   // hold one: a small file's tail is most of it.
   for (; n - i >= 32; i += 32) {
     __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-    __m256i special = _mm256_or_si256(_mm256_cmpeq_epi8(v, zero), _mm256_cmpeq_epi8(v, ctrlZ));
-    if (!_mm256_testz_si256(special, special)) break;
+    if (SpecialBits(v) != 0) break;
     lineFeeds += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf)))));
   }
   // The last bytes, fewer than 32, in the 32 that end the data, those before them masked out.
   if (n - i > 0 && n - i < 32 && n >= 32) {
     __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + n - 32));
     unsigned nTail = ~0u << (32 - (n - i));
-    __m256i special = _mm256_or_si256(_mm256_cmpeq_epi8(v, zero), _mm256_cmpeq_epi8(v, ctrlZ));
-    if ((static_cast<unsigned>(_mm256_movemask_epi8(special)) & nTail) == 0) {
+    if ((SpecialBits(v) & nTail) == 0) {
       *pLineFeeds = lineFeeds + static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf))) & nTail));
       return n;
     }
