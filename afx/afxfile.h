@@ -53,6 +53,12 @@ BOOL AfxLookAtPath(const CString& strPath, const COpenHint& hint, CFileIdentity&
 
 // How many more file handles the process may open now, as its limit stands.
 long AfxFreeHandleCount();
+// Makes room for nHandles more in the process's table of handles; called while one thread runs,
+// before the others start. Linux grows the table as handles are opened, and in a process of several
+// threads each growth waits until every thread has left the kernel: a warm count of the kernel tree
+// on 15 workers took 0.15 s with the growths on the way, 0.09 s without. What cannot be made costs
+// only that time.
+void AfxMakeRoomForHandles(long nHandles);
 
 // TRUE where an open for reading keeps every other open out (Windows' share mode 0); on POSIX
 // readers share.

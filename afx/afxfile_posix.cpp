@@ -1,5 +1,6 @@
 #include "afxfileio.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <dirent.h>
@@ -142,6 +143,21 @@ long AfxFreeHandleCount() {
     if (nOpen >= 0) ::close(static_cast<int>(nOpen));
   }
   return nOpen < 0 || nOpen > nLimit ? 0 : nLimit - nOpen;
+}
+
+// The table grows to the highest handle taken: one taken as high as the room asked for, and let go
+// at once, leaves the room. Beyond the limit the table could never be used anyway.
+void AfxMakeRoomForHandles(long nHandles) {
+  int fdAny = ::open("/", O_PATH | O_CLOEXEC);
+  if (fdAny < 0) return;
+  rlimit limit;
+  long nHighest = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= INT_MAX
+                      ? static_cast<long>(limit.rlim_cur) - 1
+                      : INT_MAX;
+  long nWanted = std::min<long>(nHighest, fdAny + nHandles);
+  int fdHigh = nWanted > fdAny ? ::fcntl(fdAny, F_DUPFD_CLOEXEC, static_cast<int>(nWanted)) : -1;
+  if (fdHigh >= 0) ::close(fdHigh);
+  ::close(fdAny);
 }
 
 BOOL AfxOpenExcludesReaders() { return FALSE; }

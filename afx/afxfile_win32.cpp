@@ -87,6 +87,9 @@ BOOL AfxLookAtPath(const CString& strPath, const COpenHint&, CFileIdentity& iden
 // A Windows process may hold some sixteen million handles: more than any count asks for.
 long AfxFreeHandleCount() { return 1L << 24; }
 
+// Nothing to gain here: under Wine each open already waits its turn at the server.
+void AfxMakeRoomForHandles(long) {}
+
 BOOL AfxOpenExcludesReaders() { return TRUE; }
 
 BOOL AfxIsHeldByAnother(LONGLONG lOsError) { return lOsError == ERROR_SHARING_VIOLATION; }

@@ -584,7 +584,8 @@ def report(args, facts, sections, syscalls, checks):
            "The floors are reference programs of the benchmark (`bench/floor.c`, `bench/floor-win.c`), not "
            "part of the product: the one-thread floor walks with `openat`/`fdopendir`/`readdir`, takes each "
            "entry's type from the listing, opens each file relative to its folder, reads 64 KiB at a time and "
-           "counts line feeds 32 bytes a step; with N threads it lists several folders at once. The Windows "
+           "counts line feeds 32 bytes a step; with N threads it lists several folders at once, after making "
+           "room in the table of handles for what its threads may hold. The Windows "
            "floor does the same on one thread in Win32 calls (`FindFirstFileExW` with basic information and "
            "large fetch, `CreateFileW` without sharing and a `GetFileType` check, 64 KiB `ReadFile`s, no "
            "volume query) under the same Wine as `quarvel-count.exe`.",

@@ -4,7 +4,8 @@
  * folder, read 64 KiB at a time, and its line feeds are counted.
  *
  * With --jobs N, N threads take folders from one stack, so several folders are listed at once; a
- * thread that finds others idle hands them half of the files it has still to read. Links to folders
+ * thread that finds others idle hands them half of the files it has still to read. The table of
+ * handles is grown to what they may hold before they start. Links to folders
  * are not entered (the benchmark's inputs hold no links), so no cycle guard is needed.
  *
  * With --willneed, a thread opens the files it is to read 16 at a time and asks the kernel to read
@@ -46,6 +47,16 @@ static void* Allocate(size_t size) {
   void* p = malloc(size);
   if (p == NULL) Die("malloc");
   return p;
+}
+
+/* Room in the table of handles for what the threads may hold, made before they start: grown while
+ * they run, each doubling of the table waits until every thread has left the kernel. */
+static void MakeRoomForHandles(int n) {
+  int fd = open("/", O_PATH | O_CLOEXEC);
+  if (fd < 0) return;
+  int high = fcntl(fd, F_DUPFD_CLOEXEC, fd + n);
+  if (high >= 0) close(high);
+  close(fd);
 }
 
 /* ---- a listed folder, kept open while files or subfolders in it wait to be read ---- */
@@ -294,6 +305,7 @@ int main(int argc, char** argv) {
      * shared among all threads from the first file on, as they are in a count whose threads run. */
     g_stack.threads = jobs;
     g_stack.busy = 1;
+    MakeRoomForHandles(jobs * (BATCH + 1) + 256);
     pthread_t* threads = Allocate(sizeof *threads * (size_t)jobs);
     for (int i = 0; i < jobs; ++i) {
       if (pthread_create(&threads[i], NULL, Work, NULL) != 0) Die("pthread_create");

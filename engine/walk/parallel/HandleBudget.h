@@ -20,6 +20,8 @@ class CHandleBudget {
   int Workers() const { return m_nWorkers; }
   // The files each worker may hold open at once, 1 to MOST_FILES_PER_WORKER.
   int FilesPerWorker() const { return m_nFilesPerWorker; }
+  // The handles the workers and the folders may hold at once, at most.
+  long MostHeld() const { return static_cast<long>(m_nWorkers) * m_nFilesPerWorker + m_nFolderLimit; }
 
   // A folder may be held open. One place is kept for the folder the merge waits on (bMerge), so
   // that it never waits for the folders ahead of it to let go.

@@ -5,6 +5,7 @@
 #include "WalkMerge.h"
 #include "WalkScheduler.h"
 #include "WorkerOpens.h"
+#include "afxfile.h"
 #include "afxthread.h"
 
 #include <algorithm>
@@ -95,11 +96,12 @@ int CParallelCount::Run(const CString& strPattern) {
 
 // As many as asked and the handles allow, while memory for a read buffer and a thread lasts: what
 // cannot be had is no failure, the count goes on with fewer. Memory for the count's own books is
-// set aside first, so that the threads cannot take it all.
+// set aside first, so that the threads cannot take it all, and room for the handles they may hold.
 void CParallelCount::StartWorkers() {
   std::unique_ptr<char[]> pSetAside(new (std::nothrow) char[SET_ASIDE]);
   if (!pSetAside) return;
   CWorkerThreads::ShareMemoryArenasUnderALimit();
+  AfxMakeRoomForHandles(m_budget.MostHeld() + CHandleBudget::RESERVED_HANDLES);
   std::lock_guard<std::mutex> lock(m_startMutex);  // the workers take their counters once all have started
   m_counters.reserve(static_cast<size_t>(m_budget.Workers()));
   StartUpTo(m_nFirstWorkers);
