@@ -498,6 +498,31 @@ def section_checks(section, folder, find_filter):
 
 # ---- report ---------------------------------------------------------------------------------
 
+def proactive_reclaim():
+    """DAMON's schemes that page out what has not been touched for a while: on such a machine a file
+    read a minute ago may be out of the cache again, and a warm run is partly cold."""
+    import glob
+
+    def read(path):
+        with open(path) as f:
+            return f.read().strip()
+
+    found = []
+    for kdamond in glob.glob("/sys/kernel/mm/damon/admin/kdamonds/*/"):
+        try:
+            if read(kdamond + "state") != "on":
+                continue
+            for context in glob.glob(kdamond + "contexts/*/"):
+                aggregation_us = int(read(context + "monitoring_attrs/intervals/aggr_us"))
+                for scheme in glob.glob(context + "schemes/*/"):
+                    if read(scheme + "action") == "pageout":
+                        idle_s = int(read(scheme + "access_pattern/age/min")) * aggregation_us / 1e6
+                        found.append("DAMON pages out memory untouched for %g s" % idle_s)
+        except (OSError, ValueError):
+            continue
+    return "; ".join(found) if found else "none seen"
+
+
 def machine_facts(data):
     def first(path, key):
         with open(path) as f:
@@ -519,6 +544,7 @@ def machine_facts(data):
         ("Wine", run("wine", "--version")),
         ("Load average (1, 5, 15 min) before the run", " ".join(open("/proc/loadavg").read().split()[:3])),
         ("Floors' line-feed scan", "AVX2, 32 bytes a step" if avx2 else "a byte at a time (no AVX2)"),
+        ("Proactive reclaim", proactive_reclaim()),
     ]
 
 
