@@ -126,11 +126,13 @@ void CFolderLister::Finish(CChunkDraft& draft) {
   for (auto it = draft.m_files.rbegin(); it != draft.m_files.rend(); ++it) FinishFile(*it, *draft.m_pChunk);
   if (m_pEachFile == nullptr) return;
   // The places of files the observer does not want stay empty until here: they go in one pass, so
-  // that only what the merge tells weighs on the bound ahead of it.
+  // that only what the merge tells weighs on the bound ahead of it, and so does their room, which
+  // would otherwise wait for the merge too.
   ChunkSteps& steps = draft.m_pChunk->m_steps;
   steps.erase(std::remove_if(steps.begin(), steps.end(),
                              [](const CChunkStep& step) { return !step.m_pFolder && !step.m_pFile && !step.m_pFailure; }),
               steps.end());
+  steps.shrink_to_fit();
 }
 
 void CFolderLister::FinishFile(CChunkDraft::ListedFile& file, CChunk& chunk) {
