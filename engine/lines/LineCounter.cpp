@@ -84,13 +84,19 @@ __attribute__((target("avx2,popcnt"))) size_t ScanToSpecialAvx2(const unsigned c
     __m256i low = _mm256_set1_epi8(-1);
     size_t j = i;
     for (; steps > 0; --steps, j += 128) {
-      __m256i lows[4];
-      for (int k = 0; k < 4; ++k) {
-        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + j + 32 * k));
-        counts = _mm256_sub_epi8(counts, _mm256_cmpeq_epi8(v, lf));
-        lows[k] = _mm256_min_epu8(v, _mm256_xor_si256(v, ctrlZ));  // 0 where NUL or 0x1A
-      }
-      low = _mm256_min_epu8(low, _mm256_min_epu8(_mm256_min_epu8(lows[0], lows[1]), _mm256_min_epu8(lows[2], lows[3])));
+      // Written out: as a loop over an array, the compiler kept the lows in memory.
+      __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + j));
+      __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + j + 32));
+      __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + j + 64));
+      __m256i v3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + j + 96));
+      counts = _mm256_sub_epi8(counts, _mm256_cmpeq_epi8(v0, lf));
+      counts = _mm256_sub_epi8(counts, _mm256_cmpeq_epi8(v1, lf));
+      counts = _mm256_sub_epi8(counts, _mm256_cmpeq_epi8(v2, lf));
+      counts = _mm256_sub_epi8(counts, _mm256_cmpeq_epi8(v3, lf));
+      // 0 where NUL or 0x1A
+      __m256i low01 = _mm256_min_epu8(_mm256_min_epu8(v0, _mm256_xor_si256(v0, ctrlZ)), _mm256_min_epu8(v1, _mm256_xor_si256(v1, ctrlZ)));
+      __m256i low23 = _mm256_min_epu8(_mm256_min_epu8(v2, _mm256_xor_si256(v2, ctrlZ)), _mm256_min_epu8(v3, _mm256_xor_si256(v3, ctrlZ)));
+      low = _mm256_min_epu8(low, _mm256_min_epu8(low01, low23));
     }
     __m256i special = _mm256_cmpeq_epi8(low, zero);
     if (!_mm256_testz_si256(special, special)) break;
