@@ -138,7 +138,8 @@ void CStdioFile::ReadAhead() {
   if (m_hFile != AFX_NO_FILE) AfxReadAhead(m_hFile);
 }
 
-BOOL CStdioFile::IsInCache() const { return m_hFile == AFX_NO_FILE || AfxIsInCache(m_hFile); }
+// An empty file has nothing to wait for.
+BOOL CStdioFile::IsInCache() const { return m_hFile == AFX_NO_FILE || m_nSizeAtOpen == 0 || AfxIsInCache(m_hFile); }
 
 BOOL CStdioFile::OpenToRead(const CString& strPath, HELD_FILE held, const COpenHint* pHint) {
   CFileException error(CFileException::genericException, 0, CString());

@@ -3,16 +3,28 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
 
 const int READ_FLAGS = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// cachestat(2), which the C library and the system headers here do not know yet: the call's
+// number is the same on every architecture.
+const long CACHESTAT_CALL = 451;
+struct CacheRange {
+  uint64_t m_nOffset, m_nLength;
+};
+struct CacheStat {
+  uint64_t m_nCached, m_nDirty, m_nWriteback, m_nEvicted, m_nRecentlyEvicted;
+};
 
 // -1 with errno set, EINVAL when the look found no regular file.
 int NotRegular(int nLookResult) {
@@ -88,8 +100,14 @@ void AfxReadAhead(AFX_FILE_HANDLE hFile) {
 }
 
 BOOL AfxIsInCache(AFX_FILE_HANDLE hFile) {
-  // A read that may not wait: from the cache, or EAGAIN. It reads at an offset, so the file's own
-  // position stays; a file system that cannot read so answers otherwise, and is taken as cached.
+  // The cache itself is asked where the system can (cachestat, Linux 6.5). A read that may not
+  // wait, the older means, starts the device when it misses, and finds the page there after all
+  // when the device answered while it was held up: a fast disk's cold file passed for a warm one.
+  CacheRange range = {0, 1};
+  CacheStat stat;
+  if (::syscall(CACHESTAT_CALL, hFile, &range, &stat, 0) == 0) return stat.m_nCached > 0;
+  // From the cache, or EAGAIN. It reads at an offset, so the file's own position stays; a file
+  // system that cannot read so answers otherwise, and is taken as cached.
   char ch;
   iovec piece = {&ch, 1};
   return ::preadv2(hFile, &piece, 1, 0, RWF_NOWAIT) >= 0 || errno != EAGAIN;
