@@ -5,8 +5,8 @@
  *
  * With --jobs N, N threads take folders from one stack, so several folders are listed at once; a
  * thread that finds others idle hands them half of the files it has still to read. The table of
- * handles is grown to what they may hold before they start. Links to folders
- * are not entered (the benchmark's inputs hold no links), so no cycle guard is needed.
+ * handles is grown to what they may hold before they start. Links to folders are not entered (the
+ * benchmark's inputs hold no links), so no cycle guard is needed.
  *
  * With --willneed, a thread opens the files it is to read 16 at a time and asks the kernel to read
  * each one ahead (posix_fadvise WILLNEED) before it reads the first: on a cold cache that keeps
