@@ -1,9 +1,19 @@
 // What a file opened for reading tells of the system's cache, and its read-ahead hint.
+#include "OtherProcess.h"
 #include "PageCache.h"
 #include "TempTree.h"
 #include "afxfile.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <cstddef>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#endif
 
 namespace {
 
@@ -19,6 +29,71 @@ long ReadAll(CStdioFile& file, std::string& text) {
 }
 
 #ifndef _WIN32
+const long CACHESTAT_CALL = 451;  // not in this system's headers yet
+
+// Runs body in a child process whose system refuses cachestat, as an older kernel or a container's
+// filter does, and gives what it returned.
+std::string RunWithoutCachestat(const std::function<std::string()>& body) {
+  int result[2];
+  if (::pipe(result) != 0) throw std::runtime_error("pipe");
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(result[0]);
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, CACHESTAT_CALL, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    bool bFiltered = ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0 &&
+                     ::syscall(CACHESTAT_CALL, 0, nullptr, nullptr, 0) == -1 && errno == EPERM;
+    WriteAll(result[1], bFiltered ? body() : "could not refuse cachestat");
+    ::_exit(0);
+  }
+  ::close(result[1]);
+  std::string text = ::ReadAll(result[0]);
+  ::close(result[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "the child failed: " + text;
+}
+
+bool IsInCache(const fs::path& path) {
+  CStdioFile file;
+  if (!file.Open(ToCString(path), CStdioFile::modeRead)) throw std::runtime_error("could not open " + path.string());
+  return file.IsInCache() != FALSE;
+}
+
+// Written out and read whole, so that no page of it is being written back while it is asked of.
+void Warm(const fs::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::fdatasync(fd) != 0) throw std::runtime_error("could not write out " + path.string());
+  ::ReadAll(fd);
+  ::close(fd);
+}
+
+// Where the cache cannot be asked, a read that may not wait tells. It starts the device when it
+// misses, and a fast device may answer before it looks again: one miss in three drops is its word.
+TEST(FileCache, WhereTheCacheCannotBeAskedAReadThatMayNotWaitTells) {
+  CTempTree tree;
+  fs::path warm = tree.AddFile("warm.c", Lines(1000));
+  fs::path cold = tree.AddFile("cold.c", Lines(1000));
+  fs::path empty = tree.AddFile("empty.c", "");
+  Warm(warm);
+  std::string told = RunWithoutCachestat([&] {
+    std::string text = IsInCache(warm) ? "warm" : "warm missed";
+    text += IsInCache(empty) ? ", empty" : ", empty missed";
+    bool bMissed = false;
+    for (int nTry = 0; nTry < 3 && !bMissed; ++nTry) {
+      DropFromCache(cold);
+      bMissed = !IsInCache(cold);
+    }
+    return text + (bMissed ? ", cold missed" : ", cold never missed");
+  });
+  EXPECT_EQ(told, "warm, empty, cold missed");
+}
+
 TEST(FileCache, AFileDroppedFromTheCacheIsNotInItUntilItIsRead) {
   CTempTree tree;
   fs::path path = tree.AddFile("cold.c", Lines(1000));
