@@ -1,4 +1,4 @@
-#include "Kinds.h"
+#include "public/Kinds.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "FileLines.h"
+#include "lines/FileLines.h"
 
 #include <new>
 

@@ -1,10 +1,10 @@
 // The per-file step: the amount one path adds to the total, and on request how its lines split.
 #pragma once
 
-#include "CountRequest.h"
-#include "FileMeasure.h"
-#include "LineClassifier.h"
-#include "LineCounter.h"
+#include "public/CountRequest.h"
+#include "public/FileMeasure.h"
+#include "lines/LineClassifier.h"
+#include "lines/LineCounter.h"
 #include "afxfile.h"
 
 #include <memory>

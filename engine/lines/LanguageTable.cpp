@@ -2,7 +2,7 @@
 // first where one ends another: "d.ts ts"); its file names; the interpreters a #! line names; its
 // syntax. Syntaxes come first, shared by the languages that write comments and strings alike.
 // Where two rows claim an extension, the first keeps it unless Languages.cpp settles it by content.
-#include "LanguageTable.h"
+#include "lines/LanguageTable.h"
 
 namespace {
 

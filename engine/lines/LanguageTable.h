@@ -1,7 +1,7 @@
 // The table of languages, as data: LanguageTable.cpp holds nothing else.
 #pragma once
 
-#include "Languages.h"
+#include "public/Languages.h"
 
 extern const CLanguage LANGUAGE_TABLE[];
 extern const int LANGUAGE_TABLE_SIZE;

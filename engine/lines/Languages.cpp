@@ -1,6 +1,6 @@
-#include "Languages.h"
+#include "public/Languages.h"
 
-#include "LanguageTable.h"
+#include "lines/LanguageTable.h"
 #include "afxpath.h"
 
 #include <algorithm>

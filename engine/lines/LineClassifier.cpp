@@ -1,7 +1,7 @@
-#include "LineClassifier.h"
+#include "lines/LineClassifier.h"
 
-#include "LineCounter.h"
-#include "TextBytes.h"
+#include "lines/LineCounter.h"
+#include "lines/TextBytes.h"
 
 #include <cstring>
 #include <initializer_list>

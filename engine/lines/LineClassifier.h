@@ -1,8 +1,8 @@
 // Sorts the lines of one file into code, comment and blank lines, by its language's syntax.
 #pragma once
 
-#include "Languages.h"
-#include "FileMeasure.h"
+#include "public/Languages.h"
+#include "public/FileMeasure.h"
 
 #include <cstddef>
 #include <cstdint>

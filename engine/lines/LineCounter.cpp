@@ -1,6 +1,6 @@
-#include "LineCounter.h"
+#include "lines/LineCounter.h"
 
-#include "TextBytes.h"
+#include "lines/TextBytes.h"
 
 #ifdef __SSE2__
 #include <immintrin.h>

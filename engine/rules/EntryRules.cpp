@@ -1,7 +1,7 @@
-#include "EntryRules.h"
+#include "rules/EntryRules.h"
 
-#include "IgnoreFile.h"
-#include "WorkTree.h"
+#include "rules/IgnoreFile.h"
+#include "rules/WorkTree.h"
 #include "afxgitpath.h"
 #include "afxpath.h"
 

@@ -1,9 +1,9 @@
 // How a walk decides on the entries of a listing; the one-thread walk and the parallel one share it.
 #pragma once
 
-#include "CountRequest.h"
-#include "IgnoreRules.h"
-#include "WorkerOpens.h"
+#include "public/CountRequest.h"
+#include "rules/IgnoreRules.h"
+#include "walk/parallel/WorkerOpens.h"
 #include "afxfile.h"
 
 // A folder being walked, as the decisions on its entries need it.

@@ -1,4 +1,4 @@
-#include "ExcludePattern.h"
+#include "rules/ExcludePattern.h"
 
 #include "afxpath.h"
 

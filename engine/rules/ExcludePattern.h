@@ -1,7 +1,7 @@
 // An --exclude pattern as the user gives it: which kind it is, and why one could never match.
 #pragma once
 
-#include "PathPattern.h"
+#include "rules/PathPattern.h"
 
 // A leading '!': the pattern takes back what an earlier one passed over, as in an ignore file.
 BOOL IsTakeBack(const CString& strPattern);

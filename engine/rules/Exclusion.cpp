@@ -1,6 +1,6 @@
-#include "Exclusion.h"
+#include "public/Exclusion.h"
 
-#include "ExcludePattern.h"
+#include "rules/ExcludePattern.h"
 #include "afxexcept.h"
 #include "afxwildcard.h"
 

@@ -1,4 +1,4 @@
-#include "GitConfig.h"
+#include "rules/GitConfig.h"
 
 #include "afxgitpath.h"
 

@@ -1,6 +1,6 @@
-#include "IgnoreFile.h"
+#include "rules/IgnoreFile.h"
 
-#include "WorkerOpens.h"
+#include "walk/parallel/WorkerOpens.h"
 #include "afxgitpath.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // read that fails does.
 #pragma once
 
-#include "IgnoreRules.h"
+#include "rules/IgnoreRules.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "IgnoreRules.h"
+#include "rules/IgnoreRules.h"
 
-#include "WorkTree.h"
+#include "rules/WorkTree.h"
 
 namespace {
 

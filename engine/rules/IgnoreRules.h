@@ -1,7 +1,7 @@
 // The rules of git's ignore files as a stack, a folder's own on top of its parents'.
 #pragma once
 
-#include "PathPattern.h"
+#include "rules/PathPattern.h"
 
 #include <memory>
 

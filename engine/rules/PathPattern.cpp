@@ -1,6 +1,6 @@
-#include "PathPattern.h"
+#include "rules/PathPattern.h"
 
-#include "Wildmatch.h"
+#include "rules/Wildmatch.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "Wildmatch.h"
+#include "rules/Wildmatch.h"
 
 #include <cstring>
 

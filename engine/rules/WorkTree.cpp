@@ -1,7 +1,7 @@
-#include "WorkTree.h"
+#include "rules/WorkTree.h"
 
-#include "GitConfig.h"
-#include "IgnoreFile.h"
+#include "rules/GitConfig.h"
+#include "rules/IgnoreFile.h"
 #include "afxenv.h"
 #include "afxfile.h"
 #include "afxgitpath.h"

@@ -3,7 +3,7 @@
 // the work tree's top lies higher up, the .gitignore files from the top down.
 #pragma once
 
-#include "IgnoreRules.h"
+#include "rules/IgnoreRules.h"
 
 #include <deque>
 

@@ -1,4 +1,4 @@
-#include "CountSums.h"
+#include "public/CountSums.h"
 
 #include <algorithm>
 #include <functional>

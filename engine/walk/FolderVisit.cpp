@@ -1,4 +1,4 @@
-#include "FolderVisit.h"
+#include "walk/FolderVisit.h"
 
 #include "afxexcept.h"
 

@@ -2,9 +2,9 @@
 // whether the count goes on after a failure.
 #pragma once
 
-#include "EntryRules.h"
-#include "CycleGuard.h"
-#include "IgnoreRules.h"
+#include "rules/EntryRules.h"
+#include "rules/CycleGuard.h"
+#include "rules/IgnoreRules.h"
 #include "afxfile.h"
 
 struct CFolderVisit {

@@ -1,7 +1,7 @@
-#include "QuarvelEngine.h"
+#include "public/QuarvelEngine.h"
 
-#include "FileLines.h"
-#include "FolderVisit.h"
+#include "lines/FileLines.h"
+#include "walk/FolderVisit.h"
 #include "afxexcept.h"
 #include "afxpath.h"
 

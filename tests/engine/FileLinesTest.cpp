@@ -1,5 +1,5 @@
 #include "CountOutcome.h"
-#include "FileLines.h"
+#include "lines/FileLines.h"
 #include "OtherProcess.h"
 #include "TempTree.h"
 #include "afxfile.h"

@@ -1,7 +1,7 @@
 // The code, comment and blank split: fixtures that state their own counts, short cases of each
 // string and comment form, and random bytes against the line count.
-#include "LineClassifier.h"
-#include "LineCounter.h"
+#include "lines/LineClassifier.h"
+#include "lines/LineCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The byte counter against a plain reader that follows the text-mode rules step by step.
-#include "LineCounter.h"
+#include "lines/LineCounter.h"
 
 #include <gtest/gtest.h>
 

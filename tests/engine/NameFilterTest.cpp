@@ -1,5 +1,5 @@
 #include "CountOutcome.h"
-#include "QuarvelEngine.h"
+#include "public/QuarvelEngine.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>

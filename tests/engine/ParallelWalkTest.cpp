@@ -1,12 +1,12 @@
 // The parallel walk's opens: one file reached under many names, and files another program holds;
 // and the bound on the work its workers run ahead of the merge.
 #include "CountOutcome.h"
-#include "FolderLister.h"
+#include "walk/parallel/FolderLister.h"
 #include "OtherProcess.h"
 #include "PageCache.h"
-#include "QuarvelEngine.h"
+#include "public/QuarvelEngine.h"
 #include "TempTree.h"
-#include "WalkScheduler.h"
+#include "walk/parallel/WalkScheduler.h"
 
 #include <gtest/gtest.h>
 

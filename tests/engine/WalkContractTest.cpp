@@ -3,7 +3,7 @@
 #include "CountOutcome.h"
 #include "FailingAllocator.h"
 #include "OtherProcess.h"
-#include "QuarvelEngine.h"
+#include "public/QuarvelEngine.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>

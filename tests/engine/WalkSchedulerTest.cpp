@@ -1,9 +1,9 @@
 // The parallel walk's parts on their own: which folder the scheduler hands out and what holds one
 // back, the handle budget against the handles free, and the merge's verdict on a kept failure.
-#include "HandleBudget.h"
+#include "walk/parallel/HandleBudget.h"
 #include "TempTree.h"
-#include "WalkMerge.h"
-#include "WalkScheduler.h"
+#include "walk/parallel/WalkMerge.h"
+#include "walk/parallel/WalkScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "FolderLister.h"
+#include "walk/parallel/FolderLister.h"
 
-#include "HandleBudget.h"
+#include "walk/parallel/HandleBudget.h"
 #include "afxexcept.h"
 
 #include <algorithm>

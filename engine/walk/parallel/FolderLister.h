@@ -3,10 +3,10 @@
 // folder's listing is its own while it holds the folder's task.
 #pragma once
 
-#include "FileLines.h"
-#include "SpareWorkers.h"
-#include "WalkTree.h"
-#include "WorkerOpens.h"
+#include "lines/FileLines.h"
+#include "walk/parallel/SpareWorkers.h"
+#include "walk/parallel/WalkTree.h"
+#include "walk/parallel/WorkerOpens.h"
 
 #include <atomic>
 #include <memory>

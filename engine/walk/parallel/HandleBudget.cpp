@@ -1,4 +1,4 @@
-#include "HandleBudget.h"
+#include "walk/parallel/HandleBudget.h"
 
 #include "afxfile.h"
 

@@ -1,10 +1,10 @@
-#include "QuarvelEngine.h"
+#include "public/QuarvelEngine.h"
 
-#include "FolderLister.h"
-#include "HandleBudget.h"
-#include "WalkMerge.h"
-#include "WalkScheduler.h"
-#include "WorkerOpens.h"
+#include "walk/parallel/FolderLister.h"
+#include "walk/parallel/HandleBudget.h"
+#include "walk/parallel/WalkMerge.h"
+#include "walk/parallel/WalkScheduler.h"
+#include "walk/parallel/WorkerOpens.h"
 #include "afxfile.h"
 #include "afxthread.h"
 

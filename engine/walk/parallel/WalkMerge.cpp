@@ -1,4 +1,4 @@
-#include "WalkMerge.h"
+#include "walk/parallel/WalkMerge.h"
 
 CWalkMerge::CWalkMerge(CWalkScheduler& scheduler, const CCountRequest& request, CCountResult& result,
                        CWalkObserver* pObserver)

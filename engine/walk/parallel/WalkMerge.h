@@ -3,9 +3,9 @@
 // one-thread walk. Only what needs an order waits for it: sums are added as chunks pass.
 #pragma once
 
-#include "QuarvelEngine.h"
-#include "WalkScheduler.h"
-#include "WalkTree.h"
+#include "public/QuarvelEngine.h"
+#include "walk/parallel/WalkScheduler.h"
+#include "walk/parallel/WalkTree.h"
 
 #include <condition_variable>
 #include <mutex>

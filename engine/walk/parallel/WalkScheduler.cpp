@@ -1,4 +1,4 @@
-#include "WalkScheduler.h"
+#include "walk/parallel/WalkScheduler.h"
 
 #include <algorithm>
 

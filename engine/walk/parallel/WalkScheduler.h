@@ -7,9 +7,9 @@
 // chunk another has listed, so that a folder of a few big files is read on as many threads.
 #pragma once
 
-#include "FolderLister.h"
-#include "HandleBudget.h"
-#include "WalkTree.h"
+#include "walk/parallel/FolderLister.h"
+#include "walk/parallel/HandleBudget.h"
+#include "walk/parallel/WalkTree.h"
 
 #include <atomic>
 #include <condition_variable>

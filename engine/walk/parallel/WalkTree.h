@@ -2,8 +2,8 @@
 // found it and freed by the merge once it is past it, and the chunks of each node's listing.
 #pragma once
 
-#include "FolderVisit.h"
-#include "QuarvelEngine.h"
+#include "walk/FolderVisit.h"
+#include "public/QuarvelEngine.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "WorkerOpens.h"
+#include "walk/parallel/WorkerOpens.h"
 
 #include "afxexcept.h"
 

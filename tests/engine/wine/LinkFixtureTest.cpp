@@ -3,7 +3,7 @@
 //   a/b/up -> the drive's root, a/b/again -> a, a/b/side -> side,
 //   side/hard.c (a hard link to other.c) and side/soft.c -> other.c (each 8 more).
 #include "CountOutcome.h"
-#include "FileLines.h"
+#include "lines/FileLines.h"
 #include "TempTree.h"
 #include "afxfile.h"
 
