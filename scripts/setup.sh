@@ -3,7 +3,8 @@
 #   setup.sh native   the native quarvel-count: compiler, CMake, Ninja, help2man for its man page
 #   setup.sh display  what tells whether an X display answers (xdpyinfo)
 #   setup.sh windows  Quarvel.exe built with mingw-w64 and opened under Wine on a display
-#   setup.sh all      every test and package: all of the above, Xvfb, screenshots, lintian, git
+#   setup.sh all      every test and package: all of the above, Xvfb, screenshots, lintian, git,
+#                     jq (a strict JSON parser for quarvel-loc's reports)
 #                     (the default)
 set -euo pipefail
 
@@ -12,7 +13,7 @@ native=(cmake ninja-build g++ googletest python3 help2man)
 display=(x11-utils)
 windows=(cmake ninja-build googletest python3 g++-mingw-w64-i686-posix wine wine64 wine32:i386
          fonts-nanum fonts-wine x11-utils)
-tests=(xvfb xauth imagemagick dpkg-dev file unzip lintian git)
+tests=(xvfb xauth imagemagick dpkg-dev file unzip lintian git jq)
 
 case "${1:-all}" in
   native) wanted=("${native[@]}") ;;
