@@ -33,6 +33,10 @@ class CLocArgs : public CCommandArgs {
   BOOL TakeLanguages(const CString& strList, BOOL bTake);
   BOOL TakeSort(const CString& strKey);
   BOOL TakeFormat(const CString& strFormat);
+  // --json, --csv, --md: -o FORMAT under the names cloc gives it.
+  COption FormatFlag(PCXSTR pszName, Format format);
+  BOOL TakeExcludedFolder(const CString& strName);
+  BOOL TakeExcludedExtension(const CString& strName);
 
   BOOL m_bHidden = FALSE;
 };
