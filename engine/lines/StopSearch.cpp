@@ -1,5 +1,6 @@
 #include "lines/StopSearch.h"
 
+#include "lines/CpuFeatures.h"
 #include "lines/LineText.h"
 
 #include <cstdint>
@@ -262,7 +263,7 @@ const CStopSearch AVX2 = {STOP_ROW(FindStopOf, FindStopOfAvx2, false), STOP_ROW(
 
 const CStopSearch* ChooseStopSearch() {
 #ifdef __SSE2__
-  if (__builtin_cpu_supports("avx2")) return &AVX2;
+  if (CpuFeatures().m_bAvx2) return &AVX2;
 #endif
   return &BASELINE;
 }
