@@ -180,25 +180,6 @@ class CRepositoryLoader {
   CWorkerOpens* m_pOpens;
 };
 
-CIgnoreRules::Verdict CRulesAbove::Match(const CGitBytes& pathFromStart, BOOL bFolder) const {
-  return MatchFromTop(m_startFromTop + pathFromStart, bFolder);
-}
-
-CIgnoreRules::Verdict CRulesAbove::MatchFromTop(const CGitBytes& pathFromTop, BOOL bFolder) const {
-  size_t nNameAt = NameStart(pathFromTop);
-  for (const CAboveFile& file : m_files) {
-    CIgnoreRules::Verdict verdict = MatchBelow(file.m_patterns, file.m_baseFromTop, pathFromTop, nNameAt, bFolder);
-    if (verdict != CIgnoreRules::NOT_MATCHED) return verdict;
-  }
-  return CIgnoreRules::NOT_MATCHED;
-}
-
-CPatternList& CRulesAbove::AddStrongest(const CGitBytes& baseFromTop) {
-  m_files.emplace_front();
-  m_files.front().m_baseFromTop = baseFromTop;
-  return m_files.front().m_patterns;
-}
-
 void LoadTopIgnoreRules(CIgnoreRules& rules, const CString& strTopFolder, BOOL bDotIgnore, CWorkerOpens* pOpens) {
   // git works from the real path: a link into a work tree leads to its rules.
   CString strCounted = AfxWithoutClosingSeparator(strTopFolder);
