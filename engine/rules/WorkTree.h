@@ -4,14 +4,12 @@
 
 #include "rules/IgnoreRules.h"
 
-// pOpens, below: the opens of a parallel walk's workers, which may hold the same file under another
-// name; null for the one-thread walk.
-class CWorkerOpens;
+// opener, below: how the walk that loads the rules opens their files.
+class CRuleFileOpener;
 
 // Gives the rules of the folder counted (strTopFolder, absolute) what holds there from higher up;
 // the caller loads the folder's own .gitignore after. bDotIgnore: .ignore files are read too.
-void LoadTopIgnoreRules(CIgnoreRules& rules, const CString& strTopFolder, BOOL bDotIgnore = FALSE,
-                        CWorkerOpens* pOpens = nullptr);
+void LoadTopIgnoreRules(CIgnoreRules& rules, const CString& strTopFolder, BOOL bDotIgnore, CRuleFileOpener& opener);
 // A folder below the folder counted that holds its own .git starts its repository's rules: the
 // rules of the folders above stop there. FALSE, changing nothing, for any other folder.
-BOOL StartNestedRepository(CIgnoreRules& rules, const CString& strFolder, CWorkerOpens* pOpens = nullptr);
+BOOL StartNestedRepository(CIgnoreRules& rules, const CString& strFolder, CRuleFileOpener& opener);
