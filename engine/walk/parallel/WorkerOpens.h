@@ -29,16 +29,17 @@ class CWorkerOpens {
   };
 
   // Opens the file as the one-thread walk would open it, with CStdioFile::OpenToRead's outcomes.
-  BOOL Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, HELD_FILE held);
+  BOOL Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, HELD_FILE held,
+            CFileRefusal* pRefusal = nullptr);
 
  private:
   typedef std::unique_lock<std::mutex> Lock;
 
-  BOOL OpenShared(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, CFileException& error);
+  BOOL OpenShared(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, CFileRefusal& refusal);
   BOOL OpenInFlight(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
-                    CFileException& error);
+                    CFileRefusal& refusal);
   BOOL OpenAlone(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, LONGLONG nIndex,
-                 CFileException& error);
+                 CFileRefusal& refusal);
   // With the lock held: records the open file as ours.
   void Hold(const CStdioFile& file, CHold& hold);
   BOOL IsHeld(LONGLONG nIndex) const;
