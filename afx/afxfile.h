@@ -238,8 +238,12 @@ class CListingPath {
       try {
         return fn();
       } catch (CFileException* e) {
-        if (e->m_cause != CFileException::tooManyOpenFiles || !LetOneGo()) throw;
-        e->Delete();
+        // Owned before a listing lets go, which may raise running out of memory in its stead.
+        CExceptionPtr pCaught(e);
+        if (e->m_cause != CFileException::tooManyOpenFiles || !LetOneGo()) {
+          pCaught.release();  // raised again as it was caught, a CFileException
+          throw;
+        }
       }
     }
   }
