@@ -38,6 +38,10 @@ BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, const CFileFind*
   return TRUE;
 }
 
-BOOL CountGoesOnAfter(const CCountRequest& request, const CException& e) {
-  return request.m_bKeepGoing && dynamic_cast<const CMemoryException*>(&e) == nullptr;
+BOOL TellFailure(const CCountRequest& request, CWalkObserver* pObserver, CCountResult& result, const CException& e,
+                 const CString& strWhere, LONGLONG lListError) {
+  BOOL bGoOn = request.m_bKeepGoing && dynamic_cast<const CMemoryException*>(&e) == nullptr;
+  if (pObserver != nullptr) pObserver->OnFailure(CWalkFailure{e, strWhere, lListError, bGoOn});
+  if (bGoOn) ++result.m_nFailures;
+  return bGoOn;
 }

@@ -1,7 +1,8 @@
-// A folder as both walks visit it, and the two decisions they share: whether to enter it, and
-// whether the count goes on after a failure.
+// A folder as both walks visit it, and what they share: whether to enter it, and how a failure
+// is acted on.
 #pragma once
 
+#include "public/CountResult.h"
 #include "rules/EntryRules.h"
 #include "rules/CycleGuard.h"
 #include "rules/IgnoreRules.h"
@@ -42,6 +43,8 @@ struct CFolderVisit {
 // the walk opens the files of the rules.
 BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, const CFileFind* pFoundBy, CRuleFileOpener& opener);
 
-// After a failure that was told: TRUE when the count goes on with the next entry. Only with
-// keep-going, and never when memory ran out: the walk could not keep its own books.
-BOOL CountGoesOnAfter(const CCountRequest& request, const CException& e);
+// Tells the observer of a failure, where the walk met it, and counts it in the result when the
+// count goes on past it: TRUE then, FALSE when it ends the count. It goes on only with keep-going,
+// and never when memory ran out: the walk could not keep its own books.
+BOOL TellFailure(const CCountRequest& request, CWalkObserver* pObserver, CCountResult& result, const CException& e,
+                 const CString& strWhere, LONGLONG lListError);

@@ -95,13 +95,10 @@ class CFolderWalk {
   // count whatever was asked: the walk could not keep its own books.
   BOOL Fail(CException* e, const CString& strWhere, LONGLONG lListError) {
     if (e == m_pTold) return FALSE;
-    BOOL bGoOn = CountGoesOnAfter(m_rules.Request(), *e);
-    if (m_pObserver != nullptr) m_pObserver->OnFailure(CWalkFailure{e, strWhere, lListError, bGoOn});
-    if (!bGoOn) {
+    if (!TellFailure(m_rules.Request(), m_pObserver, m_result, *e, strWhere, lListError)) {
       m_pTold = e;
       return FALSE;
     }
-    ++m_result.m_nFailures;
     CExceptionPtr gone(e);
     return TRUE;
   }

@@ -96,7 +96,8 @@ void CFolderLister::MeasureFiles(const CFolderNode& node, CChunkDraft::ListedFil
   for (size_t i = 0; i < nFiles; ++i) {
     try {
       COpenHint hint = pFiles[i].m_entry.Hint(node.m_finder, &m_volumes);
-      opened[i].m_bOpen = m_opens.Open(opened[i].m_file, pFiles[i].m_strPath, hint, opened[i].m_hold, heldIsRefusal);
+      opened[i].m_bOpen = m_opens.Open(opened[i].m_file, pFiles[i].m_strPath, hint, opened[i].m_hold, heldIsRefusal,
+                                       &pFiles[i].m_measure.m_refusal);
       if (opened[i].m_bOpen && pFirst == nullptr) pFirst = &opened[i];
     } catch (CException* e) {
       pFiles[i].m_pError.reset(e);

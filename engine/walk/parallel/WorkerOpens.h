@@ -30,7 +30,8 @@ class CWorkerOpens final : public CRuleFileOpener {
   };
 
   // Opens the file as the one-thread walk would open it, with CStdioFile::OpenToRead's outcomes.
-  BOOL Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, HELD_FILE held);
+  BOOL Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, HELD_FILE held,
+            CFileRefusal* pRefusal = nullptr);
   // A file of the rules, held while reader reads it: a .gitignore may be another link to a file
   // that a worker measures.
   BOOL OpenToRead(const CString& strPath, CReader& reader) override;
@@ -38,11 +39,11 @@ class CWorkerOpens final : public CRuleFileOpener {
  private:
   typedef std::unique_lock<std::mutex> Lock;
 
-  BOOL OpenShared(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, CFileException& error);
+  BOOL OpenShared(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, CFileRefusal& refusal);
   BOOL OpenInFlight(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
-                    CFileException& error);
+                    CFileRefusal& refusal);
   BOOL OpenAlone(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, LONGLONG nIndex,
-                 CFileException& error);
+                 CFileRefusal& refusal);
   // With the lock held: records the open file as ours.
   void Hold(const CStdioFile& file, CHold& hold);
   BOOL IsHeld(LONGLONG nIndex) const;
