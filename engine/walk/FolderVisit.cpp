@@ -21,10 +21,10 @@ BOOL IsOnItsOwnPath(const CFolderVisit& visit) {
 
 }  // namespace
 
-BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, const CFileFind* pFoundBy, CWorkerOpens* pOpens) {
+BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, const CFileFind* pFoundBy, CRuleFileOpener& opener) {
   if (IsOnItsOwnPath(visit) || !rules.MayEnter(visit.m_strFolder)) return FALSE;
   if (rules.Request().m_bGitignore) {
-    rules.LoadIgnoreRules(visit.m_ignore, visit.m_strFolder, visit.m_pParent == nullptr, pOpens);
+    rules.LoadIgnoreRules(visit.m_ignore, visit.m_strFolder, visit.m_pParent == nullptr, opener);
     visit.m_place.m_pIgnore = &visit.m_ignore;
   }
   try {

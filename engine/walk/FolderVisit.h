@@ -39,9 +39,9 @@ struct CFolderVisit {
 // when the walk keeps to one. Otherwise reads its ignore rules when they are asked for, and starts
 // its listing. Raises what starting the listing raises; either way m_lListError says why it did
 // not start. pFoundBy: the listing that found the folder, when it still stands at the folder's
-// entry, through which the folder's listing starts; nullptr: by the folder's path. pOpens: the
-// opens of a parallel walk's workers, through which an ignore file is read.
-BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, const CFileFind* pFoundBy, CWorkerOpens* pOpens = nullptr);
+// entry, through which the folder's listing starts; nullptr: by the folder's path. opener: how
+// the walk opens the files of the rules.
+BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, const CFileFind* pFoundBy, CRuleFileOpener& opener);
 
 // Tells the observer of a failure, where the walk met it, and counts it in the result when the
 // count goes on past it: TRUE then, FALSE when it ends the count. It goes on only with keep-going,

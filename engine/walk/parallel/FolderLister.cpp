@@ -41,7 +41,7 @@ void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
 BOOL CFolderLister::Enter(CFolderNode& node) {
   node.m_bStarted = TRUE;
   node.m_nHandleUsers = 1;  // the listing itself, until it ends
-  return EnterFolder(m_rules, node, nullptr, &m_opens);  // the parent's listing has moved on since
+  return EnterFolder(m_rules, node, nullptr, m_opens);  // the parent's listing has moved on since
 }
 
 // The current entry, as the one-thread walk takes it: measured when the filter counts it, then

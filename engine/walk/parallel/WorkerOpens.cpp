@@ -17,6 +17,12 @@ BOOL CWorkerOpens::Open(CStdioFile& file, const CString& strPath, const COpenHin
   return FALSE;
 }
 
+BOOL CWorkerOpens::OpenToRead(const CString& strPath, CReader& reader) {
+  CHold hold;
+  CStdioFile file;
+  return Open(file, strPath, COpenHint(), hold, heldRaises) && reader.Read(file);
+}
+
 BOOL CWorkerOpens::OpenShared(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
                               CFileRefusal& refusal) {
   if (!AfxOpenExcludesReaders()) return file.Open(strPath, CStdioFile::modeRead, &refusal, &hint);
