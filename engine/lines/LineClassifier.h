@@ -4,6 +4,7 @@
 #include "lines/Syntax.h"
 #include "public/Languages.h"
 #include "public/FileMeasure.h"
+#include "lines/StopSearch.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,27 +25,6 @@ class CLineClassifier {
   // The split of the nLines lines the count read (the file's amount minus one): the three parts
   // always add up to nLines.
   CLineSplit Finish(LONGLONG nLines);
-
-  // A search for the first of nNeedles bytes, each sixteen times; with ppText, also for the first
-  // character before it that is not white space.
-  typedef const unsigned char* (*FIND_FN)(const unsigned char (*pNeedles)[16], int nNeedles, const unsigned char* p,
-                                          const unsigned char* pEnd, const unsigned char** ppText);
-
-  // A run of whole lines taken in bulk. In: the class of the line it starts in and the class text
-  // gives a line, and the byte that must follow a stop (0: none). Out: the lines it ended by class,
-  // where the line it stopped in began (nullptr: it ended none), that line's first text (nullptr:
-  // none), and where it stopped.
-  struct CPlainRun {
-    int m_nClass;
-    int m_nTextClass;
-    unsigned char m_chPair;
-    LONGLONG m_anLines[3];
-    const unsigned char* m_pLineStart;
-    const unsigned char* m_pText;
-    const unsigned char* m_pStop;
-  };
-  typedef void (*PLAIN_FN)(const unsigned char (*pNeedles)[16], int nNeedles, const unsigned char* p,
-                           const unsigned char* pEnd, CPlainRun& run);
 
  private:
   enum STATE {
@@ -102,8 +82,10 @@ class CLineClassifier {
   };
 
   // A named behaviour: the bytes at which it is asked in code, and what it does there or at a
-  // line's start. Each returns where reading goes on, or nullptr when it does not apply.
-  typedef const unsigned char* (CLineClassifier::*HOOK_FN)(const unsigned char* p, const unsigned char* pEnd);
+  // line's start. The hooks are LanguageHooks.cpp's, each a function of CLanguageHooks, which reads
+  // and moves the lexer's state as the core does.
+  friend struct CLanguageHooks;
+  typedef const unsigned char* (*HOOK_FN)(CLineClassifier& lexer, const unsigned char* p, const unsigned char* pEnd);
   struct CHookRule {
     const char* m_pszStops;
     HOOK_FN m_pfnAtCode;
@@ -154,7 +136,6 @@ class CLineClassifier {
   const unsigned char* TryCharAt(const unsigned char* p, const CStringForm& form);
   const unsigned char* WordBefore(const unsigned char* p) const;
   const unsigned char* CodeBefore(const unsigned char* p) const;
-  BOOL OperandMayFollow(const unsigned char* p) const;
   const unsigned char* OpenString(const unsigned char* p, int nOpen, const CQuote& quote);
   void OpenBracketed(unsigned char chOpen, CQuote& quote);
   void CloseString();
@@ -163,25 +144,7 @@ class CLineClassifier {
   void EnterLineState(STATE nState, const unsigned char* pTag, int nTag, BOOL bIndented);
   BOOL LineIsTerminator(const unsigned char* p, const CTerminator& terminator) const;
 
-  // The hooks, one behaviour each.
-  const unsigned char* PythonAt(const unsigned char* p, const unsigned char* pEnd);
-  const unsigned char* TryPythonStringAt(const unsigned char* p);
-  const unsigned char* CppRawAt(const unsigned char* p, const unsigned char* pEnd);
-  const unsigned char* RustRawAt(const unsigned char* p, const unsigned char* pEnd);
-  const unsigned char* PodLineAt(const unsigned char* p, const unsigned char* pEnd);
-  const unsigned char* RubyDocLineAt(const unsigned char* p, const unsigned char* pEnd);
-  const unsigned char* PercentAt(const unsigned char* p, const unsigned char* pEnd);
-  const unsigned char* CharQuestionAt(const unsigned char* p, const unsigned char* pEnd);
-  const unsigned char* PunctVariableAt(const unsigned char* p, const unsigned char* pEnd);
-  const unsigned char* BackslashAt(const unsigned char* p, const unsigned char* pEnd);
-  const unsigned char* HeredocAt(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* HeredocLineAt(const unsigned char* p, const unsigned char* pEnd);
-  const unsigned char* RegexAt(const unsigned char* p, const unsigned char* pEnd);
-  const unsigned char* SpanningRegexAt(const unsigned char* p, const unsigned char* pEnd);
-  const unsigned char* RegexOnLineAt(const unsigned char* p);
-  const unsigned char* PerlQuoteAt(const unsigned char* p, const unsigned char* pEnd);
-  const unsigned char* FixedFormLineAt(const unsigned char* p, const unsigned char* pEnd);
-  const unsigned char* EndMarkerAt(const unsigned char* p, const char* const* apszMarkers);
 
   void MarkText(const unsigned char* p);
   void MarkCode(const unsigned char* p);

@@ -1,6 +1,7 @@
 #include "CountOutcome.h"
 #include "IgnoreVerdicts.h"
 #include "rules/IgnoreFile.h"
+#include "walk/PlainOpens.h"
 #include "afxfile.h"
 #include "TempTree.h"
 
@@ -143,11 +144,12 @@ TEST(LoadIgnoreFileTest, ReadsAFileAndTellsWhenThereIsNone) {
   tree.AddFile(".gitignore", "\xEF\xBB\xBF*.o\r\n!keep.o");
   tree.AddFolder("folder/.gitignore");
   CIgnoreRules rules(nullptr, _T(""));
-  EXPECT_FALSE(LoadIgnoreFile(rules, tree.Folder("missing/.gitignore")));
-  EXPECT_FALSE(LoadIgnoreFile(rules, tree.Folder("folder/.gitignore")));
+  CPlainOpens opens;
+  EXPECT_FALSE(LoadIgnoreFile(rules, tree.Folder("missing/.gitignore"), opens));
+  EXPECT_FALSE(LoadIgnoreFile(rules, tree.Folder("folder/.gitignore"), opens));
   EXPECT_EQ(Verdicts(rules, {{"a.o", FALSE}, {"keep.o", FALSE}, {"folder", TRUE}}),
             "a.o=NOT_MATCHED keep.o=NOT_MATCHED folder=NOT_MATCHED ");  // nothing added
-  EXPECT_TRUE(LoadIgnoreFile(rules, tree.Folder(".gitignore")));
+  EXPECT_TRUE(LoadIgnoreFile(rules, tree.Folder(".gitignore"), opens));
   EXPECT_EQ(Verdicts(rules, {{"a.o", FALSE}, {"keep.o", FALSE}}), "a.o=IGNORED keep.o=KEPT ");
 }
 
@@ -158,7 +160,8 @@ TEST(LoadIgnoreFileTest, ReadsMoreThanOneChunk) {
   text += "!file7.x\n";
   tree.AddFile(".gitignore", text);
   CIgnoreRules rules(nullptr, _T(""));
-  ASSERT_TRUE(LoadIgnoreFile(rules, tree.Folder(".gitignore")));
+  CPlainOpens opens;
+  ASSERT_TRUE(LoadIgnoreFile(rules, tree.Folder(".gitignore"), opens));
   EXPECT_EQ(Verdicts(rules, {{"file19999.x", FALSE}, {"file7.x", FALSE}, {"file20000.x", FALSE}}),
             "file19999.x=IGNORED file7.x=KEPT file20000.x=NOT_MATCHED ");
 }
@@ -172,10 +175,11 @@ TEST(LoadIgnoreFileTest, AReadFailureRaisesAndNamesTheFile) {
   CTempTree tree;
   tree.AddFile(".gitignore", "*.o\n");
   CIgnoreRules rules(nullptr, _T(""));
+  CPlainOpens opens;
   CStdioFile::s_pfnRead = FailingRead;
   std::string outcome = "nothing raised";
   try {
-    LoadIgnoreFile(rules, tree.Folder(".gitignore"));
+    LoadIgnoreFile(rules, tree.Folder(".gitignore"), opens);
   } catch (CException* e) {
     outcome = KindOf(e);
     e->Delete();

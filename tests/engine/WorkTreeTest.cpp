@@ -1,6 +1,7 @@
 #include "IgnoreVerdicts.h"
 #include "rules/IgnoreFile.h"
 #include "rules/WorkTree.h"
+#include "walk/PlainOpens.h"
 #include "afxgitpath.h"
 #include "TempTree.h"
 
@@ -10,8 +11,9 @@ namespace {
 
 // The top's rules as the walk makes them: what holds from above, then its own .gitignore.
 void LoadTop(CIgnoreRules& rules, const CString& strFolder) {
-  LoadTopIgnoreRules(rules, strFolder);
-  LoadIgnoreFile(rules, strFolder + AFX_PATH_SEP + _T(".gitignore"));
+  CPlainOpens opens;
+  LoadTopIgnoreRules(rules, strFolder, FALSE, opens);
+  LoadIgnoreFile(rules, strFolder + AFX_PATH_SEP + _T(".gitignore"), opens);
 }
 
 // A work tree: its top holds .git (info/exclude inside), and .gitignore files on the way down.
