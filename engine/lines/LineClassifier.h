@@ -1,6 +1,7 @@
 // Sorts the lines of one file into code, comment and blank lines, by its language's syntax.
 #pragma once
 
+#include "lines/Syntax.h"
 #include "public/Languages.h"
 #include "public/FileMeasure.h"
 #include "lines/StopSearch.h"
