@@ -245,6 +245,28 @@ class OutsideAWorkTreeTest(LocTree):
         self.assertEqual(set(self.counted_files("plain")), set())
 
 
+    def test_each_ignore_file_is_read_on_its_own(self):
+        # (.gitignore, .ignore, what counts of a.c, b.py and c.rb): a file's last line, with or
+        # without its line end, ends there.
+        cases = [
+            (b"*.py", b"*.c", {"c.rb"}),
+            (b"*.py\n", b"*.c", {"c.rb"}),
+            (b"*.py\r", b"*.c\r", {"c.rb"}),
+            (b"*.py", b"!b.py", {"a.c", "b.py", "c.rb"}),
+            (b"", b"*.c", {"b.py", "c.rb"}),
+            (b"*.c", b"", {"b.py", "c.rb"}),
+        ]
+        for i, (gitignore, ignore, counted) in enumerate(cases):
+            with self.subTest(gitignore=gitignore, ignore=ignore):
+                top = "t%d" % i
+                for name in ["a.c", "b.py", "c.rb"]:
+                    self.make(os.path.join(top, name), OTHER_C[0])
+                self.make(os.path.join(top, ".gitignore"), gitignore)
+                self.make(os.path.join(top, ".ignore"), ignore)
+                subprocess.run(["git", "init", "-q", os.path.join(self.root, top)], check=True)
+                self.assertEqual(set(self.counted_files(cwd=os.path.join(self.root, top))), counted)
+
+
 class PassedOverTree(LocTree):
     """A file the listing showed but that could not be read is passed over, named by --verbose with
     the reason, and the rest is counted."""
