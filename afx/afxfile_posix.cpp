@@ -26,10 +26,19 @@ struct CacheStat {
   uint64_t m_nCached, m_nDirty, m_nWriteback, m_nEvicted, m_nRecentlyEvicted;
 };
 
-// -1 with errno set, EINVAL when the look found no regular file.
-int NotRegular(int nLookResult) {
-  if (nLookResult == 0) errno = EINVAL;
+// -1 with errno set: the look's own error, or EISDIR for a folder and EINVAL for anything else
+// that the look found to be no regular file.
+int NotRegular(int nLookResult, const struct stat& st) {
+  if (nLookResult == 0) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
   return -1;
+}
+
+// The look's EISDIR and EINVAL stand for a folder and for anything else that is no regular file.
+CFileRefusal RefusalOf(int nError) {
+  if (nError == EISDIR) return CFileRefusal{CFileRefusal::folder, nError};
+  if (nError == EINVAL) return CFileRefusal{CFileRefusal::notRegular, nError};
+  if (AfxIsHeldByAnother(nError)) return CFileRefusal{CFileRefusal::heldByAnother, nError};
+  return CFileRefusal{CFileRefusal::systemRefused, nError};
 }
 
 // Opening a FIFO blocks and a device may never end, so only what is known to be a regular file
@@ -40,13 +49,13 @@ int OpenRegular(const CString& strPath, const COpenHint* pHint) {
   if (pHint != nullptr && pHint->m_nFolder >= 0) {
     if (!pHint->m_bRegular) {
       int nLook = ::fstatat(pHint->m_nFolder, pHint->m_pszName, &st, 0);
-      if (nLook != 0 || !S_ISREG(st.st_mode)) return NotRegular(nLook);
+      if (nLook != 0 || !S_ISREG(st.st_mode)) return NotRegular(nLook, st);
     }
     return ::openat(pHint->m_nFolder, pHint->m_pszName, READ_FLAGS);
   }
   CNativePath path = AfxPathToNative(strPath);
   int nLook = ::stat(path.c_str(), &st);
-  if (nLook != 0 || !S_ISREG(st.st_mode)) return NotRegular(nLook);
+  if (nLook != 0 || !S_ISREG(st.st_mode)) return NotRegular(nLook, st);
   return ::open(path.c_str(), READ_FLAGS);
 }
 
@@ -74,12 +83,12 @@ BOOL AfxQueryVolume(const CString&) { return TRUE; }
 // other reader of the system lets them in. The look after the open is the one that must stay,
 // whatever the listing said: it refuses an entry swapped for a FIFO or a device after the listing
 // (or after the look before the open), before anything is read.
-AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint, LONGLONG* pOsError,
+AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint, CFileRefusal& refusal,
                                   LONGLONG* pnSize) {
   *pnSize = -1;
   int fd = OpenRegular(strPath, pHint);
   if (fd < 0) {
-    *pOsError = errno;
+    refusal = RefusalOf(errno);
     return -1;
   }
   struct stat st;
@@ -88,8 +97,8 @@ AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint
     *pnSize = static_cast<LONGLONG>(st.st_size);
     return fd;
   }
-  NotRegular(nLook);
-  *pOsError = errno;
+  NotRegular(nLook, st);
+  refusal = RefusalOf(errno);
   ::close(fd);
   return -1;
 }
@@ -181,9 +190,6 @@ void AfxMakeRoomForHandles(long nHandles) {
 BOOL AfxOpenExcludesReaders() { return FALSE; }
 
 BOOL AfxIsHeldByAnother(LONGLONG lOsError) { return lOsError == EWOULDBLOCK; }
-
-// The open's own look says EINVAL for what is no regular file.
-BOOL AfxIsNoRegularFile(LONGLONG lOsError) { return lOsError == EINVAL; }
 
 BOOL AfxIsOutOfHandles(LONGLONG lOsError) { return lOsError == EMFILE || lOsError == ENFILE; }
 
