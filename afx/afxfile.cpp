@@ -49,11 +49,8 @@ BOOL IsListedPath(const COpenHint* pHint) {
 #endif
 }
 
-BOOL RefuseOpen(CFileException* pError, LONGLONG lOsError) {
-  if (pError != nullptr) {
-    pError->m_cause = CFileException::genericException;
-    pError->m_lOsError = lOsError;
-  }
+BOOL RefuseOpen(CFileRefusal* pRefusal, CFileRefusal::Cause cause) {
+  if (pRefusal != nullptr) *pRefusal = CFileRefusal{cause, 0};
   return FALSE;
 }
 
@@ -109,23 +106,27 @@ long CStdioFile::ReadChunk(void* pBuf, UINT nCount, LONGLONG* pOsError) {
   return nRead;
 }
 
-BOOL CStdioFile::Open(PCXSTR pszFileName, UINT nOpenFlags, CFileException* pError, const COpenHint* pHint) {
-  return Open(CString(pszFileName), nOpenFlags, pError, pHint);
+BOOL CStdioFile::Open(PCXSTR pszFileName, UINT nOpenFlags, CFileRefusal* pRefusal, const COpenHint* pHint) {
+  return Open(CString(pszFileName), nOpenFlags, pRefusal, pHint);
 }
 
-BOOL CStdioFile::Open(const CString& strFileName, UINT, CFileException* pError, const COpenHint* pHint) {
+BOOL CStdioFile::Open(const CString& strFileName, UINT, CFileRefusal* pRefusal, const COpenHint* pHint) {
   CString strFull;
-  if (strFileName.GetLength() >= MAX_PATH) return RefuseOpen(pError, 0);
+  if (strFileName.GetLength() >= MAX_PATH) return RefuseOpen(pRefusal, CFileRefusal::pathTooLong);
   if (IsListedPath(pHint)) strFull = strFileName;
-  else if (!AfxFullPath(strFileName, strFull)) return RefuseOpen(pError, 0);
-  if (strFull.GetLength() >= MAX_PATH || !VolumeOfPathAnswers(strFull, pHint != nullptr ? pHint->m_pVolumes : nullptr)) {
-    return RefuseOpen(pError, 0);
+  else if (!AfxFullPath(strFileName, strFull)) return RefuseOpen(pRefusal, CFileRefusal::pathTooLong);
+  if (strFull.GetLength() >= MAX_PATH) return RefuseOpen(pRefusal, CFileRefusal::pathTooLong);
+  if (!VolumeOfPathAnswers(strFull, pHint != nullptr ? pHint->m_pVolumes : nullptr)) {
+    return RefuseOpen(pRefusal, CFileRefusal::volumeSilent);
   }
-  LONGLONG lOsError = 0;
+  CFileRefusal refusal;
   // By the path as handed, not its absolute form, as the platform's own open would.
   LONGLONG nSize = -1;
-  AFX_FILE_HANDLE hFile = AfxOpenForReading(strFileName, pHint, &lOsError, &nSize);
-  if (hFile == AFX_NO_FILE) return RefuseOpen(pError, lOsError);
+  AFX_FILE_HANDLE hFile = AfxOpenForReading(strFileName, pHint, refusal, &nSize);
+  if (hFile == AFX_NO_FILE) {
+    if (pRefusal != nullptr) *pRefusal = refusal;
+    return FALSE;
+  }
   m_hFile = hFile;
   m_nSizeAtOpen = nSize;
   m_nReadSoFar = 0;
@@ -141,17 +142,20 @@ void CStdioFile::ReadAhead() {
 // An empty file has nothing to wait for.
 BOOL CStdioFile::IsInCache() const { return m_hFile == AFX_NO_FILE || m_nSizeAtOpen == 0 || AfxIsInCache(m_hFile); }
 
-BOOL CStdioFile::OpenToRead(const CString& strPath, HELD_FILE held, const COpenHint* pHint) {
-  CFileException error(CFileException::genericException, 0, CString());
-  if (Open(strPath, modeRead, &error, pHint)) return TRUE;
-  AfxRaiseUnlessRefusedByFile(error.m_lOsError, strPath, held);
+BOOL CStdioFile::OpenToRead(const CString& strPath, HELD_FILE held, const COpenHint* pHint, CFileRefusal* pRefusal) {
+  CFileRefusal refusal;
+  if (Open(strPath, modeRead, &refusal, pHint)) return TRUE;
+  AfxRaiseUnlessRefusedByFile(refusal, strPath, held);
+  if (pRefusal != nullptr) *pRefusal = refusal;
   return FALSE;
 }
 
-void AfxRaiseUnlessRefusedByFile(LONGLONG lOsError, const CString& strPath, HELD_FILE held) {
-  if (AfxIsOutOfHandles(lOsError)) AfxThrowFileException(CFileException::tooManyOpenFiles, lOsError, strPath);
-  if (held == heldRaises && AfxIsHeldByAnother(lOsError)) {
-    AfxThrowFileException(CFileException::genericException, lOsError, strPath);
+void AfxRaiseUnlessRefusedByFile(const CFileRefusal& refusal, const CString& strPath, HELD_FILE held) {
+  if (AfxIsOutOfHandles(refusal.m_lOsError)) {
+    AfxThrowFileException(CFileException::tooManyOpenFiles, refusal.m_lOsError, strPath);
+  }
+  if (held == heldRaises && refusal.m_cause == CFileRefusal::heldByAnother) {
+    AfxThrowFileException(CFileException::genericException, refusal.m_lOsError, strPath);
   }
 }
 

@@ -66,11 +66,25 @@ BOOL AfxOpenExcludesReaders();
 // TRUE when an open's error code says that somebody else holds the file (Windows' share modes; on
 // POSIX a write lease, as a file server takes for a client that caches the file).
 BOOL AfxIsHeldByAnother(LONGLONG lOsError);
-// TRUE when an open's error code says that the entry is no regular file (a FIFO, a device).
-BOOL AfxIsNoRegularFile(LONGLONG lOsError);
 // TRUE when an open's or a listing's error code says that the process ran out of handles: no
 // property of the file, so no reason to count it as one that cannot be opened.
 BOOL AfxIsOutOfHandles(LONGLONG lOsError);
+
+// Why an open refused a file, as the open found it: a cause the front ends word, and the system's
+// own code, so that nobody need ask again.
+struct CFileRefusal {
+  enum Cause {
+    notRefused,     // it opened
+    pathTooLong,    // MAX_PATH characters or more, as given or in its absolute form
+    volumeSilent,   // its volume does not answer
+    folder,         // a folder: no file that failed to open
+    notRegular,     // no regular file (a FIFO, a device, a socket)
+    heldByAnother,  // another program holds it, as AfxIsHeldByAnother tells
+    systemRefused,  // the system refused it for another reason: m_lOsError says which
+  };
+  Cause m_cause = notRefused;
+  LONGLONG m_lOsError = 0;  // the system's code; 0 when the open was refused before the system was asked
+};
 
 // What a file held by another program means to the one who opens it: for a file counted, a
 // refusal of its own (it adds 0); for a file of rules, no word on the rules it holds, which must
@@ -81,7 +95,7 @@ enum HELD_FILE { heldIsRefusal, heldRaises };
 // open); or refused for a reason that says nothing of the file, which raises. This decides on a
 // refusal: running out of handles raises CFileException (tooManyOpenFiles), and with heldRaises a
 // hold by another program raises CFileException (genericException).
-void AfxRaiseUnlessRefusedByFile(LONGLONG lOsError, const CString& strPath, HELD_FILE held);
+void AfxRaiseUnlessRefusedByFile(const CFileRefusal& refusal, const CString& strPath, HELD_FILE held);
 
 // The answers of the volumes that one count has asked. A volume answers the same for every file
 // of a count, and under Wine each question is slow and prints a line on stderr.
@@ -126,18 +140,16 @@ class CStdioFile {
   // MAX_PATH characters or more (as given or in its absolute form), its volume does not answer, it
   // is no regular file (a folder, a FIFO, a device), it does not exist or may not be read, or
   // another program holds it open (Windows; POSIX has no share modes, and advisory locks keep no
-  // reader out).
-  // A failure's platform error code goes into pError's m_lOsError when it is given (0: refused
-  // before the platform was asked).
-  BOOL Open(PCXSTR pszFileName, UINT nOpenFlags, CFileException* pError = nullptr,
-            const COpenHint* pHint = nullptr);
+  // reader out). Why it refused goes into *pRefusal when it is given.
+  BOOL Open(PCXSTR pszFileName, UINT nOpenFlags, CFileRefusal* pRefusal = nullptr, const COpenHint* pHint = nullptr);
   // The same for a path held as a string, whose length need not be counted again.
-  BOOL Open(const CString& strFileName, UINT nOpenFlags, CFileException* pError = nullptr,
+  BOOL Open(const CString& strFileName, UINT nOpenFlags, CFileRefusal* pRefusal = nullptr,
             const COpenHint* pHint = nullptr);
 
-  // Open for one who reads: TRUE opened; FALSE refused for a reason of the file's own; otherwise
-  // raises, as AfxRaiseUnlessRefusedByFile decides.
-  BOOL OpenToRead(const CString& strPath, HELD_FILE held, const COpenHint* pHint = nullptr);
+  // Open for one who reads: TRUE opened; FALSE refused for a reason of the file's own, which goes
+  // into *pRefusal when it is given; otherwise raises, as AfxRaiseUnlessRefusedByFile decides.
+  BOOL OpenToRead(const CString& strPath, HELD_FILE held, const COpenHint* pHint = nullptr,
+                  CFileRefusal* pRefusal = nullptr);
 
   // One read of up to nCount bytes, as AFX_READ_FN describes; 0 without a call once a read shorter
   // than asked has reached the size the file had when it was opened.
@@ -226,8 +238,12 @@ class CListingPath {
       try {
         return fn();
       } catch (CFileException* e) {
-        if (e->m_cause != CFileException::tooManyOpenFiles || !LetOneGo()) throw;
-        e->Delete();
+        // Owned before a listing lets go, which may raise running out of memory in its stead.
+        CExceptionPtr pCaught(e);
+        if (e->m_cause != CFileException::tooManyOpenFiles || !LetOneGo()) {
+          pCaught.release();  // raised again as it was caught, a CFileException
+          throw;
+        }
       }
     }
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -26,10 +27,32 @@ struct CacheStat {
   uint64_t m_nCached, m_nDirty, m_nWriteback, m_nEvicted, m_nRecentlyEvicted;
 };
 
-// -1 with errno set, EINVAL when the look found no regular file.
-int NotRegular(int nLookResult) {
-  if (nLookResult == 0) errno = EINVAL;
+// Whether the first page of a file that is not empty is in the cache, as a mapping of it sees,
+// which reads nothing. A file that cannot be mapped, or one the caller may not write (the system
+// then says every page is in), is taken as cached.
+BOOL IsFirstPageMapped(AFX_FILE_HANDLE hFile) {
+  size_t nPage = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  void* p = ::mmap(nullptr, nPage, PROT_READ, MAP_SHARED, hFile, 0);
+  if (p == MAP_FAILED) return TRUE;
+  unsigned char page = 1;
+  BOOL bKnown = ::mincore(p, nPage, &page) == 0;
+  ::munmap(p, nPage);
+  return !bKnown || (page & 1) != 0;
+}
+
+// -1 with errno set: the look's own error, or EISDIR for a folder and EINVAL for anything else
+// that the look found to be no regular file.
+int NotRegular(int nLookResult, const struct stat& st) {
+  if (nLookResult == 0) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
   return -1;
+}
+
+// The look's EISDIR and EINVAL stand for a folder and for anything else that is no regular file.
+CFileRefusal RefusalOf(int nError) {
+  if (nError == EISDIR) return CFileRefusal{CFileRefusal::folder, nError};
+  if (nError == EINVAL) return CFileRefusal{CFileRefusal::notRegular, nError};
+  if (AfxIsHeldByAnother(nError)) return CFileRefusal{CFileRefusal::heldByAnother, nError};
+  return CFileRefusal{CFileRefusal::systemRefused, nError};
 }
 
 // Opening a FIFO blocks and a device may never end, so only what is known to be a regular file
@@ -40,13 +63,13 @@ int OpenRegular(const CString& strPath, const COpenHint* pHint) {
   if (pHint != nullptr && pHint->m_nFolder >= 0) {
     if (!pHint->m_bRegular) {
       int nLook = ::fstatat(pHint->m_nFolder, pHint->m_pszName, &st, 0);
-      if (nLook != 0 || !S_ISREG(st.st_mode)) return NotRegular(nLook);
+      if (nLook != 0 || !S_ISREG(st.st_mode)) return NotRegular(nLook, st);
     }
     return ::openat(pHint->m_nFolder, pHint->m_pszName, READ_FLAGS);
   }
   CNativePath path = AfxPathToNative(strPath);
   int nLook = ::stat(path.c_str(), &st);
-  if (nLook != 0 || !S_ISREG(st.st_mode)) return NotRegular(nLook);
+  if (nLook != 0 || !S_ISREG(st.st_mode)) return NotRegular(nLook, st);
   return ::open(path.c_str(), READ_FLAGS);
 }
 
@@ -74,12 +97,12 @@ BOOL AfxQueryVolume(const CString&) { return TRUE; }
 // other reader of the system lets them in. The look after the open is the one that must stay,
 // whatever the listing said: it refuses an entry swapped for a FIFO or a device after the listing
 // (or after the look before the open), before anything is read.
-AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint, LONGLONG* pOsError,
+AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint, CFileRefusal& refusal,
                                   LONGLONG* pnSize) {
   *pnSize = -1;
   int fd = OpenRegular(strPath, pHint);
   if (fd < 0) {
-    *pOsError = errno;
+    refusal = RefusalOf(errno);
     return -1;
   }
   struct stat st;
@@ -88,8 +111,8 @@ AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint
     *pnSize = static_cast<LONGLONG>(st.st_size);
     return fd;
   }
-  NotRegular(nLook);
-  *pOsError = errno;
+  NotRegular(nLook, st);
+  refusal = RefusalOf(errno);
   ::close(fd);
   return -1;
 }
@@ -106,11 +129,13 @@ BOOL AfxIsInCache(AFX_FILE_HANDLE hFile) {
   CacheRange range = {0, 1};
   CacheStat stat;
   if (::syscall(CACHESTAT_CALL, hFile, &range, &stat, 0) == 0) return stat.m_nCached > 0;
-  // From the cache, or EAGAIN. It reads at an offset, so the file's own position stays; a file
-  // system that cannot read so answers otherwise, and is taken as cached.
+  // From the cache, or EAGAIN. It reads at an offset, so the file's own position stays.
   char ch;
   iovec piece = {&ch, 1};
-  return ::preadv2(hFile, &piece, 1, 0, RWF_NOWAIT) >= 0 || errno != EAGAIN;
+  if (::preadv2(hFile, &piece, 1, 0, RWF_NOWAIT) >= 0) return TRUE;
+  if (errno == EAGAIN) return FALSE;
+  // A file system or a filter that refuses such a read: a mapping of the first page tells.
+  return IsFirstPageMapped(hFile);
 }
 
 BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex) {
@@ -181,9 +206,6 @@ void AfxMakeRoomForHandles(long nHandles) {
 BOOL AfxOpenExcludesReaders() { return FALSE; }
 
 BOOL AfxIsHeldByAnother(LONGLONG lOsError) { return lOsError == EWOULDBLOCK; }
-
-// The open's own look says EINVAL for what is no regular file.
-BOOL AfxIsNoRegularFile(LONGLONG lOsError) { return lOsError == EINVAL; }
 
 BOOL AfxIsOutOfHandles(LONGLONG lOsError) { return lOsError == EMFILE || lOsError == ENFILE; }
 

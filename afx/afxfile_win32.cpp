@@ -14,22 +14,35 @@ HANDLE OpenToLookAt(const CString& strPath) {
                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
+// A folder opened as a file is refused as any file that may not be read is: its attributes tell
+// the two apart, asked only then.
+CFileRefusal RefusalOf(const CString& strPath, DWORD nError) {
+  if (AfxIsHeldByAnother(nError)) return CFileRefusal{CFileRefusal::heldByAnother, nError};
+  if (nError == ERROR_ACCESS_DENIED) {
+    DWORD nAttributes = ::GetFileAttributesW(strPath);
+    if (nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return CFileRefusal{CFileRefusal::folder, nError};
+    }
+  }
+  return CFileRefusal{CFileRefusal::systemRefused, nError};
+}
+
 }  // namespace
 
 BOOL AfxQueryVolume(const CString& strRoot) {
   return ::GetVolumeInformationW(strRoot, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0);
 }
 
-AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint*, LONGLONG* pOsError, LONGLONG* pnSize) {
+AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint*, CFileRefusal& refusal, LONGLONG* pnSize) {
   *pnSize = -1;  // asking would cost a call of its own
   HANDLE hFile = ::CreateFileW(strPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (hFile == INVALID_HANDLE_VALUE) {
-    *pOsError = ::GetLastError();
+    refusal = RefusalOf(strPath, ::GetLastError());
     return INVALID_HANDLE_VALUE;
   }
   // Devices such as NUL or CON, and pipes, open too; only files on a disk are counted.
   if (::GetFileType(hFile) != FILE_TYPE_DISK) {
-    *pOsError = ERROR_INVALID_FUNCTION;
+    refusal = CFileRefusal{CFileRefusal::notRegular, ERROR_INVALID_FUNCTION};
     ::CloseHandle(hFile);
     return INVALID_HANDLE_VALUE;
   }
@@ -93,9 +106,6 @@ void AfxMakeRoomForHandles(long) {}
 BOOL AfxOpenExcludesReaders() { return TRUE; }
 
 BOOL AfxIsHeldByAnother(LONGLONG lOsError) { return lOsError == ERROR_SHARING_VIOLATION; }
-
-// The open refuses what is no file on a disk (a device, a pipe) with ERROR_INVALID_FUNCTION.
-BOOL AfxIsNoRegularFile(LONGLONG lOsError) { return lOsError == ERROR_INVALID_FUNCTION; }
 
 long AfxReadFile(AFX_FILE_HANDLE hFile, void* pBuf, UINT nCount, LONGLONG* pOsError) {
   DWORD nRead = 0;

@@ -8,10 +8,10 @@
 BOOL AfxQueryVolume(const CString& strRoot);
 
 // Opens a regular file for reading, as the path or the hint leads to it, and takes the platform's
-// stand-in for "no sharing"; AFX_NO_FILE with the platform's error code in *pOsError otherwise.
-// A FIFO or device is never opened where the type can be known first, and refused after the open.
+// stand-in for "no sharing"; AFX_NO_FILE with why in refusal otherwise. A FIFO or device is never
+// opened where the type can be known first, and refused after the open.
 // *pnSize: the file's size when it was opened, where the open learnt it on the way; -1 otherwise.
-AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint, LONGLONG* pOsError,
+AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint, CFileRefusal& refusal,
                                   LONGLONG* pnSize);
 
 BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex);

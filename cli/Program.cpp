@@ -75,7 +75,7 @@ CString VersionLine() { return CString(PROGRAM_NAME) + _T(" ") + _T(QUARVEL_VERS
 
 void CFailureReport::OnFailure(const CWalkFailure& failure) {
   CObserverRelay::OnFailure(failure);
-  TellText(failure.m_pError);
+  TellText(&failure.m_error);
   if (failure.m_lListError != 0) Tell(_T("cannot list ") + failure.m_strWhere + _T(": ") + CConsole::ErrorText(failure.m_lListError));
   Tell((failure.m_bCountGoesOn ? _T("passed over ") : _T("the count stopped at ")) + failure.m_strWhere);
   m_bTold = !failure.m_bCountGoesOn;

@@ -1,8 +1,15 @@
-# GoogleTest from Debian's source package, for both targets.
-set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# GoogleTest as installed for the target, natively Debian's libgtest-dev; where none is, as for the
+# Windows cross build, built here from Debian's source package.
+find_package(GTest QUIET)
+if(GTest_FOUND)
+  message(STATUS "GoogleTest: the installed package")
+else()
+  message(STATUS "GoogleTest: built from /usr/src/googletest")
+  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endif()
 
 # Every test has a timeout, so that a walk that runs away (into "..", round a link cycle) fails
 # its test in minutes instead of holding up the run.

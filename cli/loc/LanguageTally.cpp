@@ -1,7 +1,6 @@
 #include "LanguageTally.h"
 
 #include "Console.h"
-#include "FolderCheck.h"
 #include "Program.h"
 #include "afxpath.h"
 
@@ -16,18 +15,19 @@ CString NameOf(const CString& strPath) {
   return strPath.Mid(i);
 }
 
-// Why a file that the listing showed did not open, from a second try: the walk keeps no reason.
-CString WhyNotOpened(const CString& strPath) {
-  CStdioFile file;
-  CFileException error(CFileException::genericException, 0, CString());
-  if (file.Open(strPath, CStdioFile::modeRead, &error)) return _T("it could not be opened at the time");
-  LONGLONG lOpenError = error.m_lOsError;
-  if (AfxIsHeldByAnother(lOpenError)) return _T("held by another program");
-  if (AfxIsNoRegularFile(lOpenError)) return _T("not a regular file");
-  if (lOpenError != 0) return _T("unreadable: ") + CConsole::ErrorText(lOpenError);
-  CString strFull;
-  if (!AfxFullPath(strPath, strFull) || strFull.GetLength() >= MAX_PATH) return _T("too long a path");
-  return _T("its volume does not answer");
+// Why a file that the listing showed did not open, as its open told; empty for a folder, which is
+// no file that failed to open.
+CString WhyNotOpened(const CFileRefusal& refusal) {
+  switch (refusal.m_cause) {
+    case CFileRefusal::notRefused:
+    case CFileRefusal::folder: return CString();
+    case CFileRefusal::pathTooLong: return _T("too long a path");
+    case CFileRefusal::volumeSilent: return _T("its volume does not answer");
+    case CFileRefusal::notRegular: return _T("not a regular file");
+    case CFileRefusal::heldByAnother: return _T("held by another program");
+    case CFileRefusal::systemRefused: break;
+  }
+  return _T("unreadable: ") + CConsole::ErrorText(refusal.m_lOsError);
 }
 
 }  // namespace
@@ -65,8 +65,7 @@ BOOL CLanguageTally::WantsFile(Kind kind, const CFileMeasure& measure) const {
 void CLanguageTally::OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) {
   CString strShown = m_shown.Of(strPath);
   if (measure.m_nAmount == 0) {
-    // Folders come here too when every entry is chosen, and are no files that failed to open.
-    if (CheckFolder(strPath) != FOLDER_PRESENT) TellNotOpened(strPath, strShown);
+    TellNotOpened(measure.m_refusal, strShown);
     return;
   }
   int nSlot = SlotOf(kind, strPath, measure);
@@ -139,8 +138,11 @@ BOOL CLanguageTally::IsFirstMeeting(const CFileMeasure& measure, const CString& 
   return FALSE;
 }
 
-void CLanguageTally::TellNotOpened(const CString& strPath, const CString& strShown) const {
-  if (m_wants.m_bVerbose || m_wants.m_bUnknown) TellPassedOver(strShown, WhyNotOpened(strPath));
+// Folders come here too when every entry is chosen, and are not told.
+void CLanguageTally::TellNotOpened(const CFileRefusal& refusal, const CString& strShown) const {
+  if (!m_wants.m_bVerbose && !m_wants.m_bUnknown) return;
+  CString strWhy = WhyNotOpened(refusal);
+  if (!strWhy.IsEmpty()) TellPassedOver(strShown, strWhy);
 }
 
 void CLanguageTally::TellPassedOver(const CString& strShown, const CString& strWhy) const {

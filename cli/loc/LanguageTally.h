@@ -83,7 +83,7 @@ class CLanguageTally : public CWalkObserver {
   // TRUE the first time a file is met; its first path is kept where --verbose names it again.
   BOOL IsFirstMeeting(const CFileMeasure& measure, const CString& strShown);
   static void Subtract(CLineSums& sums, const CLineSplit& split);
-  void TellNotOpened(const CString& strPath, const CString& strShown) const;
+  void TellNotOpened(const CFileRefusal& refusal, const CString& strShown) const;
   void TellPassedOver(const CString& strShown, const CString& strWhy) const;
 
   Wants m_wants;

@@ -13,7 +13,8 @@ CFileLineCounter::CFileLineCounter(const CCountRequest& request)
 
 CFileMeasure CFileLineCounter::Measure(const CString& strPath, const COpenHint* pHint) {
   CStdioFile file;
-  if (!file.OpenToRead(strPath, heldIsRefusal, pHint)) return CFileMeasure();
+  CFileMeasure refused;
+  if (!file.OpenToRead(strPath, heldIsRefusal, pHint, &refused.m_refusal)) return refused;
   return MeasureOpenFile(file, strPath);
 }
 

@@ -22,7 +22,8 @@ class CFileLineCounter {
   // which file each one is, so that a file reached twice can be told apart.
   explicit CFileLineCounter(const CCountRequest& request);
 
-  // An amount of 0 when the path cannot be opened as a file; otherwise one more than its lines.
+  // An amount of 0, and the open's refusal, when the path cannot be opened as a file; otherwise one
+  // more than its lines.
   // Raises CFileException when a read fails, or the open's refusal says nothing of the file.
   // pHint, from the listing that found the path, spares the open a second look-up.
   CFileMeasure Measure(const CString& strPath, const COpenHint* pHint = nullptr);

@@ -104,71 +104,51 @@ bool Begins(const unsigned char* p, size_t n, const char* psz) {
   return n >= nPrefix && std::memcmp(p, psz, nPrefix) == 0;
 }
 
-template <size_t N>
-bool BeginsAny(const unsigned char* p, size_t n, const char* const (&apsz)[N]) {
-  for (const char* psz : apsz) {
-    if (Begins(p, n, psz)) return true;
+bool BeginsAny(const unsigned char* p, size_t n, const char* const* apsz) {
+  for (; *apsz != nullptr; ++apsz) {
+    if (Begins(p, n, *apsz)) return true;
   }
   return false;
 }
 
-// .m: MATLAB when a line begins with a % comment or a function; else Objective-C.
-const char* SettleM(const unsigned char* p, size_t n) {
-  const char* const matlab[] = {"%", "function ", "function\r"};
-  return AnyLine(p, n, [&](const unsigned char* l, size_t nl) { return BeginsAny(l, nl, matlab); }) ? "MATLAB"
-                                                                                                  : "Objective-C";
+// A Prolog clause: a lower-case head, then :- before anything Perl's statements hold.
+bool IsPrologClause(const unsigned char* l, size_t nl) {
+  if (nl == 0 || l[0] < 'a' || l[0] > 'z') return false;
+  for (size_t i = 1; i + 1 < nl; ++i) {
+    if (l[i] == ':' && l[i + 1] == '-') return true;
+    if (l[i] == '$' || l[i] == ';' || l[i] == '{' || l[i] == '=') return false;
+  }
+  return false;
 }
 
-// .pl: Prolog when a line begins with :- or is a clause, a lower-case head before :-; else Perl.
-const char* SettlePl(const unsigned char* p, size_t n) {
-  if (Begins(p, n, "#!")) return "Perl";
-  bool bProlog = AnyLine(p, n, [](const unsigned char* l, size_t nl) {
-    if (Begins(l, nl, ":-")) return true;
-    if (nl == 0 || l[0] < 'a' || l[0] > 'z') return false;
-    for (size_t i = 1; i + 1 < nl; ++i) {
-      if (l[i] == ':' && l[i + 1] == '-') return true;
-      if (l[i] == '$' || l[i] == ';' || l[i] == '{' || l[i] == '=') return false;
-    }
-    return false;
-  });
-  return bProlog ? "Prolog" : "Perl";
+bool Holds(const CContentRule& rule, const unsigned char* p, size_t n) {
+  switch (rule.m_nTest) {
+    case TEST_DATA_STARTS:
+      return BeginsAny(p, n, rule.m_apszWords);
+    case TEST_LINE_STARTS:
+      return AnyLine(p, n, [&](const unsigned char* l, size_t nl) { return BeginsAny(l, nl, rule.m_apszWords); });
+    case TEST_LINE_CHECK:
+      switch (rule.m_nCheck) {
+        case CHECK_PROLOG_CLAUSE: return AnyLine(p, n, IsPrologClause);
+        case CHECK_NONE: break;
+      }
+      break;
+  }
+  return false;
 }
 
-// .ts: a Qt Linguist file is XML; else TypeScript.
-const char* SettleTs(const unsigned char* p, size_t n) {
-  const char* const xml[] = {"<?xml", "<TS", "<!DOCTYPE TS"};
-  return AnyLine(p, n, [&](const unsigned char* l, size_t nl) { return BeginsAny(l, nl, xml); }) ? "Qt Linguist"
-                                                                                               : "TypeScript";
+const CLanguage* Settle(const CSharedExtension& shared, const unsigned char* p, size_t n) {
+  for (int i = 0; i < shared.m_nRules; ++i) {
+    if (Holds(shared.m_pRules[i], p, n)) return &LANGUAGE_TABLE[shared.m_pRules[i].m_iLanguage];
+  }
+  return &LANGUAGE_TABLE[shared.m_iDefault];
 }
 
-// .v: Coq when a line begins with a vernacular command; else Verilog.
-const char* SettleV(const unsigned char* p, size_t n) {
-  const char* const coq[] = {"Require ", "Theorem ", "Lemma ", "Proof.", "Definition ", "Inductive ", "Fixpoint "};
-  return AnyLine(p, n, [&](const unsigned char* l, size_t nl) { return BeginsAny(l, nl, coq); }) ? "Coq" : "Verilog";
-}
-
-// .inc: PHP when it opens <?; Pascal when a line begins as Pascal's declarations do; else assembly.
-const char* SettleInc(const unsigned char* p, size_t n) {
-  if (AnyLine(p, n, [](const unsigned char* l, size_t nl) { return Begins(l, nl, "<?"); })) return "PHP";
-  const char* const declarations[] = {"{$", "procedure ", "function ", "unit ", "const", "type", "var", "begin"};
-  return AnyLine(p, n, [&](const unsigned char* l, size_t nl) { return BeginsAny(l, nl, declarations); }) ? "Pascal"
-                                                                                                   : "Assembly";
-}
-
-struct CSharedExtension {
-  const char* m_pszExtension;
-  const char* (*m_pfnSettle)(const unsigned char* p, size_t n);
-};
-
-// The index above m_nSettle names, from 1.
-const CSharedExtension SHARED_EXTENSIONS[] = {
-    {"", nullptr}, {"m", SettleM}, {"pl", SettlePl}, {"ts", SettleTs}, {"v", SettleV}, {"inc", SettleInc},
-};
-
+// CNameMatch::m_nSettle: 1 + the index of the extension in SHARED_EXTENSIONS, or 0.
 int SharedIndex(const char* p, size_t n) {
-  for (int i = 1; i < static_cast<int>(sizeof(SHARED_EXTENSIONS) / sizeof(SHARED_EXTENSIONS[0])); ++i) {
+  for (int i = 0; i < SHARED_EXTENSION_COUNT; ++i) {
     const char* psz = SHARED_EXTENSIONS[i].m_pszExtension;
-    if (std::strlen(psz) == n && std::memcmp(psz, p, n) == 0) return i;
+    if (std::strlen(psz) == n && std::memcmp(psz, p, n) == 0) return i + 1;
   }
   return 0;
 }
@@ -259,11 +239,7 @@ CNameMatch MatchLanguageName(const CString& strName) {
 }
 
 const CLanguage* LanguageOfData(const CNameMatch& match, const unsigned char* p, size_t n) {
-  if (match.m_nSettle > 0) {
-    const char* pszName = SHARED_EXTENSIONS[match.m_nSettle].m_pfnSettle(p, n);
-    const CLanguage* pLanguage = FindLanguageByName(CString(pszName, pszName + std::strlen(pszName)));
-    return pLanguage != nullptr ? pLanguage : match.m_pLanguage;
-  }
+  if (match.m_nSettle > 0) return Settle(SHARED_EXTENSIONS[match.m_nSettle - 1], p, n);
   if (match.m_pLanguage != nullptr) return match.m_pLanguage;
   return LanguageOfHashBang(p, n);
 }

@@ -1,128 +1,37 @@
 #include "lines/LineClassifier.h"
 
-#include "lines/LineCounter.h"
-#include "lines/TextBytes.h"
+#include "lines/LineText.h"
 
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
 
-#ifdef __SSE2__
-#include <immintrin.h>
-#endif
-
 // Lines are taken whole: Feed keeps a line that a chunk cuts in the buffer until its LF arrives,
 // so every look ahead or behind stays inside the line, and every text ClassifyLines reads ends
-// with an LF. Between the bytes a state stops at, runs are only looked at for text other than
-// white space, sixteen bytes at a time.
+// with an LF. The search for the bytes a state stops at is StopSearch's; what some languages read
+// beyond comments and string forms is the hooks' (LanguageHooks.cpp).
 
 namespace {
 
-using namespace text_bytes;
+using namespace line_text;
 
-// The classes of a line, as CPlainRun::m_anLines counts them.
-enum { LINE_BLANK, LINE_COMMENT, LINE_CODE };
-
-// The bulk taking of whole lines for a stop set of nNeedles bytes, the widest the processor has.
-template <bool PAIR>
-CLineClassifier::PLAIN_FN ChoosePlainLines(int nNeedles);
-
-
-inline BOOL IsWhite(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-
-inline BOOL IsWordChar(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-inline BOOL IsLineEnd(const unsigned char* p) { return p[0] == LF || (p[0] == CR && p[1] == LF); }
-
-// p starts with psz. Stops at the first difference, so it never reads past the line's LF.
-inline BOOL StartsWith(const unsigned char* p, const char* psz) {
-  for (; *psz != '\0'; ++p, ++psz) {
-    if (*p != static_cast<unsigned char>(*psz)) return FALSE;
-  }
-  return TRUE;
-}
-
-// The length of psz when p starts with it, else 0.
-inline size_t MatchedLength(const unsigned char* p, const char* psz) {
-  size_t n = 0;
-  for (; psz[n] != '\0'; ++n) {
-    if (p[n] != static_cast<unsigned char>(psz[n])) return 0;
-  }
-  return n;
-}
-
-inline BOOL StartsWith(const unsigned char* p, const unsigned char* pb, int n) {
-  for (int i = 0; i < n; ++i) {
-    if (p[i] != pb[i]) return FALSE;
-  }
-  return TRUE;
-}
-
-// The word [pFirst, pLast) is one of the zero-terminated words of apsz, in any case when bFold.
-BOOL IsOneOf(const unsigned char* pFirst, const unsigned char* pLast, const char* const* apsz, BOOL bFold) {
-  size_t n = static_cast<size_t>(pLast - pFirst);
-  for (; *apsz != nullptr; ++apsz) {
-    if (std::strlen(*apsz) != n) continue;
-    size_t i = 0;
-    for (; i < n; ++i) {
-      unsigned char c = pFirst[i];
-      if (bFold && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-      if (c != static_cast<unsigned char>((*apsz)[i])) break;
-    }
-    if (i == n) return TRUE;
-  }
-  return FALSE;
-}
-
-unsigned char ClosingBracket(unsigned char c) {
-  switch (c) {
-    case '(': return ')';
-    case '[': return ']';
-    case '{': return '}';
-    case '<': return '>';
-    default: return 0;
-  }
-}
-
-const char* const PYTHON_PREFIXES[] = {"r", "b", "f", "u", "rb", "br", "fr", "rf", nullptr};
-const char* const CPP_RAW_PREFIXES[] = {"R", "u8R", "uR", "UR", "LR", nullptr};
 const char* const CHAR_PREFIXES[] = {"L", "u", "U", "u8", "b", nullptr};
-const char* const RUST_RAW_PREFIXES[] = {"r", "br", "cr", nullptr};
-// Words after which an operand, and so a regular expression, comes.
-const char* const OPERAND_WORDS[] = {"return", "typeof", "instanceof", "in", "of", "new", "delete", "void",
-                                     "throw", "case", "do", "else", "yield", "await", "and", "or", "not", "if",
-                                     "unless", "while", "until", "when", "split", "grep", "map", "join", "push",
-                                     "unshift", "x", "lt", "gt", "le", "ge", "eq", "ne", "cmp", "puts", "print",
-                                     nullptr};
-const char* const PERL_QUOTE_WORDS[] = {"q", "qq", "qw", "qr", "m", "s", "tr", "y", nullptr};
-const char* const PERL_END_MARKERS[] = {"__END__", "__DATA__", nullptr};
-const char* const RUBY_END_MARKERS[] = {"__END__", nullptr};
 
 }  // namespace
-
-const CLineClassifier::CHookRule CLineClassifier::HOOK_RULES[HOOK_COUNT] = {
-    {"", nullptr, nullptr},                                    // HOOK_NONE
-    {"\"'()[]{};\\", &CLineClassifier::PythonAt, nullptr},     // HOOK_PYTHON
-    {"\"", &CLineClassifier::CppRawAt, nullptr},               // HOOK_CPP_RAW
-    {"\"", &CLineClassifier::RustRawAt, nullptr},              // HOOK_RUST_RAW
-    {"", nullptr, &CLineClassifier::PodLineAt},                // HOOK_POD
-    {"", nullptr, &CLineClassifier::RubyDocLineAt},            // HOOK_RUBY_DOC
-    {"%", &CLineClassifier::PercentAt, nullptr},               // HOOK_PERCENT
-    {"?", &CLineClassifier::CharQuestionAt, nullptr},          // HOOK_CHAR_QUESTION
-    {"$", &CLineClassifier::PunctVariableAt, nullptr},         // HOOK_PUNCT_VARIABLE
-    {"\\", &CLineClassifier::BackslashAt, nullptr},            // HOOK_BACKSLASH
-    {"<", &CLineClassifier::HeredocAt, nullptr},               // HOOK_HEREDOC
-    {"/", &CLineClassifier::RegexAt, nullptr},                 // HOOK_REGEX
-    {"/", &CLineClassifier::SpanningRegexAt, nullptr},         // HOOK_SPANNING_REGEX
-    {"qmsty", &CLineClassifier::PerlQuoteAt, nullptr},         // HOOK_PERL_QUOTES
-    {"", nullptr, &CLineClassifier::FixedFormLineAt},          // HOOK_FIXED_FORM
-};
 
 void CLineClassifier::CByteSet::Clear() {
   m_nCount = 0;
   std::memset(m_anBits, 0, sizeof(m_anBits));
+}
+
+void CLineClassifier::CByteSet::Add(unsigned char c) {
+  if (Has(c) || m_nCount == MAX_BYTES) return;
+  m_anBits[c >> 5] |= 1u << (c & 31);
+  std::memset(m_abNeedles[m_nCount++], c, 16);
+  const CStopSearch& search = *CStopSearch::s_pSearch;
+  m_pfnFind = search.Find(m_nCount, FALSE);
+  m_pfnFindText = search.Find(m_nCount, TRUE);
+  m_pfnPlainLines = search.PlainLines(m_nCount, FALSE);
 }
 
 CLineClassifier::CLineClassifier(const CLanguage* pLanguage) : m_pSyntax(nullptr) { Reset(pLanguage); }
@@ -179,11 +88,13 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     m_anRole[static_cast<unsigned char>(form.m_pszOpen[0])] |= ROLE_FORM;
   }
   m_nHooks = m_nLineHooks = 0;
-  m_bPython = FALSE;
+  m_bTracksStatements = FALSE;
+  m_pfnOpensDoc = nullptr;
   for (LANGUAGE_HOOK nHook : syntax.m_anHooks) {
     if (nHook == HOOK_NONE) break;
-    m_bPython = m_bPython || nHook == HOOK_PYTHON;
     const CHookRule& rule = HOOK_RULES[nHook];
+    m_bTracksStatements = m_bTracksStatements || rule.m_bTracksStatements;
+    if (rule.m_pfnOpensDoc != nullptr) m_pfnOpensDoc = rule.m_pfnOpensDoc;
     if (rule.m_pfnAtLineStart != nullptr) m_apfnAtLineStart[m_nLineHooks++] = rule.m_pfnAtLineStart;
     if (rule.m_pfnAtCode == nullptr) continue;
     for (const char* pc = rule.m_pszStops; *pc != '\0'; ++pc) {
@@ -191,7 +102,7 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     }
     m_apfnAtCode[m_nHooks++] = rule.m_pfnAtCode;
   }
-  m_bPlainLines = !m_bPython && m_nLineHooks == 0;
+  m_bPlainLines = !m_bTracksStatements && m_nLineHooks == 0;
   for (int c = 1; c < 256; ++c) {
     if (m_anRole[c] != 0) m_setCode.Add(static_cast<unsigned char>(c));
   }
@@ -210,7 +121,7 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     // stop of its own.
     BOOL bPair = block.m_pszClose[1] != '\0' && !block.m_bNests;
     m_aBlockLines[i].m_chPair = bPair ? static_cast<unsigned char>(block.m_pszClose[1]) : 0;
-    m_aBlockLines[i].m_pfnLines = bPair ? ChoosePlainLines<true>(set.m_nCount) : ChoosePlainLines<false>(set.m_nCount);
+    m_aBlockLines[i].m_pfnLines = CStopSearch::s_pSearch->PlainLines(set.m_nCount, bPair);
   }
 }
 
@@ -312,26 +223,26 @@ void CLineClassifier::ClassifyLines(const unsigned char* p, const unsigned char*
 // 64 bytes are left.
 const unsigned char* CLineClassifier::TakePlainLines(const unsigned char* p, const unsigned char* pEnd) {
   CPlainRun run = CPlainRun();
-  run.m_nClass = m_bLineCode ? LINE_CODE : m_bLineText ? LINE_COMMENT : LINE_BLANK;
+  run.m_nClass = m_bLineCode ? CPlainRun::LINE_CODE : m_bLineText ? CPlainRun::LINE_COMMENT : CPlainRun::LINE_BLANK;
   if (m_nState == IN_CODE) {
-    run.m_nTextClass = LINE_CODE;
+    run.m_nTextClass = CPlainRun::LINE_CODE;
     m_setCode.m_pfnPlainLines(m_setCode.m_abNeedles, m_setCode.m_nCount, p, pEnd, run);
   } else {
     const CBlockLines& lines = m_aBlockLines[m_pBlockSet - m_aBlockSets];
-    run.m_nTextClass = LINE_COMMENT;
+    run.m_nTextClass = CPlainRun::LINE_COMMENT;
     run.m_chPair = lines.m_chPair;
     lines.m_pfnLines(m_pBlockSet->m_abNeedles, m_pBlockSet->m_nCount, p, pEnd, run);
   }
-  m_split.m_nBlank += run.m_anLines[LINE_BLANK];
-  m_split.m_nComment += run.m_anLines[LINE_COMMENT];
-  m_split.m_nCode += run.m_anLines[LINE_CODE];
+  m_split.m_nBlank += run.m_anLines[CPlainRun::LINE_BLANK];
+  m_split.m_nComment += run.m_anLines[CPlainRun::LINE_COMMENT];
+  m_split.m_nCode += run.m_anLines[CPlainRun::LINE_CODE];
   if (run.m_pLineStart != nullptr) {
     m_bLineText = m_bLineCode = FALSE;
     m_pLineStart = run.m_pLineStart;
     m_pLineCode = m_pStatementCode = nullptr;
     m_bContinued = FALSE;
   }
-  if (run.m_anLines[LINE_CODE] != 0) m_bStatementStart = FALSE;  // as MarkCode leaves it
+  if (run.m_anLines[CPlainRun::LINE_CODE] != 0) m_bStatementStart = FALSE;  // as MarkCode leaves it
   if (run.m_pText != nullptr) MarkText(run.m_pText);
   return run.m_pStop;
 }
@@ -345,282 +256,6 @@ const CLineClassifier::CByteSet& CLineClassifier::StopSet() const {
   }
 }
 
-namespace {
-
-// The first of the nNeedles bytes in [p, pEnd), which holds one; with TEXT, *ppText the first
-// character before it that is not white space, or unchanged when there is none. N > 0: the needles
-// are N and stay in registers; N == 0: any number, loaded at each step.
-template <int N, bool TEXT>
-const unsigned char* FindStopOf(const unsigned char (*pNeedles)[16], int nNeedles, const unsigned char* p,
-                                const unsigned char* pEnd, const unsigned char** ppText) {
-#ifdef __SSE2__
-  // White space: ' ', or 0x09 to 0x0D, which adding 0x77 turns into the five lowest signed bytes.
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i shift = _mm_set1_epi8(0x77);
-  const __m128i controls = _mm_set1_epi8(-0x80 + 5);
-  __m128i needles[N > 0 ? N : 1];
-  for (int k = 0; k < N; ++k) needles[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pNeedles[k]));
-  while (pEnd - p >= 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i stops;
-    if (N > 0) {
-      stops = _mm_cmpeq_epi8(v, needles[0]);
-      for (int k = 1; k < N; ++k) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, needles[k]));
-    } else {
-      stops = _mm_cmpeq_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pNeedles[0])));
-      for (int k = 1; k < nNeedles; ++k) {
-        stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pNeedles[k]))));
-      }
-    }
-    unsigned nStops = static_cast<unsigned>(_mm_movemask_epi8(stops));
-    if (TEXT && *ppText == nullptr) {
-      __m128i white = _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmplt_epi8(_mm_add_epi8(v, shift), controls));
-      unsigned nText = ~static_cast<unsigned>(_mm_movemask_epi8(white)) & 0xFFFF;
-      if (nStops != 0) nText &= (nStops & (0u - nStops)) - 1;
-      if (nText != 0) *ppText = p + __builtin_ctz(nText);
-    }
-    if (nStops != 0) return p + __builtin_ctz(nStops);
-    p += 16;
-  }
-#endif
-  for (;; ++p) {
-    for (int k = 0; k < nNeedles; ++k) {
-      if (*p == pNeedles[k][0]) return p;
-    }
-    if (TEXT && *ppText == nullptr && !IsWhite(*p)) *ppText = p;
-  }
-}
-
-#ifdef __SSE2__
-// The same search 32 bytes a step, on processors that have AVX2; the last bytes of a chunk go to
-// the 16-byte one.
-template <int N, bool TEXT>
-__attribute__((target("avx2"))) const unsigned char* FindStopOfAvx2(const unsigned char (*pNeedles)[16], int nNeedles,
-                                                                    const unsigned char* p, const unsigned char* pEnd,
-                                                                    const unsigned char** ppText) {
-  const __m256i space = _mm256_set1_epi8(' ');
-  const __m256i shift = _mm256_set1_epi8(0x77);
-  const __m256i controls = _mm256_set1_epi8(-0x80 + 5);
-  __m256i needles[N];
-  for (int k = 0; k < N; ++k) needles[k] = _mm256_set1_epi8(static_cast<char>(pNeedles[k][0]));
-  while (pEnd - p >= 32) {
-    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    __m256i stops = _mm256_cmpeq_epi8(v, needles[0]);
-    for (int k = 1; k < N; ++k) stops = _mm256_or_si256(stops, _mm256_cmpeq_epi8(v, needles[k]));
-    unsigned nStops = static_cast<unsigned>(_mm256_movemask_epi8(stops));
-    if (TEXT && *ppText == nullptr) {
-      __m256i white = _mm256_or_si256(_mm256_cmpeq_epi8(v, space), _mm256_cmpgt_epi8(controls, _mm256_add_epi8(v, shift)));
-      unsigned nText = ~static_cast<unsigned>(_mm256_movemask_epi8(white));
-      if (nStops != 0) nText &= (nStops & (0u - nStops)) - 1;
-      if (nText != 0) *ppText = p + __builtin_ctz(nText);
-    }
-    if (nStops != 0) return p + __builtin_ctz(nStops);
-    p += 32;
-  }
-  return FindStopOf<N, TEXT>(pNeedles, nNeedles, p, pEnd, ppText);
-}
-
-const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
-#define FIND_STOP_OF(N) (HAS_AVX2 ? FindStopOfAvx2<N, TEXT> : FindStopOf<N, TEXT>)
-#else
-#define FIND_STOP_OF(N) FindStopOf<N, TEXT>
-#endif
-
-// The search for nNeedles needles, the widest the processor has.
-template <bool TEXT>
-CLineClassifier::FIND_FN ChooseFindStop(int nNeedles) {
-  switch (nNeedles) {
-    case 1: return FIND_STOP_OF(1);
-    case 2: return FIND_STOP_OF(2);
-    case 3: return FIND_STOP_OF(3);
-    case 4: return FIND_STOP_OF(4);
-    case 5: return FIND_STOP_OF(5);
-    case 6: return FIND_STOP_OF(6);
-    default: return FindStopOf<0, TEXT>;
-  }
-}
-
-// Whole lines from p on, 64 bytes a step, up to the first stop other than LF or to where fewer than
-// 64 bytes are left. A line with text is of run.m_nTextClass (code in code, comment in a comment)
-// unless its start made it code already; a line without text keeps the class the line p is in had,
-// or is blank. With PAIR, a stop counts only where run.m_chPair follows it (the */ of a comment,
-// not the * that starts its lines); one in a window's last byte always counts.
-// The run's state kept in registers while windows are taken, and given back at the end.
-struct CWindowRun {
-  explicit CWindowRun(const CLineClassifier::CPlainRun& run)
-      : m_nClass(run.m_nClass), m_nTextClass(run.m_nTextClass), m_pLineStart(nullptr), m_pText(nullptr),
-        m_pStop(nullptr) {}
-
-  void Take(uint64_t nStops, uint64_t nLineFeeds, uint64_t nText, const unsigned char* p) {
-    uint64_t nBefore = nStops != 0 ? (nStops & (0 - nStops)) - 1 : ~uint64_t(0);
-    uint64_t nLine = ~uint64_t(0);  // the bits of the line being read, from its first byte here
-    uint64_t nFeeds = nLineFeeds & nBefore;
-    if (nFeeds != 0) {
-      // The first LF ends a line begun before the window; those after it, lines begun in it.
-      uint64_t nThrough = nFeeds ^ (nFeeds - 1);
-      int nClass = (nText & nThrough) != 0 && m_nTextClass > m_nClass ? m_nTextClass : m_nClass;
-      m_nCode += nClass == LINE_CODE;
-      m_nComment += nClass == LINE_COMMENT;
-      m_nBlank += nClass == LINE_BLANK;
-      nLine = ~nThrough;
-      m_pText = nullptr;
-      m_nClass = LINE_BLANK;
-      uint64_t nLast = nFeeds;
-      for (nFeeds &= nFeeds - 1; nFeeds != 0; nFeeds &= nFeeds - 1) {
-        nThrough = nFeeds ^ (nFeeds - 1);
-        m_nTextLines += (nText & nLine & nThrough) != 0;
-        m_nOtherLines += 1;
-        nLine = ~nThrough;
-        nLast = nFeeds;
-      }
-      m_pLineStart = p + __builtin_ctzll(nLast) + 1;
-    }
-    uint64_t nTextHere = nText & nLine & nBefore;
-    if (nTextHere != 0 && m_pText == nullptr) {
-      m_pText = p + __builtin_ctzll(nTextHere);
-      if (m_nTextClass > m_nClass) m_nClass = m_nTextClass;
-    }
-    if (nStops != 0) m_pStop = p + __builtin_ctzll(nStops);
-  }
-
-  void GiveBack(CLineClassifier::CPlainRun& run, const unsigned char* p) const {
-    run.m_anLines[LINE_CODE] = m_nCode;
-    run.m_anLines[LINE_COMMENT] = m_nComment;
-    run.m_anLines[LINE_BLANK] = m_nBlank;
-    // A line begun and ended in one window is blank, or of the text's class.
-    run.m_anLines[m_nTextClass] += m_nTextLines;
-    run.m_anLines[LINE_BLANK] += m_nOtherLines - m_nTextLines;
-    run.m_pLineStart = m_pLineStart;
-    run.m_pText = m_pText;
-    run.m_pStop = m_pStop != nullptr ? m_pStop : p;
-  }
-
-  int m_nClass;
-  int m_nTextClass;
-  LONGLONG m_nCode = 0;                // lines ended by a window's first LF, by class
-  LONGLONG m_nComment = 0;
-  LONGLONG m_nBlank = 0;
-  LONGLONG m_nTextLines = 0;           // of the lines begun and ended in one window: with text
-  LONGLONG m_nOtherLines = 0;          // and all of them
-  const unsigned char* m_pLineStart;
-  const unsigned char* m_pText;
-  const unsigned char* m_pStop;
-};
-
-template <int N, bool PAIR>
-void TakePlainLinesOf(const unsigned char (*pNeedles)[16], int nNeedles, const unsigned char* p,
-                      const unsigned char* pEnd, CLineClassifier::CPlainRun& run) {
-  CWindowRun window(run);
-#ifdef __SSE2__
-  const __m128i lineFeed = _mm_set1_epi8(LF);
-  const __m128i pair = _mm_set1_epi8(static_cast<char>(run.m_chPair));
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i shift = _mm_set1_epi8(0x77);
-  const __m128i controls = _mm_set1_epi8(-0x80 + 5);
-  for (; pEnd - p >= 64 && window.m_pStop == nullptr; p += 64) {
-    uint64_t nStops = 0, nLineFeeds = 0, nText = 0, nPairs = 0;
-#pragma GCC unroll 4
-    for (int i = 0; i < 64; i += 16) {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      __m128i stops = _mm_setzero_si128();
-#pragma GCC unroll 8
-      for (int k = 0; k < (N > 0 ? N : nNeedles); ++k) {
-        stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pNeedles[k]))));
-      }
-      __m128i white = _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmplt_epi8(_mm_add_epi8(v, shift), controls));
-      nStops |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(stops))) << i;
-      nLineFeeds |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeed)))) << i;
-      nText |= static_cast<uint64_t>(~static_cast<unsigned>(_mm_movemask_epi8(white)) & 0xFFFF) << i;
-      if (PAIR) nPairs |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, pair)))) << i;
-    }
-    nStops &= ~nLineFeeds;
-    if (PAIR) nStops &= (nPairs >> 1) | (uint64_t(1) << 63);
-    window.Take(nStops, nLineFeeds, nText, p);
-  }
-#else
-  for (; pEnd - p >= 64 && window.m_pStop == nullptr; p += 64) {
-    uint64_t nStops = 0, nLineFeeds = 0, nText = 0, nPairs = 0;
-    for (int i = 0; i < 64; ++i) {
-      for (int k = 0; k < nNeedles; ++k) {
-        if (p[i] == pNeedles[k][0]) nStops |= uint64_t(1) << i;
-      }
-      if (p[i] == LF) nLineFeeds |= uint64_t(1) << i;
-      if (!IsWhite(p[i])) nText |= uint64_t(1) << i;
-      if (p[i] == run.m_chPair) nPairs |= uint64_t(1) << i;
-    }
-    nStops &= ~nLineFeeds;
-    if (PAIR) nStops &= (nPairs >> 1) | (uint64_t(1) << 63);
-    window.Take(nStops, nLineFeeds, nText, p);
-  }
-#endif
-  window.GiveBack(run, p);
-}
-
-#ifdef __SSE2__
-template <int N, bool PAIR>
-__attribute__((target("avx2"))) void TakePlainLinesOfAvx2(const unsigned char (*pNeedles)[16], int nNeedles,
-                                                          const unsigned char* p, const unsigned char* pEnd,
-                                                          CLineClassifier::CPlainRun& run) {
-  CWindowRun window(run);
-  const __m256i lineFeed = _mm256_set1_epi8(LF);
-  const __m256i pair = _mm256_set1_epi8(static_cast<char>(run.m_chPair));
-  const __m256i space = _mm256_set1_epi8(' ');
-  const __m256i shift = _mm256_set1_epi8(0x77);
-  const __m256i controls = _mm256_set1_epi8(-0x80 + 5);
-  __m256i needles[N > 0 ? N : 1];
-  for (int k = 0; k < N; ++k) needles[k] = _mm256_set1_epi8(static_cast<char>(pNeedles[k][0]));
-  for (; pEnd - p >= 64 && window.m_pStop == nullptr; p += 64) {
-    uint64_t nStops = 0, nLineFeeds = 0, nText = 0, nPairs = 0;
-#pragma GCC unroll 2
-    for (int i = 0; i < 64; i += 32) {
-      __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-      __m256i stops = _mm256_setzero_si256();
-#pragma GCC unroll 8
-      for (int k = 0; k < (N > 0 ? N : nNeedles); ++k) {
-        __m256i needle = N > 0 ? needles[k] : _mm256_set1_epi8(static_cast<char>(pNeedles[k][0]));
-        stops = _mm256_or_si256(stops, _mm256_cmpeq_epi8(v, needle));
-      }
-      __m256i white = _mm256_or_si256(_mm256_cmpeq_epi8(v, space), _mm256_cmpgt_epi8(controls, _mm256_add_epi8(v, shift)));
-      nStops |= static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(stops))) << i;
-      nLineFeeds |= static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lineFeed)))) << i;
-      nText |= static_cast<uint64_t>(~static_cast<unsigned>(_mm256_movemask_epi8(white))) << i;
-      if (PAIR) nPairs |= static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, pair)))) << i;
-    }
-    nStops &= ~nLineFeeds;
-    if (PAIR) nStops &= (nPairs >> 1) | (uint64_t(1) << 63);
-    window.Take(nStops, nLineFeeds, nText, p);
-  }
-  window.GiveBack(run, p);
-}
-#define PLAIN_LINES_OF(N) (HAS_AVX2 ? TakePlainLinesOfAvx2<N, PAIR> : TakePlainLinesOf<N, PAIR>)
-#else
-#define PLAIN_LINES_OF(N) TakePlainLinesOf<N, PAIR>
-#endif
-
-template <bool PAIR>
-CLineClassifier::PLAIN_FN ChoosePlainLines(int nNeedles) {
-  switch (nNeedles) {
-    case 1: return PLAIN_LINES_OF(1);
-    case 2: return PLAIN_LINES_OF(2);
-    case 3: return PLAIN_LINES_OF(3);
-    case 4: return PLAIN_LINES_OF(4);
-    case 5: return PLAIN_LINES_OF(5);
-    case 6: return PLAIN_LINES_OF(6);
-    default: return PLAIN_LINES_OF(0);
-  }
-}
-
-}  // namespace
-
-void CLineClassifier::CByteSet::Add(unsigned char c) {
-  if (Has(c) || m_nCount == MAX_BYTES) return;
-  m_anBits[c >> 5] |= 1u << (c & 31);
-  std::memset(m_abNeedles[m_nCount++], c, 16);
-  m_pfnFind = ChooseFindStop<false>(m_nCount);
-  m_pfnFindText = ChooseFindStop<true>(m_nCount);
-  m_pfnPlainLines = ChoosePlainLines<false>(m_nCount);
-}
-
 // The first byte of set in [p, pEnd), which holds one (the LF at its end). ppText nullptr: what
 // the line holds is settled, so runs are not looked at for text.
 const unsigned char* CLineClassifier::FindStop(const CByteSet& set, const unsigned char* p, const unsigned char* pEnd,
@@ -630,8 +265,9 @@ const unsigned char* CLineClassifier::FindStop(const CByteSet& set, const unsign
 }
 
 
-// What a line's first bytes decide: a byte order mark is passed over and a #! first line is a comment; the end of a heredoc or a doc block, a string that a comment
-// line shows was misread, and the line hooks (POD, =begin, fixed form).
+// What a line's first bytes decide: a byte order mark is passed over and a #! first line is a
+// comment; the end of a heredoc or a doc block, a string that a comment line or a doc block's
+// opening shows was misread, and the line hooks.
 const unsigned char* CLineClassifier::StartLine(const unsigned char* p, const unsigned char* pEnd) {
   if (m_bFirstLine) {
     m_bFirstLine = FALSE;
@@ -652,7 +288,7 @@ const unsigned char* CLineClassifier::StartLine(const unsigned char* p, const un
         const unsigned char* pText = p;
         while (*pText != LF && IsWhite(*pText)) ++pText;
         BOOL bHole = m_quote.m_chHole == pText[0] && pText[1] == '{';  // #{x} on its own line is code
-        BOOL bDoc = m_nLineHooks > 0 && p[0] == '=' && p[1] >= 'a' && p[1] <= 'z';  // POD, =begin
+        BOOL bDoc = m_pfnOpensDoc != nullptr && m_pfnOpensDoc(p);
         if (*pText != LF && ((!bHole && IsLineCommentAt(pText)) || bDoc)) {
           m_nHoles = 0;
           CloseString();  // a construct not followed: its mistake ends here
@@ -665,7 +301,7 @@ const unsigned char* CLineClassifier::StartLine(const unsigned char* p, const un
   }
   for (int i = 0; i < m_nLineHooks; ++i) {
     HOOK_FN pfnHook = m_apfnAtLineStart[i];
-    const unsigned char* pNext = (this->*pfnHook)(p, pEnd);
+    const unsigned char* pNext = pfnHook(*this, p, pEnd);
     if (pNext != nullptr) return pNext;
   }
   return p;
@@ -695,7 +331,7 @@ const unsigned char* CLineClassifier::TakeInCode(const unsigned char* p, const u
   for (int i = 0; i < m_nHooks; ++i) {
     if ((nRole & (ROLE_HOOK << i)) == 0) continue;
     HOOK_FN pfnHook = m_apfnAtCode[i];
-    const unsigned char* pNext = (this->*pfnHook)(p, pEnd);
+    const unsigned char* pNext = pfnHook(*this, p, pEnd);
     if (pNext != nullptr) return pNext;
   }
   if (nRole & ROLE_FORM) {
@@ -820,7 +456,7 @@ void CLineClassifier::TakeLineFeed() {
     CloseString();  // unterminated
   }
   if (m_nState == IN_CODE && m_bAfterDocstring) ResolveDocstring(TRUE);
-  if (m_nState == IN_CODE && m_bPython && m_nBrackets == 0 && !m_bContinued) m_bStatementStart = TRUE;
+  if (m_nState == IN_CODE && m_bTracksStatements && m_nBrackets == 0 && !m_bContinued) m_bStatementStart = TRUE;
   if (m_nState == IN_CODE && m_nHeredocs > 0) m_nState = IN_HEREDOC;  // its body starts on the next line
   m_bContinued = FALSE;
 }
@@ -872,8 +508,8 @@ const unsigned char* CLineClassifier::TryFormAt(const unsigned char* p) {
   return nullptr;
 }
 
-// 'x', '\n', 'é' are characters; 'a in Rust is a lifetime, 1'000 in C++ a digit separator, and an
-// apostrophe in a #error line nothing: those quotes open no string.
+// 'x', '\n', 'é' are characters; the quotes of a lifetime ('a), a digit separator (1'000) and an
+// apostrophe in a #error line open no string.
 const unsigned char* CLineClassifier::TryCharAt(const unsigned char* p, const CStringForm& form) {
   const unsigned char* pWord = WordBefore(p);
   if (pWord < p && !IsOneOf(pWord, p, CHAR_PREFIXES, FALSE)) return nullptr;
@@ -904,15 +540,6 @@ const unsigned char* CLineClassifier::WordBefore(const unsigned char* p) const {
 const unsigned char* CLineClassifier::CodeBefore(const unsigned char* p) const {
   while (p > m_pLineStart && IsWhite(p[-1])) --p;
   return p > m_pLineStart ? p - 1 : nullptr;
-}
-
-// An operand may start at p: nothing before it on the line, an operator or an opening bracket, or
-// a word such as return after which an operand comes.
-BOOL CLineClassifier::OperandMayFollow(const unsigned char* p) const {
-  const unsigned char* pBefore = CodeBefore(p);
-  if (pBefore == nullptr) return TRUE;
-  if (IsWordChar(*pBefore)) return IsOneOf(WordBefore(pBefore + 1), pBefore + 1, OPERAND_WORDS, FALSE);
-  return std::strchr("(,=:[!&|?{};~+-*%<>^", *pBefore) != nullptr;
 }
 
 // Enters the string whose opening is the nOpen bytes at p.
@@ -985,213 +612,6 @@ BOOL CLineClassifier::LineIsTerminator(const unsigned char* p, const CTerminator
   return StartsWith(p, terminator.m_ab, terminator.m_n) && !IsWordChar(p[terminator.m_n]);
 }
 
-// ---- The hooks ----
-
-// Python: any quote opens a string, after any prefix; brackets, ; and a final backslash shape
-// the statements that tell a docstring.
-const unsigned char* CLineClassifier::PythonAt(const unsigned char* p, const unsigned char*) {
-  unsigned char c = *p;
-  if (c == '"' || c == '\'') return TryPythonStringAt(p);
-  if (c == ';') {
-    if (m_bAfterDocstring) ResolveDocstring(TRUE);
-    if (m_nBrackets == 0) m_bStatementStart = TRUE;
-    return p + 1;  // a separator, no code of its own
-  }
-  if (c == '(' || c == '[' || c == '{') ++m_nBrackets;
-  if ((c == ')' || c == ']' || c == '}') && m_nBrackets > 0) --m_nBrackets;
-  if (c == '\\' && IsLineEnd(p + 1)) m_bContinued = TRUE;
-  return nullptr;
-}
-
-// One that starts a statement may be a docstring; its lines wait for what follows it on its last line.
-const unsigned char* CLineClassifier::TryPythonStringAt(const unsigned char* p) {
-  const unsigned char* pWord = WordBefore(p);
-  BOOL bPrefix = pWord < p && IsOneOf(pWord, p, PYTHON_PREFIXES, TRUE);
-  BOOL bStatement = pWord == p ? m_bStatementStart : bPrefix && m_pStatementCode == pWord;
-  CQuote quote = CQuote();
-  quote.m_abClose[0] = *p;
-  quote.m_nClose = 1;
-  quote.m_chEscape = '\\';
-  if (p[1] == *p && p[2] == *p) {
-    quote.m_abClose[1] = quote.m_abClose[2] = *p;
-    quote.m_nClose = 3;
-    quote.m_bMultiLine = TRUE;
-  }
-  if (bStatement) {
-    quote.m_bDoc = TRUE;
-    m_bStatementStart = FALSE;
-    if (m_pLineCode == pWord && pWord < p) m_bLineCode = FALSE;  // the prefix was the line's only code
-  }
-  return OpenString(p, quote.m_nClose, quote);
-}
-
-// R"delim(...)delim" after R, u8R, uR, UR or LR.
-const unsigned char* CLineClassifier::CppRawAt(const unsigned char* p, const unsigned char*) {
-  const unsigned char* pWord = WordBefore(p);
-  if (pWord == p || !IsOneOf(pWord, p, CPP_RAW_PREFIXES, FALSE)) return nullptr;
-  const int MAX_DELIMITER = 16;
-  int nDelimiter = 0;
-  while (nDelimiter <= MAX_DELIMITER && p[1 + nDelimiter] != '(') {
-    unsigned char c = p[1 + nDelimiter];
-    if (c == LF || c == ')' || c == '\\' || c == '"' || IsWhite(c)) return nullptr;
-    ++nDelimiter;
-  }
-  if (nDelimiter > MAX_DELIMITER) return nullptr;
-  CQuote quote = CQuote();
-  quote.m_abClose[0] = ')';
-  std::memcpy(quote.m_abClose + 1, p + 1, static_cast<size_t>(nDelimiter));
-  quote.m_abClose[1 + nDelimiter] = '"';
-  quote.m_nClose = nDelimiter + 2;
-  quote.m_bMultiLine = TRUE;
-  return OpenString(p, nDelimiter + 2, quote);
-}
-
-// r"...", r#"..."#, br##"..."## and so on: closed by the quote and as many #.
-const unsigned char* CLineClassifier::RustRawAt(const unsigned char* p, const unsigned char*) {
-  const unsigned char* pHashes = p;
-  while (pHashes > m_pLineStart && pHashes[-1] == '#') --pHashes;
-  const unsigned char* pWord = WordBefore(pHashes);
-  if (pWord == pHashes || !IsOneOf(pWord, pHashes, RUST_RAW_PREFIXES, FALSE)) return nullptr;
-  int nHashes = static_cast<int>(p - pHashes);
-  if (nHashes + 1 > CQuote::MAX_CLOSE) return nullptr;
-  CQuote quote = CQuote();
-  quote.m_abClose[0] = '"';
-  std::memset(quote.m_abClose + 1, '#', static_cast<size_t>(nHashes));
-  quote.m_nClose = nHashes + 1;
-  quote.m_bMultiLine = TRUE;
-  return OpenString(p, 1, quote);
-}
-
-// A line __END__ (or __DATA__): the lines after it are data, read as text.
-const unsigned char* CLineClassifier::EndMarkerAt(const unsigned char* p, const char* const* apszMarkers) {
-  if (m_nState != IN_CODE || *p != '_') return nullptr;
-  const unsigned char* pWord = p;
-  while (IsWordChar(*pWord)) ++pWord;
-  const unsigned char* pRest = pWord;
-  while (*pRest != LF && IsWhite(*pRest)) ++pRest;
-  if (*pRest != LF || !IsOneOf(p, pWord, apszMarkers, FALSE)) return nullptr;
-  MarkCode(p);
-  m_nState = IN_DATA;
-  return pWord;
-}
-
-// Perl: a line that begins with = and a letter starts POD, which =cut ends; both are comment,
-// after __END__ and __DATA__ too.
-const unsigned char* CLineClassifier::PodLineAt(const unsigned char* p, const unsigned char*) {
-  if (p[0] == '=' && ((p[1] >= 'a' && p[1] <= 'z') || (p[1] >= 'A' && p[1] <= 'Z'))) {
-    if (m_nState != IN_CODE && m_nState != IN_DATA) return nullptr;
-    static const unsigned char CUT[] = {'=', 'c', 'u', 't'};
-    EnterLineState(IN_DOC, CUT, 4, FALSE);
-    m_bDocEndsWithLine = StartsWith(p, CUT, 4) && !IsWordChar(p[4]);
-    return p;
-  }
-  return EndMarkerAt(p, PERL_END_MARKERS);
-}
-
-// Ruby: =begin to =end at a line's start is comment.
-const unsigned char* CLineClassifier::RubyDocLineAt(const unsigned char* p, const unsigned char*) {
-  static const unsigned char BEGIN[] = {'=', 'b', 'e', 'g', 'i', 'n'};
-  static const unsigned char END[] = {'=', 'e', 'n', 'd'};
-  if (m_nState == IN_CODE && StartsWith(p, BEGIN, 6) && !IsWordChar(p[6])) {
-    EnterLineState(IN_DOC, END, 4, FALSE);
-    return p;
-  }
-  return EndMarkerAt(p, RUBY_END_MARKERS);
-}
-
-// Ruby: %q(...), %w[...], %r|...|, %i<...>, and a bare %(...) where an operand stands.
-const unsigned char* CLineClassifier::PercentAt(const unsigned char* p, const unsigned char*) {
-  const unsigned char* pDelimiter = p + 1;
-  if (std::strchr("qQwWiIrsx", *pDelimiter) != nullptr && *pDelimiter != '\0') {
-    if (p > m_pLineStart && (IsWordChar(p[-1]) || p[-1] == ')')) return nullptr;
-    ++pDelimiter;
-  } else if (!OperandMayFollow(p)) {
-    return nullptr;
-  }
-  unsigned char d = *pDelimiter;
-  if (d == LF || IsWhite(d) || IsWordChar(d) || d == '=' || d >= 0x80) return nullptr;
-  if (pDelimiter == p + 1 && std::strchr("([{<|!/^", d) == nullptr) return nullptr;
-  CQuote quote = CQuote();
-  quote.m_abClose[0] = d;
-  quote.m_nClose = 1;
-  quote.m_chEscape = '\\';
-  quote.m_bMultiLine = TRUE;
-  quote.m_chHole = pDelimiter[-1] == 'q' || pDelimiter[-1] == 'w' || pDelimiter[-1] == 'i' ? 0 : '#';
-  if (ClosingBracket(d) != 0) OpenBracketed(d, quote);
-  return OpenString(p, static_cast<int>(pDelimiter + 1 - p), quote);
-}
-
-// Ruby: ?c, ?", ?\n are characters where an operand stands; elsewhere ? is the conditional.
-const unsigned char* CLineClassifier::CharQuestionAt(const unsigned char* p, const unsigned char*) {
-  if (IsLineEnd(p + 1) || IsWhite(p[1]) || !OperandMayFollow(p)) return nullptr;
-  if (p[1] == '\\') {
-    MarkCode(p);
-    return IsLineEnd(p + 2) ? p + 2 : p + 3;
-  }
-  if (IsWordChar(p[1]) && IsWordChar(p[2])) return nullptr;
-  MarkCode(p);
-  return p + 2;
-}
-
-// $' $" $` name variables (the match's after and before, the list separator).
-const unsigned char* CLineClassifier::PunctVariableAt(const unsigned char* p, const unsigned char*) {
-  if (p[1] != '\'' && p[1] != '"' && p[1] != '`') return nullptr;
-  MarkCode(p);
-  return p + 2;
-}
-
-// Shell: a backslash outside quotes takes the next character (it\'s), or goes on over the line end.
-const unsigned char* CLineClassifier::BackslashAt(const unsigned char* p, const unsigned char*) {
-  MarkCode(p);
-  if (IsLineEnd(p + 1)) {
-    m_bContinued = TRUE;
-    return p + 1;
-  }
-  return p + 2;
-}
-
-// <<TAG, <<-TAG, <<~TAG, <<'TAG', <<"TAG", << TAG (shell), <<<TAG (PHP): the lines after this one
-// up to the line TAG are a string. 1 << 2, x<<y and <<< "$x" name no tag.
-const unsigned char* CLineClassifier::HeredocAt(const unsigned char* p, const unsigned char*) {
-  if (p[1] != '<' || m_nHeredocs == MAX_HEREDOCS) return nullptr;
-  if (p > m_pLineStart && (IsWordChar(p[-1]) || p[-1] == ')')) return nullptr;  // x<<y, class<<self: a shift
-  const unsigned char* pc = p + 2;
-  BOOL bTriple = *pc == '<';
-  if (bTriple) ++pc;
-  BOOL bIndented = bTriple;
-  if (*pc == '~' || *pc == '-') {
-    bIndented = TRUE;
-    ++pc;
-  }
-  if (*pc == ' ' && !bTriple && !m_pSyntax->m_bCommentAtWordStart) return nullptr;  // only shell's may space
-  while (*pc == ' ' && !bTriple) ++pc;
-  unsigned char chQuote = 0;
-  if (*pc == '\'' || *pc == '"' || *pc == '\\') chQuote = *pc++;
-  const unsigned char* pTag = pc;
-  BOOL bQuoted = chQuote == '\'' || chQuote == '"';
-  if (!bQuoted && !((*pc >= 'A' && *pc <= 'Z') || (*pc >= 'a' && *pc <= 'z') || *pc == '_')) return nullptr;
-  if (bQuoted) {
-    while (*pc != chQuote && *pc != LF) ++pc;  // a quoted tag may hold any character: <<-'end;', <<'=cut'
-    if (*pc != chQuote || pc == pTag) return nullptr;
-  } else {
-    while (IsWordChar(*pc)) ++pc;
-  }
-  int nTag = static_cast<int>(pc - pTag);
-  if (nTag > MAX_TAG) return nullptr;
-  for (const unsigned char* pt = pTag; pt < pc; ++pt) {
-    if (*pt == '$' || (bTriple && !IsWordChar(*pt))) return nullptr;  // <<<"$x" is a string
-  }
-  if (bQuoted) ++pc;
-  if (bTriple) {
-    const unsigned char* pRest = pc;
-    while (*pRest != LF && IsWhite(*pRest)) ++pRest;
-    if (*pRest != LF) return nullptr;
-  }
-  MarkCode(p);
-  EnterLineState(IN_HEREDOC, pTag, nTag, bIndented);
-  return pc;
-}
-
 // In a heredoc's body: the line that names its tag ends it, and the next one waits if any.
 const unsigned char* CLineClassifier::HeredocLineAt(const unsigned char* p, const unsigned char*) {
   if (m_nState != IN_HEREDOC || !LineIsTerminator(p, m_aHeredocs[0])) return p;
@@ -1200,78 +620,6 @@ const unsigned char* CLineClassifier::HeredocLineAt(const unsigned char* p, cons
   if (m_nHeredocs == 0) m_nState = IN_CODE;
   MarkCode(p);
   return p;
-}
-
-// /.../ where an operand may stand, closed on its line (a division otherwise), with its escapes
-// and [classes].
-const unsigned char* CLineClassifier::RegexAt(const unsigned char* p, const unsigned char*) {
-  if (!OperandMayFollow(p)) return nullptr;
-  return RegexOnLineAt(p);
-}
-
-// Ruby's and Perl's: one not closed on its line goes on over lines (the x flag), with #{code} in Ruby.
-const unsigned char* CLineClassifier::SpanningRegexAt(const unsigned char* p, const unsigned char*) {
-  if (!OperandMayFollow(p)) return nullptr;
-  const unsigned char* pNext = RegexOnLineAt(p);
-  const unsigned char* pBefore = CodeBefore(p);
-  if (pNext != nullptr || p[1] == ' ' || p[1] == '=' || (pBefore != nullptr && *pBefore == ':')) return pNext;
-  CQuote quote = CQuote();
-  quote.m_abClose[0] = '/';
-  quote.m_nClose = 1;
-  quote.m_chEscape = '\\';
-  quote.m_bMultiLine = TRUE;
-  quote.m_chHole = m_pSyntax->m_aStrings[0].m_nFlags & FORM_HOLE_HASH ? '#' : 0;
-  return OpenString(p, 1, quote);
-}
-
-const unsigned char* CLineClassifier::RegexOnLineAt(const unsigned char* p) {
-  BOOL bClass = FALSE;
-  for (const unsigned char* pc = p + 1; *pc != LF; ++pc) {
-    if (*pc == '\\') {
-      if (pc[1] == LF) return nullptr;
-      ++pc;
-    } else if (*pc == '[') {
-      bClass = TRUE;
-    } else if (*pc == ']') {
-      bClass = FALSE;
-    } else if (*pc == '/' && !bClass) {
-      MarkCode(p);
-      return pc + 1;
-    }
-  }
-  return nullptr;
-}
-
-// Perl: q qq qw qr m s tr y before a delimiter quote; s, tr and y have two parts. Only where an
-// operator or white space stands before it: $s, ->m, /x/s, y => 1 and s::x are left alone.
-const unsigned char* CLineClassifier::PerlQuoteAt(const unsigned char* p, const unsigned char*) {
-  if (p > m_pLineStart && !IsWhite(p[-1]) && std::strchr("(,;=~!{[|&?", p[-1]) == nullptr) return nullptr;
-  const unsigned char* pWord = p;
-  while (IsWordChar(*pWord)) ++pWord;
-  if (!IsOneOf(p, pWord, PERL_QUOTE_WORDS, FALSE)) return nullptr;
-  const unsigned char* pDelimiter = pWord;
-  while (*pDelimiter == ' ' || *pDelimiter == '\t') ++pDelimiter;
-  unsigned char d = *pDelimiter;
-  if (d == LF || IsWhite(d) || IsWordChar(d) || d >= 0x80 || std::strchr(")]}>=-", d) != nullptr) return nullptr;
-  if (d == '#' && pDelimiter > pWord) return nullptr;  // q #...: a comment
-  if (d == ':' && pDelimiter[1] == ':') return nullptr;
-  BOOL bTwoParts = p[0] == 's' || p[0] == 'y' || (p[0] == 't' && p[1] == 'r');
-  CQuote quote = CQuote();
-  quote.m_abClose[0] = d;
-  quote.m_nClose = 1;
-  quote.m_chEscape = '\\';
-  quote.m_bMultiLine = TRUE;
-  quote.m_nParts = bTwoParts ? 1 : 0;
-  if (ClosingBracket(d) != 0) OpenBracketed(d, quote);
-  MarkCode(p);
-  return OpenString(p, static_cast<int>(pDelimiter + 1 - p), quote);
-}
-
-// Fortran's fixed form: C, c, * or ! in the first column makes the line a comment.
-const unsigned char* CLineClassifier::FixedFormLineAt(const unsigned char* p, const unsigned char* pEnd) {
-  if (m_nState != IN_CODE || std::strchr("Cc*!dD", *p) == nullptr || *p == '\0') return nullptr;
-  MarkComment();
-  return static_cast<const unsigned char*>(std::memchr(p, LF, static_cast<size_t>(pEnd - p)));
 }
 
 // ---- What a line holds ----

@@ -1,5 +1,6 @@
 #include "lines/LineCounter.h"
 
+#include "lines/CpuFeatures.h"
 #include "lines/TextBytes.h"
 
 #ifdef __SSE2__
@@ -130,8 +131,8 @@ __attribute__((target("avx2,popcnt"))) size_t ScanToSpecialAvx2(const unsigned c
 
 CLineCounter::SCAN_FN ChooseScan() {
 #ifdef __SSE2__
-  __builtin_cpu_init();  // this runs among the static constructors, maybe before the runtime's own
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) return ScanToSpecialAvx2;
+  const CCpuFeatures& cpu = CpuFeatures();
+  if (cpu.m_bAvx2 && cpu.m_bPopcnt) return ScanToSpecialAvx2;
 #endif
   return ScanToSpecialBaseline;
 }

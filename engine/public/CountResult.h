@@ -4,9 +4,10 @@
 #include "CountSums.h"
 #include "afxexcept.h"
 
-// Where a failure met the walk, and what it was.
+// Where a failure met the walk, and what it was: the walk owns the failure, the observer only
+// looks at it while it is told.
 struct CWalkFailure {
-  const CException* m_pError;
+  const CException& m_error;
   // The folder whose listing failed or whose name is too long, or the file whose read failed.
   CString m_strWhere;
   // For a folder that could not be listed: the platform's reason; 0 otherwise, or when none is known.

@@ -18,7 +18,8 @@ struct CLineSplit {
 };
 
 struct CFileMeasure {
-  LONGLONG m_nAmount = 0;  // 0: it did not open as a file; else one more than its lines
+  LONGLONG m_nAmount = 0;  // 0: it did not open as a file, as m_refusal says; else one more than its lines
+  CFileRefusal m_refusal;  // why it did not open
   LONGLONG m_nBytes = 0;   // the bytes read
   CLineSplit m_split;      // with the split asked for: how its m_nAmount - 1 lines divide
   CFileIdentity m_identity;  // with identities asked for: which file it was, whatever its name

@@ -1,67 +1,13 @@
-// The languages --code knows: how each is found (extension, file name, #! interpreter) and how its
-// comments and strings are written. The table itself is data, in LanguageTable.cpp.
+// The languages --code knows, and how a file's language is found: by its name, its extension, or
+// the interpreter its #! line names. The table itself is data, in engine/lines/languages.toml.
 #pragma once
 
 #include "afxstr.h"
 
 #include <cstddef>
 
-// How a string form reads, as bits of CStringForm::m_nFlags.
-enum {
-  FORM_MULTILINE = 0x01,    // goes on over line ends
-  FORM_DOUBLING = 0x02,     // a doubled close is text ('it''s' in SQL, "" in C# @"...")
-  FORM_HOLE_DOLLAR = 0x04,  // ${code} inside is code (JavaScript templates)
-  FORM_HOLE_BRACE = 0x08,   // {code} inside is code, {{ a brace (C# $"...")
-  FORM_CHAR = 0x10,         // one character between the quotes, or no string at all ('a lifetime, 1'000)
-  FORM_WORD_START = 0x20,   // opens only where no word character stands before it (don't, x')
-  FORM_HOLE_HASH = 0x40,    // #{code} inside is code (Ruby)
-  FORM_BOUNDED = 0x80,      // with FORM_MULTILINE: ends, unclosed, before a line that begins with a line
-                            // comment, so that a quote misread carries its mistake no further
-};
-
-// One way to write a string: what opens it, what closes it, its escape character (0 for none).
-struct CStringForm {
-  const char* m_pszOpen;
-  const char* m_pszClose;
-  char m_chEscape;
-  unsigned m_nFlags;
-};
-
-struct CBlockComment {
-  const char* m_pszOpen;
-  const char* m_pszClose;
-  bool m_bNests;  // /* /* */ */ is one comment
-};
-
-// The behaviours that a pair of markers cannot state. Each is one small hook of the classifier.
-enum LANGUAGE_HOOK {
-  HOOK_NONE,
-  HOOK_PYTHON,          // string prefixes (r, b, f, u), triple quotes, docstrings
-  HOOK_CPP_RAW,         // R"delim(...)delim" after R, u8R, uR, UR, LR
-  HOOK_RUST_RAW,        // r"...", r#"..."#, br#"..."#
-  HOOK_POD,             // Perl: =pod ... =cut is comment; __END__ and __DATA__ end the code
-  HOOK_RUBY_DOC,        // Ruby: =begin ... =end is comment; __END__ ends the code
-  HOOK_PERCENT,         // Ruby: %q(...), %w[...], %r|...|, %(...)
-  HOOK_CHAR_QUESTION,   // Ruby: ?c is a character, ?" no quote
-  HOOK_PUNCT_VARIABLE,  // Ruby and Perl: $' $" $` are variables, no quotes
-  HOOK_BACKSLASH,       // shell: a backslash outside quotes takes the next character (it\'s)
-  HOOK_HEREDOC,         // <<TAG, <<-TAG, <<~TAG, <<'TAG', <<"TAG": the lines up to TAG are a string
-  HOOK_REGEX,           // /.../ where an operand may stand is a regular expression, on one line
-  HOOK_SPANNING_REGEX,  // the same, over lines when not closed on its own (Ruby's and Perl's x flag)
-  HOOK_PERL_QUOTES,     // q qq qw qr m s tr y and their delimiters
-  HOOK_FIXED_FORM,      // Fortran 77: C, c, * or ! in the first column is a comment line
-  HOOK_COUNT
-};
-
-// How a language's text is read.
-struct CSyntax {
-  const char* m_apszLineComments[4];  // "//", "#"
-  CBlockComment m_aBlocks[3];         // "/*" "*/"; the longer openings first
-  bool m_bCommentAtWordStart;         // a line comment opens only at a word's start (${#x}, a#b)
-  CStringForm m_aStrings[8];          // the longer openings first where one starts another
-  LANGUAGE_HOOK m_anHooks[6];
-  const char* m_pszNotComment;        // starts as a line comment does but is code (PHP's #[...]); or nullptr
-};
+// How a language's comments and strings are written: the classifier's, inside the engine.
+struct CSyntax;
 
 struct CLanguage {
   PCXSTR m_pszName;               // "C", "Python"

@@ -39,10 +39,11 @@ BOOL CEntryRules::MayEnter(const CString& strFolder) const {
   return AfxGetPathIdentity(strFolder, folder) && folder.m_nVolume == m_top.m_nVolume;
 }
 
-void CEntryRules::LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop, CWorkerOpens* pOpens) const {
+void CEntryRules::LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop,
+                                  CRuleFileOpener& opener) const {
   BOOL bDotIgnore = m_request.m_bDotIgnore;
-  if (bTop) LoadTopIgnoreRules(rules, strFolder, bDotIgnore, pOpens);
-  else StartNestedRepository(rules, strFolder, pOpens);
+  if (bTop) LoadTopIgnoreRules(rules, strFolder, bDotIgnore, opener);
+  else StartNestedRepository(rules, strFolder, opener);
   BOOL bGitignore = !m_request.m_bGitignoreInWorkTreeOnly || rules.IsInRepository();
-  LoadFolderIgnoreFiles(rules, strFolder, bGitignore, bDotIgnore, pOpens);
+  LoadFolderIgnoreFiles(rules, strFolder, bGitignore, bDotIgnore, opener);
 }

@@ -3,8 +3,9 @@
 
 #include "public/CountRequest.h"
 #include "rules/IgnoreRules.h"
-#include "walk/parallel/WorkerOpens.h"
 #include "afxfile.h"
+
+class CRuleFileOpener;
 
 // A folder being walked, as the decisions on its entries need it.
 struct CFolderPlace {
@@ -38,9 +39,8 @@ class CEntryRules {
     return m_bPaths ? parent.m_strRelative + strName + _T("/") : CString();
   }
   // With --gitignore: the rules of a folder entered, on top of its parent's unless it holds a
-  // repository of its own. pOpens: the opens of a parallel walk's workers, which may hold the same
-  // .gitignore under another name.
-  void LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop, CWorkerOpens* pOpens = nullptr) const;
+  // repository of its own; opener: how the walk opens their files.
+  void LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop, CRuleFileOpener& opener) const;
 
  private:
   const CCountRequest& m_request;

@@ -1,6 +1,6 @@
 #include "rules/IgnoreFile.h"
 
-#include "walk/parallel/WorkerOpens.h"
+#include "rules/RuleFileOpener.h"
 #include "afxgitpath.h"
 
 namespace {
@@ -20,23 +20,35 @@ void ReadOpenFile(CStdioFile& file, CFileText& text) {
   file.Close();
 }
 
+// Reads the whole file, unless it is a link that is refused.
+class CIgnoreFileReader : public CRuleFileOpener::CReader {
+ public:
+  CIgnoreFileReader(const CString& strPath, CFileText& text, BOOL bRefuseLink)
+      : m_strPath(strPath), m_text(text), m_bRefuseLink(bRefuseLink) {}
+
+  BOOL Read(CStdioFile& file) override {
+    // Asked only of a file that opened: most folders hold no .gitignore.
+    if (m_bRefuseLink && AfxIsSymbolicLink(m_strPath)) return FALSE;
+    ReadOpenFile(file, m_text);
+    return TRUE;
+  }
+
+ private:
+  const CString& m_strPath;
+  CFileText& m_text;
+  const BOOL m_bRefuseLink;
+};
+
 }  // namespace
 
-BOOL ReadIgnoreFile(const CString& strPath, CFileText& text, CWorkerOpens* pOpens, BOOL bRefuseLink) {
-  CWorkerOpens::CHold hold;
-  CStdioFile file;
-  BOOL bOpened = pOpens != nullptr ? pOpens->Open(file, strPath, COpenHint(), hold, heldRaises)
-                                   : file.OpenToRead(strPath, heldRaises);
-  if (!bOpened) return FALSE;
-  // Asked only of a file that opened: most folders hold no .gitignore.
-  if (bRefuseLink && AfxIsSymbolicLink(strPath)) return FALSE;
-  ReadOpenFile(file, text);
-  return TRUE;
+BOOL ReadIgnoreFile(const CString& strPath, CFileText& text, CRuleFileOpener& opener, BOOL bRefuseLink) {
+  CIgnoreFileReader reader(strPath, text, bRefuseLink);
+  return opener.OpenToRead(strPath, reader);
 }
 
-BOOL LoadIgnoreFile(CIgnoreRules& rules, const CString& strPath, CWorkerOpens* pOpens) {
+BOOL LoadIgnoreFile(CIgnoreRules& rules, const CString& strPath, CRuleFileOpener& opener) {
   CFileText text;
-  if (!ReadIgnoreFile(strPath, text, pOpens)) return FALSE;
+  if (!ReadIgnoreFile(strPath, text, opener)) return FALSE;
   rules.AddFileText(text.data(), text.size());
   return TRUE;
 }
@@ -45,24 +57,26 @@ namespace {
 
 // The bytes of a folder's ignore files, in the order their patterns are added.
 template <class Add>
-void ReadFolderIgnoreFiles(const CString& strFolder, BOOL bGitignore, BOOL bDotIgnore, CWorkerOpens* pOpens, Add add) {
+void ReadFolderIgnoreFiles(const CString& strFolder, BOOL bGitignore, BOOL bDotIgnore, CRuleFileOpener& opener,
+                           Add add) {
   CFileText text;
-  if (bGitignore && ReadIgnoreFile(AfxJoinPath(strFolder, _T(".gitignore")), text, pOpens, TRUE)) add(text);
+  if (bGitignore && ReadIgnoreFile(AfxJoinPath(strFolder, _T(".gitignore")), text, opener, TRUE)) add(text);
   if (!bDotIgnore) return;
   text.clear();
-  if (ReadIgnoreFile(AfxJoinPath(strFolder, _T(".ignore")), text, pOpens)) add(text);
+  if (ReadIgnoreFile(AfxJoinPath(strFolder, _T(".ignore")), text, opener)) add(text);
 }
 
 }  // namespace
 
 void LoadFolderIgnoreFiles(CIgnoreRules& rules, const CString& strFolder, BOOL bGitignore, BOOL bDotIgnore,
-                           CWorkerOpens* pOpens) {
-  ReadFolderIgnoreFiles(strFolder, bGitignore, bDotIgnore, pOpens, [&](const CFileText& text) { rules.AddFileText(text.data(), text.size()); });
+                           CRuleFileOpener& opener) {
+  ReadFolderIgnoreFiles(strFolder, bGitignore, bDotIgnore, opener,
+                        [&](const CFileText& text) { rules.AddFileText(text.data(), text.size()); });
 }
 
 void AppendFolderIgnoreFiles(CPatternList& patterns, const CString& strFolder, BOOL bDotIgnore, BOOL bFoldCase,
-                             CWorkerOpens* pOpens) {
-  ReadFolderIgnoreFiles(strFolder, TRUE, bDotIgnore, pOpens, [&](const CFileText& text) {
+                             CRuleFileOpener& opener) {
+  ReadFolderIgnoreFiles(strFolder, TRUE, bDotIgnore, opener, [&](const CFileText& text) {
     AppendPatternLines(text.data(), text.size(), patterns, bFoldCase);
   });
 }

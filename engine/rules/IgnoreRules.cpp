@@ -1,7 +1,5 @@
 #include "rules/IgnoreRules.h"
 
-#include "rules/WorkTree.h"
-
 namespace {
 
 CGitBytes SlashEnded(const CString& strBase) {
@@ -14,8 +12,8 @@ BOOL StartsWith(const CGitBytes& text, const CGitBytes& start) {
   return text.size() >= start.size() && text.compare(0, start.size(), start) == 0;
 }
 
-}  // namespace
-
+// The verdict of the last pattern of the list that matches the path below its folder's base; a
+// folder's rules speak of what lies below it, never of the folder itself.
 CIgnoreRules::Verdict MatchBelow(const CPatternList& patterns, const CGitBytes& base, const CGitBytes& path,
                                  size_t nNameAt, BOOL bFolder) {
   size_t nBase = base.size();
@@ -27,6 +25,8 @@ CIgnoreRules::Verdict MatchBelow(const CPatternList& patterns, const CGitBytes& 
   }
   return CIgnoreRules::NOT_MATCHED;
 }
+
+}  // namespace
 
 CIgnoreRules::CIgnoreRules(const CIgnoreRules* pParent, const CString& strBase)
     : m_pParent(pParent), m_base(SlashEnded(strBase)), m_bFoldCase(pParent != nullptr && pParent->m_bFoldCase),
@@ -57,4 +57,23 @@ CIgnoreRules::Verdict CIgnoreRules::Match(const CString& strRelativePath, BOOL b
   }
   if (pTop->m_pAbove == nullptr) return NOT_MATCHED;
   return pTop->m_pAbove->Match(path.substr(pTop->m_base.size()), bFolder);
+}
+
+CIgnoreRules::Verdict CRulesAbove::Match(const CGitBytes& pathFromStart, BOOL bFolder) const {
+  return MatchFromTop(m_startFromTop + pathFromStart, bFolder);
+}
+
+CIgnoreRules::Verdict CRulesAbove::MatchFromTop(const CGitBytes& pathFromTop, BOOL bFolder) const {
+  size_t nNameAt = NameStart(pathFromTop);
+  for (const CAboveFile& file : m_files) {
+    CIgnoreRules::Verdict verdict = MatchBelow(file.m_patterns, file.m_baseFromTop, pathFromTop, nNameAt, bFolder);
+    if (verdict != CIgnoreRules::NOT_MATCHED) return verdict;
+  }
+  return CIgnoreRules::NOT_MATCHED;
+}
+
+CPatternList& CRulesAbove::AddStrongest(const CGitBytes& baseFromTop) {
+  m_files.emplace_front();
+  m_files.front().m_baseFromTop = baseFromTop;
+  return m_files.front().m_patterns;
 }

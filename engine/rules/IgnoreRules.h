@@ -1,8 +1,10 @@
-// The rules of git's ignore files as a stack, a folder's own on top of its parents'.
+// The rules of git's ignore files as a stack, a folder's own on top of its parents', and under them
+// what holds from above where a repository's rules start.
 #pragma once
 
 #include "rules/PathPattern.h"
 
+#include <deque>
 #include <memory>
 
 class CRulesAbove;
@@ -43,7 +45,35 @@ class CIgnoreRules {
   std::unique_ptr<CRulesAbove> m_pAbove;
 };
 
-// The verdict of the last pattern of the list that matches the path below its folder's base; a
-// folder's rules speak of what lies below it, never of the folder itself.
-CIgnoreRules::Verdict MatchBelow(const CPatternList& patterns, const CGitBytes& base, const CGitBytes& path,
-                                 size_t nNameAt, BOOL bFolder);
+// What holds at a repository's start beyond the rules of the folders below it: its git folder's
+// exclude file, the excludes file that git's configuration names, and when the work tree's top
+// lies higher up, the .gitignore files from the top down. WorkTree.cpp's loader fills it.
+class CRulesAbove {
+ public:
+  // pathFromStart: relative to the folder the repository's rules start at.
+  CIgnoreRules::Verdict Match(const CGitBytes& pathFromStart, BOOL bFolder) const;
+  // A folder inside a folder that git ignores has everything ignored, as git reads no rules there.
+  BOOL IgnoresEverything() const { return m_bEverythingIgnored; }
+  // core.ignoreCase: every pattern of the repository matches letters in either case.
+  BOOL FoldsCase() const { return m_bFoldCase; }
+
+ private:
+  friend class CRepositoryLoader;
+
+  // One ignore file of a folder at or above the folder counted.
+  struct CAboveFile {
+    CGitBytes m_baseFromTop;  // "" for the top, else "src/"
+    CPatternList m_patterns;
+  };
+
+  CIgnoreRules::Verdict MatchFromTop(const CGitBytes& pathFromTop, BOOL bFolder) const;
+  // A file of patterns stronger than those already held, at a base from the top: files are loaded
+  // from the weakest up.
+  CPatternList& AddStrongest(const CGitBytes& baseFromTop);
+
+  CGitBytes m_startFromTop;  // where the rules start (the folder counted), from the top: "src/lib/"
+  std::deque<CAboveFile, CAfxAllocator<CAboveFile>> m_files;  // the strongest first: the deepest .gitignore, ..., the
+                                                              // exclude file, the excludes file
+  BOOL m_bEverythingIgnored = FALSE;
+  BOOL m_bFoldCase = FALSE;
+};

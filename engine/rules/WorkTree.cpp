@@ -59,9 +59,9 @@ CString ResolvedFrom(const CString& strBase, const CString& strPath) {
 }
 
 // The first line of a small file git wrote, without its line end; FALSE when it does not open.
-BOOL ReadFirstLine(const CString& strPath, CString& strLine, CWorkerOpens* pOpens) {
+BOOL ReadFirstLine(const CString& strPath, CString& strLine, CRuleFileOpener& opener) {
   CFileText text;
-  if (!ReadIgnoreFile(strPath, text, pOpens)) return FALSE;
+  if (!ReadIgnoreFile(strPath, text, opener)) return FALSE;
   size_t nEnd = 0;
   while (nEnd < text.size() && text[nEnd] != '\n' && text[nEnd] != '\r') ++nEnd;
   strLine = AfxPathFromGitBytes(text.data(), nEnd);
@@ -71,21 +71,21 @@ BOOL ReadFirstLine(const CString& strPath, CString& strLine, CWorkerOpens* pOpen
 // Where the repository of a work tree keeps its exclude file and its config: the .git folder, or
 // for a .git file ("gitdir: PATH", as --separate-git-dir, submodules and linked worktrees write
 // it) the folder it names, and for a linked worktree the main repository's ("commondir").
-CString CommonDirOf(const CString& strTop, CWorkerOpens* pOpens) {
+CString CommonDirOf(const CString& strTop, CRuleFileOpener& opener) {
   CString strGitDir = GitPath(strTop);
   const CString strPrefix = _T("gitdir: ");
   CString strLine;
-  if (ReadFirstLine(strGitDir, strLine, pOpens) && strLine.Left(strPrefix.GetLength()) == strPrefix) {
+  if (ReadFirstLine(strGitDir, strLine, opener) && strLine.Left(strPrefix.GetLength()) == strPrefix) {
     strGitDir = ResolvedFrom(strTop, strLine.Mid(strPrefix.GetLength()));
   }
   CString strCommon;
-  if (ReadFirstLine(AfxJoinPath(strGitDir, _T("commondir")), strCommon, pOpens)) return ResolvedFrom(strGitDir, strCommon);
+  if (ReadFirstLine(AfxJoinPath(strGitDir, _T("commondir")), strCommon, opener)) return ResolvedFrom(strGitDir, strCommon);
   return strGitDir;
 }
 
-void ReadConfigFile(CGitConfig& config, const CString& strPath, CWorkerOpens* pOpens) {
+void ReadConfigFile(CGitConfig& config, const CString& strPath, CRuleFileOpener& opener) {
   CFileText text;
-  if (ReadIgnoreFile(strPath, text, pOpens)) config.Read(text.data(), text.size());
+  if (ReadIgnoreFile(strPath, text, opener)) config.Read(text.data(), text.size());
 }
 
 // git's own folder of the user's settings: $XDG_CONFIG_HOME/git, else ~/.config/git.
@@ -102,12 +102,12 @@ BOOL UserGitFolder(CString& strFolder) {
 }
 
 // The global configuration, then the repository's: the last one read wins.
-CGitConfig ReadConfig(const CString& strCommonDir, CWorkerOpens* pOpens) {
+CGitConfig ReadConfig(const CString& strCommonDir, CRuleFileOpener& opener) {
   CGitConfig config;
   CString strUserGit, strHome;
-  if (UserGitFolder(strUserGit)) ReadConfigFile(config, AfxJoinPath(strUserGit, _T("config")), pOpens);
-  if (AfxGetHomeFolder(strHome)) ReadConfigFile(config, AfxJoinPath(strHome, _T(".gitconfig")), pOpens);
-  ReadConfigFile(config, AfxJoinPath(strCommonDir, _T("config")), pOpens);
+  if (UserGitFolder(strUserGit)) ReadConfigFile(config, AfxJoinPath(strUserGit, _T("config")), opener);
+  if (AfxGetHomeFolder(strHome)) ReadConfigFile(config, AfxJoinPath(strHome, _T(".gitconfig")), opener);
+  ReadConfigFile(config, AfxJoinPath(strCommonDir, _T("config")), opener);
   return config;
 }
 
@@ -137,13 +137,13 @@ BOOL ExcludesFileOf(const CGitConfig& config, const CString& strTop, CString& st
 // then (for the folder counted) the .gitignore files from the top down.
 class CRepositoryLoader {
  public:
-  CRepositoryLoader(const CString& strTop, CWorkerOpens* pOpens) : m_strTop(strTop), m_pOpens(pOpens) {}
+  CRepositoryLoader(const CString& strTop, CRuleFileOpener& opener) : m_strTop(strTop), m_opener(opener) {}
 
   std::unique_ptr<CRulesAbove> LoadRepositoryFiles() {
     std::unique_ptr<CRulesAbove> pAbove(new (std::nothrow) CRulesAbove);
     if (!pAbove) AfxThrowMemoryException();
-    CString strCommonDir = CommonDirOf(m_strTop, m_pOpens);
-    CGitConfig config = ReadConfig(strCommonDir, m_pOpens);
+    CString strCommonDir = CommonDirOf(m_strTop, m_opener);
+    CGitConfig config = ReadConfig(strCommonDir, m_opener);
     pAbove->m_bFoldCase = config.m_bIgnoreCase;
     CString strExcludesFile;
     if (ExcludesFileOf(config, m_strTop, strExcludesFile)) Load(*pAbove, strExcludesFile);
@@ -157,7 +157,7 @@ class CRepositoryLoader {
     CString strFolder = m_strTop;
     for (int iPart = 0; iPart < strFromTop.GetLength();) {
       AppendFolderIgnoreFiles(above.AddStrongest(AfxGitBytesOf(strFromTop.Left(iPart))), strFolder, bDotIgnore,
-                              above.m_bFoldCase, m_pOpens);
+                              above.m_bFoldCase, m_opener);
       int iSlash = strFromTop.Find(_T('/'), iPart);
       strFolder = AfxJoinPath(strFolder, strFromTop.Mid(iPart, iSlash - iPart));
       // git reads no rules below a folder it ignores: all of it is ignored.
@@ -172,34 +172,15 @@ class CRepositoryLoader {
  private:
   void Load(CRulesAbove& above, const CString& strPath) {
     CFileText text;
-    if (!ReadIgnoreFile(strPath, text, m_pOpens)) return;
+    if (!ReadIgnoreFile(strPath, text, m_opener)) return;
     AppendPatternLines(text.data(), text.size(), above.AddStrongest(CGitBytes()), above.m_bFoldCase);
   }
 
   const CString& m_strTop;
-  CWorkerOpens* m_pOpens;
+  CRuleFileOpener& m_opener;
 };
 
-CIgnoreRules::Verdict CRulesAbove::Match(const CGitBytes& pathFromStart, BOOL bFolder) const {
-  return MatchFromTop(m_startFromTop + pathFromStart, bFolder);
-}
-
-CIgnoreRules::Verdict CRulesAbove::MatchFromTop(const CGitBytes& pathFromTop, BOOL bFolder) const {
-  size_t nNameAt = NameStart(pathFromTop);
-  for (const CAboveFile& file : m_files) {
-    CIgnoreRules::Verdict verdict = MatchBelow(file.m_patterns, file.m_baseFromTop, pathFromTop, nNameAt, bFolder);
-    if (verdict != CIgnoreRules::NOT_MATCHED) return verdict;
-  }
-  return CIgnoreRules::NOT_MATCHED;
-}
-
-CPatternList& CRulesAbove::AddStrongest(const CGitBytes& baseFromTop) {
-  m_files.emplace_front();
-  m_files.front().m_baseFromTop = baseFromTop;
-  return m_files.front().m_patterns;
-}
-
-void LoadTopIgnoreRules(CIgnoreRules& rules, const CString& strTopFolder, BOOL bDotIgnore, CWorkerOpens* pOpens) {
+void LoadTopIgnoreRules(CIgnoreRules& rules, const CString& strTopFolder, BOOL bDotIgnore, CRuleFileOpener& opener) {
   // git works from the real path: a link into a work tree leads to its rules.
   CString strCounted = AfxWithoutClosingSeparator(strTopFolder);
   CString strReal;
@@ -212,14 +193,14 @@ void LoadTopIgnoreRules(CIgnoreRules& rules, const CString& strTopFolder, BOOL b
     rules.StartRepository(std::move(pAbove), FALSE);
     return;
   }
-  CRepositoryLoader loader(strTop, pOpens);
+  CRepositoryLoader loader(strTop, opener);
   std::unique_ptr<CRulesAbove> pAbove = loader.LoadRepositoryFiles();
   loader.LoadFoldersDownTo(*pAbove, PartsBelow(strTop, strCounted), bDotIgnore);
   rules.StartRepository(std::move(pAbove));
 }
 
-BOOL StartNestedRepository(CIgnoreRules& rules, const CString& strFolder, CWorkerOpens* pOpens) {
+BOOL StartNestedRepository(CIgnoreRules& rules, const CString& strFolder, CRuleFileOpener& opener) {
   if (!PathExists(GitPath(strFolder))) return FALSE;
-  rules.StartRepository(CRepositoryLoader(strFolder, pOpens).LoadRepositoryFiles());
+  rules.StartRepository(CRepositoryLoader(strFolder, opener).LoadRepositoryFiles());
   return TRUE;
 }

@@ -21,10 +21,10 @@ BOOL IsOnItsOwnPath(const CFolderVisit& visit) {
 
 }  // namespace
 
-BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, const CFileFind* pFoundBy, CWorkerOpens* pOpens) {
+BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, const CFileFind* pFoundBy, CRuleFileOpener& opener) {
   if (IsOnItsOwnPath(visit) || !rules.MayEnter(visit.m_strFolder)) return FALSE;
   if (rules.Request().m_bGitignore) {
-    rules.LoadIgnoreRules(visit.m_ignore, visit.m_strFolder, visit.m_pParent == nullptr, pOpens);
+    rules.LoadIgnoreRules(visit.m_ignore, visit.m_strFolder, visit.m_pParent == nullptr, opener);
     visit.m_place.m_pIgnore = &visit.m_ignore;
   }
   try {
@@ -38,6 +38,10 @@ BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, const CFileFind*
   return TRUE;
 }
 
-BOOL CountGoesOnAfter(const CCountRequest& request, const CException& e) {
-  return request.m_bKeepGoing && dynamic_cast<const CMemoryException*>(&e) == nullptr;
+BOOL TellFailure(const CCountRequest& request, CWalkObserver* pObserver, CCountResult& result, const CException& e,
+                 const CString& strWhere, LONGLONG lListError) {
+  BOOL bGoOn = request.m_bKeepGoing && dynamic_cast<const CMemoryException*>(&e) == nullptr;
+  if (pObserver != nullptr) pObserver->OnFailure(CWalkFailure{e, strWhere, lListError, bGoOn});
+  if (bGoOn) ++result.m_nFailures;
+  return bGoOn;
 }

@@ -1,7 +1,8 @@
-// A folder as both walks visit it, and the two decisions they share: whether to enter it, and
-// whether the count goes on after a failure.
+// A folder as both walks visit it, and what they share: whether to enter it, and how a failure
+// is acted on.
 #pragma once
 
+#include "public/CountResult.h"
 #include "rules/EntryRules.h"
 #include "rules/CycleGuard.h"
 #include "rules/IgnoreRules.h"
@@ -38,10 +39,12 @@ struct CFolderVisit {
 // when the walk keeps to one. Otherwise reads its ignore rules when they are asked for, and starts
 // its listing. Raises what starting the listing raises; either way m_lListError says why it did
 // not start. pFoundBy: the listing that found the folder, when it still stands at the folder's
-// entry, through which the folder's listing starts; nullptr: by the folder's path. pOpens: the
-// opens of a parallel walk's workers, through which an ignore file is read.
-BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, const CFileFind* pFoundBy, CWorkerOpens* pOpens = nullptr);
+// entry, through which the folder's listing starts; nullptr: by the folder's path. opener: how
+// the walk opens the files of the rules.
+BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, const CFileFind* pFoundBy, CRuleFileOpener& opener);
 
-// After a failure that was told: TRUE when the count goes on with the next entry. Only with
-// keep-going, and never when memory ran out: the walk could not keep its own books.
-BOOL CountGoesOnAfter(const CCountRequest& request, const CException& e);
+// Tells the observer of a failure, where the walk met it, and counts it in the result when the
+// count goes on past it: TRUE then, FALSE when it ends the count. It goes on only with keep-going,
+// and never when memory ran out: the walk could not keep its own books.
+BOOL TellFailure(const CCountRequest& request, CWalkObserver* pObserver, CCountResult& result, const CException& e,
+                 const CString& strWhere, LONGLONG lListError);

@@ -2,6 +2,7 @@
 
 #include "lines/FileLines.h"
 #include "walk/FolderVisit.h"
+#include "walk/PlainOpens.h"
 #include "afxexcept.h"
 #include "afxpath.h"
 
@@ -37,7 +38,7 @@ class CFolderWalk {
     CListingPath::CHold held(m_listings, visit.m_finder);
     try {
       const CFileFind* pFoundBy = visit.m_pParent != nullptr ? &visit.m_pParent->m_finder : nullptr;
-      if (!m_listings.WithHandles([&] { return EnterFolder(m_rules, visit, pFoundBy); })) return;
+      if (!m_listings.WithHandles([&] { return EnterFolder(m_rules, visit, pFoundBy, m_opens); })) return;
       WalkListing(visit);
     } catch (CException* e) {
       if (!Fail(e, AfxWithoutClosingSeparator(visit.m_strFolder), visit.m_lListError)) throw;
@@ -94,18 +95,16 @@ class CFolderWalk {
   // count whatever was asked: the walk could not keep its own books.
   BOOL Fail(CException* e, const CString& strWhere, LONGLONG lListError) {
     if (e == m_pTold) return FALSE;
-    BOOL bGoOn = CountGoesOnAfter(m_rules.Request(), *e);
-    if (m_pObserver != nullptr) m_pObserver->OnFailure(CWalkFailure{e, strWhere, lListError, bGoOn});
-    if (!bGoOn) {
+    if (!TellFailure(m_rules.Request(), m_pObserver, m_result, *e, strWhere, lListError)) {
       m_pTold = e;
       return FALSE;
     }
-    ++m_result.m_nFailures;
     CExceptionPtr gone(e);
     return TRUE;
   }
 
   CEntryRules m_rules;
+  CPlainOpens m_opens;             // the opens of the rules' files
   CCountResult& m_result;
   CWalkObserver* m_pObserver;
   CFileLineCounter m_fileCounter;  // one read buffer for the whole walk

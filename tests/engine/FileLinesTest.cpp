@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #ifndef _WIN32
@@ -48,6 +49,60 @@ TEST(FileLines, APathThatIsNoReadableFileAddsNothing) {
   EXPECT_EQ(Count(tree.Folder() + AFX_PATH_SEP + _T("..")), 0);
   EXPECT_EQ(Count(CString()), 0);
 }
+
+// A measure of nothing says why, as the open found it, so that nobody need ask the system again:
+// a folder apart from a file that failed to open, and the system's own code where it refused.
+TEST(FileLines, APathThatDidNotOpenTellsWhyInItsMeasure) {
+  CTempTree tree;
+  tree.AddFolder("folder.c");
+  std::string longFolder = tree.AddFolderOfLength(200);
+  CString strLong = ToCString(tree.AddFile(longFolder + "/" + std::string(60, 'f'), "a\n"));
+  ASSERT_GE(strLong.GetLength(), MAX_PATH);
+#ifdef _WIN32
+  fs::path held = tree.AddFile("held.c", Lines(2));
+  CFileHeldOpen holder(held);
+  CString strNoFile = L"NUL";
+#else
+  ASSERT_EQ(::mkfifo(tree.Path("fifo.c").c_str(), 0644), 0);
+  CString strNoFile = ToCString(tree.Path("fifo.c"));
+#endif
+  struct {
+    CString strPath;
+    CFileRefusal::Cause cause;
+    BOOL bSystemCode;  // the system was asked, and its code is kept
+  } cases[] = {
+      {tree.Folder("missing.c"), CFileRefusal::systemRefused, TRUE},
+      {tree.Folder("folder.c"), CFileRefusal::folder, TRUE},
+      {tree.Folder() + AFX_PATH_SEP + _T("."), CFileRefusal::folder, TRUE},
+      {tree.Folder() + AFX_PATH_SEP + _T(".."), CFileRefusal::folder, TRUE},
+      {strLong, CFileRefusal::pathTooLong, FALSE},
+      {strNoFile, CFileRefusal::notRegular, TRUE},
+#ifdef _WIN32
+      {ToCString(held), CFileRefusal::heldByAnother, TRUE},
+#endif
+  };
+  for (const auto& c : cases) {
+    CFileMeasure measure = CFileLineCounter().Measure(c.strPath);
+    EXPECT_EQ(measure.m_nAmount, 0) << Narrow(c.strPath);
+    EXPECT_EQ(measure.m_refusal.m_cause, c.cause) << Narrow(c.strPath);
+    EXPECT_EQ(measure.m_refusal.m_lOsError != 0, c.bSystemCode) << Narrow(c.strPath);
+  }
+  CFileMeasure opened = CFileLineCounter().Measure(ToCString(tree.AddFile("a.c", Lines(1))));
+  EXPECT_EQ(opened.m_refusal.m_cause, CFileRefusal::notRefused);
+}
+
+#ifndef _WIN32
+TEST(FileLines, AFileTheUserMayNotReadTellsTheSystemsCode) {
+  CTempTree tree;
+  fs::path secret = tree.AddFile("secret.c", Lines(2));
+  fs::permissions(secret, fs::perms::owner_write);
+  std::string outcome = RunUnprivileged([&] {
+    CFileRefusal refusal = CFileLineCounter().Measure(ToCString(secret)).m_refusal;
+    return std::to_string(refusal.m_cause) + " " + std::to_string(refusal.m_lOsError);
+  });
+  EXPECT_EQ(outcome, std::to_string(CFileRefusal::systemRefused) + " " + std::to_string(EACCES));
+}
+#endif
 
 // A file whose path, as handed or in its absolute form, has 260 UTF-16 units or more adds nothing.
 TEST(FileLines, APathOfTheLimitOrLongerAddsNothing) {

@@ -2,6 +2,7 @@
 // string and comment form, and random bytes against the line count.
 #include "lines/LineClassifier.h"
 #include "lines/LineCounter.h"
+#include "lines/StopSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,29 @@ Counts Split(const CLanguage* pLanguage, const std::string& text, const std::vec
 
 std::vector<size_t> OneByteEach(size_t n) { return std::vector<size_t>(n, 1); }
 
+// Every split runs with the widest stop search this processor has and with the baseline one (the
+// parameter: use the baseline). A classifier takes its searches from the one chosen when it
+// builds its stop sets, so each test's classifiers are made after SetUp.
+class EachStopSearch : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    m_pWidest = CStopSearch::s_pSearch;
+    if (GetParam()) CStopSearch::s_pSearch = CStopSearch::s_pBaseline;
+  }
+  void TearDown() override { CStopSearch::s_pSearch = m_pWidest; }
+
+ private:
+  const CStopSearch* m_pWidest = nullptr;
+};
+
+class LineClassifierFixtures : public EachStopSearch {};
+class LineClassifierCases : public EachStopSearch {};
+class LineClassifierBinary : public EachStopSearch {};
+class LineClassifierReuse : public EachStopSearch {};
+class LineClassifierRandom : public EachStopSearch {};
+
+std::string SearchName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Baseline" : "Widest"; }
+
 // ---- Fixtures: each one's first line states its counts ----
 
 struct Fixture {
@@ -92,7 +116,7 @@ Counts StatedCounts(const std::string& text) {
   return stated;
 }
 
-TEST(LineClassifierFixtures, EachFixtureHasTheCountsItStates) {
+TEST_P(LineClassifierFixtures, EachFixtureHasTheCountsItStates) {
   std::set<std::string> extensions;
   for (const Fixture& fixture : FIXTURES) {
     SCOPED_TRACE(fixture.pszName);
@@ -131,7 +155,7 @@ void CheckCases(const Case* pCases, size_t nCases) {
   }
 }
 
-TEST(LineClassifierCases, LinesAndWhiteSpace) {
+TEST_P(LineClassifierCases, LinesAndWhiteSpace) {
   const Case cases[] = {
       {"c", "", {0, 0, 0}},
       {"c", "x", {1, 0, 0}},                              // a last line without LF
@@ -152,7 +176,7 @@ TEST(LineClassifierCases, LinesAndWhiteSpace) {
 
 // Runs of plain lines are taken 64 bytes a step: a close, a string or a comment marker at every
 // place of such a step, and lines of every length around it, read as they do alone.
-TEST(LineClassifierCases, WhatEndsOrStartsAtAnyPlaceOfALongRun) {
+TEST_P(LineClassifierCases, WhatEndsOrStartsAtAnyPlaceOfALongRun) {
   for (size_t n = 0; n < 140; ++n) {
     SCOPED_TRACE(n);
     const std::string pad(n + 1, 'x'), white(n, ' ');
@@ -165,7 +189,7 @@ TEST(LineClassifierCases, WhatEndsOrStartsAtAnyPlaceOfALongRun) {
   }
 }
 
-TEST(LineClassifierCases, CFamilyStrings) {
+TEST_P(LineClassifierCases, CFamilyStrings) {
   const Case cases[] = {
       {"c", "s = \"/* not\";\n// c\n", {1, 1, 0}},
       {"c", "s = \"a\\\" // not\";\n", {1, 0, 0}},
@@ -208,7 +232,7 @@ TEST(LineClassifierCases, CFamilyStrings) {
   CheckCases(cases, sizeof(cases) / sizeof(cases[0]));
 }
 
-TEST(LineClassifierCases, PythonDocstrings) {
+TEST_P(LineClassifierCases, PythonDocstrings) {
   const Case cases[] = {
       {"py", "\"\"\"Doc.\n\nMore.\n\"\"\"\n", {0, 3, 1}},
       {"py", "'''doc'''\n'doc'\n\"doc\"\n", {0, 3, 0}},
@@ -233,7 +257,7 @@ TEST(LineClassifierCases, PythonDocstrings) {
   CheckCases(cases, sizeof(cases) / sizeof(cases[0]));
 }
 
-TEST(LineClassifierCases, HashCommentLanguages) {
+TEST_P(LineClassifierCases, HashCommentLanguages) {
   const Case cases[] = {
       {"sh", "echo ${#a} '# in' \"# in\"\n# c\n", {1, 1, 0}},
       {"sh", "echo 'a\n in\n'\n", {3, 0, 0}},
@@ -257,13 +281,15 @@ TEST(LineClassifierCases, HashCommentLanguages) {
       {"pl", "print <<'--END OF IT--';\n# in\n--END OF IT--\n# c\n", {3, 1, 0}},  // a quoted tag with spaces
       {"pl", "__END__\n=head1 doc\n", {1, 1, 0}},
       {"pl", "push @m, \"\n# in a string\n\";\n", {3, 0, 0}},       // a quote that ends its line spans lines
+      {"pl", "print \"x\n=head1 doc\n=cut\n# c\n", {1, 3, 0}},        // a doc block's opening ends a misread string
+      {"rb", "s = \"x\n=begin\ndoc\n=end\n", {1, 3, 0}},
       {"toml", "a = '''\n# in\n'''\n# c\n", {3, 1, 0}},
   };
   CheckCases(cases, sizeof(cases) / sizeof(cases[0]));
 }
 
 // Each construct, followed by two comment lines, leaves them comments: a quote inside it opens nothing.
-TEST(LineClassifierCases, ConstructsThatHoldAQuote) {
+TEST_P(LineClassifierCases, ConstructsThatHoldAQuote) {
   const char* const constructs[][2] = {
       {"rb", "x = %r|\"| =~ s\n"},
       {"rb", "s = ?\"\n"},
@@ -289,7 +315,7 @@ TEST(LineClassifierCases, ConstructsThatHoldAQuote) {
 
 // ---- Binary data and the count's lines ----
 
-TEST(LineClassifierBinary, LinesFromTheFirstNulOnAreCode) {
+TEST_P(LineClassifierBinary, LinesFromTheFirstNulOnAreCode) {
   const char bytes[] = "// c\n/* d */\nx\0y\n// e\n\n";
   std::string text(bytes, sizeof(bytes) - 1);
   long long nLines = LinesOf(text);
@@ -303,7 +329,7 @@ TEST(LineClassifierBinary, LinesFromTheFirstNulOnAreCode) {
   EXPECT_EQ(LinesOf(ended), 1);
 }
 
-TEST(LineClassifierBinary, FinishFitsTheSplitToAnyLineCount) {
+TEST_P(LineClassifierBinary, FinishFitsTheSplitToAnyLineCount) {
   const std::string text = "// a\n\nx\n/* b */\n";  // comment 2, blank 1, code 1
   struct {
     long long nLines;
@@ -317,7 +343,7 @@ TEST(LineClassifierBinary, FinishFitsTheSplitToAnyLineCount) {
   }
 }
 
-TEST(LineClassifierReuse, ResetStartsOverForAnotherLanguage) {
+TEST_P(LineClassifierReuse, ResetStartsOverForAnotherLanguage) {
   CLineClassifier classifier(LanguageFor("py"));
   const std::string python = "\"\"\"open docstring\n";
   const std::string c = "# not a comment in C\n\"\n// c\n";
@@ -332,7 +358,7 @@ TEST(LineClassifierReuse, ResetStartsOverForAnotherLanguage) {
 // Random bytes thick with what the rules turn on, or plain text with a stop now and then: the parts
 // always add up to the count's lines, and how the bytes are cut into chunks changes nothing. Fed
 // whole, long runs of plain lines are taken in bulk; cut short, a line at a time.
-TEST(LineClassifierRandom, SplitAddsUpToTheCountAndIgnoresChunking) {
+TEST_P(LineClassifierRandom, SplitAddsUpToTheCountAndIgnoresChunking) {
   const char thick[] = "\n\n\n\r\r\0\x1A\"\"''``//**##\\\\(){}[];$@Rrbu8 \ta#";
   const char plain[] = "abcdefghijklmnopqrstuvwxyz();=,    \t\t\n\n\n\r/*\"'#";
   const std::string alphabets[] = {std::string(thick, sizeof(thick) - 1), std::string(plain, sizeof(plain) - 1)};
@@ -361,6 +387,12 @@ TEST(LineClassifierRandom, SplitAddsUpToTheCountAndIgnoresChunking) {
     ASSERT_EQ(Split(pLanguage, text, pieces), whole);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierFixtures, ::testing::Bool(), SearchName);
+INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierCases, ::testing::Bool(), SearchName);
+INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierBinary, ::testing::Bool(), SearchName);
+INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierReuse, ::testing::Bool(), SearchName);
+INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierRandom, ::testing::Bool(), SearchName);
 
 // ---- The table ----
 

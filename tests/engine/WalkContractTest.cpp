@@ -174,6 +174,24 @@ TEST(WalkContract, HardLinkedNamesAreEachMeasuredWhateverTheJobs) {
   }
 }
 
+// One ignore file under many names, counted as a file by one worker while another reads it as a
+// folder's rules: exclusive opens of it must not take the other worker for another program.
+TEST(WalkContract, AnIgnoreFileUnderManyNamesIsReadWhileCountedWhateverTheJobs) {
+  CTempTree tree;
+  fs::path rules = tree.AddFile("rules", "*.o\n");            // 2
+  for (int i = 0; i < 40; ++i) {
+    std::string folder = "d" + std::to_string(i);
+    tree.AddFile(folder + "/a.o", Lines(1));                   // ignored
+    tree.AddFile(folder + "/b.c", Lines(3));                   // 4
+    fs::create_hard_link(rules, tree.Path(folder + "/.gitignore"));  // 2
+  }
+  CCountRequest request(Options("all sub"));
+  request.m_bGitignore = TRUE;
+  for (int nRun = 0; nRun < 10; ++nRun) {
+    EXPECT_TRUE(EndsWith(ToldByEveryWalk(request, tree.Pattern()), "total " + std::to_string(2 + 40 * (4 + 2))));
+  }
+}
+
 // A folder of more entries than a chunk holds, with subfolders among its files: every chunk is
 // listed once, merged in its place, whoever lists and measures it.
 TEST(WalkContract, ABigFolderIsToldInListingOrderWhateverTheJobs) {
@@ -212,6 +230,47 @@ TEST(WalkContract, LinksBackUpThePathAreNotEntered) {
   fs::create_directory_symlink(tree.Path("a"), tree.Path("a/b/up"));
 #endif
   for (int nRun = 0; nRun < 10; ++nRun) EXPECT_TRUE(EndsWith(ToldByEveryWalk(Options("c sub"), tree.Pattern()), "total 6"));
+}
+
+// Each entry that did not open is told with why, as its open found it, whichever walk met it.
+TEST(WalkContract, AnEntryThatDidNotOpenIsToldWithWhyWhateverTheJobs) {
+  class CRefusals : public CWalkObserver {
+   public:
+    BOOL WantsEachFile() const override { return TRUE; }
+    void OnFileCounted(Kind, const CString& strPath, const CFileMeasure& measure) override {
+      if (measure.m_nAmount == 0) m_told.push_back(Narrow(strPath) + " " + std::to_string(measure.m_refusal.m_cause));
+    }
+    std::vector<std::string> m_told;
+  };
+  CTempTree tree;
+  tree.AddFile("a.c", Lines(1));
+  tree.AddFile("sub/b.c", Lines(1));
+#ifdef _WIN32
+  CFileHeldOpen held(tree.AddFile("sub/other.c", Lines(1)));
+  const CFileRefusal::Cause otherCause = CFileRefusal::heldByAnother;
+#else
+  ASSERT_EQ(::mkfifo(tree.Path("sub/other.c").c_str(), 0644), 0);
+  const CFileRefusal::Cause otherCause = CFileRefusal::notRegular;
+#endif
+  std::vector<std::string> expected;
+  for (const char* pszFolder : {"", "sub"}) {
+    CString strFolder = tree.Folder(pszFolder);
+    for (PCXSTR pszName : {_T("."), _T("..")}) {
+      expected.push_back(Narrow(strFolder + AFX_PATH_SEP + pszName) + " " + std::to_string(CFileRefusal::folder));
+    }
+  }
+  expected.push_back(Narrow(tree.Folder("sub")) + " " + std::to_string(CFileRefusal::folder));
+  expected.push_back(Narrow(tree.Folder("sub/other.c")) + " " + std::to_string(otherCause));
+  std::sort(expected.begin(), expected.end());
+  CCountRequest request(Options("all sub"));
+  for (int nJobs : {1, 2, 3, 8}) {
+    CRefusals refusals;
+    CCountResult result;
+    if (nJobs == 1) CountTree(request, tree.Pattern(), result, &refusals);
+    else CountTreeInParallel(request, tree.Pattern(), nJobs, result, &refusals);
+    std::sort(refusals.m_told.begin(), refusals.m_told.end());
+    EXPECT_EQ(refusals.m_told, expected) << nJobs << " jobs";
+  }
 }
 
 #ifndef _WIN32

@@ -41,7 +41,7 @@ void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
 BOOL CFolderLister::Enter(CFolderNode& node) {
   node.m_bStarted = TRUE;
   node.m_nHandleUsers = 1;  // the listing itself, until it ends
-  return EnterFolder(m_rules, node, nullptr, &m_opens);  // the parent's listing has moved on since
+  return EnterFolder(m_rules, node, nullptr, m_opens);  // the parent's listing has moved on since
 }
 
 // The current entry, as the one-thread walk takes it: measured when the filter counts it, then
@@ -96,7 +96,8 @@ void CFolderLister::MeasureFiles(const CFolderNode& node, CChunkDraft::ListedFil
   for (size_t i = 0; i < nFiles; ++i) {
     try {
       COpenHint hint = pFiles[i].m_entry.Hint(node.m_finder, &m_volumes);
-      opened[i].m_bOpen = m_opens.Open(opened[i].m_file, pFiles[i].m_strPath, hint, opened[i].m_hold, heldIsRefusal);
+      opened[i].m_bOpen = m_opens.Open(opened[i].m_file, pFiles[i].m_strPath, hint, opened[i].m_hold, heldIsRefusal,
+                                       &pFiles[i].m_measure.m_refusal);
       if (opened[i].m_bOpen && pFirst == nullptr) pFirst = &opened[i];
     } catch (CException* e) {
       pFiles[i].m_pError.reset(e);

@@ -115,7 +115,7 @@ void CParallelCount::StartSpares() {
   try {
     StartUpTo(m_budget.Workers());
   } catch (CException* e) {
-    e->Delete();
+    CExceptionPtr gone(e);
   }
 }
 

@@ -94,12 +94,7 @@ CExceptionPtr CWalkMerge::Take(CChunkStep& step) {
   }
   if (!step.m_pFailure) return CExceptionPtr();
   CKeptFailure& failure = *step.m_pFailure;
-  BOOL bGoOn = CountGoesOnAfter(m_request, *failure.m_pError);
-  if (m_pObserver != nullptr) {
-    m_pObserver->OnFailure(CWalkFailure{failure.m_pError.get(), failure.m_strWhere, failure.m_lListError, bGoOn});
-  }
-  if (bGoOn) {
-    ++m_result.m_nFailures;
+  if (TellFailure(m_request, m_pObserver, m_result, *failure.m_pError, failure.m_strWhere, failure.m_lListError)) {
     return CExceptionPtr();
   }
   return std::move(failure.m_pError);

@@ -8,31 +8,39 @@ CWorkerOpens::CHold::~CHold() {
   if (m_pOpens != nullptr) m_pOpens->LetGo(m_nIndex);
 }
 
-BOOL CWorkerOpens::Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, HELD_FILE held) {
-  CFileException error(CFileException::genericException, 0, CString());
-  if (OpenShared(file, strPath, hint, hold, error)) return TRUE;
-  AfxRaiseUnlessRefusedByFile(error.m_lOsError, strPath, held);
+BOOL CWorkerOpens::Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, HELD_FILE held,
+                        CFileRefusal* pRefusal) {
+  CFileRefusal refusal;
+  if (OpenShared(file, strPath, hint, hold, refusal)) return TRUE;
+  AfxRaiseUnlessRefusedByFile(refusal, strPath, held);
+  if (pRefusal != nullptr) *pRefusal = refusal;
   return FALSE;
 }
 
+BOOL CWorkerOpens::OpenToRead(const CString& strPath, CReader& reader) {
+  CHold hold;
+  CStdioFile file;
+  return Open(file, strPath, COpenHint(), hold, heldRaises) && reader.Read(file);
+}
+
 BOOL CWorkerOpens::OpenShared(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
-                              CFileException& error) {
-  if (!AfxOpenExcludesReaders()) return file.Open(strPath, CStdioFile::modeRead, &error, &hint);
-  if (OpenInFlight(file, strPath, hint, hold, error)) return TRUE;
-  if (!AfxIsHeldByAnother(error.m_lOsError)) return FALSE;
+                              CFileRefusal& refusal) {
+  if (!AfxOpenExcludesReaders()) return file.Open(strPath, CStdioFile::modeRead, &refusal, &hint);
+  if (OpenInFlight(file, strPath, hint, hold, refusal)) return TRUE;
+  if (refusal.m_cause != CFileRefusal::heldByAnother) return FALSE;
   LONGLONG nIndex = 0;
   if (!AfxGetPathFileIndex(strPath, nIndex)) return FALSE;
-  return OpenAlone(file, strPath, hint, hold, nIndex, error);
+  return OpenAlone(file, strPath, hint, hold, nIndex, refusal);
 }
 
 BOOL CWorkerOpens::OpenInFlight(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
-                                CFileException& error) {
+                                CFileRefusal& refusal) {
   {
     Lock lock(m_mutex);
     m_changed.wait(lock, [this] { return !m_bChecking; });
     ++m_nInFlight;
   }
-  BOOL bOpened = file.Open(strPath, CStdioFile::modeRead, &error, &hint);
+  BOOL bOpened = file.Open(strPath, CStdioFile::modeRead, &refusal, &hint);
   Lock lock(m_mutex);
   --m_nInFlight;
   if (bOpened) Hold(file, hold);
@@ -43,7 +51,7 @@ BOOL CWorkerOpens::OpenInFlight(CStdioFile& file, const CString& strPath, const 
 // Waits while a worker of ours holds the file; then, with no open of ours in flight, whoever
 // refuses the open is another program.
 BOOL CWorkerOpens::OpenAlone(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
-                             LONGLONG nIndex, CFileException& error) {
+                             LONGLONG nIndex, CFileRefusal& refusal) {
   Lock lock(m_mutex);
   for (;;) {
     m_changed.wait(lock, [&] { return !m_bChecking && !IsHeld(nIndex); });
@@ -53,7 +61,7 @@ BOOL CWorkerOpens::OpenAlone(CStdioFile& file, const CString& strPath, const COp
     m_bChecking = FALSE;  // an open in flight took it meanwhile: wait for that one
     m_changed.notify_all();
   }
-  BOOL bOpened = file.Open(strPath, CStdioFile::modeRead, &error, &hint);
+  BOOL bOpened = file.Open(strPath, CStdioFile::modeRead, &refusal, &hint);
   if (bOpened) Hold(file, hold);
   m_bChecking = FALSE;
   m_changed.notify_all();

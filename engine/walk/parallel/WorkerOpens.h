@@ -1,6 +1,7 @@
-// How the workers of a parallel count open the files they measure.
+// How the workers of a parallel count open the files they measure, and the files of the rules.
 #pragma once
 
+#include "rules/RuleFileOpener.h"
 #include "afxfile.h"
 
 #include <condition_variable>
@@ -11,7 +12,7 @@
 // by two links would keep each other out, and the second would take the first for another
 // program and count 0. Here a worker that finds a file held by a worker of its own waits until
 // that one lets go, then opens it itself; a hold by another program still fails at once.
-class CWorkerOpens {
+class CWorkerOpens final : public CRuleFileOpener {
  public:
   // A worker's hold on the file it opened, let go when it ends: declare it before the file, so
   // that the file has closed by then.
@@ -29,16 +30,20 @@ class CWorkerOpens {
   };
 
   // Opens the file as the one-thread walk would open it, with CStdioFile::OpenToRead's outcomes.
-  BOOL Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, HELD_FILE held);
+  BOOL Open(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, HELD_FILE held,
+            CFileRefusal* pRefusal = nullptr);
+  // A file of the rules, held while reader reads it: a .gitignore may be another link to a file
+  // that a worker measures.
+  BOOL OpenToRead(const CString& strPath, CReader& reader) override;
 
  private:
   typedef std::unique_lock<std::mutex> Lock;
 
-  BOOL OpenShared(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, CFileException& error);
+  BOOL OpenShared(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, CFileRefusal& refusal);
   BOOL OpenInFlight(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold,
-                    CFileException& error);
+                    CFileRefusal& refusal);
   BOOL OpenAlone(CStdioFile& file, const CString& strPath, const COpenHint& hint, CHold& hold, LONGLONG nIndex,
-                 CFileException& error);
+                 CFileRefusal& refusal);
   // With the lock held: records the open file as ours.
   void Hold(const CStdioFile& file, CHold& hold);
   BOOL IsHeld(LONGLONG nIndex) const;

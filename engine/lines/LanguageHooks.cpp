@@ -1,0 +1,338 @@
+// The hooks: each a behaviour of some languages that a pair of markers cannot state, asked at
+// the bytes its row names in code, or at a line's start. A new one is a function here and a row of
+// the table at the end.
+#include "lines/LineClassifier.h"
+
+#include "lines/LineText.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace line_text;
+
+const char* const PYTHON_PREFIXES[] = {"r", "b", "f", "u", "rb", "br", "fr", "rf", nullptr};
+const char* const CPP_RAW_PREFIXES[] = {"R", "u8R", "uR", "UR", "LR", nullptr};
+const char* const RUST_RAW_PREFIXES[] = {"r", "br", "cr", nullptr};
+// Words after which an operand, and so a regular expression, comes.
+const char* const OPERAND_WORDS[] = {"return", "typeof", "instanceof", "in", "of", "new", "delete", "void",
+                                     "throw", "case", "do", "else", "yield", "await", "and", "or", "not", "if",
+                                     "unless", "while", "until", "when", "split", "grep", "map", "join", "push",
+                                     "unshift", "x", "lt", "gt", "le", "ge", "eq", "ne", "cmp", "puts", "print",
+                                     nullptr};
+const char* const PERL_QUOTE_WORDS[] = {"q", "qq", "qw", "qr", "m", "s", "tr", "y", nullptr};
+const char* const PERL_END_MARKERS[] = {"__END__", "__DATA__", nullptr};
+const char* const RUBY_END_MARKERS[] = {"__END__", nullptr};
+
+}  // namespace
+
+struct CLanguageHooks {
+  // An operand may start at p: nothing before it on the line, an operator or an opening bracket, or
+  // a word such as return after which an operand comes.
+  static BOOL OperandMayFollow(CLineClassifier& lexer, const unsigned char* p) {
+    const unsigned char* pBefore = lexer.CodeBefore(p);
+    if (pBefore == nullptr) return TRUE;
+    if (IsWordChar(*pBefore)) return IsOneOf(lexer.WordBefore(pBefore + 1), pBefore + 1, OPERAND_WORDS, FALSE);
+    return std::strchr("(,=:[!&|?{};~+-*%<>^", *pBefore) != nullptr;
+  }
+
+  // Python: any quote opens a string, after any prefix; brackets, ; and a final backslash shape
+  // the statements that tell a docstring.
+  static const unsigned char* PythonAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    unsigned char c = *p;
+    if (c == '"' || c == '\'') return TryPythonStringAt(lexer, p);
+    if (c == ';') {
+      if (lexer.m_bAfterDocstring) lexer.ResolveDocstring(TRUE);
+      if (lexer.m_nBrackets == 0) lexer.m_bStatementStart = TRUE;
+      return p + 1;  // a separator, no code of its own
+    }
+    if (c == '(' || c == '[' || c == '{') ++lexer.m_nBrackets;
+    if ((c == ')' || c == ']' || c == '}') && lexer.m_nBrackets > 0) --lexer.m_nBrackets;
+    if (c == '\\' && IsLineEnd(p + 1)) lexer.m_bContinued = TRUE;
+    return nullptr;
+  }
+
+  // One that starts a statement may be a docstring; its lines wait for what follows it on its last line.
+  static const unsigned char* TryPythonStringAt(CLineClassifier& lexer, const unsigned char* p) {
+    const unsigned char* pWord = lexer.WordBefore(p);
+    BOOL bPrefix = pWord < p && IsOneOf(pWord, p, PYTHON_PREFIXES, TRUE);
+    BOOL bStatement = pWord == p ? lexer.m_bStatementStart : bPrefix && lexer.m_pStatementCode == pWord;
+    CLineClassifier::CQuote quote = CLineClassifier::CQuote();
+    quote.m_abClose[0] = *p;
+    quote.m_nClose = 1;
+    quote.m_chEscape = '\\';
+    if (p[1] == *p && p[2] == *p) {
+      quote.m_abClose[1] = quote.m_abClose[2] = *p;
+      quote.m_nClose = 3;
+      quote.m_bMultiLine = TRUE;
+    }
+    if (bStatement) {
+      quote.m_bDoc = TRUE;
+      lexer.m_bStatementStart = FALSE;
+      if (lexer.m_pLineCode == pWord && pWord < p) lexer.m_bLineCode = FALSE;  // the prefix was the line's only code
+    }
+    return lexer.OpenString(p, quote.m_nClose, quote);
+  }
+
+  // R"delim(...)delim" after R, u8R, uR, UR or LR.
+  static const unsigned char* CppRawAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    const unsigned char* pWord = lexer.WordBefore(p);
+    if (pWord == p || !IsOneOf(pWord, p, CPP_RAW_PREFIXES, FALSE)) return nullptr;
+    const int MAX_DELIMITER = 16;
+    int nDelimiter = 0;
+    while (nDelimiter <= MAX_DELIMITER && p[1 + nDelimiter] != '(') {
+      unsigned char c = p[1 + nDelimiter];
+      if (c == LF || c == ')' || c == '\\' || c == '"' || IsWhite(c)) return nullptr;
+      ++nDelimiter;
+    }
+    if (nDelimiter > MAX_DELIMITER) return nullptr;
+    CLineClassifier::CQuote quote = CLineClassifier::CQuote();
+    quote.m_abClose[0] = ')';
+    std::memcpy(quote.m_abClose + 1, p + 1, static_cast<size_t>(nDelimiter));
+    quote.m_abClose[1 + nDelimiter] = '"';
+    quote.m_nClose = nDelimiter + 2;
+    quote.m_bMultiLine = TRUE;
+    return lexer.OpenString(p, nDelimiter + 2, quote);
+  }
+
+  // r"...", r#"..."#, br##"..."## and so on: closed by the quote and as many #.
+  static const unsigned char* RustRawAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    const unsigned char* pHashes = p;
+    while (pHashes > lexer.m_pLineStart && pHashes[-1] == '#') --pHashes;
+    const unsigned char* pWord = lexer.WordBefore(pHashes);
+    if (pWord == pHashes || !IsOneOf(pWord, pHashes, RUST_RAW_PREFIXES, FALSE)) return nullptr;
+    int nHashes = static_cast<int>(p - pHashes);
+    if (nHashes + 1 > CLineClassifier::CQuote::MAX_CLOSE) return nullptr;
+    CLineClassifier::CQuote quote = CLineClassifier::CQuote();
+    quote.m_abClose[0] = '"';
+    std::memset(quote.m_abClose + 1, '#', static_cast<size_t>(nHashes));
+    quote.m_nClose = nHashes + 1;
+    quote.m_bMultiLine = TRUE;
+    return lexer.OpenString(p, 1, quote);
+  }
+
+  // A line __END__ (or __DATA__): the lines after it are data, read as text.
+  static const unsigned char* EndMarkerAt(CLineClassifier& lexer, const unsigned char* p,
+                                          const char* const* apszMarkers) {
+    if (lexer.m_nState != CLineClassifier::IN_CODE || *p != '_') return nullptr;
+    const unsigned char* pWord = p;
+    while (IsWordChar(*pWord)) ++pWord;
+    const unsigned char* pRest = pWord;
+    while (*pRest != LF && IsWhite(*pRest)) ++pRest;
+    if (*pRest != LF || !IsOneOf(p, pWord, apszMarkers, FALSE)) return nullptr;
+    lexer.MarkCode(p);
+    lexer.m_nState = CLineClassifier::IN_DATA;
+    return pWord;
+  }
+
+  // Perl: a line that begins with = and a letter starts POD, which =cut ends; both are comment,
+  // after __END__ and __DATA__ too.
+  static const unsigned char* PodLineAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    if (p[0] == '=' && ((p[1] >= 'a' && p[1] <= 'z') || (p[1] >= 'A' && p[1] <= 'Z'))) {
+      if (lexer.m_nState != CLineClassifier::IN_CODE && lexer.m_nState != CLineClassifier::IN_DATA) return nullptr;
+      static const unsigned char CUT[] = {'=', 'c', 'u', 't'};
+      lexer.EnterLineState(CLineClassifier::IN_DOC, CUT, 4, FALSE);
+      lexer.m_bDocEndsWithLine = StartsWith(p, CUT, 4) && !IsWordChar(p[4]);
+      return p;
+    }
+    return EndMarkerAt(lexer, p, PERL_END_MARKERS);
+  }
+
+  // A line that begins with = and a lower-case letter opens POD or =begin, and so ends a string
+  // misread before it.
+  static BOOL OpensDocAt(const unsigned char* p) { return p[0] == '=' && p[1] >= 'a' && p[1] <= 'z'; }
+
+  // Ruby: =begin to =end at a line's start is comment.
+  static const unsigned char* RubyDocLineAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    static const unsigned char BEGIN[] = {'=', 'b', 'e', 'g', 'i', 'n'};
+    static const unsigned char END[] = {'=', 'e', 'n', 'd'};
+    if (lexer.m_nState == CLineClassifier::IN_CODE && StartsWith(p, BEGIN, 6) && !IsWordChar(p[6])) {
+      lexer.EnterLineState(CLineClassifier::IN_DOC, END, 4, FALSE);
+      return p;
+    }
+    return EndMarkerAt(lexer, p, RUBY_END_MARKERS);
+  }
+
+  // Ruby: %q(...), %w[...], %r|...|, %i<...>, and a bare %(...) where an operand stands.
+  static const unsigned char* PercentAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    const unsigned char* pDelimiter = p + 1;
+    if (std::strchr("qQwWiIrsx", *pDelimiter) != nullptr && *pDelimiter != '\0') {
+      if (p > lexer.m_pLineStart && (IsWordChar(p[-1]) || p[-1] == ')')) return nullptr;
+      ++pDelimiter;
+    } else if (!OperandMayFollow(lexer, p)) {
+      return nullptr;
+    }
+    unsigned char d = *pDelimiter;
+    if (d == LF || IsWhite(d) || IsWordChar(d) || d == '=' || d >= 0x80) return nullptr;
+    if (pDelimiter == p + 1 && std::strchr("([{<|!/^", d) == nullptr) return nullptr;
+    CLineClassifier::CQuote quote = CLineClassifier::CQuote();
+    quote.m_abClose[0] = d;
+    quote.m_nClose = 1;
+    quote.m_chEscape = '\\';
+    quote.m_bMultiLine = TRUE;
+    quote.m_chHole = pDelimiter[-1] == 'q' || pDelimiter[-1] == 'w' || pDelimiter[-1] == 'i' ? 0 : '#';
+    if (ClosingBracket(d) != 0) lexer.OpenBracketed(d, quote);
+    return lexer.OpenString(p, static_cast<int>(pDelimiter + 1 - p), quote);
+  }
+
+  // Ruby: ?c, ?", ?\n are characters where an operand stands; elsewhere ? is the conditional.
+  static const unsigned char* CharQuestionAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    if (IsLineEnd(p + 1) || IsWhite(p[1]) || !OperandMayFollow(lexer, p)) return nullptr;
+    if (p[1] == '\\') {
+      lexer.MarkCode(p);
+      return IsLineEnd(p + 2) ? p + 2 : p + 3;
+    }
+    if (IsWordChar(p[1]) && IsWordChar(p[2])) return nullptr;
+    lexer.MarkCode(p);
+    return p + 2;
+  }
+
+  // $' $" $` name variables (the match's after and before, the list separator).
+  static const unsigned char* PunctVariableAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    if (p[1] != '\'' && p[1] != '"' && p[1] != '`') return nullptr;
+    lexer.MarkCode(p);
+    return p + 2;
+  }
+
+  // Shell: a backslash outside quotes takes the next character (it\'s), or goes on over the line end.
+  static const unsigned char* BackslashAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    lexer.MarkCode(p);
+    if (IsLineEnd(p + 1)) {
+      lexer.m_bContinued = TRUE;
+      return p + 1;
+    }
+    return p + 2;
+  }
+
+  // <<TAG, <<-TAG, <<~TAG, <<'TAG', <<"TAG", << TAG (shell), <<<TAG (PHP): the lines after this one
+  // up to the line TAG are a string. 1 << 2, x<<y and <<< "$x" name no tag.
+  static const unsigned char* HeredocAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    if (p[1] != '<' || lexer.m_nHeredocs == CLineClassifier::MAX_HEREDOCS) return nullptr;
+    if (p > lexer.m_pLineStart && (IsWordChar(p[-1]) || p[-1] == ')')) return nullptr;  // x<<y, class<<self: a shift
+    const unsigned char* pc = p + 2;
+    BOOL bTriple = *pc == '<';
+    if (bTriple) ++pc;
+    BOOL bIndented = bTriple;
+    if (*pc == '~' || *pc == '-') {
+      bIndented = TRUE;
+      ++pc;
+    }
+    if (*pc == ' ' && !bTriple && !lexer.m_pSyntax->m_bCommentAtWordStart) return nullptr;  // only shell's may space
+    while (*pc == ' ' && !bTriple) ++pc;
+    unsigned char chQuote = 0;
+    if (*pc == '\'' || *pc == '"' || *pc == '\\') chQuote = *pc++;
+    const unsigned char* pTag = pc;
+    BOOL bQuoted = chQuote == '\'' || chQuote == '"';
+    if (!bQuoted && !((*pc >= 'A' && *pc <= 'Z') || (*pc >= 'a' && *pc <= 'z') || *pc == '_')) return nullptr;
+    if (bQuoted) {
+      while (*pc != chQuote && *pc != LF) ++pc;  // a quoted tag may hold any character: <<-'end;', <<'=cut'
+      if (*pc != chQuote || pc == pTag) return nullptr;
+    } else {
+      while (IsWordChar(*pc)) ++pc;
+    }
+    int nTag = static_cast<int>(pc - pTag);
+    if (nTag > CLineClassifier::MAX_TAG) return nullptr;
+    for (const unsigned char* pt = pTag; pt < pc; ++pt) {
+      if (*pt == '$' || (bTriple && !IsWordChar(*pt))) return nullptr;  // <<<"$x" is a string
+    }
+    if (bQuoted) ++pc;
+    if (bTriple) {
+      const unsigned char* pRest = pc;
+      while (*pRest != LF && IsWhite(*pRest)) ++pRest;
+      if (*pRest != LF) return nullptr;
+    }
+    lexer.MarkCode(p);
+    lexer.EnterLineState(CLineClassifier::IN_HEREDOC, pTag, nTag, bIndented);
+    return pc;
+  }
+  // /.../ where an operand may stand, closed on its line (a division otherwise), with its escapes
+  // and [classes].
+  static const unsigned char* RegexAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    if (!OperandMayFollow(lexer, p)) return nullptr;
+    return RegexOnLineAt(lexer, p);
+  }
+
+  // Ruby's and Perl's: one not closed on its line goes on over lines (the x flag), with #{code} in Ruby.
+  static const unsigned char* SpanningRegexAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    if (!OperandMayFollow(lexer, p)) return nullptr;
+    const unsigned char* pNext = RegexOnLineAt(lexer, p);
+    const unsigned char* pBefore = lexer.CodeBefore(p);
+    if (pNext != nullptr || p[1] == ' ' || p[1] == '=' || (pBefore != nullptr && *pBefore == ':')) return pNext;
+    CLineClassifier::CQuote quote = CLineClassifier::CQuote();
+    quote.m_abClose[0] = '/';
+    quote.m_nClose = 1;
+    quote.m_chEscape = '\\';
+    quote.m_bMultiLine = TRUE;
+    quote.m_chHole = lexer.m_pSyntax->m_aStrings[0].m_nFlags & FORM_HOLE_HASH ? '#' : 0;
+    return lexer.OpenString(p, 1, quote);
+  }
+
+  static const unsigned char* RegexOnLineAt(CLineClassifier& lexer, const unsigned char* p) {
+    BOOL bClass = FALSE;
+    for (const unsigned char* pc = p + 1; *pc != LF; ++pc) {
+      if (*pc == '\\') {
+        if (pc[1] == LF) return nullptr;
+        ++pc;
+      } else if (*pc == '[') {
+        bClass = TRUE;
+      } else if (*pc == ']') {
+        bClass = FALSE;
+      } else if (*pc == '/' && !bClass) {
+        lexer.MarkCode(p);
+        return pc + 1;
+      }
+    }
+    return nullptr;
+  }
+
+  // Perl: q qq qw qr m s tr y before a delimiter quote; s, tr and y have two parts. Only where an
+  // operator or white space stands before it: $s, ->m, /x/s, y => 1 and s::x are left alone.
+  static const unsigned char* PerlQuoteAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    if (p > lexer.m_pLineStart && !IsWhite(p[-1]) && std::strchr("(,;=~!{[|&?", p[-1]) == nullptr) return nullptr;
+    const unsigned char* pWord = p;
+    while (IsWordChar(*pWord)) ++pWord;
+    if (!IsOneOf(p, pWord, PERL_QUOTE_WORDS, FALSE)) return nullptr;
+    const unsigned char* pDelimiter = pWord;
+    while (*pDelimiter == ' ' || *pDelimiter == '\t') ++pDelimiter;
+    unsigned char d = *pDelimiter;
+    if (d == LF || IsWhite(d) || IsWordChar(d) || d >= 0x80 || std::strchr(")]}>=-", d) != nullptr) return nullptr;
+    if (d == '#' && pDelimiter > pWord) return nullptr;  // q #...: a comment
+    if (d == ':' && pDelimiter[1] == ':') return nullptr;
+    BOOL bTwoParts = p[0] == 's' || p[0] == 'y' || (p[0] == 't' && p[1] == 'r');
+    CLineClassifier::CQuote quote = CLineClassifier::CQuote();
+    quote.m_abClose[0] = d;
+    quote.m_nClose = 1;
+    quote.m_chEscape = '\\';
+    quote.m_bMultiLine = TRUE;
+    quote.m_nParts = bTwoParts ? 1 : 0;
+    if (ClosingBracket(d) != 0) lexer.OpenBracketed(d, quote);
+    lexer.MarkCode(p);
+    return lexer.OpenString(p, static_cast<int>(pDelimiter + 1 - p), quote);
+  }
+
+  // Fortran's fixed form: C, c, * or ! in the first column makes the line a comment.
+  static const unsigned char* FixedFormLineAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char* pEnd) {
+    if (lexer.m_nState != CLineClassifier::IN_CODE || std::strchr("Cc*!dD", *p) == nullptr || *p == '\0') return nullptr;
+    lexer.MarkComment();
+    return static_cast<const unsigned char*>(std::memchr(p, LF, static_cast<size_t>(pEnd - p)));
+  }
+};
+
+// By LANGUAGE_HOOK, in its order.
+const CLineClassifier::CHookRule CLineClassifier::HOOK_RULES[HOOK_COUNT] = {
+    {},                                                                                               // HOOK_NONE
+    CHookRule::AtCode("\"'()[]{};\\", &CLanguageHooks::PythonAt).TrackingStatements(),                // HOOK_PYTHON
+    CHookRule::AtCode("\"", &CLanguageHooks::CppRawAt),                                               // HOOK_CPP_RAW
+    CHookRule::AtCode("\"", &CLanguageHooks::RustRawAt),                                              // HOOK_RUST_RAW
+    CHookRule::AtLineStart(&CLanguageHooks::PodLineAt).OpeningDocs(&CLanguageHooks::OpensDocAt),      // HOOK_POD
+    CHookRule::AtLineStart(&CLanguageHooks::RubyDocLineAt).OpeningDocs(&CLanguageHooks::OpensDocAt),  // HOOK_RUBY_DOC
+    CHookRule::AtCode("%", &CLanguageHooks::PercentAt),                                               // HOOK_PERCENT
+    CHookRule::AtCode("?", &CLanguageHooks::CharQuestionAt),                                          // HOOK_CHAR_QUESTION
+    CHookRule::AtCode("$", &CLanguageHooks::PunctVariableAt),                                         // HOOK_PUNCT_VARIABLE
+    CHookRule::AtCode("\\", &CLanguageHooks::BackslashAt),                                            // HOOK_BACKSLASH
+    CHookRule::AtCode("<", &CLanguageHooks::HeredocAt),                                               // HOOK_HEREDOC
+    CHookRule::AtCode("/", &CLanguageHooks::RegexAt),                                                 // HOOK_REGEX
+    CHookRule::AtCode("/", &CLanguageHooks::SpanningRegexAt),                                         // HOOK_SPANNING_REGEX
+    CHookRule::AtCode("qmsty", &CLanguageHooks::PerlQuoteAt),                                         // HOOK_PERL_QUOTES
+    CHookRule::AtLineStart(&CLanguageHooks::FixedFormLineAt),                                         // HOOK_FIXED_FORM
+};
