@@ -20,6 +20,7 @@ const Word<CLocArgs::Format> FORMATS[] = {
     {_T("json"), CLocArgs::FORMAT_JSON},
     {_T("csv"), CLocArgs::FORMAT_CSV},
     {_T("markdown"), CLocArgs::FORMAT_MARKDOWN},
+    {_T("yaml"), CLocArgs::FORMAT_YAML},
 };
 
 // "a|b|c", for the help and for a mistake.

@@ -8,7 +8,7 @@
 
 class CLocArgs : public CCommandArgs {
  public:
-  enum Format { FORMAT_TEXT, FORMAT_JSON, FORMAT_CSV, FORMAT_MARKDOWN };
+  enum Format { FORMAT_TEXT, FORMAT_JSON, FORMAT_CSV, FORMAT_MARKDOWN, FORMAT_YAML };
   enum SortKey { SORT_FILES, SORT_LINES, SORT_CODE, SORT_COMMENTS, SORT_BLANKS, SORT_NAME };
 
   CLocArgs();

@@ -5,13 +5,17 @@ format is read back by its own parser and checked against the text table; quarve
 oracle of the line counts."""
 
 import contextlib
+import csv
 import fcntl
+import io
 import json
 import os
 import re
 import shutil
 import subprocess
 import sys
+
+import yaml
 
 from harness import Counter, TreeTest, main, total_line
 
@@ -524,6 +528,22 @@ class FormatsTest(LocTree):
             from_text[path] = (language,) + tuple(map(int, numbers))
         self.assertEqual(from_text, expected)
 
+    def test_yaml_in_clocs_layout_says_what_the_text_table_says(self):
+        rows, total = text_table(self.loc_ok())
+        data = yaml.safe_load(self.loc_ok("-o", "yaml"))
+        self.assertEqual(data.pop("header"), {"n_files": total[0], "n_lines": total[1]})
+        self.assertEqual(data.pop("SUM"), {"blank": total[4], "comment": total[3], "code": total[2], "nFiles": total[0]})
+        self.assertEqual({name: (l["nFiles"], l["blank"] + l["comment"] + l["code"], l["code"], l["comment"], l["blank"])
+                          for name, l in data.items()}, rows)
+
+    def test_yaml_by_file(self):
+        expected = self.counted_files(raw=True)
+        data = yaml.safe_load(self.loc_ok("--by-file", "-o", "yaml"))
+        self.assertEqual(data.pop("header")["n_files"], len(expected))
+        self.assertEqual(data.pop("SUM")["nFiles"], len(expected))
+        self.assertEqual({path: (f["language"], f["blank"] + f["comment"] + f["code"], f["code"], f["comment"], f["blank"])
+                          for path, f in data.items()}, expected)
+
 
 def real_lines(content):
     return content.count(b"\n") + (0 if content.endswith(b"\n") or not content else 1)
@@ -714,7 +734,9 @@ class NamesTest(LocTree):
     def test_csv_is_quoted_and_runs_nothing_in_a_spreadsheet(self):
         code, out, err = self.run_loc("--files", "-o", "csv")
         self.assertEqual((code, err), (0, b""))
-        rows = list(csv.reader(io.StringIO(out.decode("utf-8", "surrogateescape"), newline="")))
+        text = out.decode("utf-8", "surrogateescape")
+        rows = list(csv.reader(io.StringIO(text, newline="")))
+        self.assertEqual(csv_rows(text), rows)
         self.assertEqual(len(rows), 1 + len(self.names))
         paths = [row[0] for row in rows[1:]]
         for path in paths:
@@ -841,7 +863,7 @@ class UsageTest(LocTree):
         cases = [
             (["-t", "Klingon"], "no language is named \"Klingon\" (see --languages)"),
             (["--sort", "size"], "--sort takes files|lines|code|comments|blanks|name, not \"size\""),
-            (["-o", "xml"], "--output takes text|json|csv|markdown, not \"xml\""),
+            (["-o", "xml"], "--output takes text|json|csv|markdown|yaml, not \"xml\""),
             (["-0"], "-0 reads the list of --files-from; none was given"),
             (["--files-from", "-", "."], "--files-from takes no PATH beside it"),
             (["--all"], "unknown option: --all"),
@@ -874,13 +896,8 @@ def choose_cases(counter, options):
     # A POSIX lock keeps no reader out, as a Windows share mode does; Wine's prefix belongs to
     # root, so the program cannot run there as another user.
     readers = [HeldFileTest] + ([] if counter.wine else [PosixReaderTest])
-    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, JobsTest, TwinTest, UsageTest] + readers
-    # Windows has share modes where POSIX has locks; Wine's prefix belongs to root, so the program
-    # cannot run there as another user.
-    readers = [HeldFileTest] if counter.wine else [PosixReaderTest]
-    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, NamesTest, CounterpartOptionsTest, JobsTest,
-            TwinTest, UsageTest] + readers
-
+    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NamesTest,
+            CounterpartOptionsTest, JobsTest, TwinTest, UsageTest] + readers
 
 if __name__ == "__main__":
     def add_options(parser):
