@@ -521,6 +521,8 @@ class FormatsTest(LocTree):
             numbers = line.split()[:4]
             rest = line.split(None, 4)[4]
             language, path = re.match(r"(\S+(?: \S+)*?) {2,}(.*)$", rest).groups()
+            if not self.loc.wine:  # names are shown as ls -b shows them; Windows' backslashes stay
+                path = unescaped(path.encode("utf-8", "surrogateescape")).decode("utf-8", "surrogateescape")
             from_text[path] = (language,) + tuple(map(int, numbers))
         self.assertEqual(from_text, expected)
 
@@ -610,6 +612,117 @@ class FileLanguageTest(LocTree):
                     lines = real_lines(content)
                     self.assertEqual(files[name][:2], (language, lines))
                     self.assertEqual(sum(files[name][2:]), lines)
+def unescaped(shown):
+    """The bytes a name shown in the manner of ls -b stands for: C escapes, three octal digits a
+    byte, a backslash before any other character keeping that character."""
+    letters = {b"a": b"\a", b"b": b"\b", b"t": b"\t", b"n": b"\n", b"v": b"\v", b"f": b"\f", b"r": b"\r"}
+    return re.sub(rb"\\([0-7]{3}|.)",
+                  lambda m: bytes([int(m.group(1), 8)]) if len(m.group(1)) == 3 else letters.get(m.group(1), m.group(1)),
+                  shown)
+
+
+def strict_strings(value):
+    """Every string of a parsed JSON value, each checked to be text that UTF-8 can hold, as a
+    strict parser demands (a lone surrogate raises)."""
+    if isinstance(value, dict):
+        return [s for k, v in value.items() for s in strict_strings(k) + strict_strings(v)]
+    if isinstance(value, list):
+        return [s for v in value for s in strict_strings(v)]
+    if isinstance(value, str):
+        value.encode("utf-8")
+        return [value]
+    return []
+
+
+class NamesTest(LocTree):
+    """A file name is data: in no format can one colour the terminal, break a row, stop a strict
+    parser or run in a spreadsheet, and each format gives the name back whole."""
+
+    # (name, as the text report shows it); Windows names hold no control character, '"', '|' or
+    # '\\', and no byte that is not UTF-8.
+    PORTABLE = [
+        (b"=SUM(A1).c", b"=SUM(A1).c"), (b"+1.c", b"+1.c"), (b"-rf.c", b"-rf.c"), (b"@cmd.c", b"@cmd.c"),
+        (b"comma, here.c", b"comma, here.c"), ("\u00fcber \U0001F600.c".encode(), "\u00fcber \U0001F600.c".encode()),
+    ]
+    POSIX_ONLY = [
+        (b"esc\x1b[31mred.c", b"esc\\033[31mred.c"), (b"bell\x07 tab\t.c", b"bell\\a tab\\t.c"),
+        (b"two\nlines.py", b"two\\nlines.py"), (b"cr\r.py", b"cr\\r.py"), (b"del\x7f.c", b"del\\177.c"),
+        (b"csi \xc2\x9b.c", b"csi \\302\\233.c"), (b"bad \xff\xfe.c", b"bad \\377\\376.c"),
+        (b"back\\slash.c", b"back\\\\slash.c"), (b'quote " pipe |.c', b'quote " pipe |.c'),
+        (b"=cmd|\x1b.c", b"=cmd|\\033.c"),
+    ]
+
+    def setUp(self):
+        super().setUp()
+        self.names = self.PORTABLE + ([] if self.loc.wine else self.POSIX_ONLY)
+        for name, _ in self.names:
+            with open(os.path.join(os.fsencode(self.root), name), "wb") as f:
+                f.write(b"int x;\n" if name.endswith(b".c") else b"x = 1\n")
+
+    def test_text_shows_control_characters_escaped(self):
+        code, out, err = self.run_loc("--files")
+        self.assertEqual((code, err), (0, b""))
+        out.decode("utf-8")
+        self.assertEqual([b for b in out if b < 0x20 and b != 0x0A], [])
+        listing = out.split(b"\n\n")[0].splitlines()[1:]
+        shown = {re.match(rb"(?: +\d+){4}  \S+ +(.*)$", line).group(1) for line in listing}
+        self.assertEqual(shown, {text for _, text in self.names})
+        self.assertEqual({unescaped(text) for text in shown}, {name for name, _ in self.names})
+
+    def test_messages_show_control_characters_escaped(self):
+        if not self.loc.wine:
+            with open(os.path.join(os.fsencode(self.root), b"notes\x1b[2J\xff.txt"), "wb") as f:
+                f.write(b"words\n")
+            code, _, err = self.run_loc("--unknown")
+            self.assertEqual((code, err), (0, b"quarvel-loc: passed over notes\\033[2J\\377.txt: no known language\n"))
+        missing = "gone\tx.c" if self.loc.wine else "gone\x1b]0;title\x07.c"
+        shown = b"gone\\tx.c" if self.loc.wine else b"gone\\033]0;title\\a.c"
+        self.assertEqual(self.run_loc(missing), (2, b"", b"quarvel-loc: " + shown + b": no such file or folder\n"))
+
+    def test_markdown_rows_stay_rows_and_give_the_name_back(self):
+        md = self.loc_ok("--files", "-o", "markdown").encode().split(b"\n\n")[0].splitlines()
+        self.assertEqual(len(md), 2 + len(self.names))
+        paths = [re.split(rb"(?<!\\) \| ", line[2:-2])[0] for line in md[2:]]
+        self.assertEqual({unescaped(p) for p in paths}, {name for name, _ in self.names})
+
+    def test_json_is_strict_and_gives_the_name_back(self):
+        code, out, err = self.run_loc("--files", "-o", "json")
+        self.assertEqual((code, err), (0, b""))
+        data = json.loads(out.decode("utf-8"))
+        strict_strings(data)
+        counted = [f for l in data["languages"] for f in l["counted"]]
+        # A name that is not UTF-8 keeps U+FFFD in "path" and every byte in "path_bytes".
+        for f in counted:
+            with self.subTest(path=f["path"]):
+                if "path_bytes" in f:
+                    self.assertEqual(f["path"], bytes(f["path_bytes"]).decode("utf-8", "replace"))
+                    self.assertRaises(UnicodeDecodeError, bytes(f["path_bytes"]).decode, "utf-8")
+        got = {bytes(f["path_bytes"]) if "path_bytes" in f else f["path"].encode() for f in counted}
+        self.assertEqual(got, {name for name, _ in self.names})
+        jq = subprocess.run(["jq", "-r", ".languages[].counted[] | select(.path_bytes) | .path_bytes | length"],
+                            input=out, capture_output=True, timeout=60)
+        self.assertEqual((jq.returncode, jq.stderr), (0, b""))
+        self.assertEqual(sorted(int(n) for n in jq.stdout.split()),
+                         sorted(len(name) for name, _ in self.names if not self.is_utf8(name)))
+
+    @staticmethod
+    def is_utf8(name):
+        try:
+            name.decode("utf-8")
+            return True
+        except UnicodeDecodeError:
+            return False
+
+    def test_csv_is_quoted_and_runs_nothing_in_a_spreadsheet(self):
+        code, out, err = self.run_loc("--files", "-o", "csv")
+        self.assertEqual((code, err), (0, b""))
+        rows = list(csv.reader(io.StringIO(out.decode("utf-8", "surrogateescape"), newline="")))
+        self.assertEqual(len(rows), 1 + len(self.names))
+        paths = [row[0] for row in rows[1:]]
+        for path in paths:
+            self.assertNotIn(path[0], "=+-@", path)
+        given_back = {os.fsencode(p[1:] if p[0] == "'" and p[1] in "=+-@" else p) for p in paths}
+        self.assertEqual(given_back, {name for name, _ in self.names})
 
 
 class JobsTest(LocTree):
@@ -686,6 +799,11 @@ def choose_cases(counter, options):
     # root, so the program cannot run there as another user.
     readers = [HeldFileTest] + ([] if counter.wine else [PosixReaderTest])
     return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, JobsTest, TwinTest, UsageTest] + readers
+    # Windows has share modes where POSIX has locks; Wine's prefix belongs to root, so the program
+    # cannot run there as another user.
+    readers = [HeldFileTest] if counter.wine else [PosixReaderTest]
+    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, NamesTest, JobsTest, TwinTest,
+            UsageTest] + readers
 
 
 if __name__ == "__main__":
