@@ -14,26 +14,17 @@ using namespace line_text;
 const char* const PYTHON_PREFIXES[] = {"r", "b", "f", "u", "rb", "br", "fr", "rf", nullptr};
 const char* const CPP_RAW_PREFIXES[] = {"R", "u8R", "uR", "UR", "LR", nullptr};
 const char* const RUST_RAW_PREFIXES[] = {"r", "br", "cr", nullptr};
-// Words after which an operand, and so a regular expression, comes.
-const char* const OPERAND_WORDS[] = {"return", "typeof", "instanceof", "in", "of", "new", "delete", "void",
-                                     "throw", "case", "do", "else", "yield", "await", "and", "or", "not", "if",
-                                     "unless", "while", "until", "when", "split", "grep", "map", "join", "push",
-                                     "unshift", "x", "lt", "gt", "le", "ge", "eq", "ne", "cmp", "puts", "print",
-                                     nullptr};
-const char* const PERL_QUOTE_WORDS[] = {"q", "qq", "qw", "qr", "m", "s", "tr", "y", nullptr};
-const char* const PERL_END_MARKERS[] = {"__END__", "__DATA__", nullptr};
-const char* const RUBY_END_MARKERS[] = {"__END__", nullptr};
 
 }  // namespace
 
 // Each returns where reading goes on, or nullptr when it does not apply.
 struct CLanguageHooks {
   // An operand may start at p: nothing before it on the line, an operator or an opening bracket, or
-  // a word such as return after which an operand comes.
+  // one of the syntax's words after which an operand comes (return).
   static BOOL OperandMayFollow(CLineClassifier& lexer, const unsigned char* p) {
     const unsigned char* pBefore = lexer.CodeBefore(p);
     if (pBefore == nullptr) return TRUE;
-    if (IsWordChar(*pBefore)) return IsOneOf(lexer.WordBefore(pBefore + 1), pBefore + 1, OPERAND_WORDS, FALSE);
+    if (IsWordChar(*pBefore)) return IsOneOf(lexer.WordBefore(pBefore + 1), pBefore + 1, lexer.m_pSyntax->m_apszOperandWords, FALSE);
     return std::strchr("(,=:[!&|?{};~+-*%<>^", *pBefore) != nullptr;
   }
 
@@ -112,14 +103,14 @@ struct CLanguageHooks {
     return lexer.OpenString(p, 1, quote);
   }
 
-  // A line __END__ (or __DATA__): the lines after it are data, read as text.
-  static const unsigned char* EndMarkerAt(CLineClassifier& lexer, const unsigned char* p, const char* const* apszMarkers) {
+  // A line of one of the syntax's end markers alone (__END__): the lines after it are data, read as text.
+  static const unsigned char* EndMarkerAt(CLineClassifier& lexer, const unsigned char* p) {
     if (lexer.m_nState != CLineClassifier::IN_CODE || *p != '_') return nullptr;
     const unsigned char* pWord = p;
     while (IsWordChar(*pWord)) ++pWord;
     const unsigned char* pRest = pWord;
     while (*pRest != LF && IsWhite(*pRest)) ++pRest;
-    if (*pRest != LF || !IsOneOf(p, pWord, apszMarkers, FALSE)) return nullptr;
+    if (*pRest != LF || !IsOneOf(p, pWord, lexer.m_pSyntax->m_apszEndMarkers, FALSE)) return nullptr;
     lexer.MarkCode(p);
     lexer.m_nState = CLineClassifier::IN_DATA;
     return pWord;
@@ -135,7 +126,7 @@ struct CLanguageHooks {
       lexer.m_bDocEndsWithLine = StartsWith(p, CUT, 4) && !IsWordChar(p[4]);
       return p;
     }
-    return EndMarkerAt(lexer, p, PERL_END_MARKERS);
+    return EndMarkerAt(lexer, p);
   }
 
   // Ruby: =begin to =end at a line's start is comment.
@@ -146,7 +137,7 @@ struct CLanguageHooks {
       lexer.EnterLineState(CLineClassifier::IN_DOC, END, 4, FALSE);
       return p;
     }
-    return EndMarkerAt(lexer, p, RUBY_END_MARKERS);
+    return EndMarkerAt(lexer, p);
   }
 
   // Ruby: %q(...), %w[...], %r|...|, %i<...>, and a bare %(...) where an operand stands.
@@ -287,7 +278,7 @@ struct CLanguageHooks {
     if (p > lexer.m_pLineStart && !IsWhite(p[-1]) && std::strchr("(,;=~!{[|&?", p[-1]) == nullptr) return nullptr;
     const unsigned char* pWord = p;
     while (IsWordChar(*pWord)) ++pWord;
-    if (!IsOneOf(p, pWord, PERL_QUOTE_WORDS, FALSE)) return nullptr;
+    if (!IsOneOf(p, pWord, lexer.m_pSyntax->m_apszQuoteWords, FALSE)) return nullptr;
     const unsigned char* pDelimiter = pWord;
     while (*pDelimiter == ' ' || *pDelimiter == '\t') ++pDelimiter;
     unsigned char d = *pDelimiter;

@@ -269,7 +269,8 @@ const unsigned char* CLineClassifier::StartLine(const unsigned char* p, const un
   if (m_bFirstLine) {
     m_bFirstLine = FALSE;
     if (p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) p += 3;  // a byte order mark is no text
-    if (p[0] == '#' && p[1] == '!' && p[2] != '[') {  // a #! line names the interpreter; #![...] is Rust's
+    const char* pszNotHashBang = m_pSyntax->m_pszNotHashBang;
+    if (p[0] == '#' && p[1] == '!' && (pszNotHashBang == nullptr || !StartsWith(p, pszNotHashBang))) {
       MarkComment();
       return static_cast<const unsigned char*>(std::memchr(p, LF, static_cast<size_t>(pEnd - p)));
     }
@@ -285,7 +286,8 @@ const unsigned char* CLineClassifier::StartLine(const unsigned char* p, const un
         const unsigned char* pText = p;
         while (*pText != LF && IsWhite(*pText)) ++pText;
         BOOL bHole = m_quote.m_chHole == pText[0] && pText[1] == '{';  // #{x} on its own line is code
-        BOOL bDoc = m_nLineHooks > 0 && p[0] == '=' && p[1] >= 'a' && p[1] <= 'z';  // POD, =begin
+        BOOL bDoc = m_pSyntax->m_chDocMarker != 0 && p[0] == static_cast<unsigned char>(m_pSyntax->m_chDocMarker) &&
+                    p[1] >= 'a' && p[1] <= 'z';
         if (*pText != LF && ((!bHole && IsLineCommentAt(pText)) || bDoc)) {
           m_nHoles = 0;
           CloseString();  // a construct not followed: its mistake ends here

@@ -19,9 +19,13 @@ line_comments = ["//"]
 block_comments = [{ open = "/*", close = "*/" }]
 strings = [{ open = '"', close = '"', escape = '\\', multiline = true, bounded = true }]
 hooks = ["cpp_raw"]
+not_hash_bang = "#!["
+operand_words = ["return", "typeof"]
 
 [syntax.hash]
 line_comments = ["#"]
+doc_marker = "="
+end_markers = ["__END__"]
 
 [[language]]
 name = "C"
@@ -63,6 +67,8 @@ MISTAKES = [
     ("a name twice", GOOD.replace('name = "Shell"', 'name = "c"'), 'language "c": named as "C" is'),
     ("bounded without multiline", GOOD.replace("multiline = true, ", ""),
      'syntax "c", string 1: "bounded" needs "multiline"'),
+    ("a doc marker of two characters", GOOD.replace('doc_marker = "="', 'doc_marker = "=="'),
+     'syntax "hash": "doc_marker" must be one character'),
     ("holes of no known shape", GOOD.replace("bounded = true", 'holes = "%()"'), 'syntax "c", string 1: "holes" must be'),
     ("too many hooks", GOOD.replace('hooks = ["cpp_raw"]', "hooks = [" + ", ".join(['"heredoc"'] * 7) + "]"),
      'syntax "c": at most 6 "hooks"'),
@@ -89,8 +95,12 @@ class LanguageTableMaker(unittest.TestCase):
         run, text = self.make(GOOD)
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertEqual(run.stderr, "")
+        self.assertIn('const char* const SYNTAX_C_OPERAND_WORDS[] = {"return", "typeof", nullptr};', text)
         self.assertIn('const CSyntax SYNTAX_C = {{"//"}, {{"/*", "*/", false}}, false, '
-                      '{{"\\"", "\\"", \'\\\\\', FORM_MULTILINE | FORM_BOUNDED}}, {HOOK_CPP_RAW}, nullptr};', text)
+                      '{{"\\"", "\\"", \'\\\\\', FORM_MULTILINE | FORM_BOUNDED}}, {HOOK_CPP_RAW}, nullptr, "#![", 0, '
+                      'SYNTAX_C_OPERAND_WORDS, NO_WORDS, NO_WORDS};', text)
+        self.assertIn('const CSyntax SYNTAX_HASH = {{"#"}, {}, false, {}, {}, nullptr, nullptr, \'=\', '
+                      'NO_WORDS, SYNTAX_HASH_END_MARKERS, NO_WORDS};', text)
         self.assertIn('{_T("Shell"), "sh h", "", "sh", &SYNTAX_HASH},', text)
         self.assertIn('{"h", RULES_0, 1, 0},', text)
         self.assertIn("{TEST_DATA_STARTS, WORDS_0_0, CHECK_NONE, 1}", text)
