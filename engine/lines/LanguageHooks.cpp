@@ -7,15 +7,7 @@
 
 #include <cstring>
 
-namespace {
-
 using namespace line_text;
-
-const char* const PYTHON_PREFIXES[] = {"r", "b", "f", "u", "rb", "br", "fr", "rf", nullptr};
-const char* const CPP_RAW_PREFIXES[] = {"R", "u8R", "uR", "UR", "LR", nullptr};
-const char* const RUST_RAW_PREFIXES[] = {"r", "br", "cr", nullptr};
-
-}  // namespace
 
 // Each returns where reading goes on, or nullptr when it does not apply.
 struct CLanguageHooks {
@@ -47,7 +39,7 @@ struct CLanguageHooks {
   // One that starts a statement may be a docstring; its lines wait for what follows it on its last line.
   static const unsigned char* TryPythonStringAt(CLineClassifier& lexer, const unsigned char* p) {
     const unsigned char* pWord = lexer.WordBefore(p);
-    BOOL bPrefix = pWord < p && IsOneOf(pWord, p, PYTHON_PREFIXES, TRUE);
+    BOOL bPrefix = pWord < p && IsOneOf(pWord, p, lexer.m_pSyntax->m_apszStringPrefixes, TRUE);
     BOOL bStatement = pWord == p ? lexer.m_bStatementStart : bPrefix && lexer.m_pStatementCode == pWord;
     CLineClassifier::CQuote quote = CLineClassifier::CQuote();
     quote.m_abClose[0] = *p;
@@ -69,7 +61,7 @@ struct CLanguageHooks {
   // R"delim(...)delim" after R, u8R, uR, UR or LR.
   static const unsigned char* CppRawAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
     const unsigned char* pWord = lexer.WordBefore(p);
-    if (pWord == p || !IsOneOf(pWord, p, CPP_RAW_PREFIXES, FALSE)) return nullptr;
+    if (pWord == p || !IsOneOf(pWord, p, lexer.m_pSyntax->m_apszStringPrefixes, FALSE)) return nullptr;
     const int MAX_DELIMITER = 16;
     int nDelimiter = 0;
     while (nDelimiter <= MAX_DELIMITER && p[1 + nDelimiter] != '(') {
@@ -92,7 +84,7 @@ struct CLanguageHooks {
     const unsigned char* pHashes = p;
     while (pHashes > lexer.m_pLineStart && pHashes[-1] == '#') --pHashes;
     const unsigned char* pWord = lexer.WordBefore(pHashes);
-    if (pWord == pHashes || !IsOneOf(pWord, pHashes, RUST_RAW_PREFIXES, FALSE)) return nullptr;
+    if (pWord == pHashes || !IsOneOf(pWord, pHashes, lexer.m_pSyntax->m_apszStringPrefixes, FALSE)) return nullptr;
     int nHashes = static_cast<int>(p - pHashes);
     if (nHashes + 1 > CLineClassifier::CQuote::MAX_CLOSE) return nullptr;
     CLineClassifier::CQuote quote = CLineClassifier::CQuote();

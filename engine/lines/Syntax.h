@@ -66,4 +66,7 @@ struct CSyntax {
                                           // expression (return /x/), as a ?c or a %(...) does in Ruby
   const char* const* m_apszEndMarkers;    // a line of one of these alone ends the code (__END__)
   const char* const* m_apszQuoteWords;    // Perl's quote-like operators before a delimiter (q qq qw ...)
+  const char* const* m_apszStringPrefixes;  // the words before a quote that a string hook reads: Python's r b f u
+                                            // (in any case), C++'s raw R u8R, Rust's raw r br
+  const char* const* m_apszCharPrefixes;    // the words a character may follow, in C's L'x' and Rust's b'x'
 };

@@ -19,8 +19,9 @@ MAX_STRINGS = 8
 MAX_HOOKS = 6
 
 SYNTAX_FIELDS = {"line_comments", "comment_at_word_start", "block_comments", "strings", "hooks", "not_comment",
-                 "not_hash_bang", "doc_marker", "operand_words", "end_markers", "quote_words"}
-WORD_LISTS = ("operand_words", "end_markers", "quote_words")
+                 "not_hash_bang", "doc_marker", "operand_words", "end_markers", "quote_words", "string_prefixes",
+                 "char_prefixes"}
+WORD_LISTS = ("operand_words", "end_markers", "quote_words", "string_prefixes", "char_prefixes")
 BLOCK_FIELDS = {"open", "close", "nests"}
 STRING_FIELDS = {"open", "close", "escape", "multiline", "bounded", "doubling", "char", "word_start", "holes"}
 STRING_FLAGS = {"multiline": "FORM_MULTILINE", "bounded": "FORM_BOUNDED", "doubling": "FORM_DOUBLING",
