@@ -1,11 +1,10 @@
-// The program's console: its output streams, the status line on stderr, Ctrl+C, and the entry
-// point. Text leaves as UTF-8; on POSIX a name that was not UTF-8 leaves as the bytes it came
-// with, so that a path printed back names the same file.
+// The program's console: its output streams, the status line on stderr, and Ctrl+C, on the class
+// layer's standard streams. Text leaves as UTF-8; on POSIX a name that was not UTF-8 leaves as the
+// bytes it came with, so that a path printed back names the same file.
 #pragma once
 
+#include "afxmain.h"
 #include "afxstr.h"
-
-#include <vector>
 
 class CConsole {
  public:
@@ -35,15 +34,8 @@ class CConsole {
   // POSIX by the signal itself, which shells report as 130).
   static void EndOnInterrupt();
 
+ private:
   // The characters the status line holds now; read by the interrupt, so kept atomically.
   static int StatusLength();
-
- private:
-  // The terminal's columns on stderr; 0 when unknown.
-  static int TerminalWidth();
   static void SetStatusLength(int nLength);
 };
-
-// Each platform's entry point hands its arguments here, as CStrings and without the program's
-// name; the result is the exit status.
-int ConsoleMain(const CStringVector& args);

@@ -6,15 +6,13 @@
 #   test.sh PRESET    the tests of one preset only (native, asan, tsan or windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each preset installs only what it builds and runs; the whole run, everything.
 case "${1:-}" in
-  "" | native | asan | tsan | windows) ;;
+  native | asan | tsan) bash scripts/setup.sh native cli-tests ;;
+  windows) bash scripts/setup.sh windows cli-tests wine-tests ;;
+  "") bash scripts/setup.sh all ;;
   *) echo "usage: test.sh [native|asan|tsan|windows]" >&2; exit 2 ;;
 esac
-bash scripts/setup.sh all
-source scripts/wine-lib.sh
-trap wine_stop EXIT
-# No Wine prefix may lie inside the checkout: its drive Z: leads to the root folder.
-rm -rf build/windows/wineprefix
 
 jobs=$(nproc)
 status=0
@@ -30,6 +28,10 @@ test_native() {
 # test_windows: builds the Windows preset and runs its tests under Wine, on a display and in a
 # prefix of this run's own.
 test_windows() {
+  source scripts/wine-lib.sh
+  trap wine_stop EXIT
+  # No Wine prefix may lie inside the checkout: its drive Z: leads to the root folder.
+  rm -rf build/windows/wineprefix
   cmake --preset windows >/dev/null
   cmake --build --preset windows -j "$jobs"
   xvfb_start

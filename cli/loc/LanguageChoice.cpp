@@ -8,6 +8,10 @@ BOOL Holds(const CAfxVector<const CLanguage*>& languages, const CLanguage* pLang
   return std::find(languages.begin(), languages.end(), pLanguage) != languages.end();
 }
 
+// Two languages claim it (.m: MATLAB, Objective-C) and each file's data settles which: a kind,
+// whose sums go to one language, cannot hold its files.
+BOOL IsShared(const CString& strExtension) { return MatchLanguageName(_T("x.") + strExtension).m_nSettle > 0; }
+
 }  // namespace
 
 CAfxVector<const CLanguage*> KnownLanguages() {
@@ -36,7 +40,8 @@ void CLanguageChoice::ChooseExtensions(CKindSet& kinds) const {
     for (int iStart = 0; iStart < strExtensions.GetLength();) {
       int iEnd = strExtensions.Find(_T(','), iStart);
       if (iEnd < 0) iEnd = strExtensions.GetLength();
-      kinds.ChooseExtension(strExtensions.Mid(iStart, iEnd - iStart));
+      CString strExtension = strExtensions.Mid(iStart, iEnd - iStart);
+      if (!IsShared(strExtension)) kinds.ChooseExtension(strExtension);
       iStart = iEnd + 1;
     }
   }

@@ -19,8 +19,8 @@ class CLanguageChoice {
   void Drop(const CLanguage* pLanguage) { m_dropped.push_back(pLanguage); }
   // Every language when none was taken, less those dropped.
   BOOL Takes(const CLanguage* pLanguage) const;
-  // The extensions of every language taken, chosen as kinds: the walk then measures no file of
-  // another language.
+  // The extensions of every language taken, chosen as kinds, but those two languages share: the
+  // walk then measures no file of another language, but by a shared extension or a name alone.
   void ChooseExtensions(CKindSet& kinds) const;
 
  private:

@@ -132,6 +132,7 @@ BOOL CLocArgs::TakeFormat(const CString& strFormat) {
 BOOL CLocArgs::CheckComplete() {
   if (!m_strFilesFrom.IsEmpty() && !m_paths.empty()) return Fail(_T("--files-from takes no PATH beside it"));
   if (m_bNulSeparated && m_strFilesFrom.IsEmpty()) return Fail(_T("-0 reads the list of --files-from; none was given"));
+  m_request.m_kinds.TakeLeadingDotAsName();
   // --ext chose its extensions as it was read. Otherwise every extension of the languages taken,
   // and every other name, whose language its name or its first line may tell.
   if (!m_request.m_kinds.ChoosesAny()) {

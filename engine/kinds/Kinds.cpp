@@ -51,7 +51,7 @@ Kind CKindSet::Match(const CString& strName) const {
   for (const CSuffix& suffix : m_suffixes) {
     int n = suffix.m_strSuffix.GetLength();
     PCXSTR pszSuffix = suffix.m_strSuffix.GetString();
-    if (n > nName || pszName[nName - 1] != pszSuffix[n - 1]) continue;
+    if (n > nName - (m_bLeadingDotIsName ? 1 : 0) || pszName[nName - 1] != pszSuffix[n - 1]) continue;
     if (std::equal(pszSuffix, pszSuffix + n, pszName + nName - n)) return suffix.m_kind;
   }
   return m_bAll ? KIND_ALL : KIND_NONE;

@@ -121,6 +121,10 @@ struct CLanguageHooks {
     return EndMarkerAt(lexer, p);
   }
 
+  // A line that begins with = and a lower-case letter opens POD or =begin, and so ends a string
+  // misread before it.
+  static BOOL OpensDocAt(const unsigned char* p) { return p[0] == '=' && p[1] >= 'a' && p[1] <= 'z'; }
+
   // Ruby: =begin to =end at a line's start is comment.
   static const unsigned char* RubyDocLineAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
     static const unsigned char BEGIN[] = {'=', 'b', 'e', 'g', 'i', 'n'};
@@ -297,20 +301,21 @@ struct CLanguageHooks {
   }
 };
 
+// By LANGUAGE_HOOK, in its order.
 const CLineClassifier::CHookRule CLineClassifier::HOOK_RULES[HOOK_COUNT] = {
-    {"", nullptr, nullptr},                                    // HOOK_NONE
-    {"\"'()[]{};\\", &CLanguageHooks::PythonAt, nullptr},     // HOOK_PYTHON
-    {"\"", &CLanguageHooks::CppRawAt, nullptr},               // HOOK_CPP_RAW
-    {"\"", &CLanguageHooks::RustRawAt, nullptr},              // HOOK_RUST_RAW
-    {"", nullptr, &CLanguageHooks::PodLineAt},                // HOOK_POD
-    {"", nullptr, &CLanguageHooks::RubyDocLineAt},            // HOOK_RUBY_DOC
-    {"%", &CLanguageHooks::PercentAt, nullptr},               // HOOK_PERCENT
-    {"?", &CLanguageHooks::CharQuestionAt, nullptr},          // HOOK_CHAR_QUESTION
-    {"$", &CLanguageHooks::PunctVariableAt, nullptr},         // HOOK_PUNCT_VARIABLE
-    {"\\", &CLanguageHooks::BackslashAt, nullptr},            // HOOK_BACKSLASH
-    {"<", &CLanguageHooks::HeredocAt, nullptr},               // HOOK_HEREDOC
-    {"/", &CLanguageHooks::RegexAt, nullptr},                 // HOOK_REGEX
-    {"/", &CLanguageHooks::SpanningRegexAt, nullptr},         // HOOK_SPANNING_REGEX
-    {"qmsty", &CLanguageHooks::PerlQuoteAt, nullptr},         // HOOK_PERL_QUOTES
-    {"", nullptr, &CLanguageHooks::FixedFormLineAt},          // HOOK_FIXED_FORM
+    {},                                                                                     // HOOK_NONE
+    CHookRule::AtCode("\"'()[]{};\\", &CLanguageHooks::PythonAt).TrackingStatements(),      // HOOK_PYTHON
+    CHookRule::AtCode("\"", &CLanguageHooks::CppRawAt),                                     // HOOK_CPP_RAW
+    CHookRule::AtCode("\"", &CLanguageHooks::RustRawAt),                                    // HOOK_RUST_RAW
+    CHookRule::AtLineStart(&CLanguageHooks::PodLineAt).OpeningDocs(&CLanguageHooks::OpensDocAt),      // HOOK_POD
+    CHookRule::AtLineStart(&CLanguageHooks::RubyDocLineAt).OpeningDocs(&CLanguageHooks::OpensDocAt),  // HOOK_RUBY_DOC
+    CHookRule::AtCode("%", &CLanguageHooks::PercentAt),                                      // HOOK_PERCENT
+    CHookRule::AtCode("?", &CLanguageHooks::CharQuestionAt),                                 // HOOK_CHAR_QUESTION
+    CHookRule::AtCode("$", &CLanguageHooks::PunctVariableAt),                                // HOOK_PUNCT_VARIABLE
+    CHookRule::AtCode("\\", &CLanguageHooks::BackslashAt),                                   // HOOK_BACKSLASH
+    CHookRule::AtCode("<", &CLanguageHooks::HeredocAt),                                      // HOOK_HEREDOC
+    CHookRule::AtCode("/", &CLanguageHooks::RegexAt),                                        // HOOK_REGEX
+    CHookRule::AtCode("/", &CLanguageHooks::SpanningRegexAt),                                // HOOK_SPANNING_REGEX
+    CHookRule::AtCode("qmsty", &CLanguageHooks::PerlQuoteAt),                                // HOOK_PERL_QUOTES
+    CHookRule::AtLineStart(&CLanguageHooks::FixedFormLineAt),                                // HOOK_FIXED_FORM
 };

@@ -82,11 +82,13 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     m_anRole[static_cast<unsigned char>(form.m_pszOpen[0])] |= ROLE_FORM;
   }
   m_nHooks = m_nLineHooks = 0;
-  m_bPython = FALSE;
+  m_bTracksStatements = FALSE;
+  m_pfnOpensDoc = nullptr;
   for (LANGUAGE_HOOK nHook : syntax.m_anHooks) {
     if (nHook == HOOK_NONE) break;
-    m_bPython = m_bPython || nHook == HOOK_PYTHON;
     const CHookRule& rule = HOOK_RULES[nHook];
+    m_bTracksStatements = m_bTracksStatements || rule.m_bTracksStatements;
+    if (rule.m_pfnOpensDoc != nullptr) m_pfnOpensDoc = rule.m_pfnOpensDoc;
     if (rule.m_pfnAtLineStart != nullptr) m_apfnAtLineStart[m_nLineHooks++] = rule.m_pfnAtLineStart;
     if (rule.m_pfnAtCode == nullptr) continue;
     for (const char* pc = rule.m_pszStops; *pc != '\0'; ++pc) {
@@ -94,7 +96,7 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     }
     m_apfnAtCode[m_nHooks++] = rule.m_pfnAtCode;
   }
-  m_bPlainLines = !m_bPython && m_nLineHooks == 0;
+  m_bPlainLines = !m_bTracksStatements && m_nLineHooks == 0;
   for (int c = 1; c < 256; ++c) {
     if (m_anRole[c] != 0) m_setCode.Add(static_cast<unsigned char>(c));
   }
@@ -257,8 +259,9 @@ const unsigned char* CLineClassifier::FindStop(const CByteSet& set, const unsign
 }
 
 
-// What a line's first bytes decide: a byte order mark is passed over and a #! first line is a comment; the end of a heredoc or a doc block, a string that a comment
-// line shows was misread, and the line hooks (POD, =begin, fixed form).
+// What a line's first bytes decide: a byte order mark is passed over and a #! first line is a
+// comment; the end of a heredoc or a doc block, a string that a comment line or a doc block's
+// opening shows was misread, and the line hooks.
 const unsigned char* CLineClassifier::StartLine(const unsigned char* p, const unsigned char* pEnd) {
   if (m_bFirstLine) {
     m_bFirstLine = FALSE;
@@ -280,8 +283,7 @@ const unsigned char* CLineClassifier::StartLine(const unsigned char* p, const un
         const unsigned char* pText = p;
         while (*pText != LF && IsWhite(*pText)) ++pText;
         BOOL bHole = m_quote.m_chHole == pText[0] && pText[1] == '{';  // #{x} on its own line is code
-        BOOL bDoc = m_pSyntax->m_chDocMarker != 0 && p[0] == static_cast<unsigned char>(m_pSyntax->m_chDocMarker) &&
-                    p[1] >= 'a' && p[1] <= 'z';
+        BOOL bDoc = m_pfnOpensDoc != nullptr && m_pfnOpensDoc(p);
         if (*pText != LF && ((!bHole && IsLineCommentAt(pText)) || bDoc)) {
           m_nHoles = 0;
           CloseString();  // a construct not followed: its mistake ends here
@@ -449,7 +451,7 @@ void CLineClassifier::TakeLineFeed() {
     CloseString();  // unterminated
   }
   if (m_nState == IN_CODE && m_bAfterDocstring) ResolveDocstring(TRUE);
-  if (m_nState == IN_CODE && m_bPython && m_nBrackets == 0 && !m_bContinued) m_bStatementStart = TRUE;
+  if (m_nState == IN_CODE && m_bTracksStatements && m_nBrackets == 0 && !m_bContinued) m_bStatementStart = TRUE;
   if (m_nState == IN_CODE && m_nHeredocs > 0) m_nState = IN_HEREDOC;  // its body starts on the next line
   m_bContinued = FALSE;
 }
@@ -501,8 +503,8 @@ const unsigned char* CLineClassifier::TryFormAt(const unsigned char* p) {
   return nullptr;
 }
 
-// 'x', '\n', 'é' are characters; 'a in Rust is a lifetime, 1'000 in C++ a digit separator, and an
-// apostrophe in a #error line nothing: those quotes open no string.
+// 'x', '\n', 'é' are characters; the quotes of a lifetime ('a), a digit separator (1'000) and an
+// apostrophe in a #error line open no string.
 const unsigned char* CLineClassifier::TryCharAt(const unsigned char* p, const CStringForm& form) {
   const unsigned char* pWord = WordBefore(p);
   if (pWord < p && !IsOneOf(pWord, p, m_pSyntax->m_apszCharPrefixes, FALSE)) return nullptr;

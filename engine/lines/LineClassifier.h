@@ -32,8 +32,8 @@ class CLineClassifier {
     IN_BLOCK_COMMENT,
     IN_STRING,
     IN_HEREDOC,   // lines up to a terminator line, read as text
-    IN_DOC,       // POD or =begin: comment lines up to a terminator line
-    IN_DATA,      // after __END__: text, to the end
+    IN_DOC,       // a doc block: comment lines up to a terminator line
+    IN_DATA,      // after an end marker: text, to the end
   };
 
   // The bytes a state must stop at; every other byte only counts as white space or text.
@@ -59,11 +59,11 @@ class CLineClassifier {
     unsigned char m_chEscape;  // takes the next character; 0 for none
     unsigned char m_chNest;    // an opening bracket that nests inside (%w(a (b) c)); 0 for none
     int m_nDepth;
-    int m_nParts;              // parts still to come after this one (Perl's s/a/b/ has two)
+    int m_nParts;              // parts still to come after this one (s/a/b/ has two)
     BOOL m_bMultiLine;         // a line end without an escape does not end it
     BOOL m_bBounded;           // ends, unclosed, before a line that begins with a line comment
     BOOL m_bDoubling;          // a doubled close is text
-    BOOL m_bDoc;               // a Python string that begins a statement: a docstring if nothing follows
+    BOOL m_bDoc;               // begins a tracked statement: a docstring if nothing follows it
     unsigned char m_chHole;    // '$' for ${code}, '{' for {code}, '#' for #{code}, 0 for none
   };
 
@@ -83,13 +83,27 @@ class CLineClassifier {
 
   // A named behaviour: the bytes at which it is asked in code, and what it does there or at a
   // line's start. The hooks are LanguageHooks.cpp's, each a function of CLanguageHooks, which reads
-  // and moves the lexer's state as the core does.
+  // and moves the lexer's state as the core does; each returns where reading goes on, or nullptr
+  // when it does not apply.
   friend struct CLanguageHooks;
   typedef const unsigned char* (*HOOK_FN)(CLineClassifier& lexer, const unsigned char* p, const unsigned char* pEnd);
+  // Whether the line at p opens a doc block.
+  typedef BOOL (*LINE_TEST_FN)(const unsigned char* p);
   struct CHookRule {
-    const char* m_pszStops;
+    const char* m_pszStops;  // the bytes at which m_pfnAtCode is asked in code
     HOOK_FN m_pfnAtCode;
     HOOK_FN m_pfnAtLineStart;
+    // Opens a doc block: such a line also ends a bounded string, as a comment line does.
+    LINE_TEST_FN m_pfnOpensDoc;
+    // Statements are tracked: outside brackets and continuations a line end ends one, and a string
+    // that begins one may be a docstring.
+    BOOL m_bTracksStatements;
+
+    // The rows of the table: asked at bytes in code, or at every line's start, with what else it does.
+    static constexpr CHookRule AtCode(const char* pszStops, HOOK_FN pfn) { return {pszStops, pfn, nullptr, nullptr, FALSE}; }
+    static constexpr CHookRule AtLineStart(HOOK_FN pfn) { return {"", nullptr, pfn, nullptr, FALSE}; }
+    constexpr CHookRule OpeningDocs(LINE_TEST_FN pfn) const { return {m_pszStops, m_pfnAtCode, m_pfnAtLineStart, pfn, m_bTracksStatements}; }
+    constexpr CHookRule TrackingStatements() const { return {m_pszStops, m_pfnAtCode, m_pfnAtLineStart, m_pfnOpensDoc, TRUE}; }
   };
   static const CHookRule HOOK_RULES[HOOK_COUNT];
   enum { MAX_HOOKS = 6, ROLE_BLOCK = 0x01, ROLE_LINE = 0x02, ROLE_FORM = 0x04, ROLE_HOOK = 0x08 };
@@ -99,7 +113,7 @@ class CLineClassifier {
   void EndFinalLine();
   void ClassifyLines(const unsigned char* p, const unsigned char* pEnd);
   const CByteSet& StopSet() const;
-  // Code or a block comment with nothing for a line's start or end to decide: outside Python's
+  // Code or a block comment with nothing for a line's start or end to decide: outside tracked
   // statements, line hooks, the first line, holes and heredocs.
   BOOL TakesPlainLines() const {
     if (m_bFirstLine || m_nHoles > 0 || m_nHeredocs > 0) return FALSE;
@@ -107,7 +121,7 @@ class CLineClassifier {
   }
   const unsigned char* TakePlainLines(const unsigned char* p, const unsigned char* pEnd);
   // Text in the run before the next stop can change nothing once the line is known to hold code
-  // (outside Python's statements and docstrings), or comment text in a comment.
+  // (outside tracked statements and docstrings), or comment text in a comment.
   BOOL LineIsSettled() const {
     switch (m_nState) {
       case IN_BLOCK_COMMENT:
@@ -153,12 +167,13 @@ class CLineClassifier {
 
   const CLanguage* m_pLanguage;
   const CSyntax* m_pSyntax;
-  BOOL m_bPython;
-  BOOL m_bPlainLines;  // no Python and no line hooks
+  BOOL m_bTracksStatements;
+  BOOL m_bPlainLines;  // no tracked statements and no line hooks
   int m_nHooks;
   HOOK_FN m_apfnAtCode[MAX_HOOKS];
   int m_nLineHooks;
   HOOK_FN m_apfnAtLineStart[MAX_HOOKS];
+  LINE_TEST_FN m_pfnOpensDoc;  // nullptr: no line opens a doc block
   unsigned short m_anRole[256];  // ROLE_ bits: what may start at each byte in code
   CByteSet m_setCode;
   CByteSet m_setHoleCode;
@@ -190,13 +205,14 @@ class CLineClassifier {
   CTerminator m_aHeredocs[MAX_HEREDOCS];  // named on this line or waiting, in order
   int m_nHeredocs;
   CTerminator m_docEnd;     // the line that ends IN_DOC
-  STATE m_nStateAfterDoc;   // IN_CODE, or IN_DATA for POD after __END__
+  STATE m_nStateAfterDoc;   // IN_CODE, or IN_DATA for a doc block after an end marker
   BOOL m_bDocEndsWithLine;  // this line ends the doc block
   BOOL m_bAtLineStart;
   BOOL m_bFirstLine;
 
-  // Python's statements: a string that starts one and ends with its line is a docstring.
-  int m_nBrackets;
+  // The statements, where a hook tracks them: a string that starts one and ends with its line is a
+  // docstring.
+  int m_nBrackets;  // open in the statement, counted by the hook: a line end inside them ends none
   BOOL m_bStatementStart;
   BOOL m_bAfterDocstring;  // a docstring has just closed: what follows on its line decides
 

@@ -59,8 +59,6 @@ struct CSyntax {
   LANGUAGE_HOOK m_anHooks[6];
   const char* m_pszNotComment;        // starts as a line comment does but is code (PHP's #[...]); or nullptr
   const char* m_pszNotHashBang;       // a first line that begins so is code, no #! line (Rust's #![...]); or nullptr
-  char m_chDocMarker;                 // with a lower-case letter after it at a line's start, opens a doc block
-                                      // (POD, =begin), and so ends a bounded string; or 0
   // The lists below end with nullptr; each is at least that.
   const char* const* m_apszOperandWords;  // words after which an operand comes: a / there opens a regular
                                           // expression (return /x/), as a ?c or a %(...) does in Ruby

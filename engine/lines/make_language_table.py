@@ -19,7 +19,7 @@ MAX_STRINGS = 8
 MAX_HOOKS = 6
 
 SYNTAX_FIELDS = {"line_comments", "comment_at_word_start", "block_comments", "strings", "hooks", "not_comment",
-                 "not_hash_bang", "doc_marker", "operand_words", "end_markers", "quote_words", "string_prefixes",
+                 "not_hash_bang", "operand_words", "end_markers", "quote_words", "string_prefixes",
                  "char_prefixes"}
 WORD_LISTS = ("operand_words", "end_markers", "quote_words", "string_prefixes", "char_prefixes")
 BLOCK_FIELDS = {"open", "close", "nests"}
@@ -110,9 +110,6 @@ def check_syntax(name, syntax, hooks):
            "blocks": [], "strings": [], "hooks": []}
     for field in ("not_comment", "not_hash_bang"):
         out[field] = text_of(where, syntax[field], field) if field in syntax else None
-    out["doc_marker"] = text_of(where, syntax.get("doc_marker", ""), "doc_marker", allow_empty=True)
-    if len(out["doc_marker"].encode("utf-8")) > 1:
-        fail(where, '"doc_marker" must be one character')
     for field in WORD_LISTS:
         out[field] = texts_of(where, syntax, field)
     for i, block in enumerate(syntax.get("block_comments", [])):
@@ -262,7 +259,7 @@ def emit(syntaxes, languages, shared, source):
         word_start = "true" if s["comment_at_word_start"] else "false"
         words = ", ".join(f"{ident[name]}_{field.upper()}" if s[field] else "NO_WORDS" for field in WORD_LISTS)
         lines.append(f"const CSyntax {ident[name]} = {{{comments}, {blocks}, {word_start}, {forms}, {hooks}, {texts}, "
-                     f"{cpp_char(s['doc_marker'])}, {words}}};")
+                     f"{words}}};")
     lines += ["", "}  // namespace", "", "const CLanguage LANGUAGE_TABLE[] = {"]
     for language in languages:
         fields = [f"_T({cpp_string(language['name'])})"]

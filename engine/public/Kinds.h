@@ -43,10 +43,14 @@ class CKindSet {
   // other becomes a kind of its own, after those chosen before it.
   void ChooseExtension(const CString& strExtension);
   void ChooseAll() { m_bAll = TRUE; }
+  // A leading dot starts no extension: ".c" then has none, as ".gitignore" has none. For
+  // quarvel-loc, whose kinds are languages' extensions; the dialog's "*.c" takes a file named ".c".
+  void TakeLeadingDotAsName() { m_bLeadingDotIsName = TRUE; }
 
   // The kind that counts a name: the first chosen suffix, in kind order (the dialog's six in their
-  // order, then the further extensions in theirs), that ends the name; then "every entry". Case
-  // matters, as it does for the dialog's suffixes.
+  // order, then the further extensions in theirs), that ends the name, and leaves some of it
+  // before the suffix if a leading dot is a name's; then "every entry". Case matters, as it does
+  // for the dialog's suffixes.
   Kind Match(const CString& strName) const;
 
   BOOL ChoosesAny() const { return m_bAll || !m_suffixes.empty(); }
@@ -65,4 +69,5 @@ class CKindSet {
   std::vector<CSuffix, CAfxAllocator<CSuffix>> m_suffixes;  // in kind order
   int m_nExtra = 0;
   BOOL m_bAll = FALSE;
+  BOOL m_bLeadingDotIsName = FALSE;
 };

@@ -1,3 +1,4 @@
+#include "FailingAllocator.h"
 #include "TempTree.h"
 #include "afxfile.h"
 
@@ -253,6 +254,35 @@ TEST(FileFind, ASubfolderListsThroughTheListingThatFoundItAsByItsPath) {
   CFileFind afterLetGo;
   ASSERT_TRUE(afterLetGo.FindSubfolder(strPattern, parent));
   EXPECT_EQ(ListAll(afterLetGo), expected);
+}
+
+// Short of handles, the listing let go reads its entries still to come into memory, and may run
+// out of it: that failure goes on to the caller in place of the one it answered, which is freed
+// (a sanitizer's leak check holds the freeing).
+TEST(FileFind, ARetryShortOfHandlesThatRunsOutOfMemoryRaisesThat) {
+  CTempTree tree;
+  for (const char* pszName : {"a.c", "b.c", "c.c"}) tree.AddFile(pszName, "");
+  CListingPath path;
+  CFileFind outer;
+  CListingPath::CHold held(path, outer);
+  ASSERT_TRUE(outer.FindFile(tree.Pattern()));
+  ASSERT_TRUE(outer.FindNextFile());
+  int nTries = 0;
+  CException* pRaised = nullptr;
+  try {
+    path.WithHandles([&]() -> BOOL {
+      ++nTries;
+      CFileException* pShort = new CFileException(CFileException::tooManyOpenFiles, 0, tree.Folder("a.c"));
+      FailAllocations(true);
+      throw pShort;
+    });
+  } catch (CException* e) {
+    pRaised = e;
+  }
+  FailAllocations(false);
+  CExceptionPtr pHandled(pRaised);
+  EXPECT_EQ(nTries, 1);
+  EXPECT_NE(dynamic_cast<CMemoryException*>(pRaised), nullptr);
 }
 
 #ifndef _WIN32

@@ -402,6 +402,93 @@ class FormatsTest(LocTree):
         self.assertEqual(from_text, expected)
 
 
+def real_lines(content):
+    return content.count(b"\n") + (0 if content.endswith(b"\n") or not content else 1)
+
+
+class FileLanguageTest(LocTree):
+    """What one file counts as: its language, by its name or by its data, and its lines split into
+    code, comments and blanks, which add up to its real lines."""
+
+    # (name, content, language, (code, comments, blanks))
+    CASES = [
+        # Perl's POD opens at '=' and a letter, any case; only "=cut" closes it; after __END__ it
+        # returns to the data.
+        ("a.pl", b"=Head1 NAME\ntext\n=cut\nprint 1;\n", "Perl", (1, 3, 0)),
+        ("a.pl", b"=head1 NAME\ntext\n=cut\nprint 1;\n", "Perl", (1, 3, 0)),
+        ("a.pl", b"=cutting\nstill pod\n=cut\nprint 1;\n", "Perl", (1, 3, 0)),
+        ("a.pl", b"print 1;\n__END__\n=pod\n=cut\n# data\n", "Perl", (3, 2, 0)),
+        ("a.pl", b"print 1;\n__END__\n=pod\n=cutting\n# data\n=cut\n# data\n", "Perl", (3, 4, 0)),
+        ("a.pl", b"print 1;\n__END__\n# data\n", "Perl", (3, 0, 0)),
+        # Ruby's =begin and __END__ are whole words on a line of their own.
+        ("a.rb", b"=begin\nx = 1\n=end\nputs 1\n", "Ruby", (1, 3, 0)),
+        ("a.rb", b"=beginning\nx = 1\n=end\n", "Ruby", (3, 0, 0)),
+        ("a.rb", b"puts 1\n__END__\n# note\n", "Ruby", (3, 0, 0)),
+        ("a.rb", b"puts 1\n__END__ x\n# note\n", "Ruby", (2, 1, 0)),
+        ("a.rb", b"puts 1\n __END__\n# note\n", "Ruby", (2, 1, 0)),
+        # A heredoc's terminator: indented after <<~, <<- and PHP's <<<, at the line's start after
+        # <<; two on one line end in their order.
+        ("a.rb", b"x = <<~EOS\n  # text\n  EOS\n# note\n", "Ruby", (3, 1, 0)),
+        ("a.rb", b"x = <<-EOS\n  # text\n  EOS\n# note\n", "Ruby", (3, 1, 0)),
+        ("a.rb", b"x = <<EOS\n  text\n  EOS\n# note\nEOS\n", "Ruby", (5, 0, 0)),
+        ("a.php", b"<?php\n$x = <<<EOT\n  // text\n  EOT;\n// note\n", "PHP", (4, 1, 0)),
+        ("a.php", b"<?php\n$x = <<<EOT\n  text\n  EOTX;\n// note\nEOT;\n", "PHP", (6, 0, 0)),
+        ("a.sh", b"cat <<A <<B\na\nA 'x\nb\nB\n# note\n", "Bourne Shell", (5, 1, 0)),
+        ("a.sh", b"cat <<A <<B\na\nB\nA\n# x\nb\nB\n# note\n", "Bourne Shell", (7, 1, 0)),
+        ("a.sh", b"cat <<A\na\nA 'x\n# note\n", "Bourne Shell", (4, 0, 0)),
+        # Ruby's %q() holds no #{} hole; %Q() and "" do, and a comment may stand in one.
+        ("a.rb", b"x = %q(#{\n# note\n})\n", "Ruby", (3, 0, 0)),
+        ("a.rb", b"x = %Q(#{\n# note\n})\n", "Ruby", (2, 1, 0)),
+        # A regular expression ends at a '/' that is neither escaped nor in a [...] class.
+        ("a.js", b"r = /[/`]/;\n// note\n", "JavaScript", (1, 1, 0)),
+        ("a.js", b"r = /[\\]/`]/;\n// note\n", "JavaScript", (1, 1, 0)),
+        ("a.js", b"r = /\\/`/;\n// note\n", "JavaScript", (1, 1, 0)),
+        ("a.js", b"r = /a/ + `\n// note\n`;\n", "JavaScript", (3, 0, 0)),
+        # Rust's #![...] is an attribute; a #! line of its own is a comment.
+        ("lib.rs", b"#![allow(dead_code)]\nfn main() {}\n", "Rust", (2, 0, 0)),
+        ("a.rs", b"#!/usr/bin/env rust-script\nfn main() {}\n", "Rust", (1, 1, 0)),
+        # Two languages share .m: the one whose lines, indented or not, it holds.
+        ("a.m", b"  % a note\n  x = 1;\n", "MATLAB", (1, 1, 0)),
+        ("a.m", b"% a note\nx = 1;\n", "MATLAB", (1, 1, 0)),
+        ("a.m", b"#import <Foundation/Foundation.h>\n  x = 1;\n", "Objective-C", (2, 0, 0)),
+        # A #! line names its interpreter whatever its line end.
+        ("run", b"#!/bin/sh\r\necho 1\r\n# c\r\n", "Bourne Shell", (1, 2, 0)),
+        ("run", b"#!/bin/bash\r\necho 1\r\n# c\r\n", "Bourne Again Shell", (1, 2, 0)),
+        ("run", b"#!/bin/sh\necho 1\n# c\n", "Bourne Shell", (1, 2, 0)),
+    ]
+
+    def test_each_file_counts_as_its_language_with_its_lines(self):
+        for i, (name, content, language, split) in enumerate(self.CASES):
+            with self.subTest(name=name, content=content):
+                self.make("%d/%s" % (i, name), content)
+                files = self.counted_files(name, cwd=os.path.join(self.root, str(i)))
+                self.assertEqual(files, {name: (language, real_lines(content)) + split})
+
+    def test_a_leading_dot_starts_no_extension(self):
+        # (name, content, language, or None where no language is known)
+        cases = [
+            (".c", b"int x;\n", None),
+            (".py", b"x = 1\n", None),
+            (".py", b"#!/bin/sh\necho 1\n", "Bourne Shell"),
+            (".bashrc", b"a=1\nb=2\n", "Bourne Again Shell"),
+            ("..c", b"int x;\n", "C"),
+            (".x.py", b"x = 1\n", "Python"),
+        ]
+        for i, (name, content, language) in enumerate(cases):
+            with self.subTest(name=name, content=content):
+                self.make("%d/%s" % (i, name), content)
+                folder = os.path.join(self.root, str(i))
+                files = self.counted_files("--hidden", cwd=folder)
+                if language is None:
+                    self.assertEqual(files, {})
+                    code, out, err = self.run_loc("--hidden", "--unknown", cwd=folder)
+                    self.assertEqual((code, err), (0, b"quarvel-loc: passed over %s: no known language\n" % name.encode()))
+                else:
+                    lines = real_lines(content)
+                    self.assertEqual(files[name][:2], (language, lines))
+                    self.assertEqual(sum(files[name][2:]), lines)
+
+
 class JobsTest(LocTree):
     """The same output for every number of jobs, on a tree of links, repeated."""
 
@@ -475,7 +562,7 @@ def choose_cases(counter, options):
     # Windows has share modes where POSIX has locks; Wine's prefix belongs to root, so the program
     # cannot run there as another user.
     readers = [HeldFileTest] if counter.wine else [PosixReaderTest]
-    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, JobsTest, TwinTest, UsageTest] + readers
+    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, JobsTest, TwinTest, UsageTest] + readers
 
 
 if __name__ == "__main__":

@@ -284,6 +284,8 @@ TEST_P(LineClassifierCases, HashCommentLanguages) {
       {"pl", "print <<'--END OF IT--';\n# in\n--END OF IT--\n# c\n", {3, 1, 0}},  // a quoted tag with spaces
       {"pl", "__END__\n=head1 doc\n", {1, 1, 0}},
       {"pl", "push @m, \"\n# in a string\n\";\n", {3, 0, 0}},       // a quote that ends its line spans lines
+      {"pl", "print \"x\n=head1 doc\n=cut\n# c\n", {1, 3, 0}},        // a doc block's opening ends a misread string
+      {"rb", "s = \"x\n=begin\ndoc\n=end\n", {1, 3, 0}},
       {"toml", "a = '''\n# in\n'''\n# c\n", {3, 1, 0}},
   };
   CheckCases(cases, sizeof(cases) / sizeof(cases[0]));

@@ -174,6 +174,24 @@ TEST(WalkContract, HardLinkedNamesAreEachMeasuredWhateverTheJobs) {
   }
 }
 
+// One ignore file under many names, counted as a file by one worker while another reads it as a
+// folder's rules: exclusive opens of it must not take the other worker for another program.
+TEST(WalkContract, AnIgnoreFileUnderManyNamesIsReadWhileCountedWhateverTheJobs) {
+  CTempTree tree;
+  fs::path rules = tree.AddFile("rules", "*.o\n");            // 2
+  for (int i = 0; i < 40; ++i) {
+    std::string folder = "d" + std::to_string(i);
+    tree.AddFile(folder + "/a.o", Lines(1));                   // ignored
+    tree.AddFile(folder + "/b.c", Lines(3));                   // 4
+    fs::create_hard_link(rules, tree.Path(folder + "/.gitignore"));  // 2
+  }
+  CCountRequest request(Options("all sub"));
+  request.m_bGitignore = TRUE;
+  for (int nRun = 0; nRun < 10; ++nRun) {
+    EXPECT_TRUE(EndsWith(ToldByEveryWalk(request, tree.Pattern()), "total " + std::to_string(2 + 40 * (4 + 2))));
+  }
+}
+
 // A folder of more entries than a chunk holds, with subfolders among its files: every chunk is
 // listed once, merged in its place, whoever lists and measures it.
 TEST(WalkContract, ABigFolderIsToldInListingOrderWhateverTheJobs) {

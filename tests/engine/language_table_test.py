@@ -24,7 +24,6 @@ operand_words = ["return", "typeof"]
 
 [syntax.hash]
 line_comments = ["#"]
-doc_marker = "="
 end_markers = ["__END__"]
 
 [[language]]
@@ -67,8 +66,6 @@ MISTAKES = [
     ("a name twice", GOOD.replace('name = "Shell"', 'name = "c"'), 'language "c": named as "C" is'),
     ("bounded without multiline", GOOD.replace("multiline = true, ", ""),
      'syntax "c", string 1: "bounded" needs "multiline"'),
-    ("a doc marker of two characters", GOOD.replace('doc_marker = "="', 'doc_marker = "=="'),
-     'syntax "hash": "doc_marker" must be one character'),
     ("holes of no known shape", GOOD.replace("bounded = true", 'holes = "%()"'), 'syntax "c", string 1: "holes" must be'),
     ("too many hooks", GOOD.replace('hooks = ["cpp_raw"]', "hooks = [" + ", ".join(['"heredoc"'] * 7) + "]"),
      'syntax "c": at most 6 "hooks"'),
@@ -97,9 +94,9 @@ class LanguageTableMaker(unittest.TestCase):
         self.assertEqual(run.stderr, "")
         self.assertIn('const char* const SYNTAX_C_OPERAND_WORDS[] = {"return", "typeof", nullptr};', text)
         self.assertIn('const CSyntax SYNTAX_C = {{"//"}, {{"/*", "*/", false}}, false, '
-                      '{{"\\"", "\\"", \'\\\\\', FORM_MULTILINE | FORM_BOUNDED}}, {HOOK_CPP_RAW}, nullptr, "#![", 0, '
+                      '{{"\\"", "\\"", \'\\\\\', FORM_MULTILINE | FORM_BOUNDED}}, {HOOK_CPP_RAW}, nullptr, "#![", '
                       'SYNTAX_C_OPERAND_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS};', text)
-        self.assertIn('const CSyntax SYNTAX_HASH = {{"#"}, {}, false, {}, {}, nullptr, nullptr, \'=\', '
+        self.assertIn('const CSyntax SYNTAX_HASH = {{"#"}, {}, false, {}, {}, nullptr, nullptr, '
                       'NO_WORDS, SYNTAX_HASH_END_MARKERS, NO_WORDS, NO_WORDS, NO_WORDS};', text)
         self.assertIn('{_T("Shell"), "sh h", "", "sh", &SYNTAX_HASH},', text)
         self.assertIn('{"h", RULES_0, 1, 0},', text)
