@@ -104,6 +104,8 @@ def cpp_char(text):
 
 def check_syntax(name, syntax, hooks):
     where = f'syntax "{name}"'
+    if not re.fullmatch(r"[a-z][a-z0-9_]*", name):
+        fail(where, "a syntax is named in lower case, digits and _")
     check_fields(where, syntax, SYNTAX_FIELDS)
     out = {"line_comments": texts_of(where, syntax, "line_comments"),
            "comment_at_word_start": flag_of(where, syntax, "comment_at_word_start"),
@@ -161,6 +163,8 @@ def check_languages(rows, syntaxes):
         language = {"name": name, "syntax": syntax}
         for field in ("extensions", "file_names", "interpreters"):
             words = texts_of(where, row, field)
+            if len(set(words)) < len(words):
+                fail(where, f'"{field}" lists a word twice')
             for word in words:
                 if word != word.lower() or " " in word or word.startswith(".") and field == "extensions":
                     fail(where, f'"{word}" in "{field}": lower case, no spaces, no leading dot on an extension')

@@ -70,6 +70,10 @@ MISTAKES = [
     ("too many hooks", GOOD.replace('hooks = ["cpp_raw"]', "hooks = [" + ", ".join(['"heredoc"'] * 7) + "]"),
      'syntax "c": at most 6 "hooks"'),
     ("an extension with its dot", GOOD.replace('"sh", "h"', '".sh", "h"'), 'language "Shell": ".sh" in "extensions"'),
+    ("an extension listed twice in a row", GOOD.replace('"sh", "h"', '"sh", "h", "sh"'),
+     'language "Shell": "extensions" lists a word twice'),
+    ("a syntax named as no identifier is", GOOD.replace("[syntax.hash]", '[syntax."hash-like"]').replace(
+        'syntax = "hash"', 'syntax = "hash-like"'), 'syntax "hash-like": a syntax is named in lower case'),
     ("a top-level table misspelt", GOOD + "[[languages]]\nname = 'D'\n", 'the file: unknown field "languages"'),
     ("not TOML", GOOD + "name = \n", "not TOML"),
 ]
