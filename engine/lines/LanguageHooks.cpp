@@ -16,7 +16,9 @@ struct CLanguageHooks {
   static BOOL OperandMayFollow(CLineClassifier& lexer, const unsigned char* p) {
     const unsigned char* pBefore = lexer.CodeBefore(p);
     if (pBefore == nullptr) return TRUE;
-    if (IsWordChar(*pBefore)) return IsOneOf(lexer.WordBefore(pBefore + 1), pBefore + 1, lexer.m_pSyntax->m_apszOperandWords, FALSE);
+    if (IsWordChar(*pBefore)) {
+      return IsOneOf(lexer.WordBefore(pBefore + 1), pBefore + 1, lexer.m_pSyntax->m_apszOperandWords, FALSE);
+    }
     return std::strchr("(,=:[!&|?{};~+-*%<>^", *pBefore) != nullptr;
   }
 
@@ -95,7 +97,8 @@ struct CLanguageHooks {
     return lexer.OpenString(p, 1, quote);
   }
 
-  // A line of one of the syntax's end markers alone (__END__): the lines after it are data, read as text.
+  // A line of one of the syntax's end markers alone (__END__): the lines after it are data, read
+  // as text.
   static const unsigned char* EndMarkerAt(CLineClassifier& lexer, const unsigned char* p) {
     if (lexer.m_nState != CLineClassifier::IN_CODE || *p != '_') return nullptr;
     const unsigned char* pWord = p;
@@ -303,19 +306,19 @@ struct CLanguageHooks {
 
 // By LANGUAGE_HOOK, in its order.
 const CLineClassifier::CHookRule CLineClassifier::HOOK_RULES[HOOK_COUNT] = {
-    {},                                                                                     // HOOK_NONE
-    CHookRule::AtCode("\"'()[]{};\\", &CLanguageHooks::PythonAt).TrackingStatements(),      // HOOK_PYTHON
-    CHookRule::AtCode("\"", &CLanguageHooks::CppRawAt),                                     // HOOK_CPP_RAW
-    CHookRule::AtCode("\"", &CLanguageHooks::RustRawAt),                                    // HOOK_RUST_RAW
+    {},                                                                                               // HOOK_NONE
+    CHookRule::AtCode("\"'()[]{};\\", &CLanguageHooks::PythonAt).TrackingStatements(),                // HOOK_PYTHON
+    CHookRule::AtCode("\"", &CLanguageHooks::CppRawAt),                                               // HOOK_CPP_RAW
+    CHookRule::AtCode("\"", &CLanguageHooks::RustRawAt),                                              // HOOK_RUST_RAW
     CHookRule::AtLineStart(&CLanguageHooks::PodLineAt).OpeningDocs(&CLanguageHooks::OpensDocAt),      // HOOK_POD
     CHookRule::AtLineStart(&CLanguageHooks::RubyDocLineAt).OpeningDocs(&CLanguageHooks::OpensDocAt),  // HOOK_RUBY_DOC
-    CHookRule::AtCode("%", &CLanguageHooks::PercentAt),                                      // HOOK_PERCENT
-    CHookRule::AtCode("?", &CLanguageHooks::CharQuestionAt),                                 // HOOK_CHAR_QUESTION
-    CHookRule::AtCode("$", &CLanguageHooks::PunctVariableAt),                                // HOOK_PUNCT_VARIABLE
-    CHookRule::AtCode("\\", &CLanguageHooks::BackslashAt),                                   // HOOK_BACKSLASH
-    CHookRule::AtCode("<", &CLanguageHooks::HeredocAt),                                      // HOOK_HEREDOC
-    CHookRule::AtCode("/", &CLanguageHooks::RegexAt),                                        // HOOK_REGEX
-    CHookRule::AtCode("/", &CLanguageHooks::SpanningRegexAt),                                // HOOK_SPANNING_REGEX
-    CHookRule::AtCode("qmsty", &CLanguageHooks::PerlQuoteAt),                                // HOOK_PERL_QUOTES
-    CHookRule::AtLineStart(&CLanguageHooks::FixedFormLineAt),                                // HOOK_FIXED_FORM
+    CHookRule::AtCode("%", &CLanguageHooks::PercentAt),                                               // HOOK_PERCENT
+    CHookRule::AtCode("?", &CLanguageHooks::CharQuestionAt),                                          // HOOK_CHAR_QUESTION
+    CHookRule::AtCode("$", &CLanguageHooks::PunctVariableAt),                                         // HOOK_PUNCT_VARIABLE
+    CHookRule::AtCode("\\", &CLanguageHooks::BackslashAt),                                            // HOOK_BACKSLASH
+    CHookRule::AtCode("<", &CLanguageHooks::HeredocAt),                                               // HOOK_HEREDOC
+    CHookRule::AtCode("/", &CLanguageHooks::RegexAt),                                                 // HOOK_REGEX
+    CHookRule::AtCode("/", &CLanguageHooks::SpanningRegexAt),                                         // HOOK_SPANNING_REGEX
+    CHookRule::AtCode("qmsty", &CLanguageHooks::PerlQuoteAt),                                         // HOOK_PERL_QUOTES
+    CHookRule::AtLineStart(&CLanguageHooks::FixedFormLineAt),                                         // HOOK_FIXED_FORM
 };

@@ -4,14 +4,14 @@ and files of no known language: the native program, or the Windows program under
 format is read back by its own parser and checked against the text table; quarvel-count is the
 oracle of the line counts."""
 
-import csv
+import contextlib
 import fcntl
-import io
 import json
 import os
 import re
 import shutil
 import subprocess
+import sys
 
 from harness import Counter, TreeTest, main, total_line
 
@@ -24,6 +24,29 @@ MAIN_C = (b"#include <stdio.h>\n/* a comment */\n\nint main(void) { return 0; }\
 UTIL_PY = (b"# one\n# two\nx = 1\n\n\ny = 2\n", (2, 2, 2))
 DEEP_H = (b"// a header\nint f(void);\n", (1, 1, 0))
 OTHER_C = (b"int g;\n", (1, 0, 0))
+
+
+CSV_FIELD = re.compile(r'"((?:[^"]|"")*)"|([^",\r\n]*)')
+
+
+def csv_rows(text):
+    """The rows of CSV as RFC 4180 has it: a field that holds a quote, a comma or a line end is
+    quoted, and nothing else is; anything else fails."""
+    rows, at = [], 0
+    while at < len(text):
+        row = []
+        while True:
+            field = CSV_FIELD.match(text, at)
+            row.append(field.group(2) if field.group(1) is None else field.group(1).replace('""', '"'))
+            at = field.end()
+            if not text.startswith(",", at):
+                break
+            at += 1
+        line_end = re.compile(r"\r?\n").match(text, at)
+        assert line_end, "no field ends at %r" % text[at:at + 40]
+        at = line_end.end()
+        rows.append(row)
+    return rows
 
 
 class LocTree(TreeTest):
@@ -53,7 +76,7 @@ class LocTree(TreeTest):
         blanks)}; the same for every number of jobs. Unless raw, with '/' between a path's parts."""
         outputs = {self.loc_ok(*jobs, "--files", "-o", "csv", *args, cwd=cwd) for jobs in JOBS_CHOICES}
         self.assertEqual(len(outputs), 1, outputs)
-        rows = list(csv.reader(io.StringIO(outputs.pop())))
+        rows = csv_rows(outputs.pop())
         self.assertEqual(rows[0], ["path", "language", "lines", "code", "comments", "blanks"])
         unify = (lambda path: path) if raw else (lambda path: path.replace("\\", "/"))
         return {unify(row[0]): (row[1],) + tuple(int(n) for n in row[2:]) for row in rows[1:]}
@@ -174,6 +197,20 @@ class DefaultsTest(LocTree):
         # same.c, linked.c and main.c are one file: two of them are passed over.
         self.assertEqual(len(twice), 2, told)
 
+    def test_verbose_names_the_files_of_languages_left_out(self):
+        tree = os.path.join(self.root, "tree")
+        for args, left_out in [(["-t", "C"], {"src/util.py": "Python", "deep/er/x.h": "C/C++ Header", "Makefile": "make",
+                                              "bin/tool": "Python"}),
+                               (["-T", "Python"], {"src/util.py": "Python", "bin/tool": "Python"}),
+                               (["-t", "python,make"], {"src/main.c": "C", "src/same.c": "C", "src/gen_kept.c": "C",
+                                                       "deep/er/x.h": "C/C++ Header"})]:
+            with self.subTest(args=args):
+                code, out, err = self.run_loc("--verbose", *args, cwd=tree)
+                told = {line for line in err.decode().splitlines() if line.endswith(" is not chosen")}
+                self.assertEqual((code, told), (0, {"quarvel-loc: passed over %s: %s is not chosen" % (self.shown(path), language)
+                                                    for path, language in left_out.items()}))
+                self.assertEqual(out, self.run_loc(*args, cwd=tree)[1])
+
     def test_paths_are_printed_as_given(self):
         for given, cwd, header in [("tree", self.root, "tree" + self.shown("/deep/er/x.h")),
                                    ("./tree/", self.root, "./tree/" + self.shown("deep/er/x.h")),
@@ -206,6 +243,28 @@ class OutsideAWorkTreeTest(LocTree):
         self.assertEqual(set(self.counted_files("plain")), {"plain/a.c", "plain/sub/c.h"})
         subprocess.run(["git", "init", "-q", os.path.join(self.root, "plain")], check=True)
         self.assertEqual(set(self.counted_files("plain")), set())
+
+
+    def test_each_ignore_file_is_read_on_its_own(self):
+        # (.gitignore, .ignore, what counts of a.c, b.py and c.rb): a file's last line, with or
+        # without its line end, ends there.
+        cases = [
+            (b"*.py", b"*.c", {"c.rb"}),
+            (b"*.py\n", b"*.c", {"c.rb"}),
+            (b"*.py\r", b"*.c\r", {"c.rb"}),
+            (b"*.py", b"!b.py", {"a.c", "b.py", "c.rb"}),
+            (b"", b"*.c", {"b.py", "c.rb"}),
+            (b"*.c", b"", {"b.py", "c.rb"}),
+        ]
+        for i, (gitignore, ignore, counted) in enumerate(cases):
+            with self.subTest(gitignore=gitignore, ignore=ignore):
+                top = "t%d" % i
+                for name in ["a.c", "b.py", "c.rb"]:
+                    self.make(os.path.join(top, name), OTHER_C[0])
+                self.make(os.path.join(top, ".gitignore"), gitignore)
+                self.make(os.path.join(top, ".ignore"), ignore)
+                subprocess.run(["git", "init", "-q", os.path.join(self.root, top)], check=True)
+                self.assertEqual(set(self.counted_files(cwd=os.path.join(self.root, top))), counted)
 
 
 class PassedOverTree(LocTree):
@@ -257,22 +316,70 @@ class PosixReaderTest(PassedOverTree):
                                 b"unreadable: Permission denied")
 
 
+# A file held as another program may hold one on Linux: under a write lease, which turns away every
+# open that may not wait (EWOULDBLOCK) until the holder lets go. The kernel takes the lease back
+# on its own some time after the first open it turned away (/proc/sys/fs/lease-break-time), so a
+# hold is taken for one run. SIGIO, which tells the holder of each open turned away, would end it.
+LEASE_HOLDER = """
+import fcntl, os, signal, sys
+signal.signal(signal.SIGIO, signal.SIG_IGN)
+fd = os.open(sys.argv[1], os.O_RDONLY)
+fcntl.fcntl(fd, fcntl.F_SETLEASE, fcntl.F_WRLCK)
+print("held", flush=True)
+sys.stdin.read()
+"""
+
+
 class HeldFileTest(PassedOverTree):
-    """Under Wine, a file held as Windows programs hold one, open without sharing, by a helper in
-    the same Wine server."""
+    """A file held by another program: natively under a write lease; under Wine as Windows
+    programs hold one, open without sharing, by a helper in the same Wine server."""
 
     holder = None
 
-    def test_a_held_file_is_named(self):
-        held = self.make("src/held.c", MAIN_C[0])
-        holder = subprocess.Popen(self.loc.command[:1] + [self.holder, self.loc.path(held)],
-                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    @contextlib.contextmanager
+    def held(self, path):
+        if self.loc.wine:
+            command = self.loc.command[:1] + [self.holder, self.loc.path(path)]
+        else:
+            command = [sys.executable, "-c", LEASE_HOLDER, path]
+        holder = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         try:
             self.assertEqual(holder.stdout.readline(), b"held\n")
-            self.assert_passed_over(self.run_loc, b"held by another program")
+            yield
         finally:
             holder.stdin.close()
             self.assertEqual(holder.wait(timeout=60), 0)
+
+    def run_held(self, path):
+        """quarvel-loc as run_loc runs it, while path is held."""
+
+        def run(*args, **kwargs):
+            with self.held(path):
+                return self.run_loc(*args, **kwargs)
+
+        return run
+
+    def test_a_held_file_is_named(self):
+        held = self.make("src/held.c", MAIN_C[0])
+        self.assert_passed_over(self.run_held(held), b"held by another program")
+
+    def test_a_held_ignore_file_fails_the_count_and_keep_going_counts_the_rest(self):
+        subprocess.run(["git", "init", "-q", self.root], check=True)
+        ignore = self.make("src/sub/.gitignore", b"*.py\n")
+        self.make("src/sub/x.c", MAIN_C[0])
+        sub = self.loc.path(os.path.join(self.root, "src", "sub")).encode()
+        for args, last_told in [(["-k"], b"quarvel-loc: passed over %s\n" % sub),
+                                ([], b"quarvel-loc: the count stopped at %s\n" % sub)]:
+            for jobs in JOBS_CHOICES:
+                with self.subTest(args=args, jobs=jobs):
+                    code, out, err = self.run_held(ignore)(*jobs, *args, "src")
+                    self.assertEqual(code, 1)
+                    self.assertIn(self.loc.path(ignore).encode(), err)
+                    self.assertTrue(err.endswith(last_told), err)
+                    if args:
+                        self.assertEqual(text_table(out.decode())[1], (1, 1) + OTHER_C[1])
+                    else:
+                        self.assertEqual(out, b"")
 
 
 class FileListTest(LocTree):
@@ -292,7 +399,7 @@ class FileListTest(LocTree):
                          "sub/x.h": ("C/C++ Header", 2) + DEEP_H[1]}
 
     def files_of(self, out):
-        rows = list(csv.reader(io.StringIO(out)))
+        rows = csv_rows(out)
         return {row[0]: (row[1],) + tuple(int(n) for n in row[2:]) for row in rows[1:]}
 
     def test_lines_from_a_file(self):
@@ -323,6 +430,17 @@ class FileListTest(LocTree):
         files = self.files_of(self.loc_ok("--files-from", "-", "-0", "--files", "-o", "csv", stdin=listing))
         self.assertEqual(files, {"a b.c": ("C", 4) + MAIN_C[1], "sub/y.c": ("C", 1) + OTHER_C[1]})
 
+    def test_an_empty_line_is_no_name(self):
+        expected = {name: self.expected[name] for name in ["a b.c", "sub/x.h"]}
+        for args, listing in [([], b"a b.c\n\nsub/x.h\n"), ([], b"\na b.c\r\n\r\nsub/x.h\n\n"),
+                              (["-0"], b"\0a b.c\0\0sub/x.h\0\0")]:
+            with self.subTest(listing=listing):
+                self.assertEqual(self.files_of(self.loc_ok("--files-from", "-", *args, "--files", "-o", "csv", stdin=listing)),
+                                 expected)
+        # A line of a space is a name all the same, of no file here.
+        self.assertEqual(self.run_loc("--files-from", "-", stdin=b"a b.c\n \n"),
+                         (2, b"", b"quarvel-loc:  : no such file or folder\n"))
+
     def test_a_missing_name_is_exit_2_before_anything_is_counted(self):
         code, out, err = self.run_loc("--files-from", "-", stdin=b"a b.c\nmissing.c\n")
         self.assertEqual((code, out, err), (2, b"", b"quarvel-loc: missing.c: no such file or folder\n"))
@@ -338,6 +456,9 @@ class FormatsTest(LocTree):
         self.make("py/a.py", UTIL_PY[0])
         # A name that CSV must quote and Markdown escape; Windows names hold no '"' or '|'.
         self.make("py/b, odd name.py" if self.loc.wine else "py/b,\"odd\" |name.py", UTIL_PY[0] * 2)
+        if not self.loc.wine:
+            # A quote without a comma, which CSV quotes all the same; a backslash, which Markdown escapes.
+            self.make("py/back\\slash \"q\".py", UTIL_PY[0])
         self.make("h/x.h", DEEP_H[0] * 5)
         self.make("sh/run.sh", b"#!/bin/sh\necho hi\n")
 
@@ -362,7 +483,7 @@ class FormatsTest(LocTree):
                 self.assertEqual(tuple(data["total"][k] for k in ("files", "lines", "code", "comments", "blanks")),
                                  total)
 
-                table = list(csv.reader(io.StringIO(self.loc_ok("--sort", sort, "--output=csv"))))
+                table = csv_rows(self.loc_ok("--sort", sort, "--output=csv"))
                 self.assertEqual(table[0], ["language", "files", "lines", "code", "comments", "blanks"])
                 self.assertEqual([r[0] for r in table[1:-1]], order)
                 self.assertEqual({r[0]: tuple(map(int, r[1:])) for r in table[1:-1]}, rows)
@@ -378,7 +499,7 @@ class FormatsTest(LocTree):
 
     def test_files_in_each_format(self):
         expected = self.counted_files(raw=True)
-        self.assertEqual(len(expected), 7)
+        self.assertEqual(len(expected), 7 if self.loc.wine else 8)
         data = json.loads(self.loc_ok("--files", "-o", "json"))
         from_json = {f["path"]: (l["language"], f["lines"], f["code"], f["comments"], f["blanks"])
                      for l in data["languages"] for f in l["counted"]}
@@ -559,9 +680,9 @@ def choose_cases(counter, options):
     LocTree.loc = counter
     LocTree.count = Counter(os.path.abspath(options.count_exe), counter.command[0] if counter.wine else None)
     HeldFileTest.holder = options.hold_exe and os.path.abspath(options.hold_exe)
-    # Windows has share modes where POSIX has locks; Wine's prefix belongs to root, so the program
-    # cannot run there as another user.
-    readers = [HeldFileTest] if counter.wine else [PosixReaderTest]
+    # A POSIX lock keeps no reader out, as a Windows share mode does; Wine's prefix belongs to
+    # root, so the program cannot run there as another user.
+    readers = [HeldFileTest] + ([] if counter.wine else [PosixReaderTest])
     return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, JobsTest, TwinTest, UsageTest] + readers
 
 
