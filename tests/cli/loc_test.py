@@ -199,11 +199,13 @@ class DefaultsTest(LocTree):
 
     def test_verbose_names_the_files_of_languages_left_out(self):
         tree = os.path.join(self.root, "tree")
+        # Under Wine a link to a file is the file (see README): far.c and src/linked.c are C files too.
+        c_links = {"far.c": "C", "src/linked.c": "C"} if self.loc.wine else {}
         for args, left_out in [(["-t", "C"], {"src/util.py": "Python", "deep/er/x.h": "C/C++ Header", "Makefile": "make",
                                               "bin/tool": "Python"}),
                                (["-T", "Python"], {"src/util.py": "Python", "bin/tool": "Python"}),
-                               (["-t", "python,make"], {"src/main.c": "C", "src/same.c": "C", "src/gen_kept.c": "C",
-                                                       "deep/er/x.h": "C/C++ Header"})]:
+                               (["-t", "python,make"], dict({"src/main.c": "C", "src/same.c": "C", "src/gen_kept.c": "C",
+                                                             "deep/er/x.h": "C/C++ Header"}, **c_links))]:
             with self.subTest(args=args):
                 code, out, err = self.run_loc("--verbose", *args, cwd=tree)
                 told = {line for line in err.decode().splitlines() if line.endswith(" is not chosen")}
