@@ -53,7 +53,8 @@ CLocArgs::CLocArgs() {
   m_strIgnoreRulesName = _T("an ignore file");
   m_request.m_bSplitLines = TRUE;
   m_request.m_bKnownLanguagesOnly = TRUE;
-  m_request.m_bIdentifyFiles = TRUE;
+  m_request.m_pLanguages = &m_languages;
+  m_request.m_bEachFileOnce = TRUE;
 }
 
 CAfxVector<COption> CLocArgs::Options() {

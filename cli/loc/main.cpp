@@ -143,12 +143,11 @@ int RunLoc(const CStringVector& args) {
   for (const Target& target : targets) {
     if (target.m_bFolder && !parsed.CheckExclusionsAgainst(target.m_strFull)) return TellUsageMistake(parsed.m_strError);
   }
-  BOOL bAnyTwice = parsed.m_request.m_bFollowLinks || targets.size() > 1;
-  CLanguageTally tally(
-      CLanguageTally::Wants{&parsed.m_languages, parsed.m_bFiles, parsed.m_bUnknown, parsed.m_bVerbose, bAnyTwice});
+  parsed.m_request.m_bPathsMayOverlap = targets.size() > 1;
+  CLanguageTally tally(CLanguageTally::Wants{parsed.m_bFiles, parsed.m_bUnknown, parsed.m_bVerbose});
   CLocCount count(parsed, tally);
   if (!count.Count(targets, bNoPathGiven)) return EXIT_FAILED;
-  tally.AddSums(parsed.m_request.m_kinds, count.Sums());
+  tally.AddSums(count.Sums());
   return Print(FormatLocReport(tally, form), count.Failures() > 0 ? EXIT_FAILED : EXIT_COUNTED);
 }
 

@@ -203,11 +203,13 @@ class DefaultsTest(LocTree):
 
     def test_verbose_names_the_files_of_languages_left_out(self):
         tree = os.path.join(self.root, "tree")
+        # Under Wine a link to a file is the file (see README): far.c and src/linked.c are C files too.
+        c_links = {"far.c": "C", "src/linked.c": "C"} if self.loc.wine else {}
         for args, left_out in [(["-t", "C"], {"src/util.py": "Python", "deep/er/x.h": "C/C++ Header", "Makefile": "make",
                                               "bin/tool": "Python"}),
                                (["-T", "Python"], {"src/util.py": "Python", "bin/tool": "Python"}),
-                               (["-t", "python,make"], {"src/main.c": "C", "src/same.c": "C", "src/gen_kept.c": "C",
-                                                       "deep/er/x.h": "C/C++ Header"})]:
+                               (["-t", "python,make"], dict({"src/main.c": "C", "src/same.c": "C", "src/gen_kept.c": "C",
+                                                             "deep/er/x.h": "C/C++ Header"}, **c_links))]:
             with self.subTest(args=args):
                 code, out, err = self.run_loc("--verbose", *args, cwd=tree)
                 told = {line for line in err.decode().splitlines() if line.endswith(" is not chosen")}
@@ -870,6 +872,96 @@ class MergeTest(LocTree):
                          (2, b"", b"quarvel-loc: --merge takes the reports to sum as PATHs\n" + TRY_HELP))
 
 
+class NeighboursTest(LocTree):
+    """Files side by side in one folder, each counted under the language found in it whatever its
+    neighbours and whatever the folder lists first: an extension that two languages share, and a
+    longer extension that ends in a shorter one. -t and -T choose by the same language."""
+
+    # Each folder's files: (name, content, language).
+    CASES = [
+        [("a.m", b"% a note\nx = 1;\n", "MATLAB"),
+         ("c.m", b"#import <Foundation/Foundation.h>\nint x;\n", "Objective-C")],
+        [("a.php", b"<?php\necho 1;\n", "PHP"), ("b.blade.php", b"@if ($x)\n<p>x</p>\n@endif\n", "Blade")],
+        [("a.sql", b"select 1;\n", "SQL"), ("p.spoc.sql", b"select 2;\n-- a note\n", "SQL Stored Procedure"),
+         ("x.udf.sql", b"select 3;\n\n", "SQL Stored Procedure")],
+        [("a.pl", b"print 1;\n", "Perl"), ("b.pl", b":- initialization(main).\nmain :- write(1).\n", "Prolog")],
+        [("a.v", b"module m;\nendmodule\n", "Verilog"), ("b.v", b"Theorem t : True.\nProof. trivial. Qed.\n", "Coq")],
+    ]
+
+    def test_each_file_counts_under_its_own_language(self):
+        for i, files in enumerate(self.CASES):
+            folder = os.path.join(self.root, str(i))
+            for name, content, _ in files:
+                self.make(os.path.join(str(i), name), content)
+            languages = {name: language for name, _, language in files}
+            with self.subTest(files=sorted(languages)):
+                counted = self.counted_files(cwd=folder)
+                self.assertEqual({name: row[0] for name, row in counted.items()}, languages)
+                rows, _ = text_table(self.loc_ok(cwd=folder))
+                self.assertEqual({language: row[0] for language, row in rows.items()},
+                                 {language: list(languages.values()).count(language) for language in languages.values()})
+                for language in set(languages.values()):
+                    taken = {name for name, of in languages.items() if of == language}
+                    self.assertEqual(set(self.counted_files("-t", language, cwd=folder)), taken, language)
+                    self.assertEqual(set(self.counted_files("-T", language, cwd=folder)), set(languages) - taken, language)
+
+
+class NamesOfOneFileTest(LocTree):
+    """Of a file's names (hard links; with -L links to files and linked folders too), the first in
+    the report's order counts, whatever order each folder lists them in and whatever the jobs; the
+    others are named by --verbose as counted already."""
+
+    def setUp(self):
+        super().setUp()
+        # Two names of one file in each folder, made in turns in either order. A file system lists
+        # them in an order of its own: the order made (tmpfs), a hash of the names (ext4); with the
+        # names new in each folder, some folders list the a first and others the b.
+        firsts = set()
+        self.folders = 0
+        while self.folders < 4 or (len(firsts) < 2 and self.folders < 64):
+            k = self.folders
+            first, second = ("a%d.c" % k, "b%d.c" % k)[::1 if k % 2 else -1]
+            self.make("d%d/%s" % (k, first), MAIN_C[0] * (k % 3 + 1))
+            self.hard_link("d%d/%s" % (k, second), "d%d/%s" % (k, first))
+            firsts.add(os.listdir(os.path.join(self.root, "d%d" % k))[0][0])
+            self.folders += 1
+        self.assertEqual(firsts, {"a", "b"}, "no folder lists its names in another order than the rest")
+        self.link("0.c", "d1/b1.c")          # a link to a file that sorts first
+        self.folder("links")
+        self.link("links/first.c", "../d0/a0.c")  # one that sorts after its file's names
+        self.link("e", "d2")                 # a linked folder
+
+    def told(self, *args):
+        """The files counted and the names counted already, {name: the name it counted under}: the
+        same on every run and for every number of jobs."""
+        outputs = {self.run_loc(*jobs, "--verbose", "--files", "-o", "csv", *args)
+                   for _ in range(4) for jobs in JOBS_CHOICES}
+        self.assertEqual(len(outputs), 1, outputs)
+        code, out, err = outputs.pop()
+        self.assertEqual(code, 0)
+        counted = {row[0] for row in list(csv.reader(io.StringIO(out.decode())))[1:]}
+        already = {}
+        for line in err.decode().splitlines():
+            match = re.match(r"^quarvel-loc: passed over (.*): counted already as (.*)$", line)
+            if match:
+                already[match.group(1)] = match.group(2)
+        return counted, already
+
+    def test_the_first_name_in_path_order_counts(self):
+        folders = range(self.folders)
+        counted, already = self.told()
+        self.assertEqual(counted, {self.shown("d%d/a%d.c" % (k, k)) for k in folders})
+        self.assertEqual(already, {self.shown("d%d/b%d.c" % (k, k)): self.shown("d%d/a%d.c" % (k, k)) for k in folders})
+        if self.loc.wine:
+            return  # Wine shows a link as the file it leads to, no link to follow
+        counted, already = self.told("-L")
+        self.assertEqual(counted, {"d%d/a%d.c" % (k, k) for k in folders if k != 1} | {"0.c"})
+        expected = {"d%d/b%d.c" % (k, k): "d%d/a%d.c" % (k, k) for k in folders if k != 1}
+        expected.update({"d1/a1.c": "0.c", "d1/b1.c": "0.c", "links/first.c": "d0/a0.c",
+                         "e/a2.c": "d2/a2.c", "e/b2.c": "d2/a2.c"})
+        self.assertEqual(already, expected)
+
+
 class JobsTest(LocTree):
     """The same output for every number of jobs, on a tree of links, repeated."""
 
@@ -943,8 +1035,9 @@ def choose_cases(counter, options):
     # A POSIX lock keeps no reader out, as a Windows share mode does; Wine's prefix belongs to
     # root, so the program cannot run there as another user.
     readers = [HeldFileTest] + ([] if counter.wine else [PosixReaderTest])
-    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NamesTest,
-            CounterpartOptionsTest, MergeTest, JobsTest, TwinTest, UsageTest] + readers
+    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NeighboursTest,
+            NamesOfOneFileTest, NamesTest, CounterpartOptionsTest, MergeTest, JobsTest, TwinTest, UsageTest] + readers
+
 
 if __name__ == "__main__":
     def add_options(parser):
