@@ -11,6 +11,7 @@ import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 
 from harness import Counter, TreeTest, main, total_line
@@ -523,6 +524,51 @@ class NeighboursTest(LocTree):
                     self.assertEqual(set(self.counted_files("-T", language, cwd=folder)), set(languages) - taken, language)
 
 
+class BinaryTest(LocTree):
+    """A file whose first 8,000 bytes hold a NUL is binary, as git takes it: passed over, named by
+    --verbose, counted with --binary. A compiled message catalogue is no Modelica, even with
+    --binary. quarvel-count's amounts are exact to the byte and count every file alike."""
+
+    ELF = b"\x7fELF\x02\x01\x01\x00" + bytes(8) + b"\x02\x00\x3e\x00"
+
+    # (name, content, its language by default, with --binary); None: passed over as binary.
+    CASES = [
+        ("blob.c", ELF + b"int x;\n" * 3, None, "C"),
+        ("early.c", b"int x;\n" * 1142 + b"\x00\n", None, "C"),  # the NUL is the 7,995th byte
+        ("late.c", b"int x;\n" * 1143 + b"\x00\n", "C", "C"),    # the NUL is the 8,002nd byte
+        ("wide.py", "x = 1\n".encode("utf-16-le"), None, "Python"),
+        ("en.mo", struct.pack("<7I", 0x950412de, 0, 1, 28, 36, 0, 44) + b"\x05\x00\x00\x00hello\x00", None, None),
+        ("de.mo", struct.pack(">7I", 0x950412de, 0, 1, 28, 36, 0, 44) + b"\x00\x00\x00\x05hallo\x00", None, None),
+        ("model.mo", b"model M\n  Real x;\nend M;\n", "Modelica", "Modelica"),
+    ]
+
+    def setUp(self):
+        super().setUp()
+        for name, content, _, _ in self.CASES:
+            self.make("t/" + name, content)
+
+    def test_binary_files_are_passed_over_and_named(self):
+        for args, column in [([], 2), (["--binary"], 3)]:
+            with self.subTest(args=args):
+                counted = self.counted_files(*args, cwd=os.path.join(self.root, "t"))
+                self.assertEqual({name: row[0] for name, row in counted.items()},
+                                 {case[0]: case[column] for case in self.CASES if case[column]})
+                for name, content, _, _ in self.CASES:
+                    if name in counted and b"\0" not in content:
+                        self.assertEqual(counted[name][1], real_lines(content), name)
+                code, _, err = self.run_loc(*args, "--verbose", cwd=os.path.join(self.root, "t"))
+                self.assertEqual(code, 0)
+                self.assertEqual(sorted(err.decode().splitlines()),
+                                 sorted("quarvel-loc: passed over %s: binary" % case[0] for case in self.CASES if not case[column]))
+
+    def test_with_binary_the_twin_counts_the_same_files(self):
+        # quarvel-count, exact to the byte, counts binary files as any other: lines + files = amount.
+        _, total = text_table(self.loc_ok("--binary", "--ext", "c,py", "t"))
+        self.assertEqual(total[0], 4)
+        code, out, _ = self.count.run("--ext", "c,py", "-r", self.count.path(os.path.join(self.root, "t")))
+        self.assertEqual((code, out), (0, total_line(total[1] + total[0])))
+
+
 class NamesOfOneFileTest(LocTree):
     """Of a file's names (hard links; with -L links to files and linked folders too), the first in
     the report's order counts, whatever order each folder lists them in and whatever the jobs; the
@@ -652,7 +698,7 @@ def choose_cases(counter, options):
     # Windows has share modes where POSIX has locks; Wine's prefix belongs to root, so the program
     # cannot run there as another user.
     readers = [HeldFileTest] if counter.wine else [PosixReaderTest]
-    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NeighboursTest,
+    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NeighboursTest, BinaryTest,
             NamesOfOneFileTest, JobsTest, TwinTest, UsageTest] + readers
 
 
