@@ -2,8 +2,9 @@
 // dispatched and in main of each command-line program. Below those a failure is caught only where
 // it is acted on: a walk tells it where it met it and, with keep-going, goes past it; a listing
 // short of handles lets one go and tries again; a worker thread hands it to the thread that raises
-// it; what a worker cannot start without is gone without; a closing destructor reports it. A catch
-// that does not raise it again owns it at once, in a CExceptionPtr.
+// it; what a parallel count can do without when memory runs out (one more worker, the record of a
+// file a worker holds) it goes without; a closing destructor reports it. A catch that does not
+// raise it again owns it at once, in a CExceptionPtr.
 #pragma once
 
 #include "afxstr.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -25,6 +26,19 @@ struct CacheRange {
 struct CacheStat {
   uint64_t m_nCached, m_nDirty, m_nWriteback, m_nEvicted, m_nRecentlyEvicted;
 };
+
+// Whether the first page of a file that is not empty is in the cache, as a mapping of it sees,
+// which reads nothing. A file that cannot be mapped, or one the caller may not write (the system
+// then says every page is in), is taken as cached.
+BOOL IsFirstPageMapped(AFX_FILE_HANDLE hFile) {
+  size_t nPage = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  void* p = ::mmap(nullptr, nPage, PROT_READ, MAP_SHARED, hFile, 0);
+  if (p == MAP_FAILED) return TRUE;
+  unsigned char page = 1;
+  BOOL bKnown = ::mincore(p, nPage, &page) == 0;
+  ::munmap(p, nPage);
+  return !bKnown || (page & 1) != 0;
+}
 
 // -1 with errno set: the look's own error, or EISDIR for a folder and EINVAL for anything else
 // that the look found to be no regular file.
@@ -115,11 +129,13 @@ BOOL AfxIsInCache(AFX_FILE_HANDLE hFile) {
   CacheRange range = {0, 1};
   CacheStat stat;
   if (::syscall(CACHESTAT_CALL, hFile, &range, &stat, 0) == 0) return stat.m_nCached > 0;
-  // From the cache, or EAGAIN. It reads at an offset, so the file's own position stays; a file
-  // system that cannot read so answers otherwise, and is taken as cached.
+  // From the cache, or EAGAIN. It reads at an offset, so the file's own position stays.
   char ch;
   iovec piece = {&ch, 1};
-  return ::preadv2(hFile, &piece, 1, 0, RWF_NOWAIT) >= 0 || errno != EAGAIN;
+  if (::preadv2(hFile, &piece, 1, 0, RWF_NOWAIT) >= 0) return TRUE;
+  if (errno == EAGAIN) return FALSE;
+  // A file system or a filter that refuses such a read: a mapping of the first page tells.
+  return IsFirstPageMapped(hFile);
 }
 
 BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex) {

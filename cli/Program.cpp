@@ -30,8 +30,9 @@ void TellJobsRan(int nRan, int nAsked, BOOL& bTold) {
 
 }  // namespace
 
+// Every message may name a path, and a name is data: shown as the text report shows it.
 void Tell(const CString& strText) {
-  CConsole::Write(CConsole::STREAM_ERR, CString(PROGRAM_NAME) + _T(": ") + strText + _T("\n"));
+  CConsole::Write(CConsole::STREAM_ERR, CString(PROGRAM_NAME) + _T(": ") + ShownName(strText) + _T("\n"));
 }
 
 int Print(const CString& strText, int nExitCode) {
@@ -42,7 +43,7 @@ int Print(const CString& strText, int nExitCode) {
 
 void TellText(const CException* e) {
   XCHAR szError[512];
-  if (e->GetErrorMessage(szError, 512)) CConsole::Write(CConsole::STREAM_ERR, CString(szError) + _T("\n"));
+  if (e->GetErrorMessage(szError, 512)) CConsole::Write(CConsole::STREAM_ERR, ShownName(szError) + _T("\n"));
 }
 
 int RunProgram(int (*pfnRun)(const CStringVector& args), const CStringVector& args) {

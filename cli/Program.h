@@ -10,11 +10,11 @@ enum { EXIT_COUNTED = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
 // "quarvel-count", "quarvel-loc": each program defines its own.
 extern const PCXSTR PROGRAM_NAME;
 
-// A line on stderr after the program's name.
+// A line on stderr after the program's name, its unprintable characters escaped (ShownName).
 void Tell(const CString& strText);
 // Writes the result; nExitCode when it was written, else EXIT_FAILED, told.
 int Print(const CString& strText, int nExitCode);
-// An exception's text on a line of stderr; kinds without a text were told already.
+// An exception's text on a line of stderr, escaped as Tell escapes it; kinds without a text were told already.
 void TellText(const CException* e);
 // Running out of memory where the C++ library allocated for itself (std::bad_alloc), told as the
 // class layer tells it; EXIT_FAILED.

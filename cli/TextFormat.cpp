@@ -1,6 +1,11 @@
 #include "TextFormat.h"
 
+#include "afxpath.h"
+
 namespace {
+
+const XCHAR BYTE_BASE = 0xDC00;  // a name byte b that was not UTF-8 is the unit U+DC00 + b
+const XCHAR REPLACEMENT = 0xFFFD;
 
 CString HexEscape(XCHAR ch) {
   const PCXSTR digits = _T("0123456789abcdef");
@@ -11,6 +16,44 @@ CString HexEscape(XCHAR ch) {
 
 BOOL IsHighSurrogate(XCHAR ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
 BOOL IsLowSurrogate(XCHAR ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
+BOOL IsByteThatWasNoUtf8(XCHAR ch) { return ch >= BYTE_BASE + 0x80 && ch <= BYTE_BASE + 0xFF; }
+BOOL IsPairAt(const CString& strText, int i) {
+  return IsHighSurrogate(strText[i]) && i + 1 < strText.GetLength() && IsLowSurrogate(strText[i + 1]);
+}
+
+void AppendUtf8(std::vector<unsigned char>& bytes, unsigned long code) {
+  if (code < 0x80) {
+    bytes.push_back(static_cast<unsigned char>(code));
+    return;
+  }
+  int nFollowing = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+  static const unsigned char LEAD[] = {0, 0xC0, 0xE0, 0xF0};
+  bytes.push_back(static_cast<unsigned char>(LEAD[nFollowing] | (code >> (6 * nFollowing))));
+  for (int n = nFollowing - 1; n >= 0; --n) bytes.push_back(static_cast<unsigned char>(0x80 | ((code >> (6 * n)) & 0x3F)));
+}
+
+// "\033": a byte as a backslash and three octal digits.
+CString OctalEscape(unsigned char byte) {
+  XCHAR digits[] = {_T('\\'), static_cast<XCHAR>(_T('0') + (byte >> 6)), static_cast<XCHAR>(_T('0') + ((byte >> 3) & 7)),
+                    static_cast<XCHAR>(_T('0') + (byte & 7))};
+  return CString(digits, 4);
+}
+
+// The C escape of a control character, or 0 where C has none.
+XCHAR CEscapeLetter(XCHAR ch) {
+  switch (ch) {
+    case _T('\a'): return _T('a');
+    case _T('\b'): return _T('b');
+    case _T('\t'): return _T('t');
+    case _T('\n'): return _T('n');
+    case _T('\v'): return _T('v');
+    case _T('\f'): return _T('f');
+    case _T('\r'): return _T('r');
+    default: return 0;
+  }
+}
+
+BOOL IsControl(XCHAR ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
 
 }  // namespace
 
@@ -50,7 +93,7 @@ CString JsonString(const CString& strText) {
       strJson += _T("\\r");
     } else if (ch < 0x20 || ch == 0x7F) {
       strJson += HexEscape(ch);
-    } else if (IsHighSurrogate(ch) && i + 1 < strText.GetLength() && IsLowSurrogate(strText[i + 1])) {
+    } else if (IsPairAt(strText, i)) {
       strJson += ch;
       strJson += strText[++i];
     } else if (IsHighSurrogate(ch) || IsLowSurrogate(ch)) {
@@ -60,4 +103,72 @@ CString JsonString(const CString& strText) {
     }
   }
   return strJson + _T("\"");
+}
+
+CString EscapedText(const CString& strText, PCXSTR pszBackslashed) {
+  const CString strBackslashed(pszBackslashed);
+  CString strShown;
+  for (int i = 0; i < strText.GetLength(); ++i) {
+    XCHAR ch = strText[i];
+    if (IsPairAt(strText, i)) {
+      strShown += ch;
+      strShown += strText[++i];
+    } else if (strBackslashed.Find(ch) >= 0) {
+      strShown += _T('\\');
+      strShown += ch;
+    } else if (CEscapeLetter(ch) != 0) {
+      strShown += _T('\\');
+      strShown += CEscapeLetter(ch);
+    } else if (IsByteThatWasNoUtf8(ch)) {
+      strShown += OctalEscape(static_cast<unsigned char>(ch - BYTE_BASE));
+    } else if (IsControl(ch) || IsHighSurrogate(ch) || IsLowSurrogate(ch)) {
+      std::vector<unsigned char> bytes;
+      AppendUtf8(bytes, ch);
+      for (unsigned char byte : bytes) strShown += OctalEscape(byte);
+    } else {
+      strShown += ch;
+    }
+  }
+  return strShown;
+}
+
+CString ShownName(const CString& strName) { return EscapedText(strName, AfxIsPathSeparator(_T('\\')) ? _T("") : _T("\\")); }
+
+BOOL HasLoneSurrogate(const CString& strText) {
+  for (int i = 0; i < strText.GetLength(); ++i) {
+    if (IsPairAt(strText, i)) ++i;
+    else if (IsHighSurrogate(strText[i]) || IsLowSurrogate(strText[i])) return TRUE;
+  }
+  return FALSE;
+}
+
+CString JsonStrictString(const CString& strText) {
+  if (!HasLoneSurrogate(strText)) return JsonString(strText);
+  CString strValid;
+  for (int i = 0; i < strText.GetLength(); ++i) {
+    if (IsPairAt(strText, i)) {
+      strValid += strText[i];
+      strValid += strText[++i];
+    } else {
+      XCHAR ch = strText[i];
+      strValid += IsHighSurrogate(ch) || IsLowSurrogate(ch) ? REPLACEMENT : ch;
+    }
+  }
+  return JsonString(strValid);
+}
+
+std::vector<unsigned char> NameBytes(const CString& strName) {
+  std::vector<unsigned char> bytes;
+  for (int i = 0; i < strName.GetLength(); ++i) {
+    XCHAR ch = strName[i];
+    if (IsPairAt(strName, i)) {
+      AppendUtf8(bytes, 0x10000 + ((static_cast<unsigned long>(ch) - 0xD800) << 10) + (strName[i + 1] - 0xDC00));
+      ++i;
+    } else if (IsByteThatWasNoUtf8(ch)) {
+      bytes.push_back(static_cast<unsigned char>(ch - BYTE_BASE));
+    } else {
+      AppendUtf8(bytes, ch);
+    }
+  }
+  return bytes;
 }

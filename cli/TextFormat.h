@@ -1,7 +1,10 @@
-// Numbers and names as both programs write them: digits, padded columns, JSON strings.
+// Numbers and names as both programs write them: digits, padded columns, names made safe for a
+// terminal, JSON strings.
 #pragma once
 
 #include "afxstr.h"
+
+#include <vector>
 
 // The digits of a count.
 CString FormatCount(LONGLONG nCount);
@@ -10,6 +13,25 @@ CString FormatCount(LONGLONG nCount);
 CString PadLeft(const CString& strText, int nWidth);
 CString PadRight(const CString& strText, int nWidth);
 
+// The text with every character that is no printable text written out, in the manner of ls -b:
+// \a \b \t \n \v \f \r as C writes them, other control characters (C0, DEL, C1) and bytes that
+// were no UTF-8 as a backslash and three octal digits of each byte (ESC is \033). A name can
+// then never move a terminal's cursor or colour it, nor break a row in two. Each character of
+// pszBackslashed gets a backslash before it, so that the escapes stay unambiguous.
+CString EscapedText(const CString& strText, PCXSTR pszBackslashed);
+// A name as a text report and a message show it: EscapedText, its backslashes doubled where a
+// backslash is no path separator (POSIX); on Windows they separate folders and stay.
+CString ShownName(const CString& strName);
+
 // A JSON string literal. A unit that is no valid UTF-16 (a name byte that was not UTF-8 becomes a
 // lone surrogate) is written as its \u escape, so that the text stays valid and loses nothing.
 CString JsonString(const CString& strText);
+
+// TRUE when the text holds a unit that is no valid UTF-16: a lone surrogate, as a byte that was
+// not UTF-8 comes from a name.
+BOOL HasLoneSurrogate(const CString& strText);
+// A JSON string literal that every strict parser takes: a lone surrogate is written as U+FFFD.
+CString JsonStrictString(const CString& strText);
+// The bytes a name holds: UTF-8, a byte that was not UTF-8 as itself, any other lone surrogate
+// (Windows names may hold one) in the three bytes UTF-8 would give it.
+std::vector<unsigned char> NameBytes(const CString& strName);

@@ -1,5 +1,6 @@
 #include "LocReport.h"
 
+#include "Program.h"
 #include "TextFormat.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ CString TextFiles(const FileRows& files) {
   for (const CTalliedFile& file : files) {
     CStringVector cells = Digits(Numbers(file.m_sums));
     for (size_t i = 1; i < cells.size(); ++i) strText += PadLeft(cells[i], NUMBER_WIDTH);
-    strText += _T("  ") + PadRight(file.m_pLanguage->m_pszName, nWidth) + file.m_strPath + _T("\n");
+    strText += _T("  ") + PadRight(file.m_pLanguage->m_pszName, nWidth) + ShownName(file.m_strPath) + _T("\n");
   }
   return strText + _T("\n");
 }
@@ -107,6 +108,17 @@ CString JsonSums(const CLineSums& sums, BOOL bWithFiles) {
   return strJson;
 }
 
+// "path":"..."; a path with bytes that are not UTF-8 holds U+FFFD for each, and "path_bytes"
+// follows with every byte of the path as a number, so that strict parsers take the report and
+// nothing of the name is lost.
+CString JsonPath(const CString& strPath) {
+  CString strJson = _T("\"path\":") + JsonStrictString(strPath);
+  if (!HasLoneSurrogate(strPath)) return strJson;
+  CString strBytes;
+  for (unsigned char byte : NameBytes(strPath)) strBytes += (strBytes.IsEmpty() ? _T("") : _T(",")) + FormatCount(byte);
+  return strJson + _T(",\"path_bytes\":[") + strBytes + _T("]");
+}
+
 CString JsonReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles) {
   CString strLanguages;
   for (const CLanguageSums& row : rows) {
@@ -115,8 +127,8 @@ CString JsonReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles)
       CString strCounted;
       for (const CTalliedFile& file : files) {
         if (file.m_pLanguage != row.m_pLanguage) continue;
-        strCounted += (strCounted.IsEmpty() ? _T("") : _T(",")) + CString(_T("{\"path\":")) + JsonString(file.m_strPath) +
-                      _T(",") + JsonSums(file.m_sums, FALSE) + _T("}");
+        strCounted += (strCounted.IsEmpty() ? _T("") : _T(",")) + CString(_T("{")) + JsonPath(file.m_strPath) + _T(",") +
+                      JsonSums(file.m_sums, FALSE) + _T("}");
       }
       strLanguage += _T(",\"counted\":[") + strCounted + _T("]");
     }
@@ -125,10 +137,16 @@ CString JsonReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles)
   return _T("{\"languages\":[") + strLanguages + _T("],\"total\":{") + JsonSums(TotalOf(rows), TRUE) + _T("}}\n");
 }
 
-// A CSV field, quoted where it holds a comma, a quote or a line break, its quotes doubled.
+// What a spreadsheet takes for a formula when a cell starts with it.
+BOOL StartsAFormula(const CString& strText) {
+  return !strText.IsEmpty() && CString(_T("=+-@\t\r")).Find(strText[0]) >= 0;
+}
+
+// A CSV field as RFC 4180 writes one: quoted where it holds a comma, a quote or a line break, its
+// quotes doubled. One that a spreadsheet would run as a formula starts with a ' instead.
 CString CsvField(const CString& strText) {
   BOOL bQuote = FALSE;
-  CString strQuoted;
+  CString strQuoted = StartsAFormula(strText) ? _T("'") : _T("");
   for (int i = 0; i < strText.GetLength(); ++i) {
     XCHAR ch = strText[i];
     bQuote = bQuote || ch == _T(',') || ch == _T('"') || ch == _T('\n') || ch == _T('\r');
@@ -167,13 +185,8 @@ CString CsvReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles) 
   return strCsv + CsvRow(Cells(_T("Total"), Digits(Numbers(TotalOf(rows)))));
 }
 
-// A Markdown cell: a '|' would end it.
-CString MarkdownCell(const CString& strText) {
-  CString strCell(strText);
-  strCell.Replace(_T("\\"), _T("\\\\"));
-  strCell.Replace(_T("|"), _T("\\|"));
-  return strCell;
-}
+// A Markdown cell: a '|' would end it, a line break end its row; a backslash escapes them.
+CString MarkdownCell(const CString& strText) { return EscapedText(strText, _T("\\|")); }
 
 CString MarkdownRow(const CStringVector& cells) {
   CString strRow(_T("|"));
@@ -204,6 +217,39 @@ CString MarkdownReport(const LanguageRows& rows, const FileRows& files, BOOL bFi
   return strMarkdown + MarkdownRow(total);
 }
 
+// A YAML mapping key: a JSON string is a YAML double-quoted scalar, so any name can be one.
+CString YamlKey(const CString& strName) { return JsonStrictString(strName) + _T(" :\n"); }
+
+CString YamlField(PCXSTR pszName, const CString& strValue) { return _T("  ") + CString(pszName) + _T(": ") + strValue + _T("\n"); }
+
+// blank, comment and code, in cloc's order.
+CString YamlSums(const CLineSums& sums) {
+  return YamlField(_T("blank"), FormatCount(sums.m_nBlanks)) + YamlField(_T("comment"), FormatCount(sums.m_nComments)) +
+         YamlField(_T("code"), FormatCount(sums.m_nCode));
+}
+
+// cloc's layout: a header, a mapping per language (with --files, per file instead, its language
+// beside its sums), and SUM. A path with bytes that are not UTF-8 has "path_bytes", as in JSON.
+CString YamlReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles) {
+  CLineSums total = TotalOf(rows);
+  CString strYaml = _T("---\n# ") + VersionLine() + _T("header :\n") +
+                    YamlField(_T("n_files"), FormatCount(total.m_nFiles)) + YamlField(_T("n_lines"), FormatCount(total.Lines()));
+  if (bFiles) {
+    for (const CTalliedFile& file : files) {
+      strYaml += YamlKey(file.m_strPath) + YamlSums(file.m_sums) + YamlField(_T("language"), JsonString(file.m_pLanguage->m_pszName));
+      if (!HasLoneSurrogate(file.m_strPath)) continue;
+      CString strBytes;
+      for (unsigned char byte : NameBytes(file.m_strPath)) strBytes += (strBytes.IsEmpty() ? _T("") : _T(", ")) + FormatCount(byte);
+      strYaml += YamlField(_T("path_bytes"), _T("[") + strBytes + _T("]"));
+    }
+  } else {
+    for (const CLanguageSums& row : rows) {
+      strYaml += YamlKey(row.m_pLanguage->m_pszName) + YamlField(_T("nFiles"), FormatCount(row.m_sums.m_nFiles)) + YamlSums(row.m_sums);
+    }
+  }
+  return strYaml + _T("SUM:\n") + YamlSums(total) + YamlField(_T("nFiles"), FormatCount(total.m_nFiles));
+}
+
 }  // namespace
 
 CString FormatLocReport(const CLanguageTally& tally, const LocForm& form) {
@@ -213,6 +259,7 @@ CString FormatLocReport(const CLanguageTally& tally, const LocForm& form) {
     case CLocArgs::FORMAT_JSON: return JsonReport(rows, files, form.m_bFiles);
     case CLocArgs::FORMAT_CSV: return CsvReport(rows, files, form.m_bFiles);
     case CLocArgs::FORMAT_MARKDOWN: return MarkdownReport(rows, files, form.m_bFiles);
+    case CLocArgs::FORMAT_YAML: return YamlReport(rows, files, form.m_bFiles);
     default: return TextReport(rows, files, form.m_bFiles);
   }
 }

@@ -101,20 +101,11 @@ class CLocCount {
   BOOL m_bJobsTold = FALSE;
 };
 
-// The table of languages, a language a line, for users and for the shell's completion of -t.
-CString LanguageList() {
-  CString strList;
-  for (const CLanguage* pLanguage : KnownLanguages()) {
-    strList += CString(pLanguage->m_pszName) + _T("\t") + LanguageWords(pLanguage->m_pszExtensions, _T(',')) + _T("\n");
-  }
-  return strList;
-}
-
 int RunLoc(const CStringVector& args) {
   CLocArgs parsed;
   if (!parsed.Parse(args)) return TellUsageMistake(parsed.m_strError);
   if (parsed.m_action == CLocArgs::ACTION_HELP) return Print(LocUsage(), EXIT_COUNTED);
-  if (parsed.m_action == CLocArgs::ACTION_LANGUAGES) return Print(LanguageList(), EXIT_COUNTED);
+  if (parsed.m_action == CLocArgs::ACTION_LANGUAGES) return Print(LanguageTable(), EXIT_COUNTED);
   if (parsed.m_action == CLocArgs::ACTION_VERSION) return Print(VersionLine(), EXIT_COUNTED);
   CStringVector given = parsed.m_paths;
   BOOL bListed = !parsed.m_strFilesFrom.IsEmpty();

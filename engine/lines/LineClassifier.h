@@ -157,7 +157,6 @@ class CLineClassifier {
   void CloseHole();
   void EnterLineState(STATE nState, const unsigned char* pTag, int nTag, BOOL bIndented);
   BOOL LineIsTerminator(const unsigned char* p, const CTerminator& terminator) const;
-
   const unsigned char* HeredocLineAt(const unsigned char* p, const unsigned char* pEnd);
 
   void MarkText(const unsigned char* p);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #ifndef _WIN32
 #include <cerrno>
 #include <cstddef>
@@ -31,24 +33,24 @@ long ReadAll(CStdioFile& file, std::string& text) {
 #ifndef _WIN32
 const long CACHESTAT_CALL = 451;  // not in this system's headers yet
 
-// Runs body in a child process whose system refuses cachestat, as an older kernel or a container's
-// filter does, and gives what it returned.
-std::string RunWithoutCachestat(const std::function<std::string()>& body) {
+// Runs body in a child process whose system refuses each of the calls with EPERM, as an older
+// kernel or a container's filter does, and gives what it returned.
+std::string RunRefusing(const std::vector<long>& calls, const std::function<std::string()>& body) {
   int result[2];
   if (::pipe(result) != 0) throw std::runtime_error("pipe");
   pid_t pid = ::fork();
   if (pid == 0) {
     ::close(result[0]);
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, CACHESTAT_CALL, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-    bool bFiltered = ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0 &&
-                     ::syscall(CACHESTAT_CALL, 0, nullptr, nullptr, 0) == -1 && errno == EPERM;
-    WriteAll(result[1], bFiltered ? body() : "could not refuse cachestat");
+    std::vector<sock_filter> filter = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    for (long nCall : calls) {
+      filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(nCall), 0, 1));
+      filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    sock_fprog program = {static_cast<unsigned short>(filter.size()), filter.data()};
+    bool bFiltered = ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    for (long nCall : calls) bFiltered = bFiltered && ::syscall(nCall, -1, nullptr, nullptr, 0) == -1 && errno == EPERM;
+    WriteAll(result[1], bFiltered ? body() : "could not refuse the calls");
     ::_exit(0);
   }
   ::close(result[1]);
@@ -81,7 +83,7 @@ TEST(FileCache, WhereTheCacheCannotBeAskedAReadThatMayNotWaitTells) {
   fs::path cold = tree.AddFile("cold.c", Lines(1000));
   fs::path empty = tree.AddFile("empty.c", "");
   Warm(warm);
-  std::string told = RunWithoutCachestat([&] {
+  std::string told = RunRefusing({CACHESTAT_CALL}, [&] {
     std::string text = IsInCache(warm) ? "warm" : "warm missed";
     text += IsInCache(empty) ? ", empty" : ", empty missed";
     bool bMissed = false;
@@ -92,6 +94,23 @@ TEST(FileCache, WhereTheCacheCannotBeAskedAReadThatMayNotWaitTells) {
     return text + (bMissed ? ", cold missed" : ", cold never missed");
   });
   EXPECT_EQ(told, "warm, empty, cold missed");
+}
+
+// Where neither can be asked, a file dropped from the cache is not taken for a cached one: its
+// reads would wait on the device.
+TEST(FileCache, WhereNeitherTheCacheNorAReadThatMayNotWaitCanBeAskedADroppedFileIsNotCached) {
+  CTempTree tree;
+  fs::path warm = tree.AddFile("warm.c", Lines(1000));
+  fs::path cold = tree.AddFile("cold.c", Lines(1000));
+  fs::path empty = tree.AddFile("empty.c", "");
+  Warm(warm);
+  DropFromCache(cold);
+  std::string told = RunRefusing({CACHESTAT_CALL, SYS_preadv2}, [&] {
+    std::string text = IsInCache(cold) ? "cold cached" : "cold missed";
+    text += IsInCache(warm) ? ", warm" : ", warm missed";
+    return text + (IsInCache(empty) ? ", empty" : ", empty missed");
+  });
+  EXPECT_EQ(told, "cold missed, warm, empty");
 }
 
 TEST(FileCache, AFileDroppedFromTheCacheIsNotInItUntilItIsRead) {

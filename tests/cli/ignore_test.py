@@ -78,11 +78,12 @@ class IgnoreTreeTest(TreeTest):
         walk(folder, "", [(os.stat(folder).st_dev, os.stat(folder).st_ino)])
         return entries
 
-    def listed(self, *args):
-        """The files the program lists with --files, with one job and the default: the same set."""
+    def listed(self, *args, cwd=None):
+        """The files the program lists with --files, with one job and the default: the same set;
+        cwd: the folder it runs in."""
         results = []
         for jobs in JOBS_CHOICES:
-            code, out, err = self.counter.run(*jobs, *args)
+            code, out, err = self.counter.run(*jobs, *args, cwd=cwd)
             self.assertEqual((code, err), (0, b""), "with %s: %s" % (jobs, out[-300:]))
             lines = out.decode("utf-8", "surrogateescape").splitlines()
             self.assertTrue(lines and lines[-1].startswith("Total Line Count : "), lines[-3:])
@@ -258,13 +259,16 @@ class ExcludePathTest(IgnoreTreeTest):
         patterns = ["../x", "a/../b", "engine/./ParallelWalk.cpp", os.path.join(folder, "build")]
         if self.counter.wine:
             patterns += [folder[:2] + "\\other\\build", "\\\\server\\share\\x"]
-        for pattern in patterns:
+        # Taken back after an exclusion, each is the same mistake.
+        given = [["--exclude", p] for p in patterns] + [["--exclude", "*.h", "--exclude", "!" + p] for p in patterns]
+        for args in given:
             for jobs in JOBS_CHOICES:
-                with self.subTest(pattern=pattern, jobs=jobs):
-                    code, out, err = self.counter.run(*jobs, "--exclude", pattern, "--all", "-r", folder)
+                with self.subTest(args=args, jobs=jobs):
+                    code, out, err = self.counter.run(*jobs, *args, "--all", "-r", folder)
                     self.assertEqual((code, out), (2, b""), err)
-                    self.assertRegex(err, rb"^quarvel-count: [^\n]+\n" + re.escape(TRY_HELP) + rb"$")
-                    self.assertIn(pattern.encode(), err)
+                    self.assertRegex(err, rb"^quarvel-count: --exclude [^\n]+\n" + re.escape(TRY_HELP) + rb"$")
+                    self.assertIn(args[-1].encode(), err)
+                    self.assertNotIn(b"takes back", err)
 
 
 class RepositoryTest(IgnoreTreeTest):
@@ -284,8 +288,8 @@ class RepositoryTest(IgnoreTreeTest):
                 kept.append(name)
         return kept
 
-    def assertListsWhatGitKeeps(self, folder, kept, *args):
-        self.assertEqual(self.listed("--gitignore", "--all", "-r", "--files", *args, self.counter.path(folder)),
+    def assertListsWhatGitKeeps(self, folder, kept, *args, cwd=None):
+        self.assertEqual(self.listed("--gitignore", "--all", "-r", "--files", *args, self.counter.path(folder), cwd=cwd),
                          self.program_paths(folder, kept))
 
     def make_files(self, folder, names):
@@ -362,8 +366,10 @@ class RepositoryTest(IgnoreTreeTest):
 
     def test_core_ignorecase_matches_letters_in_either_case(self):
         names = ["a.c", "A.C", "b.h", "build/o.c", "Build/p.c", "docs/x.md", "Docs/X.md", "bx.txt", "Bx.txt",
-                 "dx.txt", "ax.txt", "Ax.txt", "u1", "U2", "l1"]
-        rules = b"*.C\nBUILD/\n/DOCS/x.MD\n[A-C]x.txt\n[a]x.txt\n[[:upper:]]1\n[[:lower:]]2\n"
+                 "dx.txt", "ax.txt", "Ax.txt", "u1", "U2", "l1", "ky.txt", "ly.txt", "ny.txt", "Ky.txt", "Kz.txt",
+                 "kz.txt", "Nz.txt"]
+        # A range's ends, in the other case than the name's: [K-M] takes "ky", [k-m] "Kz".
+        rules = b"*.C\nBUILD/\n/DOCS/x.MD\n[A-C]x.txt\n[a]x.txt\n[[:upper:]]1\n[[:lower:]]2\n[K-M]y.txt\n[k-m]z.txt\n"
         for value in ["true", "false"]:
             with self.subTest(ignorecase=value):
                 tree = tempfile.mkdtemp(prefix="quarvel-case-")
@@ -377,6 +383,36 @@ class RepositoryTest(IgnoreTreeTest):
                     self.assertNotIn("a.c", kept)
                     self.assertNotIn("build/o.c", kept)
                 self.assertListsWhatGitKeeps(tree, kept)
+
+    def test_the_repositorys_excludes_file_setting_is_read_as_git_reads_it(self):
+        # (the line of .git/config's [core], the file it names from the top)
+        cases = [
+            (b"excludesFile = myignore", "myignore"),
+            (b"excludesFile = rules/my ignore  ", "rules/my ignore"),
+            (b'excludesFile = "ig#nore"', "ig#nore"),
+            (b'excludesFile = "ig;nore" # a comment', "ig;nore"),
+            (b"excludesfile = rules.txt ; a comment", "rules.txt"),
+            (b'excludesFile = "rules/a \\"b\\""', 'rules/a "b"'),
+        ]
+        elsewhere = tempfile.mkdtemp(prefix="quarvel-elsewhere-")
+        self.addCleanup(shutil.rmtree, elsewhere)
+        for line, named in cases:
+            if self.counter.wine and '"' in named:
+                continue  # Windows names hold no '"'
+            with self.subTest(line=line):
+                tree = tempfile.mkdtemp(prefix="quarvel-setting-")
+                self.addCleanup(shutil.rmtree, tree)
+                git_as_user("init", "-q", tree, cwd=tree)
+                with open(os.path.join(tree, ".git", "config"), "ab") as config:
+                    config.write(b"[core]\n\t" + line + b"\n")
+                self.write(os.path.join(tree, named), b"*.log\n!keep.log\n")
+                self.make_files(tree, self.FILES)
+                kept = self.git_kept(tree)
+                self.assertNotIn("sub/c.log", kept)
+                # From another folder, and for a folder below the top: a relative path is the top's.
+                self.assertListsWhatGitKeeps(tree, kept, cwd=elsewhere)
+                self.assertListsWhatGitKeeps(os.path.join(tree, "sub"),
+                                             [k[len("sub/"):] for k in kept if k.startswith("sub/")], cwd=elsewhere)
 
     def program_home(self):
         """The home folder the program finds: HOME natively; under Wine, which sets USERPROFILE

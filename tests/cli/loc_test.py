@@ -4,6 +4,7 @@ and files of no known language: the native program, or the Windows program under
 format is read back by its own parser and checked against the text table; quarvel-count is the
 oracle of the line counts."""
 
+import contextlib
 import csv
 import fcntl
 import io
@@ -13,6 +14,9 @@ import re
 import shutil
 import struct
 import subprocess
+import sys
+
+import yaml
 
 from harness import Counter, TreeTest, main, total_line
 
@@ -25,6 +29,29 @@ MAIN_C = (b"#include <stdio.h>\n/* a comment */\n\nint main(void) { return 0; }\
 UTIL_PY = (b"# one\n# two\nx = 1\n\n\ny = 2\n", (2, 2, 2))
 DEEP_H = (b"// a header\nint f(void);\n", (1, 1, 0))
 OTHER_C = (b"int g;\n", (1, 0, 0))
+
+
+CSV_FIELD = re.compile(r'"((?:[^"]|"")*)"|([^",\r\n]*)')
+
+
+def csv_rows(text):
+    """The rows of CSV as RFC 4180 has it: a field that holds a quote, a comma or a line end is
+    quoted, and nothing else is; anything else fails."""
+    rows, at = [], 0
+    while at < len(text):
+        row = []
+        while True:
+            field = CSV_FIELD.match(text, at)
+            row.append(field.group(2) if field.group(1) is None else field.group(1).replace('""', '"'))
+            at = field.end()
+            if not text.startswith(",", at):
+                break
+            at += 1
+        line_end = re.compile(r"\r?\n").match(text, at)
+        assert line_end, "no field ends at %r" % text[at:at + 40]
+        at = line_end.end()
+        rows.append(row)
+    return rows
 
 
 class LocTree(TreeTest):
@@ -54,7 +81,7 @@ class LocTree(TreeTest):
         blanks)}; the same for every number of jobs. Unless raw, with '/' between a path's parts."""
         outputs = {self.loc_ok(*jobs, "--files", "-o", "csv", *args, cwd=cwd) for jobs in JOBS_CHOICES}
         self.assertEqual(len(outputs), 1, outputs)
-        rows = list(csv.reader(io.StringIO(outputs.pop())))
+        rows = csv_rows(outputs.pop())
         self.assertEqual(rows[0], ["path", "language", "lines", "code", "comments", "blanks"])
         unify = (lambda path: path) if raw else (lambda path: path.replace("\\", "/"))
         return {unify(row[0]): (row[1],) + tuple(int(n) for n in row[2:]) for row in rows[1:]}
@@ -175,6 +202,22 @@ class DefaultsTest(LocTree):
         # same.c, linked.c and main.c are one file: two of them are passed over.
         self.assertEqual(len(twice), 2, told)
 
+    def test_verbose_names_the_files_of_languages_left_out(self):
+        tree = os.path.join(self.root, "tree")
+        # Under Wine a link to a file is the file (see README): far.c and src/linked.c are C files too.
+        c_links = {"far.c": "C", "src/linked.c": "C"} if self.loc.wine else {}
+        for args, left_out in [(["-t", "C"], {"src/util.py": "Python", "deep/er/x.h": "C/C++ Header", "Makefile": "make",
+                                              "bin/tool": "Python"}),
+                               (["-T", "Python"], {"src/util.py": "Python", "bin/tool": "Python"}),
+                               (["-t", "python,make"], dict({"src/main.c": "C", "src/same.c": "C", "src/gen_kept.c": "C",
+                                                             "deep/er/x.h": "C/C++ Header"}, **c_links))]:
+            with self.subTest(args=args):
+                code, out, err = self.run_loc("--verbose", *args, cwd=tree)
+                told = {line for line in err.decode().splitlines() if line.endswith(" is not chosen")}
+                self.assertEqual((code, told), (0, {"quarvel-loc: passed over %s: %s is not chosen" % (self.shown(path), language)
+                                                    for path, language in left_out.items()}))
+                self.assertEqual(out, self.run_loc(*args, cwd=tree)[1])
+
     def test_paths_are_printed_as_given(self):
         for given, cwd, header in [("tree", self.root, "tree" + self.shown("/deep/er/x.h")),
                                    ("./tree/", self.root, "./tree/" + self.shown("deep/er/x.h")),
@@ -207,6 +250,28 @@ class OutsideAWorkTreeTest(LocTree):
         self.assertEqual(set(self.counted_files("plain")), {"plain/a.c", "plain/sub/c.h"})
         subprocess.run(["git", "init", "-q", os.path.join(self.root, "plain")], check=True)
         self.assertEqual(set(self.counted_files("plain")), set())
+
+
+    def test_each_ignore_file_is_read_on_its_own(self):
+        # (.gitignore, .ignore, what counts of a.c, b.py and c.rb): a file's last line, with or
+        # without its line end, ends there.
+        cases = [
+            (b"*.py", b"*.c", {"c.rb"}),
+            (b"*.py\n", b"*.c", {"c.rb"}),
+            (b"*.py\r", b"*.c\r", {"c.rb"}),
+            (b"*.py", b"!b.py", {"a.c", "b.py", "c.rb"}),
+            (b"", b"*.c", {"b.py", "c.rb"}),
+            (b"*.c", b"", {"b.py", "c.rb"}),
+        ]
+        for i, (gitignore, ignore, counted) in enumerate(cases):
+            with self.subTest(gitignore=gitignore, ignore=ignore):
+                top = "t%d" % i
+                for name in ["a.c", "b.py", "c.rb"]:
+                    self.make(os.path.join(top, name), OTHER_C[0])
+                self.make(os.path.join(top, ".gitignore"), gitignore)
+                self.make(os.path.join(top, ".ignore"), ignore)
+                subprocess.run(["git", "init", "-q", os.path.join(self.root, top)], check=True)
+                self.assertEqual(set(self.counted_files(cwd=os.path.join(self.root, top))), counted)
 
 
 class PassedOverTree(LocTree):
@@ -258,22 +323,70 @@ class PosixReaderTest(PassedOverTree):
                                 b"unreadable: Permission denied")
 
 
+# A file held as another program may hold one on Linux: under a write lease, which turns away every
+# open that may not wait (EWOULDBLOCK) until the holder lets go. The kernel takes the lease back
+# on its own some time after the first open it turned away (/proc/sys/fs/lease-break-time), so a
+# hold is taken for one run. SIGIO, which tells the holder of each open turned away, would end it.
+LEASE_HOLDER = """
+import fcntl, os, signal, sys
+signal.signal(signal.SIGIO, signal.SIG_IGN)
+fd = os.open(sys.argv[1], os.O_RDONLY)
+fcntl.fcntl(fd, fcntl.F_SETLEASE, fcntl.F_WRLCK)
+print("held", flush=True)
+sys.stdin.read()
+"""
+
+
 class HeldFileTest(PassedOverTree):
-    """Under Wine, a file held as Windows programs hold one, open without sharing, by a helper in
-    the same Wine server."""
+    """A file held by another program: natively under a write lease; under Wine as Windows
+    programs hold one, open without sharing, by a helper in the same Wine server."""
 
     holder = None
 
-    def test_a_held_file_is_named(self):
-        held = self.make("src/held.c", MAIN_C[0])
-        holder = subprocess.Popen(self.loc.command[:1] + [self.holder, self.loc.path(held)],
-                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    @contextlib.contextmanager
+    def held(self, path):
+        if self.loc.wine:
+            command = self.loc.command[:1] + [self.holder, self.loc.path(path)]
+        else:
+            command = [sys.executable, "-c", LEASE_HOLDER, path]
+        holder = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         try:
             self.assertEqual(holder.stdout.readline(), b"held\n")
-            self.assert_passed_over(self.run_loc, b"held by another program")
+            yield
         finally:
             holder.stdin.close()
             self.assertEqual(holder.wait(timeout=60), 0)
+
+    def run_held(self, path):
+        """quarvel-loc as run_loc runs it, while path is held."""
+
+        def run(*args, **kwargs):
+            with self.held(path):
+                return self.run_loc(*args, **kwargs)
+
+        return run
+
+    def test_a_held_file_is_named(self):
+        held = self.make("src/held.c", MAIN_C[0])
+        self.assert_passed_over(self.run_held(held), b"held by another program")
+
+    def test_a_held_ignore_file_fails_the_count_and_keep_going_counts_the_rest(self):
+        subprocess.run(["git", "init", "-q", self.root], check=True)
+        ignore = self.make("src/sub/.gitignore", b"*.py\n")
+        self.make("src/sub/x.c", MAIN_C[0])
+        sub = self.loc.path(os.path.join(self.root, "src", "sub")).encode()
+        for args, last_told in [(["-k"], b"quarvel-loc: passed over %s\n" % sub),
+                                ([], b"quarvel-loc: the count stopped at %s\n" % sub)]:
+            for jobs in JOBS_CHOICES:
+                with self.subTest(args=args, jobs=jobs):
+                    code, out, err = self.run_held(ignore)(*jobs, *args, "src")
+                    self.assertEqual(code, 1)
+                    self.assertIn(self.loc.path(ignore).encode(), err)
+                    self.assertTrue(err.endswith(last_told), err)
+                    if args:
+                        self.assertEqual(text_table(out.decode())[1], (1, 1) + OTHER_C[1])
+                    else:
+                        self.assertEqual(out, b"")
 
 
 class FileListTest(LocTree):
@@ -293,7 +406,7 @@ class FileListTest(LocTree):
                          "sub/x.h": ("C/C++ Header", 2) + DEEP_H[1]}
 
     def files_of(self, out):
-        rows = list(csv.reader(io.StringIO(out)))
+        rows = csv_rows(out)
         return {row[0]: (row[1],) + tuple(int(n) for n in row[2:]) for row in rows[1:]}
 
     def test_lines_from_a_file(self):
@@ -324,6 +437,17 @@ class FileListTest(LocTree):
         files = self.files_of(self.loc_ok("--files-from", "-", "-0", "--files", "-o", "csv", stdin=listing))
         self.assertEqual(files, {"a b.c": ("C", 4) + MAIN_C[1], "sub/y.c": ("C", 1) + OTHER_C[1]})
 
+    def test_an_empty_line_is_no_name(self):
+        expected = {name: self.expected[name] for name in ["a b.c", "sub/x.h"]}
+        for args, listing in [([], b"a b.c\n\nsub/x.h\n"), ([], b"\na b.c\r\n\r\nsub/x.h\n\n"),
+                              (["-0"], b"\0a b.c\0\0sub/x.h\0\0")]:
+            with self.subTest(listing=listing):
+                self.assertEqual(self.files_of(self.loc_ok("--files-from", "-", *args, "--files", "-o", "csv", stdin=listing)),
+                                 expected)
+        # A line of a space is a name all the same, of no file here.
+        self.assertEqual(self.run_loc("--files-from", "-", stdin=b"a b.c\n \n"),
+                         (2, b"", b"quarvel-loc:  : no such file or folder\n"))
+
     def test_a_missing_name_is_exit_2_before_anything_is_counted(self):
         code, out, err = self.run_loc("--files-from", "-", stdin=b"a b.c\nmissing.c\n")
         self.assertEqual((code, out, err), (2, b"", b"quarvel-loc: missing.c: no such file or folder\n"))
@@ -339,6 +463,9 @@ class FormatsTest(LocTree):
         self.make("py/a.py", UTIL_PY[0])
         # A name that CSV must quote and Markdown escape; Windows names hold no '"' or '|'.
         self.make("py/b, odd name.py" if self.loc.wine else "py/b,\"odd\" |name.py", UTIL_PY[0] * 2)
+        if not self.loc.wine:
+            # A quote without a comma, which CSV quotes all the same; a backslash, which Markdown escapes.
+            self.make("py/back\\slash \"q\".py", UTIL_PY[0])
         self.make("h/x.h", DEEP_H[0] * 5)
         self.make("sh/run.sh", b"#!/bin/sh\necho hi\n")
 
@@ -363,7 +490,7 @@ class FormatsTest(LocTree):
                 self.assertEqual(tuple(data["total"][k] for k in ("files", "lines", "code", "comments", "blanks")),
                                  total)
 
-                table = list(csv.reader(io.StringIO(self.loc_ok("--sort", sort, "--output=csv"))))
+                table = csv_rows(self.loc_ok("--sort", sort, "--output=csv"))
                 self.assertEqual(table[0], ["language", "files", "lines", "code", "comments", "blanks"])
                 self.assertEqual([r[0] for r in table[1:-1]], order)
                 self.assertEqual({r[0]: tuple(map(int, r[1:])) for r in table[1:-1]}, rows)
@@ -379,7 +506,7 @@ class FormatsTest(LocTree):
 
     def test_files_in_each_format(self):
         expected = self.counted_files(raw=True)
-        self.assertEqual(len(expected), 7)
+        self.assertEqual(len(expected), 7 if self.loc.wine else 8)
         data = json.loads(self.loc_ok("--files", "-o", "json"))
         from_json = {f["path"]: (l["language"], f["lines"], f["code"], f["comments"], f["blanks"])
                      for l in data["languages"] for f in l["counted"]}
@@ -399,8 +526,26 @@ class FormatsTest(LocTree):
             numbers = line.split()[:4]
             rest = line.split(None, 4)[4]
             language, path = re.match(r"(\S+(?: \S+)*?) {2,}(.*)$", rest).groups()
+            if not self.loc.wine:  # names are shown as ls -b shows them; Windows' backslashes stay
+                path = unescaped(path.encode("utf-8", "surrogateescape")).decode("utf-8", "surrogateescape")
             from_text[path] = (language,) + tuple(map(int, numbers))
         self.assertEqual(from_text, expected)
+
+    def test_yaml_in_clocs_layout_says_what_the_text_table_says(self):
+        rows, total = text_table(self.loc_ok())
+        data = yaml.safe_load(self.loc_ok("-o", "yaml"))
+        self.assertEqual(data.pop("header"), {"n_files": total[0], "n_lines": total[1]})
+        self.assertEqual(data.pop("SUM"), {"blank": total[4], "comment": total[3], "code": total[2], "nFiles": total[0]})
+        self.assertEqual({name: (l["nFiles"], l["blank"] + l["comment"] + l["code"], l["code"], l["comment"], l["blank"])
+                          for name, l in data.items()}, rows)
+
+    def test_yaml_by_file(self):
+        expected = self.counted_files(raw=True)
+        data = yaml.safe_load(self.loc_ok("--by-file", "-o", "yaml"))
+        self.assertEqual(data.pop("header")["n_files"], len(expected))
+        self.assertEqual(data.pop("SUM")["nFiles"], len(expected))
+        self.assertEqual({path: (f["language"], f["blank"] + f["comment"] + f["code"], f["code"], f["comment"], f["blank"])
+                          for path, f in data.items()}, expected)
 
 
 def real_lines(content):
@@ -488,6 +633,197 @@ class FileLanguageTest(LocTree):
                     lines = real_lines(content)
                     self.assertEqual(files[name][:2], (language, lines))
                     self.assertEqual(sum(files[name][2:]), lines)
+def unescaped(shown):
+    """The bytes a name shown in the manner of ls -b stands for: C escapes, three octal digits a
+    byte, a backslash before any other character keeping that character."""
+    letters = {b"a": b"\a", b"b": b"\b", b"t": b"\t", b"n": b"\n", b"v": b"\v", b"f": b"\f", b"r": b"\r"}
+    return re.sub(rb"\\([0-7]{3}|.)",
+                  lambda m: bytes([int(m.group(1), 8)]) if len(m.group(1)) == 3 else letters.get(m.group(1), m.group(1)),
+                  shown)
+
+
+def strict_strings(value):
+    """Every string of a parsed JSON value, each checked to be text that UTF-8 can hold, as a
+    strict parser demands (a lone surrogate raises)."""
+    if isinstance(value, dict):
+        return [s for k, v in value.items() for s in strict_strings(k) + strict_strings(v)]
+    if isinstance(value, list):
+        return [s for v in value for s in strict_strings(v)]
+    if isinstance(value, str):
+        value.encode("utf-8")
+        return [value]
+    return []
+
+
+class NamesTest(LocTree):
+    """A file name is data: in no format can one colour the terminal, break a row, stop a strict
+    parser or run in a spreadsheet, and each format gives the name back whole."""
+
+    # (name, as the text report shows it); Windows names hold no control character, '"', '|' or
+    # '\\', and no byte that is not UTF-8.
+    PORTABLE = [
+        (b"=SUM(A1).c", b"=SUM(A1).c"), (b"+1.c", b"+1.c"), (b"-rf.c", b"-rf.c"), (b"@cmd.c", b"@cmd.c"),
+        (b"comma, here.c", b"comma, here.c"), ("\u00fcber \U0001F600.c".encode(), "\u00fcber \U0001F600.c".encode()),
+    ]
+    POSIX_ONLY = [
+        (b"esc\x1b[31mred.c", b"esc\\033[31mred.c"), (b"bell\x07 tab\t.c", b"bell\\a tab\\t.c"),
+        (b"two\nlines.py", b"two\\nlines.py"), (b"cr\r.py", b"cr\\r.py"), (b"del\x7f.c", b"del\\177.c"),
+        (b"csi \xc2\x9b.c", b"csi \\302\\233.c"), (b"bad \xff\xfe.c", b"bad \\377\\376.c"),
+        (b"back\\slash.c", b"back\\\\slash.c"), (b'quote " pipe |.c', b'quote " pipe |.c'),
+        (b"=cmd|\x1b.c", b"=cmd|\\033.c"),
+    ]
+
+    def setUp(self):
+        super().setUp()
+        self.names = self.PORTABLE + ([] if self.loc.wine else self.POSIX_ONLY)
+        for name, _ in self.names:
+            with open(os.path.join(os.fsencode(self.root), name), "wb") as f:
+                f.write(b"int x;\n" if name.endswith(b".c") else b"x = 1\n")
+
+    def test_text_shows_control_characters_escaped(self):
+        code, out, err = self.run_loc("--files")
+        self.assertEqual((code, err), (0, b""))
+        out.decode("utf-8")
+        self.assertEqual([b for b in out if b < 0x20 and b != 0x0A], [])
+        listing = out.split(b"\n\n")[0].splitlines()[1:]
+        shown = {re.match(rb"(?: +\d+){4}  \S+ +(.*)$", line).group(1) for line in listing}
+        self.assertEqual(shown, {text for _, text in self.names})
+        self.assertEqual({unescaped(text) for text in shown}, {name for name, _ in self.names})
+
+    def test_messages_show_control_characters_escaped(self):
+        if not self.loc.wine:
+            with open(os.path.join(os.fsencode(self.root), b"notes\x1b[2J\xff.txt"), "wb") as f:
+                f.write(b"words\n")
+            code, _, err = self.run_loc("--unknown")
+            self.assertEqual((code, err), (0, b"quarvel-loc: passed over notes\\033[2J\\377.txt: no known language\n"))
+        missing = "gone\tx.c" if self.loc.wine else "gone\x1b]0;title\x07.c"
+        shown = b"gone\\tx.c" if self.loc.wine else b"gone\\033]0;title\\a.c"
+        self.assertEqual(self.run_loc(missing), (2, b"", b"quarvel-loc: " + shown + b": no such file or folder\n"))
+
+    def test_markdown_rows_stay_rows_and_give_the_name_back(self):
+        md = self.loc_ok("--files", "-o", "markdown").encode().split(b"\n\n")[0].splitlines()
+        self.assertEqual(len(md), 2 + len(self.names))
+        paths = [re.split(rb"(?<!\\) \| ", line[2:-2])[0] for line in md[2:]]
+        self.assertEqual({unescaped(p) for p in paths}, {name for name, _ in self.names})
+
+    def test_json_is_strict_and_gives_the_name_back(self):
+        code, out, err = self.run_loc("--files", "-o", "json")
+        self.assertEqual((code, err), (0, b""))
+        data = json.loads(out.decode("utf-8"))
+        strict_strings(data)
+        counted = [f for l in data["languages"] for f in l["counted"]]
+        # A name that is not UTF-8 keeps U+FFFD in "path" and every byte in "path_bytes".
+        for f in counted:
+            with self.subTest(path=f["path"]):
+                if "path_bytes" in f:
+                    self.assertEqual(f["path"], bytes(f["path_bytes"]).decode("utf-8", "replace"))
+                    self.assertRaises(UnicodeDecodeError, bytes(f["path_bytes"]).decode, "utf-8")
+        got = {bytes(f["path_bytes"]) if "path_bytes" in f else f["path"].encode() for f in counted}
+        self.assertEqual(got, {name for name, _ in self.names})
+        jq = subprocess.run(["jq", "-r", ".languages[].counted[] | select(.path_bytes) | .path_bytes | length"],
+                            input=out, capture_output=True, timeout=60)
+        self.assertEqual((jq.returncode, jq.stderr), (0, b""))
+        self.assertEqual(sorted(int(n) for n in jq.stdout.split()),
+                         sorted(len(name) for name, _ in self.names if not self.is_utf8(name)))
+
+    @staticmethod
+    def is_utf8(name):
+        try:
+            name.decode("utf-8")
+            return True
+        except UnicodeDecodeError:
+            return False
+
+    def test_csv_is_quoted_and_runs_nothing_in_a_spreadsheet(self):
+        code, out, err = self.run_loc("--files", "-o", "csv")
+        self.assertEqual((code, err), (0, b""))
+        text = out.decode("utf-8", "surrogateescape")
+        rows = list(csv.reader(io.StringIO(text, newline="")))
+        self.assertEqual(csv_rows(text), rows)
+        self.assertEqual(len(rows), 1 + len(self.names))
+        paths = [row[0] for row in rows[1:]]
+        for path in paths:
+            self.assertNotIn(path[0], "=+-@", path)
+        given_back = {os.fsencode(p[1:] if p[0] == "'" and p[1] in "=+-@" else p) for p in paths}
+        self.assertEqual(given_back, {name for name, _ in self.names})
+
+
+class CounterpartOptionsTest(LocTree):
+    """The options as cloc and tokei spell them do what quarvel-loc's own do; long names may be cut
+    short, and a mistyped one is answered with the names it comes close to."""
+
+    def setUp(self):
+        super().setUp()
+        self.make("src/main.c", MAIN_C[0])
+        self.make("src/x.h", DEEP_H[0])
+        self.make("src/build/gen.c", OTHER_C[0])
+        self.make("build/out.py", UTIL_PY[0])
+        self.make("tools/build", b"#!/bin/sh\necho built\n")  # a file named like the folders
+        self.make("vendor/lib.c", OTHER_C[0] * 3)
+        self.make(".hidden.py", UTIL_PY[0])
+        self.link("linked", "vendor")
+
+    # (as other counters spell it, as quarvel-loc spells it); each changes the plain count.
+    SPELLINGS = [
+        (["--by-file"], ["--files"]),
+        (["--by-f", "--json"], ["--files", "-o", "json"]),
+        (["--csv"], ["-o", "csv"]),
+        (["--md"], ["-o", "markdown"]),
+        (["--include-ext=c,h"], ["--ext", "c,h"]),
+        (["--exclude-ext", "h,py"], ["--exclude", "*.h", "--exclude", "*.py"]),
+        (["--exclude-dir=build,vendor"], ["--exclude", "build/", "--exclude", "vendor/"]),
+        (["-s", "name"], ["--sort", "name"]),
+        (["-sfiles", "--files"], ["--sort=files", "--files"]),
+        (["--hid"], ["--hidden"]),
+        (["--fol", "--files"], ["-L", "--files"]),
+        (["-P", "-L", "--files"], ["--follow", "--files"]),
+    ]
+
+    def test_other_counters_spellings_do_what_quarvel_locs_do(self):
+        plain = self.run_loc()
+        for spelled, own in self.SPELLINGS:
+            with self.subTest(spelled=spelled):
+                result = self.run_loc(*spelled)
+                self.assertEqual(result[0], 0, result)
+                self.assertEqual(result, self.run_loc(*own))
+                self.assertNotEqual(result, plain)
+        self.assertEqual(self.run_loc("-L", "--no-follow", "--files"), self.run_loc("--files"))
+
+    def test_exclude_dir_passes_over_folders_at_any_depth_and_no_file(self):
+        files = self.counted_files("--exclude-dir", "build")
+        self.assertEqual(set(files), {"src/main.c", "src/x.h", "tools/build", "vendor/lib.c"})
+        self.assertEqual(set(self.counted_files("--exclude-ext=c")), {"src/x.h", "build/out.py", "tools/build"})
+
+    def test_mistyped_and_cut_short_names_are_answered(self):
+        cases = [
+            (["--hiden"], "unknown option: --hiden; did you mean --hidden?"),
+            (["--by-fiel"], "unknown option: --by-fiel; did you mean --by-file?"),
+            (["--exclude-dirs=x"], "unknown option: --exclude-dirs; did you mean --exclude-dir?"),
+            (["--unkown"], "unknown option: --unkown; did you mean --unknown?"),
+            (["--xyzzy"], "unknown option: --xyzzy"),
+            (["--ex=c"], "--ex is ambiguous: --ext, --exclude-ext, --exclude, --exclude-dir"),
+            (["--fil", "x"], "--fil is ambiguous: --files-from, --files"),
+            (["--sor"], "a value must follow --sort"),
+            (["--hid=yes"], "--hidden takes no value"),
+            (["--exclude-dir=src/build"], "--exclude-dir takes folder names, not paths (see --exclude): \"src/build\""),
+            (["--exclude-dir", "a,"], "--exclude-dir has an empty entry"),
+            (["--exclude-ext=.c"], "--exclude-ext takes extensions without their dot, not \".c\""),
+            (["--include-ext=*.c"], "--ext takes extensions, not wildcards: \"*.c\""),
+            (["-s", "size"], "--sort takes files|lines|code|comments|blanks|name, not \"size\""),
+        ]
+        for args, mistake in cases:
+            with self.subTest(args=args):
+                self.assertEqual(self.run_loc(*args), (2, b"", b"quarvel-loc: " + mistake.encode() + b"\n" + TRY_HELP))
+
+    def test_both_programs_list_the_languages_alike_sorted_by_name(self):
+        listed = self.loc_ok("--languages")
+        code, out, err = self.count.run("--languages")
+        self.assertEqual((code, err, out.decode()), (0, b"", listed))
+        rows = [line.split("\t") for line in listed.splitlines()]
+        self.assertEqual({len(row) for row in rows}, {4})
+        names = [row[0] for row in rows]
+        self.assertEqual(names, sorted(names, key=lambda name: (name.lower(), name)))
+        self.assertIn(["Python", "python3"], [[row[0], word] for row in rows for word in row[3].split()])
 
 
 class NeighboursTest(LocTree):
@@ -665,7 +1001,7 @@ class UsageTest(LocTree):
         cases = [
             (["-t", "Klingon"], "no language is named \"Klingon\" (see --languages)"),
             (["--sort", "size"], "--sort takes files|lines|code|comments|blanks|name, not \"size\""),
-            (["-o", "xml"], "--output takes text|json|csv|markdown, not \"xml\""),
+            (["-o", "xml"], "--output takes text|json|csv|markdown|yaml, not \"xml\""),
             (["-0"], "-0 reads the list of --files-from; none was given"),
             (["--files-from", "-", "."], "--files-from takes no PATH beside it"),
             (["--all"], "unknown option: --all"),
@@ -684,7 +1020,7 @@ class UsageTest(LocTree):
 
     def test_languages_and_version(self):
         languages = self.loc_ok("--languages").splitlines()
-        (cpp,) = [line.split("\t")[1].split(",") for line in languages if line.startswith("C++\t")]
+        (cpp,) = [line.split("\t")[1].split() for line in languages if line.startswith("C++\t")]
         self.assertEqual(cpp[0], "cpp")
         self.assertTrue({"cc", "cxx", "tcc"} <= set(cpp), cpp)
         self.assertEqual(self.loc_ok("--version"), "quarvel-loc 1.0.0.1\n")
@@ -695,6 +1031,11 @@ def choose_cases(counter, options):
     LocTree.loc = counter
     LocTree.count = Counter(os.path.abspath(options.count_exe), counter.command[0] if counter.wine else None)
     HeldFileTest.holder = options.hold_exe and os.path.abspath(options.hold_exe)
+    # A POSIX lock keeps no reader out, as a Windows share mode does; Wine's prefix belongs to
+    # root, so the program cannot run there as another user.
+    readers = [HeldFileTest] + ([] if counter.wine else [PosixReaderTest])
+    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NamesTest,
+            CounterpartOptionsTest, JobsTest, TwinTest, UsageTest] + readers
     # Windows has share modes where POSIX has locks; Wine's prefix belongs to root, so the program
     # cannot run there as another user.
     readers = [HeldFileTest] if counter.wine else [PosixReaderTest]

@@ -2,6 +2,7 @@
 // and the bound on the work its workers run ahead of the merge.
 #include "CountOutcome.h"
 #include "walk/parallel/FolderLister.h"
+#include "walk/parallel/HandleBudget.h"
 #include "OtherProcess.h"
 #include "PageCache.h"
 #include "public/QuarvelEngine.h"
@@ -10,13 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <thread>
 #include <vector>
 
 #ifndef _WIN32
 #include <dirent.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -136,6 +140,70 @@ TEST(ParallelWalk, SpareWorkersStartOnAColdCacheAndCountTheSame) {
     EXPECT_EQ(observer.m_told, one.m_told) << (bCold ? "cold" : "warm");
     if (bCold) EXPECT_GE(observer.m_nMostThreads, plain.m_nMostThreads + nSpares);
     else EXPECT_LE(observer.m_nMostThreads, plain.m_nMostThreads);
+  }
+}
+
+// The slots of the process's table of handles (FDSize in /proc/self/status).
+long HandleTableSize() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "FDSize:") {
+      long n = -1;
+      status >> n;
+      return n;
+    }
+  }
+  return -1;
+}
+
+// The table's size at the first progress the count tells.
+class CTableSizeObserver : public CWalkObserver {
+ public:
+  void OnProgress(LONGLONG, LONGLONG) override {
+    if (m_nFirstTableSize < 0) m_nFirstTableSize = HandleTableSize();
+  }
+  long m_nFirstTableSize = -1;
+};
+
+// The table grows as handles are opened, and Linux makes every thread of the process wait each
+// time: room for all the workers and the folders may hold is made before they start. In a child,
+// whose table is only as big as the handles it has open (this process's earlier tests grew its
+// own), so that the room is the count's own making.
+TEST(ParallelWalk, RoomForTheHandlesTheBudgetGivesIsMadeBeforeTheWorkersStart) {
+  CTempTree tree;
+  for (int i = 0; i < 20; ++i) tree.AddFile("d" + std::to_string(i % 4) + "/f" + std::to_string(i) + ".c", Lines(i));
+  for (int nJobs : {1, 8}) {
+    int answer[2];
+    ASSERT_EQ(::pipe(answer), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(answer[0]);
+      int nLowestFree = ::dup(0);
+      ::close(nLowestFree);
+      long nTableBefore = HandleTableSize();
+      CHandleBudget budget(nJobs);
+      rlimit limit;
+      ::getrlimit(RLIMIT_NOFILE, &limit);
+      long nWanted = std::min<long>(nLowestFree + budget.MostHeld() + CHandleBudget::RESERVED_HANDLES,
+                                    static_cast<long>(limit.rlim_cur));
+      CTableSizeObserver observer;
+      CCountRequest request(Options("c sub"));
+      CCountResult result;
+      CountTreeInParallel(request, tree.Pattern(), nJobs, result, &observer);
+      WriteAll(answer[1], "before " + std::to_string(nTableBefore < nWanted) + ", at first " +
+                              std::to_string(observer.m_nFirstTableSize >= nWanted) + ", counted " +
+                              std::to_string(result.m_sums.Total()));
+      ::_exit(0);
+    }
+    ::close(answer[1]);
+    std::string told = ReadAll(answer[0]);
+    ::close(answer[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << nJobs << " jobs";
+    // Each file adds one more than its lines: 0 + 1 + ... + 19, and 20.
+    EXPECT_EQ(told, "before 1, at first 1, counted " + std::to_string(190 + 20)) << nJobs << " jobs";
   }
 }
 
