@@ -912,53 +912,58 @@ class NamesOfOneFileTest(LocTree):
 
     def setUp(self):
         super().setUp()
-        # Two names of one file in each folder, made in turns in either order. A file system lists
-        # them in an order of its own: the order made (tmpfs), a hash of the names (ext4); with the
-        # names new in each folder, some folders list the a first and others the b.
-        firsts = set()
-        self.folders = 0
-        while self.folders < 4 or (len(firsts) < 2 and self.folders < 64):
-            k = self.folders
-            first, second = ("a%d.c" % k, "b%d.c" % k)[::1 if k % 2 else -1]
-            self.make("d%d/%s" % (k, first), MAIN_C[0] * (k % 3 + 1))
-            self.hard_link("d%d/%s" % (k, second), "d%d/%s" % (k, first))
-            firsts.add(os.listdir(os.path.join(self.root, "d%d" % k))[0][0])
-            self.folders += 1
-        self.assertEqual(firsts, {"a", "b"}, "no folder lists its names in another order than the rest")
-        self.link("0.c", "d1/b1.c")          # a link to a file that sorts first
+        # Two names of one file in each folder, made in turns in either order, some differing in
+        # case. A file system lists them in an order of its own: the order made (tmpfs), a hash of
+        # the names (ext4), by name whatever the case (Wine): so some folders list first the name
+        # that sorts first, and others the other one.
+        self.pairs = []  # each folder's two names, the first in path order first
+        seen = set()
+        while len(self.pairs) < 4 or (len(seen) < 2 and len(self.pairs) < 64):
+            k = len(self.pairs)
+            names = ["a%d.c" % k, ("B%d.c" if k % 4 >= 2 else "b%d.c") % k]
+            made = names[::1 if k % 2 else -1]
+            self.make("d%d/%s" % (k, made[0]), MAIN_C[0] * (k % 3 + 1))
+            self.hard_link("d%d/%s" % (k, made[1]), "d%d/%s" % (k, made[0]))
+            self.pairs.append(sorted(names))
+            seen.add(os.listdir(os.path.join(self.root, "d%d" % k))[0] == min(names))
+        self.assertEqual(seen, {True, False}, "every folder lists first the name that sorts first")
+        self.link("0.c", "d1/b1.c")               # a link to a file that sorts before its names
         self.folder("links")
-        self.link("links/first.c", "../d0/a0.c")  # one that sorts after its file's names
-        self.link("e", "d2")                 # a linked folder
+        self.link("links/first.c", "../d0/a0.c")  # one that sorts after them
+        self.link("e", "d2")                      # a linked folder
 
     def told(self, *args):
         """The files counted and the names counted already, {name: the name it counted under}: the
-        same on every run and for every number of jobs."""
+        same on every run and for every number of jobs; paths with '/'."""
         outputs = {self.run_loc(*jobs, "--verbose", "--files", "-o", "csv", *args)
                    for _ in range(4) for jobs in JOBS_CHOICES}
         self.assertEqual(len(outputs), 1, outputs)
         code, out, err = outputs.pop()
         self.assertEqual(code, 0)
-        counted = {row[0] for row in list(csv.reader(io.StringIO(out.decode())))[1:]}
+        unify = lambda path: path.replace("\\", "/")
+        counted = {unify(row[0]) for row in list(csv.reader(io.StringIO(out.decode())))[1:]}
         already = {}
         for line in err.decode().splitlines():
             match = re.match(r"^quarvel-loc: passed over (.*): counted already as (.*)$", line)
             if match:
-                already[match.group(1)] = match.group(2)
+                already[unify(match.group(1))] = unify(match.group(2))
+        return counted, already
+
+    def expected(self, links_to_files, linked_folders):
+        """What counts and what counts already, when links to files and linked folders are taken."""
+        counted = {"d%d/%s" % (k, pair[0]) for k, pair in enumerate(self.pairs)}
+        already = {"d%d/%s" % (k, pair[1]): "d%d/%s" % (k, pair[0]) for k, pair in enumerate(self.pairs)}
+        if links_to_files:
+            counted = (counted - {"d1/a1.c"}) | {"0.c"}
+            already.update({"d1/a1.c": "0.c", "d1/b1.c": "0.c", "links/first.c": "d0/a0.c"})
+        if linked_folders:
+            already.update({"e/" + name: "d2/B2.c" for name in self.pairs[2]})
         return counted, already
 
     def test_the_first_name_in_path_order_counts(self):
-        folders = range(self.folders)
-        counted, already = self.told()
-        self.assertEqual(counted, {self.shown("d%d/a%d.c" % (k, k)) for k in folders})
-        self.assertEqual(already, {self.shown("d%d/b%d.c" % (k, k)): self.shown("d%d/a%d.c" % (k, k)) for k in folders})
-        if self.loc.wine:
-            return  # Wine shows a link as the file it leads to, no link to follow
-        counted, already = self.told("-L")
-        self.assertEqual(counted, {"d%d/a%d.c" % (k, k) for k in folders if k != 1} | {"0.c"})
-        expected = {"d%d/b%d.c" % (k, k): "d%d/a%d.c" % (k, k) for k in folders if k != 1}
-        expected.update({"d1/a1.c": "0.c", "d1/b1.c": "0.c", "links/first.c": "d0/a0.c",
-                         "e/a2.c": "d2/a2.c", "e/b2.c": "d2/a2.c"})
-        self.assertEqual(already, expected)
+        # Under Wine a link to a file is no reparse point: it is a file, and counts (see README).
+        self.assertEqual(self.told(), self.expected(self.loc.wine, False))
+        self.assertEqual(self.told("-L"), self.expected(True, True))
 
 
 class JobsTest(LocTree):
@@ -1034,13 +1039,8 @@ def choose_cases(counter, options):
     # A POSIX lock keeps no reader out, as a Windows share mode does; Wine's prefix belongs to
     # root, so the program cannot run there as another user.
     readers = [HeldFileTest] + ([] if counter.wine else [PosixReaderTest])
-    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NamesTest,
-            CounterpartOptionsTest, JobsTest, TwinTest, UsageTest] + readers
-    # Windows has share modes where POSIX has locks; Wine's prefix belongs to root, so the program
-    # cannot run there as another user.
-    readers = [HeldFileTest] if counter.wine else [PosixReaderTest]
     return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NeighboursTest, BinaryTest,
-            NamesOfOneFileTest, JobsTest, TwinTest, UsageTest] + readers
+            NamesOfOneFileTest, NamesTest, CounterpartOptionsTest, JobsTest, TwinTest, UsageTest] + readers
 
 
 if __name__ == "__main__":

@@ -74,39 +74,42 @@ BOOL Holds(const std::string& text, const std::string& line) { return text.find(
 
 std::string FirstListed(const fs::path& folder) { return fs::directory_iterator(folder)->path().filename().string(); }
 
-// Folders dK, each with two names of one file of K + 1 lines of C, aK.c and bK.c, made in turns
-// in either order, until some folders list the a first and others the b: a file system lists in
-// an order of its own, the order made (tmpfs) or a hash of the names (ext4). Returns how many.
-int AddTwinFolders(const CTempTree& tree) {
-  BOOL bSeen[2] = {FALSE, FALSE};  // a listed first, b listed first
-  int nFolders = 0;
-  for (; nFolders < 4 || (!(bSeen[0] && bSeen[1]) && nFolders < 64); ++nFolders) {
-    std::string k = std::to_string(nFolders);
-    std::string first = "d" + k + (nFolders % 2 ? "/a" : "/b") + k + ".c";
-    std::string second = "d" + k + (nFolders % 2 ? "/b" : "/a") + k + ".c";
+// Folders dK, each with two names of one file of K + 1 lines of C, made in turns in either order,
+// some differing in case, until some folders list first the name that sorts first and others the
+// other one: a file system lists in an order of its own, the order made (tmpfs), a hash of the
+// names (ext4), by name whatever the case (Wine). Gives each folder's two names, the first in path
+// order first.
+std::vector<std::pair<std::string, std::string>> AddTwinFolders(const CTempTree& tree) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  BOOL bSeen[2] = {FALSE, FALSE};  // the first in path order listed second, listed first
+  while (pairs.size() < 4 || (!(bSeen[0] && bSeen[1]) && pairs.size() < 64)) {
+    size_t k = pairs.size();
+    std::string folder = "d" + std::to_string(k) + "/";
+    std::string a = "a" + std::to_string(k) + ".c", b = (k % 4 >= 2 ? "B" : "b") + std::to_string(k) + ".c";
     std::string text;
-    for (int i = 0; i <= nFolders; ++i) text += "int x;\n";
-    tree.AddFile(first, text);
-    fs::create_hard_link(tree.Path(first), tree.Path(second));
-    bSeen[FirstListed(tree.Path("d" + k))[0] == 'b'] = TRUE;
+    for (size_t i = 0; i <= k; ++i) text += "int x;\n";
+    tree.AddFile(folder + (k % 2 ? a : b), text);
+    fs::create_hard_link(tree.Path(folder + (k % 2 ? a : b)), tree.Path(folder + (k % 2 ? b : a)));
+    pairs.push_back(b < a ? std::make_pair(b, a) : std::make_pair(a, b));
+    bSeen[FirstListed(tree.Path(folder)) == pairs.back().first] = TRUE;
   }
-  EXPECT_TRUE(bSeen[0] && bSeen[1]) << "no folder lists its names in another order than the rest";
-  return nFolders;
+  EXPECT_TRUE(bSeen[0] && bSeen[1]) << "every folder lists first the name that sorts first";
+  return pairs;
 }
 
 TEST(FileNames, OfHardLinksTheFirstNameInPathOrderCountsWhateverTheListingOrderAndTheJobs) {
   CTempTree tree;
-  int nFolders = AddTwinFolders(tree);
+  auto pairs = AddTwinFolders(tree);
   for (int nRun = 0; nRun < 10; ++nRun) {
     std::string outcome = EveryWalkOutcome(tree, EachFileOnce(), {""});
-    int nCode = 0;
-    for (int k = 0; k < nFolders; ++k) {
-      std::string strK = std::to_string(k);
-      EXPECT_TRUE(Holds(outcome, "counted d" + strK + "/a" + strK + ".c")) << outcome;
-      EXPECT_TRUE(Holds(outcome, "already d" + strK + "/b" + strK + ".c")) << outcome;
+    size_t nCode = 0;
+    for (size_t k = 0; k < pairs.size(); ++k) {
+      std::string folder = "d" + std::to_string(k) + "/";
+      EXPECT_TRUE(Holds(outcome, "counted " + folder + pairs[k].first)) << outcome;
+      EXPECT_TRUE(Holds(outcome, "already " + folder + pairs[k].second)) << outcome;
       nCode += k + 1;
     }
-    EXPECT_TRUE(Holds(outcome, "C: " + std::to_string(nFolders) + " files, " + std::to_string(nCode) + " code")) << outcome;
+    EXPECT_TRUE(Holds(outcome, "C: " + std::to_string(pairs.size()) + " files, " + std::to_string(nCode) + " code")) << outcome;
   }
 }
 
@@ -126,7 +129,7 @@ TEST(FileNames, PathsThatOverlapCountEachFileOnceUnderTheFirstPathThatReachesIt)
 // Without the request, every name counts, as the dialog and quarvel-count count them.
 TEST(FileNames, WithoutEachFileOnceEveryNameCounts) {
   CTempTree tree;
-  int nFolders = AddTwinFolders(tree);
+  size_t nFolders = AddTwinFolders(tree).size();
   CCountRequest request = EachFileOnce();
   request.m_bEachFileOnce = FALSE;
   std::string outcome = EveryWalkOutcome(tree, request, {""});
@@ -159,8 +162,8 @@ TEST(FileNames, LinksFollowedCountUnderTheFirstNameInPathOrder) {
   request.m_bFollowLinks = TRUE;
   for (int nRun = 0; nRun < 10; ++nRun) {
     std::string outcome = EveryWalkOutcome(tree, request, {""});
-    for (const char* pszLine : {"counted 0.c", "already d1/a1.c", "already d1/b1.c", "counted d2/a2.c", "already e/a2.c",
-                                "already e/b2.c", "already d2/b2.c"}) {
+    for (const char* pszLine : {"counted 0.c", "already d1/a1.c", "already d1/b1.c", "counted d2/B2.c", "already e/a2.c",
+                                "already e/B2.c", "already d2/a2.c"}) {
       EXPECT_TRUE(Holds(outcome, pszLine)) << pszLine << " in\n" << outcome;
     }
   }
