@@ -85,6 +85,8 @@ CAfxVector<COption> CLocArgs::Options() {
           "over (.gitignore and .ignore files, each repository's exclude\n"
           "file, the user's excludes file) and .git never entered"),
        Sets(m_request.m_bGitignore, FALSE)},
+      {_T("binary"), 0, nullptr, _T("count binary files too (a NUL byte in the first 8,000 bytes)"),
+       Sets(m_request.m_bBinaryToo)},
       {_T("hidden"), 0, nullptr, _T("count hidden files and enter hidden folders (names that start\nwith a dot)"),
        Sets(m_bHidden)},
       {_T("follow"), _T('L'), nullptr,
@@ -115,8 +117,8 @@ CAfxVector<COption> CLocArgs::Options() {
        Sets(m_bMerge)},
       {_T("verbose"), 0, nullptr,
        _T("name on standard error what was passed over and why: a file\n"
-          "reached before, of no known language, held by another program,\n"
-          "unreadable, too long a path, not a regular file"),
+          "reached before, of no known language, binary, held by another\n"
+          "program, unreadable, too long a path, not a regular file"),
        Sets(m_bVerbose)},
       LanguagesOption(_T("list the languages, sorted by name, a line each: its name, then\n"
                          "tab-separated its extensions, file names and interpreters")),
