@@ -966,6 +966,53 @@ class NamesOfOneFileTest(LocTree):
         self.assertEqual(self.told("-L"), self.expected(True, True))
 
 
+class MergeTest(LocTree):
+    """--merge sums earlier JSON reports into the report of all their trees counted at once."""
+
+    def setUp(self):
+        super().setUp()
+        self.make("a/main.c", MAIN_C[0])
+        self.make("a/util.py", UTIL_PY[0])
+        self.make("b/deep/x.h", DEEP_H[0] * 2)
+        self.make("b/other.c", OTHER_C[0] * 3)
+        self.make("b/run.sh", b"#!/bin/sh\necho hi\n")
+        if not self.loc.wine:
+            self.make(os.fsdecode(b"b/bad \xff name.c"), OTHER_C[0])
+        for tree in ["a", "b"]:
+            with open(os.path.join(self.root, tree + ".json"), "wb") as report:
+                report.write(self.run_loc("--files", "-o", "json", tree)[1])
+
+    def test_merged_reports_are_the_count_of_their_trees_together(self):
+        for args in [[], ["--sort", "name"], ["-o", "json"], ["--files", "-o", "csv"], ["--files", "-o", "json"],
+                     ["--by-file", "-o", "yaml", "-s", "lines"], ["--files", "-o", "markdown"]]:
+            with self.subTest(args=args):
+                together = self.run_loc(*args, "a", "b")
+                self.assertEqual(together[0], 0, together)
+                self.assertEqual(self.run_loc("--merge", *args, "a.json", "b.json"), together)
+        with open(os.path.join(self.root, "b.json"), "rb") as report:
+            self.assertEqual(self.run_loc("--merge", "a.json", "-", stdin=report.read()), self.run_loc("a", "b"))
+
+    def test_what_is_no_report_is_refused_with_why(self):
+        no_files = self.run_loc("-o", "json", "a")[1]
+        cases = [
+            (b"[1,", "at character 4: a value expected"),
+            (b"{\"languages\": [], \"x\": 01}", "at character 24: a number may not start with 0"),
+            (b"{}", "no quarvel-loc JSON report (-o json): it has no \"languages\""),
+            (b"{\"languages\": [{\"language\": \"Klingon\"}]}", "no language is named \"Klingon\" (see --languages)"),
+            (b"{\"languages\": [{\"language\": \"C\", \"files\": 1, \"code\": -1}]}",
+             "at character 54: a count is never negative"),
+            (b"{\"languages\": [{\"language\": \"C\", \"files\": 1, \"code\": 1, \"comments\": 0, \"blanks\": 0, "
+             b"\"lines\": 2}]}", "\"lines\" is not code + comments + blanks"),
+            (no_files, "it names no files (made without --files)"),
+        ]
+        for text, why in cases:
+            with self.subTest(text=text):
+                self.assertEqual(self.run_loc("--merge", "--files", "-", stdin=text),
+                                 (2, b"", b"quarvel-loc: -: " + why.encode() + b"\n"))
+        self.assertEqual(self.run_loc("--merge"),
+                         (2, b"", b"quarvel-loc: --merge takes the reports to sum as PATHs\n" + TRY_HELP))
+
+
 class JobsTest(LocTree):
     """The same output for every number of jobs, on a tree of links, repeated."""
 
@@ -1040,7 +1087,7 @@ def choose_cases(counter, options):
     # root, so the program cannot run there as another user.
     readers = [HeldFileTest] + ([] if counter.wine else [PosixReaderTest])
     return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NeighboursTest, BinaryTest,
-            NamesOfOneFileTest, NamesTest, CounterpartOptionsTest, JobsTest, TwinTest, UsageTest] + readers
+            NamesOfOneFileTest, NamesTest, CounterpartOptionsTest, MergeTest, JobsTest, TwinTest, UsageTest] + readers
 
 
 if __name__ == "__main__":
