@@ -59,7 +59,8 @@ class CLanguageTally : public CWalkObserver {
   // Once the walks are done: their sums, by language.
   void AddSums(const CCountSums& sums);
 
-  // The languages found, in no order, and every file counted, in walk order.
+  // The languages found, in no order, and every file counted, in the order told (a file of
+  // several names once its walk is done), which the report sorts.
   const std::vector<CLanguageSums, CAfxAllocator<CLanguageSums>>& Languages() const { return m_languages; }
   const std::vector<CTalliedFile, CAfxAllocator<CTalliedFile>>& Files() const { return m_files; }
 

@@ -17,7 +17,8 @@ struct CWalkFailure {
 };
 
 // What the walk tells as it goes, for front ends that show more than the total. The calls come
-// from one thread at a time, and in the one-thread walk's order but for OnProgress.
+// from one thread at a time, and in the one-thread walk's order but for OnProgress; the names of
+// files held for m_bEachFileOnce come once the walk is done, in path order (CFileNames::Settle).
 class CWalkObserver {
  public:
   virtual ~CWalkObserver() = default;
