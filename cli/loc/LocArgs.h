@@ -8,7 +8,7 @@
 
 class CLocArgs : public CCommandArgs {
  public:
-  enum Format { FORMAT_TEXT, FORMAT_JSON, FORMAT_CSV, FORMAT_MARKDOWN };
+  enum Format { FORMAT_TEXT, FORMAT_JSON, FORMAT_CSV, FORMAT_MARKDOWN, FORMAT_YAML };
   enum SortKey { SORT_FILES, SORT_LINES, SORT_CODE, SORT_COMMENTS, SORT_BLANKS, SORT_NAME };
 
   CLocArgs();
@@ -20,6 +20,7 @@ class CLocArgs : public CCommandArgs {
   BOOL m_bUnknown = FALSE;  // name the files of no known language
   BOOL m_bVerbose = FALSE;  // name what was passed over, and why
   BOOL m_bFiles = FALSE;
+  BOOL m_bMerge = FALSE;  // the PATHs are earlier JSON reports, to be summed
   Format m_format = FORMAT_TEXT;
   SortKey m_sort = SORT_CODE;
 
@@ -33,6 +34,10 @@ class CLocArgs : public CCommandArgs {
   BOOL TakeLanguages(const CString& strList, BOOL bTake);
   BOOL TakeSort(const CString& strKey);
   BOOL TakeFormat(const CString& strFormat);
+  // --json, --csv, --md: -o FORMAT under the names cloc gives it.
+  COption FormatFlag(PCXSTR pszName, Format format);
+  BOOL TakeExcludedFolder(const CString& strName);
+  BOOL TakeExcludedExtension(const CString& strName);
 
   BOOL m_bHidden = FALSE;
 };

@@ -1,13 +1,12 @@
 #include "LocReport.h"
 
+#include "Program.h"
 #include "TextFormat.h"
 
 #include <algorithm>
 
 namespace {
 
-typedef std::vector<CLanguageSums, CAfxAllocator<CLanguageSums>> LanguageRows;
-typedef std::vector<CTalliedFile, CAfxAllocator<CTalliedFile>> FileRows;
 
 const int NUMBER_WIDTH = 12;
 const PCXSTR COLUMNS[] = {_T("Files"), _T("Lines"), _T("Code"), _T("Comments"), _T("Blanks")};
@@ -30,9 +29,9 @@ BOOL ComesFirst(const CLineSums& a, const CString& strA, const CLineSums& b, con
   return Less(strA, strB);
 }
 
-LanguageRows SortedLanguages(const CLanguageTally& tally, CLocArgs::SortKey key) {
+LanguageRows SortedLanguages(const LanguageRows& languages, CLocArgs::SortKey key) {
   LanguageRows rows;
-  for (const CLanguageSums& row : tally.Languages()) {
+  for (const CLanguageSums& row : languages) {
     if (row.m_sums.m_nFiles > 0) rows.push_back(row);
   }
   std::sort(rows.begin(), rows.end(), [key](const CLanguageSums& a, const CLanguageSums& b) {
@@ -41,8 +40,8 @@ LanguageRows SortedLanguages(const CLanguageTally& tally, CLocArgs::SortKey key)
   return rows;
 }
 
-FileRows SortedFiles(const CLanguageTally& tally, CLocArgs::SortKey key) {
-  FileRows rows(tally.Files().begin(), tally.Files().end());
+FileRows SortedFiles(const FileRows& files, CLocArgs::SortKey key) {
+  FileRows rows(files);
   std::stable_sort(rows.begin(), rows.end(), [key](const CTalliedFile& a, const CTalliedFile& b) {
     return ComesFirst(a.m_sums, a.m_strPath, b.m_sums, b.m_strPath, key);
   });
@@ -216,15 +215,53 @@ CString MarkdownReport(const LanguageRows& rows, const FileRows& files, BOOL bFi
   return strMarkdown + MarkdownRow(total);
 }
 
+// A YAML mapping key: a JSON string is a YAML double-quoted scalar, so any name can be one.
+CString YamlKey(const CString& strName) { return JsonStrictString(strName) + _T(" :\n"); }
+
+CString YamlField(PCXSTR pszName, const CString& strValue) { return _T("  ") + CString(pszName) + _T(": ") + strValue + _T("\n"); }
+
+// blank, comment and code, in cloc's order.
+CString YamlSums(const CLineSums& sums) {
+  return YamlField(_T("blank"), FormatCount(sums.m_nBlanks)) + YamlField(_T("comment"), FormatCount(sums.m_nComments)) +
+         YamlField(_T("code"), FormatCount(sums.m_nCode));
+}
+
+// cloc's layout: a header, a mapping per language (with --files, per file instead, its language
+// beside its sums), and SUM. A path with bytes that are not UTF-8 has "path_bytes", as in JSON.
+CString YamlReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles) {
+  CLineSums total = TotalOf(rows);
+  CString strYaml = _T("---\n# ") + VersionLine() + _T("header :\n") +
+                    YamlField(_T("n_files"), FormatCount(total.m_nFiles)) + YamlField(_T("n_lines"), FormatCount(total.Lines()));
+  if (bFiles) {
+    for (const CTalliedFile& file : files) {
+      strYaml += YamlKey(file.m_strPath) + YamlSums(file.m_sums) + YamlField(_T("language"), JsonString(file.m_pLanguage->m_pszName));
+      if (!HasLoneSurrogate(file.m_strPath)) continue;
+      CString strBytes;
+      for (unsigned char byte : NameBytes(file.m_strPath)) strBytes += (strBytes.IsEmpty() ? _T("") : _T(", ")) + FormatCount(byte);
+      strYaml += YamlField(_T("path_bytes"), _T("[") + strBytes + _T("]"));
+    }
+  } else {
+    for (const CLanguageSums& row : rows) {
+      strYaml += YamlKey(row.m_pLanguage->m_pszName) + YamlField(_T("nFiles"), FormatCount(row.m_sums.m_nFiles)) + YamlSums(row.m_sums);
+    }
+  }
+  return strYaml + _T("SUM:\n") + YamlSums(total) + YamlField(_T("nFiles"), FormatCount(total.m_nFiles));
+}
+
 }  // namespace
 
 CString FormatLocReport(const CLanguageTally& tally, const LocForm& form) {
-  LanguageRows rows = SortedLanguages(tally, form.m_sort);
-  FileRows files = form.m_bFiles ? SortedFiles(tally, form.m_sort) : FileRows();
+  return FormatLocReport(tally.Languages(), tally.Files(), form);
+}
+
+CString FormatLocReport(const LanguageRows& languages, const FileRows& found, const LocForm& form) {
+  LanguageRows rows = SortedLanguages(languages, form.m_sort);
+  FileRows files = form.m_bFiles ? SortedFiles(found, form.m_sort) : FileRows();
   switch (form.m_format) {
     case CLocArgs::FORMAT_JSON: return JsonReport(rows, files, form.m_bFiles);
     case CLocArgs::FORMAT_CSV: return CsvReport(rows, files, form.m_bFiles);
     case CLocArgs::FORMAT_MARKDOWN: return MarkdownReport(rows, files, form.m_bFiles);
+    case CLocArgs::FORMAT_YAML: return YamlReport(rows, files, form.m_bFiles);
     default: return TextReport(rows, files, form.m_bFiles);
   }
 }

@@ -7,6 +7,7 @@
 #include "LocArgs.h"
 #include "LocReport.h"
 #include "Program.h"
+#include "ReportMerge.h"
 #include "afxexcept.h"
 #include "afxpath.h"
 
@@ -101,21 +102,37 @@ class CLocCount {
   BOOL m_bJobsTold = FALSE;
 };
 
-// The table of languages, a language a line, for users and for the shell's completion of -t.
-CString LanguageList() {
-  CString strList;
-  for (const CLanguage* pLanguage : KnownLanguages()) {
-    strList += CString(pLanguage->m_pszName) + _T("\t") + LanguageWords(pLanguage->m_pszExtensions, _T(',')) + _T("\n");
+// --merge: each report read and added; FALSE, told, at the first that cannot be.
+BOOL MergeReports(const CLocArgs& parsed, LanguageRows& languages, FileRows& files) {
+  for (const CString& strReport : parsed.m_paths) {
+    CString strText;
+    LONGLONG lError = 0;
+    CString strError;
+    if (!CConsole::ReadText(strReport, strText, &lError)) strError = CConsole::ErrorText(lError);
+    else MergeReport(strText, parsed.m_bFiles, languages, files, strError);
+    if (strError.IsEmpty()) continue;
+    Tell(strReport + _T(": ") + strError);
+    return FALSE;
   }
-  return strList;
+  return TRUE;
 }
 
 int RunLoc(const CStringVector& args) {
   CLocArgs parsed;
   if (!parsed.Parse(args)) return TellUsageMistake(parsed.m_strError);
   if (parsed.m_action == CLocArgs::ACTION_HELP) return Print(LocUsage(), EXIT_COUNTED);
-  if (parsed.m_action == CLocArgs::ACTION_LANGUAGES) return Print(LanguageList(), EXIT_COUNTED);
+  if (parsed.m_action == CLocArgs::ACTION_LANGUAGES) return Print(LanguageTable(), EXIT_COUNTED);
   if (parsed.m_action == CLocArgs::ACTION_VERSION) return Print(VersionLine(), EXIT_COUNTED);
+  LocForm form;
+  form.m_format = parsed.m_format;
+  form.m_sort = parsed.m_sort;
+  form.m_bFiles = parsed.m_bFiles;
+  if (parsed.m_bMerge) {
+    LanguageRows languages;
+    FileRows files;
+    if (!MergeReports(parsed, languages, files)) return EXIT_USAGE;
+    return Print(FormatLocReport(languages, files, form), EXIT_COUNTED);
+  }
   CStringVector given = parsed.m_paths;
   BOOL bListed = !parsed.m_strFilesFrom.IsEmpty();
   if (bListed && !ReadFileList(parsed, given)) return EXIT_USAGE;
@@ -126,16 +143,11 @@ int RunLoc(const CStringVector& args) {
   for (const Target& target : targets) {
     if (target.m_bFolder && !parsed.CheckExclusionsAgainst(target.m_strFull)) return TellUsageMistake(parsed.m_strError);
   }
-  BOOL bAnyTwice = parsed.m_request.m_bFollowLinks || targets.size() > 1;
-  CLanguageTally tally(
-      CLanguageTally::Wants{&parsed.m_languages, parsed.m_bFiles, parsed.m_bUnknown, parsed.m_bVerbose, bAnyTwice});
+  parsed.m_request.m_bPathsMayOverlap = targets.size() > 1;
+  CLanguageTally tally(CLanguageTally::Wants{parsed.m_bFiles, parsed.m_bUnknown, parsed.m_bVerbose});
   CLocCount count(parsed, tally);
   if (!count.Count(targets, bNoPathGiven)) return EXIT_FAILED;
-  tally.AddSums(parsed.m_request.m_kinds, count.Sums());
-  LocForm form;
-  form.m_format = parsed.m_format;
-  form.m_sort = parsed.m_sort;
-  form.m_bFiles = parsed.m_bFiles;
+  tally.AddSums(count.Sums());
   return Print(FormatLocReport(tally, form), count.Failures() > 0 ? EXIT_FAILED : EXIT_COUNTED);
 }
 

@@ -1,13 +1,35 @@
 #include "lines/FileLines.h"
 
+#include <cstring>
 #include <new>
+
+namespace {
+
+// How far into a file a NUL byte makes it binary: as far as git looks.
+const size_t BINARY_BLOCK = 8000;
+
+// The first bytes of a compiled GNU message catalogue (.mo), written in either byte order: data
+// that no NUL may betray, and no Modelica, whose extension it shares.
+const unsigned char CATALOGUE_MAGICS[][4] = {{0xde, 0x12, 0x04, 0x95}, {0x95, 0x04, 0x12, 0xde}};
+
+BOOL IsCatalogue(const unsigned char* p, size_t n) {
+  for (const unsigned char (&magic)[4] : CATALOGUE_MAGICS) {
+    if (n >= sizeof magic && std::memcmp(p, magic, sizeof magic) == 0) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL HoldsNul(const unsigned char* p, size_t n) { return std::memchr(p, 0, n < BINARY_BLOCK ? n : BINARY_BLOCK) != nullptr; }
+
+}  // namespace
 
 CFileLineCounter::CFileLineCounter() : CFileLineCounter(CCountRequest(ScanOptions())) {}
 
 CFileLineCounter::CFileLineCounter(const CCountRequest& request)
     : m_pBuffer(new (std::nothrow) unsigned char[BUFFER_SIZE]), m_bSplitLines(request.m_bSplitLines),
       m_bKnownLanguagesOnly(request.m_bSplitLines && request.m_bKnownLanguagesOnly),
-      m_bIdentify(request.m_bIdentifyFiles) {
+      m_bBinaryToo(request.m_bBinaryToo), m_pLanguages(request.m_pLanguages),
+      m_bIdentify(request.m_bIdentifyFiles || request.m_bEachFileOnce) {
   if (!m_pBuffer) AfxThrowMemoryException();
 }
 
@@ -30,10 +52,10 @@ CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& 
   if (m_bSplitLines) {
     match = MatchLanguageName(strName);
     bLanguagePending = match.NeedsData();
-    if (!bLanguagePending) StartSplit(measure, match.m_pLanguage);
-    if (!bLanguagePending && match.m_pLanguage == nullptr && m_bKnownLanguagesOnly) return LeftUnread(measure);
+    if (!bLanguagePending && !StartSplit(measure, match.m_pLanguage)) return LeftUnread(measure);
   }
   CLineCounter counter;
+  BOOL bFirstChunk = TRUE;
   while (!counter.IsDone()) {
     LONGLONG lOsError = 0;
     long nRead = file.ReadChunk(m_pBuffer.get(), BUFFER_SIZE, &lOsError);
@@ -44,16 +66,20 @@ CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& 
       }
       continue;
     }
+    if (bFirstChunk && m_bKnownLanguagesOnly && IsBinary(m_pBuffer.get(), static_cast<size_t>(nRead))) {
+      measure.m_skipped = CFileMeasure::binaryData;
+      return LeftUnread(measure);
+    }
+    bFirstChunk = FALSE;
     if (bLanguagePending) {
-      StartSplit(measure, LanguageOfData(match, m_pBuffer.get(), static_cast<size_t>(nRead)));
       bLanguagePending = FALSE;
-      if (measure.m_pLanguage == nullptr && m_bKnownLanguagesOnly) return LeftUnread(measure);
+      if (!StartSplit(measure, LanguageOfData(match, m_pBuffer.get(), static_cast<size_t>(nRead)))) return LeftUnread(measure);
     }
     size_t nText = counter.Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
     if (m_bSplitLines) m_classifier.Feed(m_pBuffer.get(), static_cast<size_t>(nRead), nText);
     measure.m_nBytes += nRead;
   }
-  if (bLanguagePending) StartSplit(measure, match.m_pLanguage);
+  if (bLanguagePending && !StartSplit(measure, match.m_pLanguage)) return LeftUnread(measure);
   measure.m_nAmount = counter.Amount();
   if (m_bSplitLines) measure.m_split = m_classifier.Finish(measure.m_nAmount - 1);
   return measure;
@@ -66,7 +92,15 @@ CFileMeasure CFileLineCounter::LeftUnread(CFileMeasure measure) {
   return measure;
 }
 
-void CFileLineCounter::StartSplit(CFileMeasure& measure, const CLanguage* pLanguage) {
+BOOL CFileLineCounter::IsBinary(const unsigned char* p, size_t n) const {
+  return IsCatalogue(p, n) || (!m_bBinaryToo && HoldsNul(p, n));
+}
+
+BOOL CFileLineCounter::StartSplit(CFileMeasure& measure, const CLanguage* pLanguage) {
   measure.m_pLanguage = pLanguage;
+  if (m_bKnownLanguagesOnly && pLanguage == nullptr) measure.m_skipped = CFileMeasure::unknownLanguage;
+  else if (m_bKnownLanguagesOnly && m_pLanguages != nullptr && !m_pLanguages->Takes(pLanguage)) measure.m_skipped = CFileMeasure::languageNotTaken;
+  if (measure.m_skipped != CFileMeasure::notSkipped) return FALSE;
   m_classifier.Reset(pLanguage);
+  return TRUE;
 }

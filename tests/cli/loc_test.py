@@ -5,13 +5,18 @@ format is read back by its own parser and checked against the text table; quarve
 oracle of the line counts."""
 
 import contextlib
+import csv
 import fcntl
+import io
 import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
+
+import yaml
 
 from harness import Counter, TreeTest, main, total_line
 
@@ -199,11 +204,13 @@ class DefaultsTest(LocTree):
 
     def test_verbose_names_the_files_of_languages_left_out(self):
         tree = os.path.join(self.root, "tree")
+        # Under Wine a link to a file is the file (see README): far.c and src/linked.c are C files too.
+        c_links = {"far.c": "C", "src/linked.c": "C"} if self.loc.wine else {}
         for args, left_out in [(["-t", "C"], {"src/util.py": "Python", "deep/er/x.h": "C/C++ Header", "Makefile": "make",
                                               "bin/tool": "Python"}),
                                (["-T", "Python"], {"src/util.py": "Python", "bin/tool": "Python"}),
-                               (["-t", "python,make"], {"src/main.c": "C", "src/same.c": "C", "src/gen_kept.c": "C",
-                                                       "deep/er/x.h": "C/C++ Header"})]:
+                               (["-t", "python,make"], dict({"src/main.c": "C", "src/same.c": "C", "src/gen_kept.c": "C",
+                                                             "deep/er/x.h": "C/C++ Header"}, **c_links))]:
             with self.subTest(args=args):
                 code, out, err = self.run_loc("--verbose", *args, cwd=tree)
                 told = {line for line in err.decode().splitlines() if line.endswith(" is not chosen")}
@@ -524,6 +531,22 @@ class FormatsTest(LocTree):
             from_text[path] = (language,) + tuple(map(int, numbers))
         self.assertEqual(from_text, expected)
 
+    def test_yaml_in_clocs_layout_says_what_the_text_table_says(self):
+        rows, total = text_table(self.loc_ok())
+        data = yaml.safe_load(self.loc_ok("-o", "yaml"))
+        self.assertEqual(data.pop("header"), {"n_files": total[0], "n_lines": total[1]})
+        self.assertEqual(data.pop("SUM"), {"blank": total[4], "comment": total[3], "code": total[2], "nFiles": total[0]})
+        self.assertEqual({name: (l["nFiles"], l["blank"] + l["comment"] + l["code"], l["code"], l["comment"], l["blank"])
+                          for name, l in data.items()}, rows)
+
+    def test_yaml_by_file(self):
+        expected = self.counted_files(raw=True)
+        data = yaml.safe_load(self.loc_ok("--by-file", "-o", "yaml"))
+        self.assertEqual(data.pop("header")["n_files"], len(expected))
+        self.assertEqual(data.pop("SUM")["nFiles"], len(expected))
+        self.assertEqual({path: (f["language"], f["blank"] + f["comment"] + f["code"], f["code"], f["comment"], f["blank"])
+                          for path, f in data.items()}, expected)
+
 
 def real_lines(content):
     return content.count(b"\n") + (0 if content.endswith(b"\n") or not content else 1)
@@ -714,13 +737,280 @@ class NamesTest(LocTree):
     def test_csv_is_quoted_and_runs_nothing_in_a_spreadsheet(self):
         code, out, err = self.run_loc("--files", "-o", "csv")
         self.assertEqual((code, err), (0, b""))
-        rows = list(csv.reader(io.StringIO(out.decode("utf-8", "surrogateescape"), newline="")))
+        text = out.decode("utf-8", "surrogateescape")
+        rows = list(csv.reader(io.StringIO(text, newline="")))
+        self.assertEqual(csv_rows(text), rows)
         self.assertEqual(len(rows), 1 + len(self.names))
         paths = [row[0] for row in rows[1:]]
         for path in paths:
             self.assertNotIn(path[0], "=+-@", path)
         given_back = {os.fsencode(p[1:] if p[0] == "'" and p[1] in "=+-@" else p) for p in paths}
         self.assertEqual(given_back, {name for name, _ in self.names})
+
+
+class CounterpartOptionsTest(LocTree):
+    """The options as cloc and tokei spell them do what quarvel-loc's own do; long names may be cut
+    short, and a mistyped one is answered with the names it comes close to."""
+
+    def setUp(self):
+        super().setUp()
+        self.make("src/main.c", MAIN_C[0])
+        self.make("src/x.h", DEEP_H[0])
+        self.make("src/build/gen.c", OTHER_C[0])
+        self.make("build/out.py", UTIL_PY[0])
+        self.make("tools/build", b"#!/bin/sh\necho built\n")  # a file named like the folders
+        self.make("vendor/lib.c", OTHER_C[0] * 3)
+        self.make(".hidden.py", UTIL_PY[0])
+        self.link("linked", "vendor")
+
+    # (as other counters spell it, as quarvel-loc spells it); each changes the plain count.
+    SPELLINGS = [
+        (["--by-file"], ["--files"]),
+        (["--by-f", "--json"], ["--files", "-o", "json"]),
+        (["--csv"], ["-o", "csv"]),
+        (["--md"], ["-o", "markdown"]),
+        (["--include-ext=c,h"], ["--ext", "c,h"]),
+        (["--exclude-ext", "h,py"], ["--exclude", "*.h", "--exclude", "*.py"]),
+        (["--exclude-dir=build,vendor"], ["--exclude", "build/", "--exclude", "vendor/"]),
+        (["-s", "name"], ["--sort", "name"]),
+        (["-sfiles", "--files"], ["--sort=files", "--files"]),
+        (["--hid"], ["--hidden"]),
+        (["--fol", "--files"], ["-L", "--files"]),
+        (["-P", "-L", "--files"], ["--follow", "--files"]),
+    ]
+
+    def test_other_counters_spellings_do_what_quarvel_locs_do(self):
+        plain = self.run_loc()
+        for spelled, own in self.SPELLINGS:
+            with self.subTest(spelled=spelled):
+                result = self.run_loc(*spelled)
+                self.assertEqual(result[0], 0, result)
+                self.assertEqual(result, self.run_loc(*own))
+                self.assertNotEqual(result, plain)
+        self.assertEqual(self.run_loc("-L", "--no-follow", "--files"), self.run_loc("--files"))
+
+    def test_exclude_dir_passes_over_folders_at_any_depth_and_no_file(self):
+        files = self.counted_files("--exclude-dir", "build")
+        self.assertEqual(set(files), {"src/main.c", "src/x.h", "tools/build", "vendor/lib.c"})
+        self.assertEqual(set(self.counted_files("--exclude-ext=c")), {"src/x.h", "build/out.py", "tools/build"})
+
+    def test_mistyped_and_cut_short_names_are_answered(self):
+        cases = [
+            (["--hiden"], "unknown option: --hiden; did you mean --hidden?"),
+            (["--by-fiel"], "unknown option: --by-fiel; did you mean --by-file?"),
+            (["--exclude-dirs=x"], "unknown option: --exclude-dirs; did you mean --exclude-dir?"),
+            (["--unkown"], "unknown option: --unkown; did you mean --unknown?"),
+            (["--xyzzy"], "unknown option: --xyzzy"),
+            (["--ex=c"], "--ex is ambiguous: --ext, --exclude-ext, --exclude, --exclude-dir"),
+            (["--fil", "x"], "--fil is ambiguous: --files-from, --files"),
+            (["--sor"], "a value must follow --sort"),
+            (["--hid=yes"], "--hidden takes no value"),
+            (["--exclude-dir=src/build"], "--exclude-dir takes folder names, not paths (see --exclude): \"src/build\""),
+            (["--exclude-dir", "a,"], "--exclude-dir has an empty entry"),
+            (["--exclude-ext=.c"], "--exclude-ext takes extensions without their dot, not \".c\""),
+            (["--include-ext=*.c"], "--ext takes extensions, not wildcards: \"*.c\""),
+            (["-s", "size"], "--sort takes files|lines|code|comments|blanks|name, not \"size\""),
+        ]
+        for args, mistake in cases:
+            with self.subTest(args=args):
+                self.assertEqual(self.run_loc(*args), (2, b"", b"quarvel-loc: " + mistake.encode() + b"\n" + TRY_HELP))
+
+    def test_both_programs_list_the_languages_alike_sorted_by_name(self):
+        listed = self.loc_ok("--languages")
+        code, out, err = self.count.run("--languages")
+        self.assertEqual((code, err, out.decode()), (0, b"", listed))
+        rows = [line.split("\t") for line in listed.splitlines()]
+        self.assertEqual({len(row) for row in rows}, {4})
+        names = [row[0] for row in rows]
+        self.assertEqual(names, sorted(names, key=lambda name: (name.lower(), name)))
+        self.assertIn(["Python", "python3"], [[row[0], word] for row in rows for word in row[3].split()])
+
+
+class NeighboursTest(LocTree):
+    """Files side by side in one folder, each counted under the language found in it whatever its
+    neighbours and whatever the folder lists first: an extension that two languages share, and a
+    longer extension that ends in a shorter one. -t and -T choose by the same language."""
+
+    # Each folder's files: (name, content, language).
+    CASES = [
+        [("a.m", b"% a note\nx = 1;\n", "MATLAB"),
+         ("c.m", b"#import <Foundation/Foundation.h>\nint x;\n", "Objective-C")],
+        [("a.php", b"<?php\necho 1;\n", "PHP"), ("b.blade.php", b"@if ($x)\n<p>x</p>\n@endif\n", "Blade")],
+        [("a.sql", b"select 1;\n", "SQL"), ("p.spoc.sql", b"select 2;\n-- a note\n", "SQL Stored Procedure"),
+         ("x.udf.sql", b"select 3;\n\n", "SQL Stored Procedure")],
+        [("a.pl", b"print 1;\n", "Perl"), ("b.pl", b":- initialization(main).\nmain :- write(1).\n", "Prolog")],
+        [("a.v", b"module m;\nendmodule\n", "Verilog"), ("b.v", b"Theorem t : True.\nProof. trivial. Qed.\n", "Coq")],
+    ]
+
+    def test_each_file_counts_under_its_own_language(self):
+        for i, files in enumerate(self.CASES):
+            folder = os.path.join(self.root, str(i))
+            for name, content, _ in files:
+                self.make(os.path.join(str(i), name), content)
+            languages = {name: language for name, _, language in files}
+            with self.subTest(files=sorted(languages)):
+                counted = self.counted_files(cwd=folder)
+                self.assertEqual({name: row[0] for name, row in counted.items()}, languages)
+                rows, _ = text_table(self.loc_ok(cwd=folder))
+                self.assertEqual({language: row[0] for language, row in rows.items()},
+                                 {language: list(languages.values()).count(language) for language in languages.values()})
+                for language in set(languages.values()):
+                    taken = {name for name, of in languages.items() if of == language}
+                    self.assertEqual(set(self.counted_files("-t", language, cwd=folder)), taken, language)
+                    self.assertEqual(set(self.counted_files("-T", language, cwd=folder)), set(languages) - taken, language)
+
+
+class BinaryTest(LocTree):
+    """A file whose first 8,000 bytes hold a NUL is binary, as git takes it: passed over, named by
+    --verbose, counted with --binary. A compiled message catalogue is no Modelica, even with
+    --binary. quarvel-count's amounts are exact to the byte and count every file alike."""
+
+    ELF = b"\x7fELF\x02\x01\x01\x00" + bytes(8) + b"\x02\x00\x3e\x00"
+
+    # (name, content, its language by default, with --binary); None: passed over as binary.
+    CASES = [
+        ("blob.c", ELF + b"int x;\n" * 3, None, "C"),
+        ("early.c", b"int x;\n" * 1142 + b"\x00\n", None, "C"),  # the NUL is the 7,995th byte
+        ("late.c", b"int x;\n" * 1143 + b"\x00\n", "C", "C"),    # the NUL is the 8,002nd byte
+        ("wide.py", "x = 1\n".encode("utf-16-le"), None, "Python"),
+        ("en.mo", struct.pack("<7I", 0x950412de, 0, 1, 28, 36, 0, 44) + b"\x05\x00\x00\x00hello\x00", None, None),
+        ("de.mo", struct.pack(">7I", 0x950412de, 0, 1, 28, 36, 0, 44) + b"\x00\x00\x00\x05hallo\x00", None, None),
+        ("model.mo", b"model M\n  Real x;\nend M;\n", "Modelica", "Modelica"),
+    ]
+
+    def setUp(self):
+        super().setUp()
+        for name, content, _, _ in self.CASES:
+            self.make("t/" + name, content)
+
+    def test_binary_files_are_passed_over_and_named(self):
+        for args, column in [([], 2), (["--binary"], 3)]:
+            with self.subTest(args=args):
+                counted = self.counted_files(*args, cwd=os.path.join(self.root, "t"))
+                self.assertEqual({name: row[0] for name, row in counted.items()},
+                                 {case[0]: case[column] for case in self.CASES if case[column]})
+                for name, content, _, _ in self.CASES:
+                    if name in counted and b"\0" not in content:
+                        self.assertEqual(counted[name][1], real_lines(content), name)
+                code, _, err = self.run_loc(*args, "--verbose", cwd=os.path.join(self.root, "t"))
+                self.assertEqual(code, 0)
+                self.assertEqual(sorted(err.decode().splitlines()),
+                                 sorted("quarvel-loc: passed over %s: binary" % case[0] for case in self.CASES if not case[column]))
+
+    def test_with_binary_the_twin_counts_the_same_files(self):
+        # quarvel-count, exact to the byte, counts binary files as any other: lines + files = amount.
+        _, total = text_table(self.loc_ok("--binary", "--ext", "c,py", "t"))
+        self.assertEqual(total[0], 4)
+        code, out, _ = self.count.run("--ext", "c,py", "-r", self.count.path(os.path.join(self.root, "t")))
+        self.assertEqual((code, out), (0, total_line(total[1] + total[0])))
+
+
+class NamesOfOneFileTest(LocTree):
+    """Of a file's names (hard links; with -L links to files and linked folders too), the first in
+    the report's order counts, whatever order each folder lists them in and whatever the jobs; the
+    others are named by --verbose as counted already."""
+
+    def setUp(self):
+        super().setUp()
+        # Two names of one file in each folder, made in turns in either order, some differing in
+        # case. A file system lists them in an order of its own: the order made (tmpfs), a hash of
+        # the names (ext4), by name whatever the case (Wine): so some folders list first the name
+        # that sorts first, and others the other one.
+        self.pairs = []  # each folder's two names, the first in path order first
+        seen = set()
+        while len(self.pairs) < 4 or (len(seen) < 2 and len(self.pairs) < 64):
+            k = len(self.pairs)
+            names = ["a%d.c" % k, ("B%d.c" if k % 4 >= 2 else "b%d.c") % k]
+            made = names[::1 if k % 2 else -1]
+            self.make("d%d/%s" % (k, made[0]), MAIN_C[0] * (k % 3 + 1))
+            self.hard_link("d%d/%s" % (k, made[1]), "d%d/%s" % (k, made[0]))
+            self.pairs.append(sorted(names))
+            seen.add(os.listdir(os.path.join(self.root, "d%d" % k))[0] == min(names))
+        self.assertEqual(seen, {True, False}, "every folder lists first the name that sorts first")
+        self.link("0.c", "d1/b1.c")               # a link to a file that sorts before its names
+        self.folder("links")
+        self.link("links/first.c", "../d0/a0.c")  # one that sorts after them
+        self.link("e", "d2")                      # a linked folder
+
+    def told(self, *args):
+        """The files counted and the names counted already, {name: the name it counted under}: the
+        same on every run and for every number of jobs; paths with '/'."""
+        outputs = {self.run_loc(*jobs, "--verbose", "--files", "-o", "csv", *args)
+                   for _ in range(4) for jobs in JOBS_CHOICES}
+        self.assertEqual(len(outputs), 1, outputs)
+        code, out, err = outputs.pop()
+        self.assertEqual(code, 0)
+        unify = lambda path: path.replace("\\", "/")
+        counted = {unify(row[0]) for row in list(csv.reader(io.StringIO(out.decode())))[1:]}
+        already = {}
+        for line in err.decode().splitlines():
+            match = re.match(r"^quarvel-loc: passed over (.*): counted already as (.*)$", line)
+            if match:
+                already[unify(match.group(1))] = unify(match.group(2))
+        return counted, already
+
+    def expected(self, links_to_files, linked_folders):
+        """What counts and what counts already, when links to files and linked folders are taken."""
+        counted = {"d%d/%s" % (k, pair[0]) for k, pair in enumerate(self.pairs)}
+        already = {"d%d/%s" % (k, pair[1]): "d%d/%s" % (k, pair[0]) for k, pair in enumerate(self.pairs)}
+        if links_to_files:
+            counted = (counted - {"d1/a1.c"}) | {"0.c"}
+            already.update({"d1/a1.c": "0.c", "d1/b1.c": "0.c", "links/first.c": "d0/a0.c"})
+        if linked_folders:
+            already.update({"e/" + name: "d2/B2.c" for name in self.pairs[2]})
+        return counted, already
+
+    def test_the_first_name_in_path_order_counts(self):
+        # Under Wine a link to a file is no reparse point: it is a file, and counts (see README).
+        self.assertEqual(self.told(), self.expected(self.loc.wine, False))
+        self.assertEqual(self.told("-L"), self.expected(True, True))
+
+
+class MergeTest(LocTree):
+    """--merge sums earlier JSON reports into the report of all their trees counted at once."""
+
+    def setUp(self):
+        super().setUp()
+        self.make("a/main.c", MAIN_C[0])
+        self.make("a/util.py", UTIL_PY[0])
+        self.make("b/deep/x.h", DEEP_H[0] * 2)
+        self.make("b/other.c", OTHER_C[0] * 3)
+        self.make("b/run.sh", b"#!/bin/sh\necho hi\n")
+        if not self.loc.wine:
+            self.make(os.fsdecode(b"b/bad \xff name.c"), OTHER_C[0])
+        for tree in ["a", "b"]:
+            with open(os.path.join(self.root, tree + ".json"), "wb") as report:
+                report.write(self.run_loc("--files", "-o", "json", tree)[1])
+
+    def test_merged_reports_are_the_count_of_their_trees_together(self):
+        for args in [[], ["--sort", "name"], ["-o", "json"], ["--files", "-o", "csv"], ["--files", "-o", "json"],
+                     ["--by-file", "-o", "yaml", "-s", "lines"], ["--files", "-o", "markdown"]]:
+            with self.subTest(args=args):
+                together = self.run_loc(*args, "a", "b")
+                self.assertEqual(together[0], 0, together)
+                self.assertEqual(self.run_loc("--merge", *args, "a.json", "b.json"), together)
+        with open(os.path.join(self.root, "b.json"), "rb") as report:
+            self.assertEqual(self.run_loc("--merge", "a.json", "-", stdin=report.read()), self.run_loc("a", "b"))
+
+    def test_what_is_no_report_is_refused_with_why(self):
+        no_files = self.run_loc("-o", "json", "a")[1]
+        cases = [
+            (b"[1,", "at character 4: a value expected"),
+            (b"{\"languages\": [], \"x\": 01}", "at character 24: a number may not start with 0"),
+            (b"{}", "no quarvel-loc JSON report (-o json): it has no \"languages\""),
+            (b"{\"languages\": [{\"language\": \"Klingon\"}]}", "no language is named \"Klingon\" (see --languages)"),
+            (b"{\"languages\": [{\"language\": \"C\", \"files\": 1, \"code\": -1}]}",
+             "at character 54: a count is never negative"),
+            (b"{\"languages\": [{\"language\": \"C\", \"files\": 1, \"code\": 1, \"comments\": 0, \"blanks\": 0, "
+             b"\"lines\": 2}]}", "\"lines\" is not code + comments + blanks"),
+            (no_files, "it names no files (made without --files)"),
+        ]
+        for text, why in cases:
+            with self.subTest(text=text):
+                self.assertEqual(self.run_loc("--merge", "--files", "-", stdin=text),
+                                 (2, b"", b"quarvel-loc: -: " + why.encode() + b"\n"))
+        self.assertEqual(self.run_loc("--merge"),
+                         (2, b"", b"quarvel-loc: --merge takes the reports to sum as PATHs\n" + TRY_HELP))
 
 
 class JobsTest(LocTree):
@@ -763,7 +1053,7 @@ class UsageTest(LocTree):
         cases = [
             (["-t", "Klingon"], "no language is named \"Klingon\" (see --languages)"),
             (["--sort", "size"], "--sort takes files|lines|code|comments|blanks|name, not \"size\""),
-            (["-o", "xml"], "--output takes text|json|csv|markdown, not \"xml\""),
+            (["-o", "xml"], "--output takes text|json|csv|markdown|yaml, not \"xml\""),
             (["-0"], "-0 reads the list of --files-from; none was given"),
             (["--files-from", "-", "."], "--files-from takes no PATH beside it"),
             (["--all"], "unknown option: --all"),
@@ -782,7 +1072,7 @@ class UsageTest(LocTree):
 
     def test_languages_and_version(self):
         languages = self.loc_ok("--languages").splitlines()
-        (cpp,) = [line.split("\t")[1].split(",") for line in languages if line.startswith("C++\t")]
+        (cpp,) = [line.split("\t")[1].split() for line in languages if line.startswith("C++\t")]
         self.assertEqual(cpp[0], "cpp")
         self.assertTrue({"cc", "cxx", "tcc"} <= set(cpp), cpp)
         self.assertEqual(self.loc_ok("--version"), "quarvel-loc 1.0.0.1\n")
@@ -796,12 +1086,8 @@ def choose_cases(counter, options):
     # A POSIX lock keeps no reader out, as a Windows share mode does; Wine's prefix belongs to
     # root, so the program cannot run there as another user.
     readers = [HeldFileTest] + ([] if counter.wine else [PosixReaderTest])
-    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, JobsTest, TwinTest, UsageTest] + readers
-    # Windows has share modes where POSIX has locks; Wine's prefix belongs to root, so the program
-    # cannot run there as another user.
-    readers = [HeldFileTest] if counter.wine else [PosixReaderTest]
-    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, NamesTest, JobsTest, TwinTest,
-            UsageTest] + readers
+    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NeighboursTest, BinaryTest,
+            NamesOfOneFileTest, NamesTest, CounterpartOptionsTest, MergeTest, JobsTest, TwinTest, UsageTest] + readers
 
 
 if __name__ == "__main__":
