@@ -102,6 +102,9 @@ CLineSums& CLanguageTally::SumsOf(const CLanguage* pLanguage) {
 // A file opened and read no further: why, when that is asked.
 void CLanguageTally::TellSkipped(const CFileMeasure& measure, const CString& strShown) const {
   switch (measure.m_skipped) {
+    case CFileMeasure::binaryData:
+      if (m_wants.m_bVerbose) TellPassedOver(strShown, _T("binary"));
+      return;
     case CFileMeasure::languageNotTaken:
       if (m_wants.m_bVerbose) TellPassedOver(strShown, CString(measure.m_pLanguage->m_pszName) + _T(" is not chosen"));
       return;

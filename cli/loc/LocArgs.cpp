@@ -85,6 +85,8 @@ CAfxVector<COption> CLocArgs::Options() {
           "over (.gitignore and .ignore files, each repository's exclude\n"
           "file, the user's excludes file) and .git never entered"),
        Sets(m_request.m_bGitignore, FALSE)},
+      {_T("binary"), 0, nullptr, _T("count binary files too (a NUL byte in the first 8,000 bytes)"),
+       Sets(m_request.m_bBinaryToo)},
       {_T("hidden"), 0, nullptr, _T("count hidden files and enter hidden folders (names that start\nwith a dot)"),
        Sets(m_bHidden)},
       {_T("follow"), _T('L'), nullptr,
@@ -109,10 +111,14 @@ CAfxVector<COption> CLocArgs::Options() {
       FormatFlag(_T("json"), FORMAT_JSON),
       FormatFlag(_T("csv"), FORMAT_CSV),
       FormatFlag(_T("md"), FORMAT_MARKDOWN),
+      {_T("merge"), 0, nullptr,
+       _T("count nothing: sum the JSON reports named as PATHs ('-': standard\n"
+          "input), made by -o json (with --files for --files), into one"),
+       Sets(m_bMerge)},
       {_T("verbose"), 0, nullptr,
        _T("name on standard error what was passed over and why: a file\n"
-          "reached before, of no known language, held by another program,\n"
-          "unreadable, too long a path, not a regular file"),
+          "reached before, of no known language, binary, held by another\n"
+          "program, unreadable, too long a path, not a regular file"),
        Sets(m_bVerbose)},
       LanguagesOption(_T("list the languages, sorted by name, a line each: its name, then\n"
                          "tab-separated its extensions, file names and interpreters")),
@@ -176,6 +182,7 @@ BOOL CLocArgs::TakeExcludedExtension(const CString& strName) {
 
 BOOL CLocArgs::CheckComplete() {
   if (!m_strFilesFrom.IsEmpty() && !m_paths.empty()) return Fail(_T("--files-from takes no PATH beside it"));
+  if (m_bMerge && (m_paths.empty() || !m_strFilesFrom.IsEmpty())) return Fail(_T("--merge takes the reports to sum as PATHs"));
   if (m_bNulSeparated && m_strFilesFrom.IsEmpty()) return Fail(_T("-0 reads the list of --files-from; none was given"));
   m_request.m_kinds.TakeLeadingDotAsName();
   // --ext chose its extensions as it was read. Otherwise every extension of the languages taken,

@@ -7,6 +7,7 @@
 #include "LocArgs.h"
 #include "LocReport.h"
 #include "Program.h"
+#include "ReportMerge.h"
 #include "afxexcept.h"
 #include "afxpath.h"
 
@@ -101,12 +102,37 @@ class CLocCount {
   BOOL m_bJobsTold = FALSE;
 };
 
+// --merge: each report read and added; FALSE, told, at the first that cannot be.
+BOOL MergeReports(const CLocArgs& parsed, LanguageRows& languages, FileRows& files) {
+  for (const CString& strReport : parsed.m_paths) {
+    CString strText;
+    LONGLONG lError = 0;
+    CString strError;
+    if (!CConsole::ReadText(strReport, strText, &lError)) strError = CConsole::ErrorText(lError);
+    else MergeReport(strText, parsed.m_bFiles, languages, files, strError);
+    if (strError.IsEmpty()) continue;
+    Tell(strReport + _T(": ") + strError);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 int RunLoc(const CStringVector& args) {
   CLocArgs parsed;
   if (!parsed.Parse(args)) return TellUsageMistake(parsed.m_strError);
   if (parsed.m_action == CLocArgs::ACTION_HELP) return Print(LocUsage(), EXIT_COUNTED);
   if (parsed.m_action == CLocArgs::ACTION_LANGUAGES) return Print(LanguageTable(), EXIT_COUNTED);
   if (parsed.m_action == CLocArgs::ACTION_VERSION) return Print(VersionLine(), EXIT_COUNTED);
+  LocForm form;
+  form.m_format = parsed.m_format;
+  form.m_sort = parsed.m_sort;
+  form.m_bFiles = parsed.m_bFiles;
+  if (parsed.m_bMerge) {
+    LanguageRows languages;
+    FileRows files;
+    if (!MergeReports(parsed, languages, files)) return EXIT_USAGE;
+    return Print(FormatLocReport(languages, files, form), EXIT_COUNTED);
+  }
   CStringVector given = parsed.m_paths;
   BOOL bListed = !parsed.m_strFilesFrom.IsEmpty();
   if (bListed && !ReadFileList(parsed, given)) return EXIT_USAGE;
@@ -122,10 +148,6 @@ int RunLoc(const CStringVector& args) {
   CLocCount count(parsed, tally);
   if (!count.Count(targets, bNoPathGiven)) return EXIT_FAILED;
   tally.AddSums(count.Sums());
-  LocForm form;
-  form.m_format = parsed.m_format;
-  form.m_sort = parsed.m_sort;
-  form.m_bFiles = parsed.m_bFiles;
   return Print(FormatLocReport(tally, form), count.Failures() > 0 ? EXIT_FAILED : EXIT_COUNTED);
 }
 

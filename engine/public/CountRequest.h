@@ -37,6 +37,9 @@ struct CCountRequest {
   // With m_bKnownLanguagesOnly: the languages counted; a file of another is read no further either.
   // nullptr: every language.
   const CLanguageFilter* m_pLanguages = nullptr;
+  // With m_bKnownLanguagesOnly: binary files (a NUL byte in the first block, as git and grep take
+  // it) are measured too; otherwise they are read no further. A compiled message catalogue never is.
+  BOOL m_bBinaryToo = FALSE;
   BOOL m_bIdentifyFiles = FALSE;  // tell each measured file's device and inode (volume and index)
   // A file counts once, however many names reach it (hard links, links followed, paths that
   // overlap): under the first of its names in path order, so that which one counts depends on no

@@ -12,6 +12,7 @@ import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -859,6 +860,51 @@ class NeighboursTest(LocTree):
                     self.assertEqual(set(self.counted_files("-T", language, cwd=folder)), set(languages) - taken, language)
 
 
+class BinaryTest(LocTree):
+    """A file whose first 8,000 bytes hold a NUL is binary, as git takes it: passed over, named by
+    --verbose, counted with --binary. A compiled message catalogue is no Modelica, even with
+    --binary. quarvel-count's amounts are exact to the byte and count every file alike."""
+
+    ELF = b"\x7fELF\x02\x01\x01\x00" + bytes(8) + b"\x02\x00\x3e\x00"
+
+    # (name, content, its language by default, with --binary); None: passed over as binary.
+    CASES = [
+        ("blob.c", ELF + b"int x;\n" * 3, None, "C"),
+        ("early.c", b"int x;\n" * 1142 + b"\x00\n", None, "C"),  # the NUL is the 7,995th byte
+        ("late.c", b"int x;\n" * 1143 + b"\x00\n", "C", "C"),    # the NUL is the 8,002nd byte
+        ("wide.py", "x = 1\n".encode("utf-16-le"), None, "Python"),
+        ("en.mo", struct.pack("<7I", 0x950412de, 0, 1, 28, 36, 0, 44) + b"\x05\x00\x00\x00hello\x00", None, None),
+        ("de.mo", struct.pack(">7I", 0x950412de, 0, 1, 28, 36, 0, 44) + b"\x00\x00\x00\x05hallo\x00", None, None),
+        ("model.mo", b"model M\n  Real x;\nend M;\n", "Modelica", "Modelica"),
+    ]
+
+    def setUp(self):
+        super().setUp()
+        for name, content, _, _ in self.CASES:
+            self.make("t/" + name, content)
+
+    def test_binary_files_are_passed_over_and_named(self):
+        for args, column in [([], 2), (["--binary"], 3)]:
+            with self.subTest(args=args):
+                counted = self.counted_files(*args, cwd=os.path.join(self.root, "t"))
+                self.assertEqual({name: row[0] for name, row in counted.items()},
+                                 {case[0]: case[column] for case in self.CASES if case[column]})
+                for name, content, _, _ in self.CASES:
+                    if name in counted and b"\0" not in content:
+                        self.assertEqual(counted[name][1], real_lines(content), name)
+                code, _, err = self.run_loc(*args, "--verbose", cwd=os.path.join(self.root, "t"))
+                self.assertEqual(code, 0)
+                self.assertEqual(sorted(err.decode().splitlines()),
+                                 sorted("quarvel-loc: passed over %s: binary" % case[0] for case in self.CASES if not case[column]))
+
+    def test_with_binary_the_twin_counts_the_same_files(self):
+        # quarvel-count, exact to the byte, counts binary files as any other: lines + files = amount.
+        _, total = text_table(self.loc_ok("--binary", "--ext", "c,py", "t"))
+        self.assertEqual(total[0], 4)
+        code, out, _ = self.count.run("--ext", "c,py", "-r", self.count.path(os.path.join(self.root, "t")))
+        self.assertEqual((code, out), (0, total_line(total[1] + total[0])))
+
+
 class NamesOfOneFileTest(LocTree):
     """Of a file's names (hard links; with -L links to files and linked folders too), the first in
     the report's order counts, whatever order each folder lists them in and whatever the jobs; the
@@ -866,53 +912,105 @@ class NamesOfOneFileTest(LocTree):
 
     def setUp(self):
         super().setUp()
-        # Two names of one file in each folder, made in turns in either order. A file system lists
-        # them in an order of its own: the order made (tmpfs), a hash of the names (ext4); with the
-        # names new in each folder, some folders list the a first and others the b.
-        firsts = set()
-        self.folders = 0
-        while self.folders < 4 or (len(firsts) < 2 and self.folders < 64):
-            k = self.folders
-            first, second = ("a%d.c" % k, "b%d.c" % k)[::1 if k % 2 else -1]
-            self.make("d%d/%s" % (k, first), MAIN_C[0] * (k % 3 + 1))
-            self.hard_link("d%d/%s" % (k, second), "d%d/%s" % (k, first))
-            firsts.add(os.listdir(os.path.join(self.root, "d%d" % k))[0][0])
-            self.folders += 1
-        self.assertEqual(firsts, {"a", "b"}, "no folder lists its names in another order than the rest")
-        self.link("0.c", "d1/b1.c")          # a link to a file that sorts first
+        # Two names of one file in each folder, made in turns in either order, some differing in
+        # case. A file system lists them in an order of its own: the order made (tmpfs), a hash of
+        # the names (ext4), by name whatever the case (Wine): so some folders list first the name
+        # that sorts first, and others the other one.
+        self.pairs = []  # each folder's two names, the first in path order first
+        seen = set()
+        while len(self.pairs) < 4 or (len(seen) < 2 and len(self.pairs) < 64):
+            k = len(self.pairs)
+            names = ["a%d.c" % k, ("B%d.c" if k % 4 >= 2 else "b%d.c") % k]
+            made = names[::1 if k % 2 else -1]
+            self.make("d%d/%s" % (k, made[0]), MAIN_C[0] * (k % 3 + 1))
+            self.hard_link("d%d/%s" % (k, made[1]), "d%d/%s" % (k, made[0]))
+            self.pairs.append(sorted(names))
+            seen.add(os.listdir(os.path.join(self.root, "d%d" % k))[0] == min(names))
+        self.assertEqual(seen, {True, False}, "every folder lists first the name that sorts first")
+        self.link("0.c", "d1/b1.c")               # a link to a file that sorts before its names
         self.folder("links")
-        self.link("links/first.c", "../d0/a0.c")  # one that sorts after its file's names
-        self.link("e", "d2")                 # a linked folder
+        self.link("links/first.c", "../d0/a0.c")  # one that sorts after them
+        self.link("e", "d2")                      # a linked folder
 
     def told(self, *args):
         """The files counted and the names counted already, {name: the name it counted under}: the
-        same on every run and for every number of jobs."""
+        same on every run and for every number of jobs; paths with '/'."""
         outputs = {self.run_loc(*jobs, "--verbose", "--files", "-o", "csv", *args)
                    for _ in range(4) for jobs in JOBS_CHOICES}
         self.assertEqual(len(outputs), 1, outputs)
         code, out, err = outputs.pop()
         self.assertEqual(code, 0)
-        counted = {row[0] for row in list(csv.reader(io.StringIO(out.decode())))[1:]}
+        unify = lambda path: path.replace("\\", "/")
+        counted = {unify(row[0]) for row in list(csv.reader(io.StringIO(out.decode())))[1:]}
         already = {}
         for line in err.decode().splitlines():
             match = re.match(r"^quarvel-loc: passed over (.*): counted already as (.*)$", line)
             if match:
-                already[match.group(1)] = match.group(2)
+                already[unify(match.group(1))] = unify(match.group(2))
+        return counted, already
+
+    def expected(self, links_to_files, linked_folders):
+        """What counts and what counts already, when links to files and linked folders are taken."""
+        counted = {"d%d/%s" % (k, pair[0]) for k, pair in enumerate(self.pairs)}
+        already = {"d%d/%s" % (k, pair[1]): "d%d/%s" % (k, pair[0]) for k, pair in enumerate(self.pairs)}
+        if links_to_files:
+            counted = (counted - {"d1/a1.c"}) | {"0.c"}
+            already.update({"d1/a1.c": "0.c", "d1/b1.c": "0.c", "links/first.c": "d0/a0.c"})
+        if linked_folders:
+            already.update({"e/" + name: "d2/B2.c" for name in self.pairs[2]})
         return counted, already
 
     def test_the_first_name_in_path_order_counts(self):
-        folders = range(self.folders)
-        counted, already = self.told()
-        self.assertEqual(counted, {self.shown("d%d/a%d.c" % (k, k)) for k in folders})
-        self.assertEqual(already, {self.shown("d%d/b%d.c" % (k, k)): self.shown("d%d/a%d.c" % (k, k)) for k in folders})
-        if self.loc.wine:
-            return  # Wine shows a link as the file it leads to, no link to follow
-        counted, already = self.told("-L")
-        self.assertEqual(counted, {"d%d/a%d.c" % (k, k) for k in folders if k != 1} | {"0.c"})
-        expected = {"d%d/b%d.c" % (k, k): "d%d/a%d.c" % (k, k) for k in folders if k != 1}
-        expected.update({"d1/a1.c": "0.c", "d1/b1.c": "0.c", "links/first.c": "d0/a0.c",
-                         "e/a2.c": "d2/a2.c", "e/b2.c": "d2/a2.c"})
-        self.assertEqual(already, expected)
+        # Under Wine a link to a file is no reparse point: it is a file, and counts (see README).
+        self.assertEqual(self.told(), self.expected(self.loc.wine, False))
+        self.assertEqual(self.told("-L"), self.expected(True, True))
+
+
+class MergeTest(LocTree):
+    """--merge sums earlier JSON reports into the report of all their trees counted at once."""
+
+    def setUp(self):
+        super().setUp()
+        self.make("a/main.c", MAIN_C[0])
+        self.make("a/util.py", UTIL_PY[0])
+        self.make("b/deep/x.h", DEEP_H[0] * 2)
+        self.make("b/other.c", OTHER_C[0] * 3)
+        self.make("b/run.sh", b"#!/bin/sh\necho hi\n")
+        if not self.loc.wine:
+            self.make(os.fsdecode(b"b/bad \xff name.c"), OTHER_C[0])
+        for tree in ["a", "b"]:
+            with open(os.path.join(self.root, tree + ".json"), "wb") as report:
+                report.write(self.run_loc("--files", "-o", "json", tree)[1])
+
+    def test_merged_reports_are_the_count_of_their_trees_together(self):
+        for args in [[], ["--sort", "name"], ["-o", "json"], ["--files", "-o", "csv"], ["--files", "-o", "json"],
+                     ["--by-file", "-o", "yaml", "-s", "lines"], ["--files", "-o", "markdown"]]:
+            with self.subTest(args=args):
+                together = self.run_loc(*args, "a", "b")
+                self.assertEqual(together[0], 0, together)
+                self.assertEqual(self.run_loc("--merge", *args, "a.json", "b.json"), together)
+        with open(os.path.join(self.root, "b.json"), "rb") as report:
+            self.assertEqual(self.run_loc("--merge", "a.json", "-", stdin=report.read()), self.run_loc("a", "b"))
+
+    def test_what_is_no_report_is_refused_with_why(self):
+        no_files = self.run_loc("-o", "json", "a")[1]
+        cases = [
+            (b"[1,", "at character 4: a value expected"),
+            (b"{\"languages\": [], \"x\": 01}", "at character 24: a number may not start with 0"),
+            (b"{}", "no quarvel-loc JSON report (-o json): it has no \"languages\""),
+            (b"{\"languages\": [{\"language\": \"Klingon\"}]}", "no language is named \"Klingon\" (see --languages)"),
+            (b"{\"languages\": [{\"language\": \"C\", \"files\": 1, \"code\": -1}]}",
+             "at character 54: a count is never negative"),
+            (b"{\"languages\": [{\"language\": \"C\", \"files\": 1, \"code\": 1, \"comments\": 0, \"blanks\": 0, "
+             b"\"lines\": 2}]}", "\"lines\" is not code + comments + blanks"),
+            (no_files, "it names no files (made without --files)"),
+        ]
+        for text, why in cases:
+            with self.subTest(text=text):
+                self.assertEqual(self.run_loc("--merge", "--files", "-", stdin=text),
+                                 (2, b"", b"quarvel-loc: -: " + why.encode() + b"\n"))
+        self.assertEqual(self.run_loc("--merge"),
+                         (2, b"", b"quarvel-loc: --merge takes the reports to sum as PATHs\n" + TRY_HELP))
 
 
 class JobsTest(LocTree):
@@ -988,13 +1086,8 @@ def choose_cases(counter, options):
     # A POSIX lock keeps no reader out, as a Windows share mode does; Wine's prefix belongs to
     # root, so the program cannot run there as another user.
     readers = [HeldFileTest] + ([] if counter.wine else [PosixReaderTest])
-    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NamesTest,
-            CounterpartOptionsTest, JobsTest, TwinTest, UsageTest] + readers
-    # Windows has share modes where POSIX has locks; Wine's prefix belongs to root, so the program
-    # cannot run there as another user.
-    readers = [HeldFileTest] if counter.wine else [PosixReaderTest]
-    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NeighboursTest,
-            NamesOfOneFileTest, JobsTest, TwinTest, UsageTest] + readers
+    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NeighboursTest, BinaryTest,
+            NamesOfOneFileTest, NamesTest, CounterpartOptionsTest, MergeTest, JobsTest, TwinTest, UsageTest] + readers
 
 
 if __name__ == "__main__":
