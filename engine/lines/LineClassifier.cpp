@@ -54,6 +54,7 @@ void CLineClassifier::Reset(const CLanguage* pLanguage) {
   m_bDocEndsWithLine = FALSE;
   m_bAtLineStart = TRUE;
   m_bFirstLine = TRUE;
+  m_indented = CIndentedBlock{-1, -1, FALSE, FALSE};
   m_nBrackets = 0;
   m_bStatementStart = TRUE;
   m_bAfterDocstring = FALSE;
@@ -111,9 +112,10 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     set.Add(LF);
     set.Add(static_cast<unsigned char>(block.m_pszClose[0]));
     if (block.m_bNests) set.Add(static_cast<unsigned char>(block.m_pszOpen[0]));
-    // Only where the close's second byte follows can the close be there; a nested open is a
-    // stop of its own.
-    BOOL bPair = block.m_pszClose[1] != '\0' && !block.m_bNests;
+    if (block.m_bHoldsStrings) set.Add('"');
+    // Only where the close's second byte follows can the close be there; a nested open or a
+    // string is a stop of its own.
+    BOOL bPair = block.m_pszClose[1] != '\0' && !block.m_bNests && !block.m_bHoldsStrings;
     m_aBlockLines[i].m_chPair = bPair ? static_cast<unsigned char>(block.m_pszClose[1]) : 0;
     m_aBlockLines[i].m_pfnLines = CStopSearch::s_pSearch->For(set).PlainLines(bPair);
   }
@@ -348,6 +350,8 @@ const unsigned char* CLineClassifier::TakeInCode(const unsigned char* p, const u
 }
 
 const unsigned char* CLineClassifier::TryBlockCommentAt(const unsigned char* p) {
+  // A pragma or a directive written as a comment is code: {-# LANGUAGE CPP #-}, {$mode objfpc}.
+  if (m_pSyntax->m_pszNotComment != nullptr && StartsWith(p, m_pSyntax->m_pszNotComment)) return nullptr;
   for (size_t i = 0; i < std::size(m_pSyntax->m_aBlocks); ++i) {
     const CBlockComment& block = m_pSyntax->m_aBlocks[i];
     if (block.m_pszOpen == nullptr) break;
@@ -384,6 +388,21 @@ const unsigned char* CLineClassifier::TakeInBlockComment(const unsigned char* p)
   if (size_t nOpen = m_pBlock->m_bNests ? MatchedLength(p, m_pBlock->m_pszOpen) : 0) {
     ++m_nCommentDepth;
     return p + nOpen;
+  }
+  if (*p == '"' && m_pBlock->m_bHoldsStrings) return StringInCommentAt(p);
+  return p + 1;
+}
+
+// A string in a comment, closed on its line: past it. A '"' character, or a quote its line does not
+// close, is only text, so a stray quote in a comment moves no line.
+const unsigned char* CLineClassifier::StringInCommentAt(const unsigned char* p) const {
+  if (p > m_pLineStart && p[-1] == '\'' && p[1] == '\'') return p + 2;
+  for (const unsigned char* pc = p + 1; *pc != LF; ++pc) {
+    if (*pc == '\\' && pc[1] != LF) {
+      ++pc;
+    } else if (*pc == '"') {
+      return pc + 1;
+    }
   }
   return p + 1;
 }
@@ -620,7 +639,7 @@ const unsigned char* CLineClassifier::HeredocLineAt(const unsigned char* p, cons
 // ---- What a line holds ----
 
 void CLineClassifier::MarkText(const unsigned char* p) {
-  if (m_nState == IN_BLOCK_COMMENT || m_nState == IN_DOC) {
+  if (m_nState == IN_BLOCK_COMMENT || m_nState == IN_DOC || (m_nState == IN_STRING && m_quote.m_bComment)) {
     m_bLineText = TRUE;
   } else if (m_nState == IN_STRING && m_quote.m_bDoc) {
     m_bLineText = TRUE;

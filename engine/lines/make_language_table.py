@@ -20,9 +20,10 @@ MAX_HOOKS = 6
 
 SYNTAX_FIELDS = {"line_comments", "comment_at_word_start", "block_comments", "strings", "hooks", "not_comment",
                  "not_hash_bang", "operand_words", "end_markers", "quote_words", "string_prefixes",
-                 "char_prefixes"}
-WORD_LISTS = ("operand_words", "end_markers", "quote_words", "string_prefixes", "char_prefixes")
-BLOCK_FIELDS = {"open", "close", "nests"}
+                 "char_prefixes", "statement_words", "line_start_comments", "directives"}
+WORD_LISTS = ("operand_words", "end_markers", "quote_words", "string_prefixes", "char_prefixes", "statement_words",
+              "line_start_comments", "directives")
+BLOCK_FIELDS = {"open", "close", "nests", "strings"}
 STRING_FIELDS = {"open", "close", "escape", "multiline", "bounded", "doubling", "char", "word_start", "holes"}
 STRING_FLAGS = {"multiline": "FORM_MULTILINE", "bounded": "FORM_BOUNDED", "doubling": "FORM_DOUBLING",
                 "char": "FORM_CHAR", "word_start": "FORM_WORD_START"}
@@ -118,7 +119,7 @@ def check_syntax(name, syntax, hooks):
         at = f"{where}, block comment {i + 1}"
         check_fields(at, block, BLOCK_FIELDS)
         out["blocks"].append((text_of(at, block.get("open"), "open"), text_of(at, block.get("close"), "close"),
-                              flag_of(at, block, "nests")))
+                              flag_of(at, block, "nests"), flag_of(at, block, "strings")))
     for i, form in enumerate(syntax.get("strings", [])):
         at = f"{where}, string {i + 1}"
         check_fields(at, form, STRING_FIELDS)
@@ -251,8 +252,9 @@ def emit(syntaxes, languages, shared, source):
                 lines.append(words_array(f"{ident[name]}_{field.upper()}", s[field]))
     for name, s in syntaxes.items():
         comments = "{" + ", ".join(cpp_string(c) for c in s["line_comments"]) + "}"
-        blocks = "{" + ", ".join(f"{{{cpp_string(o)}, {cpp_string(c)}, {'true' if n else 'false'}}}"
-                                 for o, c, n in s["blocks"]) + "}"
+        blocks = "{" + ", ".join(f"{{{cpp_string(o)}, {cpp_string(c)}, {'true' if n else 'false'}, "
+                                 f"{'true' if h else 'false'}}}"
+                                 for o, c, n, h in s["blocks"]) + "}"
         forms = "{" + ", ".join(
             f"{{{cpp_string(o)}, {cpp_string(c)}, {cpp_char(e)}, "
             f"{' | '.join(flags) if flags else '0'}}}"

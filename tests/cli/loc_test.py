@@ -126,7 +126,7 @@ class DefaultsTest(LocTree):
         self.make("tree/scratch.tmp.py", OTHER_C[0])
         self.make("tree/.git/config.py", OTHER_C[0])
         # Of no known language; and known by a file name and by a #! line alone.
-        self.make("tree/notes.txt", b"words\n")
+        self.make("tree/notes.xyz", b"words\n")
         self.make("tree/Makefile", b"all:\n")
         self.make("tree/bin/tool", b"#!/usr/bin/env python3\n# a comment\nx = 1\n")
         # Links that lead out of the tree, to a file and to a folder.
@@ -191,13 +191,13 @@ class DefaultsTest(LocTree):
         code, out, err = self.run_loc("--unknown", "tree")
         self.assertEqual(code, 0)
         self.assertEqual(sorted(err.decode().splitlines()), sorted([
-            "quarvel-loc: passed over %s: no known language" % self.shown(p) for p in ["tree/notes.txt"]
+            "quarvel-loc: passed over %s: no known language" % self.shown(p) for p in ["tree/notes.xyz"]
         ]))
         self.assertEqual(out, self.run_loc("tree")[1])
         code, out, err = self.run_loc("--verbose", "-L", "tree")
         told = err.decode().splitlines()
         self.assertEqual(code, 0)
-        self.assertIn("quarvel-loc: passed over %s: no known language" % self.shown("tree/notes.txt"), told)
+        self.assertIn("quarvel-loc: passed over %s: no known language" % self.shown("tree/notes.xyz"), told)
         twice = [line for line in told if ": counted already as " in line]
         # same.c, linked.c and main.c are one file: two of them are passed over.
         self.assertEqual(len(twice), 2, told)
@@ -231,7 +231,7 @@ class DefaultsTest(LocTree):
                     self.assertFalse(os.path.isabs(path), path)
 
     def test_a_path_may_be_a_file(self):
-        files = self.counted_files("tree/src/util.py", "tree/deep", "tree/notes.txt")
+        files = self.counted_files("tree/src/util.py", "tree/deep", "tree/notes.xyz")
         self.assertEqual(files, {"tree/src/util.py": ("Python", 6) + UTIL_PY[1],
                                  "tree/deep/er/x.h": ("C/C++ Header", 2) + DEEP_H[1]})
 
@@ -400,8 +400,8 @@ class FileListTest(LocTree):
         self.make(".hidden.py", UTIL_PY[0])
         self.make("sub/x.h", DEEP_H[0])
         self.make("sub/y.c", OTHER_C[0])
-        self.make("notes.txt", b"words\n")
-        self.names = ["a b.c", ".hidden.py", "sub/x.h", "notes.txt"]
+        self.make("notes.xyz", b"words\n")
+        self.names = ["a b.c", ".hidden.py", "sub/x.h", "notes.xyz"]
         self.expected = {"a b.c": ("C", 4) + MAIN_C[1], ".hidden.py": ("Python", 6) + UTIL_PY[1],
                          "sub/x.h": ("C/C++ Header", 2) + DEEP_H[1]}
 
@@ -692,10 +692,10 @@ class NamesTest(LocTree):
 
     def test_messages_show_control_characters_escaped(self):
         if not self.loc.wine:
-            with open(os.path.join(os.fsencode(self.root), b"notes\x1b[2J\xff.txt"), "wb") as f:
+            with open(os.path.join(os.fsencode(self.root), b"notes\x1b[2J\xff.xyz"), "wb") as f:
                 f.write(b"words\n")
             code, _, err = self.run_loc("--unknown")
-            self.assertEqual((code, err), (0, b"quarvel-loc: passed over notes\\033[2J\\377.txt: no known language\n"))
+            self.assertEqual((code, err), (0, b"quarvel-loc: passed over notes\\033[2J\\377.xyz: no known language\n"))
         missing = "gone\tx.c" if self.loc.wine else "gone\x1b]0;title\x07.c"
         shown = b"gone\\tx.c" if self.loc.wine else b"gone\\033]0;title\\a.c"
         self.assertEqual(self.run_loc(missing), (2, b"", b"quarvel-loc: " + shown + b": no such file or folder\n"))

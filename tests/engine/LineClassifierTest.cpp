@@ -316,6 +316,28 @@ TEST_P(LineClassifierCases, ConstructsThatHoldAQuote) {
   EXPECT_EQ(Split(LanguageFor("js"), js), (Counts{1, 2, 0}));
 }
 
+// A module of 100 functions, each with a docstring of two lines: one stray character in one
+// function's def leaves its brackets open, and the next def closes them, so only that function's
+// docstring is lost to code.
+TEST_P(LineClassifierCases, AStrayCharacterInPythonCostsOnlyItsFunction) {
+  const auto module = [](const std::string& stray) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+      text += "def f" + std::to_string(i) + "(a" + (i == 10 ? stray : "") + "):\n";
+      text += "    \"\"\"The docstring of a function,\n    on two lines.\"\"\"\n    return a\n\n";
+    }
+    return text;
+  };
+  const std::string whole = module("");
+  ASSERT_EQ(Split(LanguageFor("py"), whole), (Counts{200, 200, 100}));
+  for (const char* pszStray : {"'", "\"", "(", "[", "{", "#"}) {
+    SCOPED_TRACE(pszStray);
+    const std::string text = module(pszStray);
+    EXPECT_EQ(Split(LanguageFor("py"), text), (Counts{202, 198, 100}));
+    EXPECT_EQ(Split(LanguageFor("py"), text, OneByteEach(text.size())), (Counts{202, 198, 100}));
+  }
+}
+
 // ---- Binary data and the count's lines ----
 
 TEST_P(LineClassifierBinary, LinesFromTheFirstNulOnAreCode) {
