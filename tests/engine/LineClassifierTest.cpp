@@ -380,6 +380,26 @@ TEST_P(LineClassifierReuse, ResetStartsOverForAnotherLanguage) {
   EXPECT_EQ((Counts{split.m_nCode, split.m_nComment, split.m_nBlank}), (Counts{2, 1, 0}));
 }
 
+// A file that ends inside an embedded block leaves the block's syntax behind: the next file of
+// that language reads a < as no end tag, and one of the outer language reads HTML again.
+TEST_P(LineClassifierReuse, AFileThatEndsInAnEmbeddedBlockLeavesNoTraceOfIt) {
+  CLineClassifier classifier(LanguageFor("html"));
+  const std::string page = "<script>\n/* open\n";
+  const std::string js = "x = '</script>'; /* a\nb */\n";
+  const std::string html = "<p>\n<!-- c -->\n";
+  for (const char* pszNext : {"js", "html"}) {
+    SCOPED_TRACE(pszNext);
+    const std::string& next = std::string(pszNext) == "js" ? js : html;
+    classifier.Reset(LanguageFor("html"));
+    Feed(classifier, page);
+    classifier.Reset(LanguageFor(pszNext));
+    Feed(classifier, next);
+    CLineSplit split = classifier.Finish(LinesOf(next));
+    EXPECT_EQ((Counts{split.m_nCode, split.m_nComment, split.m_nBlank}), Split(LanguageFor(pszNext), next));
+    EXPECT_EQ((Counts{split.m_nCode, split.m_nComment, split.m_nBlank}), (Counts{1, 1, 0}));
+  }
+}
+
 // Random bytes thick with what the rules turn on, or plain text with a stop now and then: the parts
 // always add up to the count's lines, and how the bytes are cut into chunks changes nothing. Fed
 // whole, long runs of plain lines are taken in bulk; cut short, a line at a time.
