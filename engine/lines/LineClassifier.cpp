@@ -141,7 +141,7 @@ void CLineClassifier::EnterEmbedded(const CEmbeddedBlock& block) {
     CByteSet& set = m_aBlockSets[i];
     set.Add('<');
     m_aBlockLines[i].m_chPair = 0;
-    m_aBlockLines[i].m_pfnLines = CStopSearch::s_pSearch->PlainLines(set.m_nCount, FALSE);
+    m_aBlockLines[i].m_pfnLines = CStopSearch::s_pSearch->For(set).PlainLines(FALSE);
   }
   std::memset(m_abStringStops, 0xFF, sizeof(m_abStringStops));  // the next string's set holds < too
 }
