@@ -91,6 +91,8 @@ LANGUAGES = {
     "shell": Language("Shell", "shfmt", ["python3", os.path.join(ORACLES, "shell.py")],
                       trees("/usr/bin", "/usr/sbin", "/etc", "/usr/lib", "/usr/share"),
                       (".sh", ".bash"), (), ("sh", "bash", "dash")),
+    "yaml": Language("YAML", "PyYAML's scanner", ["python3", os.path.join(ORACLES, "yaml-comments.py")],
+                     trees("/usr/share", "/usr/lib", "/etc"), (".yaml", ".yml")),
 }
 
 
