@@ -169,6 +169,7 @@ TEST_P(LineClassifierCases, LinesAndWhiteSpace) {
       {"c", "/* /* */ x */\n", {1, 0, 0}},                // C comments do not nest
       {"rs", "/* /* */ x */\ny\n", {1, 1, 0}},            // Rust's do
       {nullptr, "  \n/* x */\n# y\n", {2, 0, 1}},         // no language: blank or code
+      {"txt", "#!/bin/sh\n// x\n\n", {2, 0, 1}},          // plain text: every line that is not blank is code
       {"c", "// c\n\x1A/* after the end */\n", {0, 1, 0}},
       {"c", "x\n// c\x1A\n", {1, 1, 0}},                  // 0x1A ends the line it is in too
   };
