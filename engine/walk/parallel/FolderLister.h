@@ -45,11 +45,12 @@ class CFolderLister {
   enum { CHUNK_ENTRIES = 512 };
 
   // pEachFile: the observer that wants each file, which chooses the files kept as steps; null: none.
+  // bTellPassedOver: each entry passed over is kept as a step.
   // nFilesAtOnce: the files it may hold open at once (CHandleBudget::FilesPerWorker); idleWorkers:
   // how many workers wait for work now, who could share a chunk's files; spares: told of files
   // found outside the cache.
   CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes, CFileLineCounter& counter,
-                const CWalkObserver* pEachFile, int nFilesAtOnce, const std::atomic<int>& idleWorkers,
+                const CWalkObserver* pEachFile, BOOL bTellPassedOver, int nFilesAtOnce, const std::atomic<int>& idleWorkers,
                 CSpareWorkers& spares);
 
   // Lists the node's next chunk; the first one enters the folder. A failure on the way ends the
@@ -74,6 +75,7 @@ class CFolderLister {
 
   BOOL Enter(CFolderNode& node);
   void AddEntry(CFolderNode& node, CChunkDraft& draft);
+  void PassOver(const CFolderNode& node, CPassedOver::Cause cause, CChunk& chunk);
   size_t FilesToTake(size_t nLeft) const;
   void MeasureFiles(const CFolderNode& node, CChunkDraft::ListedFile* pFiles, size_t nFiles);
   // The batch's first file was not in the cache: the cache is cold.
@@ -86,6 +88,7 @@ class CFolderLister {
   CVolumeAnswers& m_volumes;
   CFileLineCounter& m_counter;
   const CWalkObserver* m_pEachFile;
+  const BOOL m_bTellPassedOver;
   const size_t m_nFilesAtOnce;
   const std::atomic<int>& m_idleWorkers;
   CSpareWorkers& m_spares;
