@@ -49,13 +49,14 @@ class CFolderLister {
   enum { CHUNK_ENTRIES = 512 };
 
   // pEachFile: the observer that wants each file, which chooses the files kept as steps; null: none.
+  // bTellPassedOver: each entry passed over is kept as a step.
   // nFilesAtOnce: the files it may hold open at once (CHandleBudget::FilesPerWorker); idleWorkers:
   // how many workers wait for work now, who could share a chunk's files; spares: told of files
   // found outside the cache. nTable: the table of handles of the worker it lists for
   // (CWorkerThreads::HandleTable).
   CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes, CFileLineCounter& counter,
-                const CWalkObserver* pEachFile, int nFilesAtOnce, const std::atomic<int>& idleWorkers,
-                CSpareWorkers& spares, int nTable);
+                const CWalkObserver* pEachFile, BOOL bTellPassedOver, int nFilesAtOnce,
+                const std::atomic<int>& idleWorkers, CSpareWorkers& spares, int nTable);
 
   // Its worker shares one table of handles with the others: helpers may open through its listings.
   BOOL SharesTable() const { return m_nTable == 0; }
@@ -82,6 +83,7 @@ class CFolderLister {
 
   BOOL Enter(CFolderNode& node);
   void AddEntry(CFolderNode& node, CChunkDraft& draft);
+  void PassOver(const CFolderNode& node, CPassedOver::Cause cause, CChunk& chunk);
   size_t FilesToTake(size_t nLeft) const;
   void MeasureFiles(const CFolderNode& node, CChunkDraft::ListedFile* pFiles, size_t nFiles);
   // The batch's first file was not in the cache: the cache is cold.
@@ -94,6 +96,7 @@ class CFolderLister {
   CVolumeAnswers& m_volumes;
   CFileLineCounter& m_counter;
   const CWalkObserver* m_pEachFile;
+  const BOOL m_bTellPassedOver;
   const size_t m_nFilesAtOnce;
   const std::atomic<int>& m_idleWorkers;
   CSpareWorkers& m_spares;

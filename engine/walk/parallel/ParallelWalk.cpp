@@ -27,6 +27,7 @@ class CParallelCount {
       : m_rules(request), m_budget(nJobs + nSpareJobs), m_scheduler(m_budget.Workers(), m_budget),
         m_merge(m_scheduler, request, result, pObserver),
         m_pEachFile(pObserver != nullptr && pObserver->WantsEachFile() ? pObserver : nullptr),
+        m_bTellPassedOver(pObserver != nullptr && pObserver->WantsPassedOver()),
         m_nFirstWorkers(std::min(nJobs, m_budget.Workers())), m_threads([this] { RunWorker(); }) {}
   ~CParallelCount() { Stop(); }
   CParallelCount(const CParallelCount&) = delete;
@@ -57,6 +58,7 @@ class CParallelCount {
   CVolumeAnswers m_volumes;
   CWorkerOpens m_opens;
   const CWalkObserver* const m_pEachFile;
+  const BOOL m_bTellPassedOver;
   const int m_nFirstWorkers;  // started at once; the rest of the budget's workers are spares
   CSpareWorkers m_spares{[this] { StartSpares(); }};
   std::unique_ptr<CFolderNode> m_pTop;
@@ -164,7 +166,7 @@ void CParallelCount::Break(CExceptionPtr pError) {
 // measure the files of a chunk another worker listed.
 void CParallelCount::Work(int iWorker, CFileLineCounter& counter) {
   int nTable = CWorkerThreads::HandleTable();
-  CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_pEachFile, m_budget.FilesPerWorker(),
+  CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_pEachFile, m_bTellPassedOver, m_budget.FilesPerWorker(),
                        m_scheduler.IdleWorkers(), m_spares, nTable);
   while (CWalkTask task = m_scheduler.Take(iWorker, nTable)) {
     if (task.m_pDraft != nullptr) Share(lister, *task.m_pDraft);

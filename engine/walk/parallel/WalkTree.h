@@ -26,11 +26,14 @@ struct CKeptFailure {
   LONGLONG m_lListError = 0;
 };
 
-// What the merge must take in the walk's order. Exactly one of the three is set.
+// What the merge must take in the walk's order. Exactly one of the four is set.
 struct CChunkStep {
   std::unique_ptr<CFolderNode> m_pFolder;    // a subfolder, walked at this place
   std::unique_ptr<CCountedFile> m_pFile;     // a file, when each one is told
   std::unique_ptr<CKeptFailure> m_pFailure;  // where the count stops, or with keep-going goes on
+  std::unique_ptr<CPassedOver> m_pPassed;    // an entry passed over, when each one is told
+
+  BOOL IsEmpty() const { return !m_pFolder && !m_pFile && !m_pFailure && !m_pPassed; }
 };
 
 typedef std::vector<CChunkStep, CAfxAllocator<CChunkStep>> ChunkSteps;
@@ -39,6 +42,7 @@ typedef std::vector<CChunkStep, CAfxAllocator<CChunkStep>> ChunkSteps;
 // changes it once it is published; the merge frees it once past it.
 struct CChunk {
   CCountSums m_sums;   // of its files: sums need no order
+  CPassedOverSums m_passedOver;
   // Its files that may have other names (CFileNames::Holds), which count once the walk is done
   // and so need no order either.
   std::vector<CCountedFile, CAfxAllocator<CCountedFile>> m_named;
