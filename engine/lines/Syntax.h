@@ -88,5 +88,6 @@ struct CSyntax {
                                             // before it are closed (Python's def and class)
   const char* const* m_apszLineStartComments;  // open a comment only as a line's first text (assembly's # | @)
   const char* const* m_apszDirectives;         // after #, a preprocessor's directive: code (include, define)
+  const char* const* m_apszLiteralDirectives;  // reStructuredText's directives whose body is text (code-block)
   CEmbeddedBlock m_aEmbedded[2];               // the elements read in another syntax, for the embedded hook
 };
