@@ -82,6 +82,7 @@ class CLocCount {
   }
 
   LONGLONG Failures() const { return m_result.m_nFailures; }
+  const CPassedOverSums& PassedOver() const { return m_result.m_passedOver; }
   const CCountSums& Sums() const { return m_result.m_sums; }
 
  private:
@@ -148,6 +149,9 @@ int RunLoc(const CStringVector& args) {
   CLocCount count(parsed, tally);
   if (!count.Count(targets, bNoPathGiven)) return EXIT_FAILED;
   tally.AddSums(count.Sums());
+  if (tally.Languages().empty()) Tell(_T("found no file of a known language"));
+  CString strPassedOver = tally.PassedOverSummary(count.PassedOver());
+  if (!strPassedOver.IsEmpty()) Tell(strPassedOver);
   return Print(FormatLocReport(tally, form), count.Failures() > 0 ? EXIT_FAILED : EXIT_COUNTED);
 }
 

@@ -14,18 +14,18 @@
 using namespace line_text;
 
 void CLineClassifier::CByteSet::Clear() {
-  m_nCount = 0;
+  CStopBytes::Clear();
   std::memset(m_anBits, 0, sizeof(m_anBits));
 }
 
 void CLineClassifier::CByteSet::Add(unsigned char c) {
   if (Has(c) || m_nCount == MAX_BYTES) return;
   m_anBits[c >> 5] |= 1u << (c & 31);
-  std::memset(m_abNeedles[m_nCount++], c, 16);
-  const CStopSearch& search = *CStopSearch::s_pSearch;
-  m_pfnFind = search.Find(m_nCount, FALSE);
-  m_pfnFindText = search.Find(m_nCount, TRUE);
-  m_pfnPlainLines = search.PlainLines(m_nCount, FALSE);
+  CStopBytes::Add(c);
+  const CSearchRow& search = CStopSearch::s_pSearch->For(*this);
+  m_pfnFind = search.Find(FALSE);
+  m_pfnFindText = search.Find(TRUE);
+  m_pfnPlainLines = search.PlainLines(FALSE);
 }
 
 CLineClassifier::CLineClassifier(const CLanguage* pLanguage)
@@ -125,7 +125,7 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     // string is a stop of its own.
     BOOL bPair = block.m_pszClose[1] != '\0' && !block.m_bNests && !block.m_bHoldsStrings;
     m_aBlockLines[i].m_chPair = bPair ? static_cast<unsigned char>(block.m_pszClose[1]) : 0;
-    m_aBlockLines[i].m_pfnLines = CStopSearch::s_pSearch->PlainLines(set.m_nCount, bPair);
+    m_aBlockLines[i].m_pfnLines = CStopSearch::s_pSearch->For(set).PlainLines(bPair);
   }
 }
 
@@ -141,7 +141,7 @@ void CLineClassifier::EnterEmbedded(const CEmbeddedBlock& block) {
     CByteSet& set = m_aBlockSets[i];
     set.Add('<');
     m_aBlockLines[i].m_chPair = 0;
-    m_aBlockLines[i].m_pfnLines = CStopSearch::s_pSearch->PlainLines(set.m_nCount, FALSE);
+    m_aBlockLines[i].m_pfnLines = CStopSearch::s_pSearch->For(set).PlainLines(FALSE);
   }
   std::memset(m_abStringStops, 0xFF, sizeof(m_abStringStops));  // the next string's set holds < too
 }
@@ -270,12 +270,12 @@ const unsigned char* CLineClassifier::TakePlainLines(const unsigned char* p, con
   run.m_nClass = m_bLineCode ? CPlainRun::LINE_CODE : m_bLineText ? CPlainRun::LINE_COMMENT : CPlainRun::LINE_BLANK;
   if (m_nState == IN_CODE) {
     run.m_nTextClass = CPlainRun::LINE_CODE;
-    m_setCode.m_pfnPlainLines(m_setCode.m_abNeedles, m_setCode.m_nCount, p, pEnd, run);
+    m_setCode.m_pfnPlainLines(m_setCode, p, pEnd, run);
   } else {
     const CBlockLines& lines = m_aBlockLines[m_pBlockSet - m_aBlockSets];
     run.m_nTextClass = CPlainRun::LINE_COMMENT;
     run.m_chPair = lines.m_chPair;
-    lines.m_pfnLines(m_pBlockSet->m_abNeedles, m_pBlockSet->m_nCount, p, pEnd, run);
+    lines.m_pfnLines(*m_pBlockSet, p, pEnd, run);
   }
   m_split.m_nBlank += run.m_anLines[CPlainRun::LINE_BLANK];
   m_split.m_nComment += run.m_anLines[CPlainRun::LINE_COMMENT];
@@ -304,8 +304,8 @@ const CLineClassifier::CByteSet& CLineClassifier::StopSet() const {
 // the line holds is settled, so runs are not looked at for text.
 const unsigned char* CLineClassifier::FindStop(const CByteSet& set, const unsigned char* p, const unsigned char* pEnd,
                                                const unsigned char** ppText) {
-  if (ppText == nullptr) return set.m_pfnFind(set.m_abNeedles, set.m_nCount, p, pEnd, nullptr);
-  return set.m_pfnFindText(set.m_abNeedles, set.m_nCount, p, pEnd, ppText);
+  if (ppText == nullptr) return set.m_pfnFind(set, p, pEnd, nullptr);
+  return set.m_pfnFindText(set, p, pEnd, ppText);
 }
 
 

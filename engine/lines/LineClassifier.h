@@ -37,10 +37,7 @@ class CLineClassifier {
   };
 
   // The bytes a state must stop at; every other byte only counts as white space or text.
-  struct CByteSet {
-    enum { MAX_BYTES = 24 };
-    int m_nCount;
-    unsigned char m_abNeedles[MAX_BYTES][16];  // each byte sixteen times, for the vector compare
+  struct CByteSet : CStopBytes {
     unsigned m_anBits[8];
     FIND_FN m_pfnFind;      // the search for m_nCount needles
     FIND_FN m_pfnFindText;  // the same, looking for text too

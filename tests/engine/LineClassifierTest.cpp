@@ -73,14 +73,14 @@ Counts Split(const CLanguage* pLanguage, const std::string& text, const std::vec
 
 std::vector<size_t> OneByteEach(size_t n) { return std::vector<size_t>(n, 1); }
 
-// Every split runs with the widest stop search this processor has and with the baseline one (the
-// parameter: use the baseline). A classifier takes its searches from the one chosen when it
-// builds its stop sets, so each test's classifiers are made after SetUp.
-class EachStopSearch : public ::testing::TestWithParam<bool> {
+// Every split runs with each stop search this processor runs, the widest and the baseline among
+// them (the parameter). A classifier takes its searches from the one chosen when it builds its
+// stop sets, so each test's classifiers are made after SetUp.
+class EachStopSearch : public ::testing::TestWithParam<const CStopSearch*> {
  protected:
   void SetUp() override {
     m_pWidest = CStopSearch::s_pSearch;
-    if (GetParam()) CStopSearch::s_pSearch = CStopSearch::s_pBaseline;
+    CStopSearch::s_pSearch = GetParam();
   }
   void TearDown() override { CStopSearch::s_pSearch = m_pWidest; }
 
@@ -94,7 +94,7 @@ class LineClassifierBinary : public EachStopSearch {};
 class LineClassifierReuse : public EachStopSearch {};
 class LineClassifierRandom : public EachStopSearch {};
 
-std::string SearchName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Baseline" : "Widest"; }
+std::string SearchName(const ::testing::TestParamInfo<const CStopSearch*>& info) { return info.param->m_pszName; }
 
 // ---- Fixtures: each one's first line states its counts ----
 
@@ -465,11 +465,11 @@ TEST_P(LineClassifierRandom, BlockReadingHooksAddUpAndIgnoreChunking) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierFixtures, ::testing::Bool(), SearchName);
-INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierCases, ::testing::Bool(), SearchName);
-INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierBinary, ::testing::Bool(), SearchName);
-INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierReuse, ::testing::Bool(), SearchName);
-INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierRandom, ::testing::Bool(), SearchName);
+INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierFixtures, ::testing::ValuesIn(CStopSearch::Runnable()), SearchName);
+INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierCases, ::testing::ValuesIn(CStopSearch::Runnable()), SearchName);
+INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierBinary, ::testing::ValuesIn(CStopSearch::Runnable()), SearchName);
+INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierReuse, ::testing::ValuesIn(CStopSearch::Runnable()), SearchName);
+INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierRandom, ::testing::ValuesIn(CStopSearch::Runnable()), SearchName);
 
 // ---- The table ----
 
