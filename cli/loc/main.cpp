@@ -24,12 +24,21 @@ struct Target {
   BOOL m_bFolder;
 };
 
-// The names of a --files-from list: a line each, or each ended by NUL with -0.
+// The list's name as the user knows it.
+CString ListShown(const CString& strFilesFrom) { return strFilesFrom == _T("-") ? CString(_T("standard input")) : strFilesFrom; }
+
+// The names of a --files-from list: a line each, or each ended by NUL with -0. A list whose names
+// end in NUL, read a line each, would be one name: it is refused.
 BOOL ReadFileList(const CLocArgs& parsed, CStringVector& names) {
   CString strList;
   LONGLONG lError = 0;
   if (!CConsole::ReadText(parsed.m_strFilesFrom, strList, &lError)) {
     Tell(_T("cannot read ") + parsed.m_strFilesFrom + _T(": ") + CConsole::ErrorText(lError));
+    return FALSE;
+  }
+  if (!parsed.m_bNulSeparated && strList.Find(_T('\0')) >= 0) {
+    Tell(_T("the list of --files-from (") + ListShown(parsed.m_strFilesFrom) +
+         _T(") holds NUL bytes: give -0 when its names end in NUL"));
     return FALSE;
   }
   XCHAR chEnd = parsed.m_bNulSeparated ? _T('\0') : _T('\n');
@@ -48,14 +57,14 @@ BOOL ReadFileList(const CLocArgs& parsed, CStringVector& names) {
 }
 
 // Every PATH looked at before anything is counted; FALSE, told, when one is missing.
-BOOL FindTargets(const CStringVector& given, BOOL bWalkFolders, CAfxVector<Target>& targets) {
+BOOL FindTargets(const CStringVector& given, CAfxVector<Target>& targets) {
   BOOL bAllFound = TRUE;
   for (const CString& strGiven : given) {
     Target target{strGiven, CString(), FALSE};
     FolderState state = AfxFullPath(strGiven, target.m_strFull) ? CheckFolder(target.m_strFull) : FOLDER_MISSING;
     if (state == FOLDER_MISSING) Tell(strGiven + _T(": no such file or folder"));
     bAllFound = bAllFound && state != FOLDER_MISSING;
-    target.m_bFolder = bWalkFolders && state == FOLDER_PRESENT;
+    target.m_bFolder = state == FOLDER_PRESENT;
     targets.push_back(target);
   }
   return bAllFound;
@@ -140,7 +149,7 @@ int RunLoc(const CStringVector& args) {
   BOOL bNoPathGiven = !bListed && given.empty();
   if (bNoPathGiven) given.push_back(_T("."));
   CAfxVector<Target> targets;
-  if (!FindTargets(given, !bListed, targets)) return EXIT_USAGE;
+  if (!FindTargets(given, targets)) return EXIT_USAGE;
   for (const Target& target : targets) {
     if (target.m_bFolder && !parsed.CheckExclusionsAgainst(target.m_strFull)) return TellUsageMistake(parsed.m_strError);
   }

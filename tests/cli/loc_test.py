@@ -499,7 +499,7 @@ class HeldFileTest(PassedOverTree):
 
 class FileListTest(LocTree):
     """--files-from counts exactly the files listed: hidden, ignored or not; of no known language
-    never."""
+    never. A folder listed is walked as a PATH is; a list read a line a name holds no NUL."""
 
     def setUp(self):
         super().setUp()
@@ -559,6 +559,28 @@ class FileListTest(LocTree):
     def test_a_missing_name_is_exit_2_before_anything_is_counted(self):
         code, out, err = self.run_loc("--files-from", "-", stdin=b"a b.c\nmissing.c\n")
         self.assertEqual((code, out, err), (2, b"", b"quarvel-loc: missing.c: no such file or folder\n"))
+
+    def test_a_list_of_nul_ended_names_without_0_is_refused_naming_the_list(self):
+        listing = b"a b.c\0sub/x.h\0"
+        self.make("list0", listing)
+        for args, stdin, shown in [(["--files-from", "-"], listing, b"standard input"),
+                                   (["--files-from", "list0"], None, b"list0")]:
+            with self.subTest(args=args):
+                self.assertEqual(self.run_loc(*args, stdin=stdin),
+                                 (2, b"", b"quarvel-loc: the list of --files-from (%s) holds NUL bytes: give -0 when"
+                                          b" its names end in NUL\n" % shown))
+
+    def test_a_folder_listed_is_counted_as_a_path_is(self):
+        for args, listing in [([], b"a b.c\nsub\n"), (["-0"], b"a b.c\0sub\0")]:
+            with self.subTest(args=args):
+                listed = self.files_of(self.loc_ok("--files-from", "-", *args, "--files", "-o", "csv", stdin=listing))
+                self.assertEqual(listed, self.files_of(self.loc_ok("a b.c", "sub", "--files", "-o", "csv")))
+                self.assertEqual(set(listed), {"a b.c", "sub/x.h", "sub/y.c"})
+
+    def test_files_from_given_twice_is_a_mistake(self):
+        self.make("list.txt", b"a b.c\n")
+        self.assertEqual(self.run_loc("--files-from", "list.txt", "--files-from=-", stdin=b"sub/x.h\n"),
+                         (2, b"", b"quarvel-loc: --files-from is given twice: it reads one list\n" + TRY_HELP))
 
 
 class FormatsTest(LocTree):
