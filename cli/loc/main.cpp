@@ -70,6 +70,25 @@ BOOL FindTargets(const CStringVector& given, CAfxVector<Target>& targets) {
   return bAllFound;
 }
 
+// A failure in one line, with the path and the system's own reason: a folder that could not be
+// listed, a file that could not be read; any other failure in its own text.
+class CLocFailureReport : public CFailureReport {
+ public:
+  explicit CLocFailureReport(CWalkObserver& next) : CFailureReport(next) {}
+
+ protected:
+  void TellWhatFailed(const CWalkFailure& failure) override {
+    if (failure.m_lListError != 0) {
+      Tell(_T("cannot list ") + failure.m_strWhere + _T(": ") + CConsole::ErrorText(failure.m_lListError));
+      return;
+    }
+    const CFileException* pFile = dynamic_cast<const CFileException*>(&failure.m_error);
+    if (pFile == nullptr || pFile->m_lOsError == 0) return TellText(&failure.m_error);
+    CString strFile = pFile->m_strFileName.IsEmpty() ? failure.m_strWhere : pFile->m_strFileName;
+    Tell(_T("cannot read ") + strFile + _T(": ") + CConsole::ErrorText(pFile->m_lOsError));
+  }
+};
+
 // Counts the targets into the tally, in their order; FALSE when a failure ended the count, told.
 class CLocCount {
  public:
@@ -107,7 +126,7 @@ class CLocCount {
 
   CLocArgs& m_parsed;
   CLanguageTally& m_tally;
-  CFailureReport m_report;
+  CLocFailureReport m_report;
   CCountResult m_result;  // the failures gone past; the sums are the tally's
   BOOL m_bJobsTold = FALSE;
 };

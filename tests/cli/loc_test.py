@@ -430,6 +430,25 @@ class PosixReaderTest(PassedOverTree):
         self.assert_passed_over(lambda *args: nobody.run(*args, cwd=self.root, unprivileged=True),
                                 b"unreadable: Permission denied")
 
+    def test_a_failure_is_one_message_with_its_reason(self):
+        # A folder that does not open once listed (as one removed in between would not), and a
+        # read that fails inside a regular file: reading a process's own memory at offset 0.
+        locked = self.folder("src/locked")
+        os.chmod(locked, 0)
+        os.chmod(self.root, 0o755)
+        self.link("src/mem.c", "/proc/self/mem")
+        exe = os.path.join(self.root, "quarvel-loc")
+        shutil.copy(self.loc.command[-1], exe)
+        nobody = Counter(exe, None)
+        mem = os.path.join(self.root, "src/mem.c")
+        for args, failed, where in [([], b"cannot list %s: Permission denied", locked),
+                                    (["--follow", "--exclude", "locked"], b"cannot read %s: Input/output error", mem)]:
+            for jobs in JOBS_CHOICES:
+                with self.subTest(args=args, jobs=jobs):
+                    told = (failed + b"\nquarvel-loc: the count stopped at %s\n") % (where.encode(), where.encode())
+                    self.assertEqual(nobody.run(*jobs, *args, "src", cwd=self.root, unprivileged=True),
+                                     (1, b"", b"quarvel-loc: " + told))
+
 
 # A file held as another program may hold one on Linux: under a write lease, which turns away every
 # open that may not wait (EWOULDBLOCK) until the holder lets go. The kernel takes the lease back
