@@ -195,10 +195,12 @@ class DefaultsTest(LocTree):
     def test_verbose_and_unknown_name_what_was_passed_over(self):
         code, out, err = self.run_loc("--unknown", "tree")
         self.assertEqual(code, 0)
-        # Hidden: .hidden, src/.dot.c and the two .gitignore files; links: linked.c, far.c and lib.
+        # Hidden: .hidden, src/.dot.c and the two .gitignore files; links: linked.c, far.c and lib
+        # (under Wine a link to a file is the file: lib alone).
+        links = "1 link" if self.loc.wine else "3 links"
         self.assertEqual(sorted(err.decode().splitlines()), sorted([
             "quarvel-loc: passed over %s: no known language" % self.shown(p) for p in ["tree/notes.xyz"]
-        ] + ["quarvel-loc: 1 file of no known language, 3 ignored, 4 hidden, 3 links passed over (--verbose names them)"]))
+        ] + ["quarvel-loc: 1 file of no known language, 3 ignored, 4 hidden, %s passed over (--verbose names them)" % links]))
         self.assertEqual(out, self.run_loc("tree")[1])
         code, out, err = self.run_loc("--verbose", "-L", "tree")
         told = err.decode().splitlines()
@@ -321,7 +323,7 @@ class NothingInSilenceTest(LocTree):
         self.make("scratch.tmp", b"t\n")
         self.make(".hidden/h.c", OTHER_C[0])
         self.make("notes.xyz", b"words\n")
-        self.link("linked.c", "src/main.c")
+        self.link("linked", "src")  # to a folder: under Wine a link to a file is the file
 
     def test_verbose_names_each_entry_passed_over_as_git_names_the_ignored(self):
         ignored = ["build", "src/gen_x.c", "src/x.o", "scratch.tmp"]
@@ -333,7 +335,7 @@ class NothingInSilenceTest(LocTree):
         expected |= {"quarvel-loc: passed over %s: hidden" % self.shown(path)
                      for path in [".gitignore", "src/.gitignore", ".hidden"]}
         expected |= {"quarvel-loc: passed over %s: a version-control folder" % self.shown(".git"),
-                     "quarvel-loc: passed over %s: a link, not followed" % self.shown("linked.c"),
+                     "quarvel-loc: passed over %s: a link, not followed" % self.shown("linked"),
                      "quarvel-loc: passed over %s: no known language" % self.shown("notes.xyz"),
                      "quarvel-loc: 1 file of no known language, 4 ignored, 3 hidden, 1 link passed over"
                      " (--verbose names them)"}
@@ -351,8 +353,8 @@ class NothingInSilenceTest(LocTree):
 
     def test_the_summary_names_only_what_was_passed_over(self):
         for args, summary in [([], b"1 file of no known language, 4 ignored, 3 hidden, 1 link"),
-                              (["--hidden", "--no-ignore", "--follow"], b"5 files of no known language"),
-                              (["--hidden", "--no-ignore", "--follow", "src/main.c"], None)]:
+                              (["--hidden", "--no-ignore"], b"5 files of no known language, 1 link"),
+                              (["--hidden", "--no-ignore", "src/main.c"], None)]:
             with self.subTest(args=args):
                 code, _, err = self.run_loc(*args)
                 self.assertEqual((code, err), (0, b"quarvel-loc: %s passed over (--verbose names them)\n" % summary
