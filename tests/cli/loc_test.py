@@ -596,7 +596,7 @@ class FileListTest(LocTree):
             with self.subTest(args=args):
                 listed = self.files_of(self.loc_ok("--files-from", "-", *args, "--files", "-o", "csv", stdin=listing))
                 self.assertEqual(listed, self.files_of(self.loc_ok("a b.c", "sub", "--files", "-o", "csv")))
-                self.assertEqual(set(listed), {"a b.c", "sub/x.h", "sub/y.c"})
+                self.assertEqual(set(listed), {self.shown(path) for path in ["a b.c", "sub/x.h", "sub/y.c"]})
 
     def test_files_from_given_twice_is_a_mistake(self):
         self.make("list.txt", b"a b.c\n")
