@@ -472,6 +472,50 @@ struct CLanguageHooks {
     return static_cast<const unsigned char*>(std::memchr(pc, LF, static_cast<size_t>(pEnd - pc)));
   }
 
+  // ---- HTML ----
+
+  // <script ...> and <style ...>, the tag whole on its line: what follows is read in the block's
+  // syntax up to its end tag. A script of a type that names no script (text/template) stays HTML.
+  static const unsigned char* EmbeddedAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    for (const CEmbeddedBlock& block : lexer.m_pSyntax->m_aEmbedded) {
+      if (block.m_pszTag == nullptr) break;
+      const unsigned char* pc = p + 1;
+      if (!StartsWithFolded(pc, block.m_pszTag)) continue;
+      pc += std::strlen(block.m_pszTag);
+      if (*pc != '>' && !IsWhite(*pc)) continue;
+      const unsigned char* pType = nullptr;
+      for (unsigned char chQuote = 0; *pc != '>' || chQuote != 0; ++pc) {
+        if (*pc == LF) return nullptr;
+        if (chQuote == 0 && StartsWithFolded(pc, "type=") && IsWhite(pc[-1])) pType = pc + 5;
+        if (*pc == '"' || *pc == '\'') chQuote = chQuote == 0 ? *pc : chQuote == *pc ? 0 : chQuote;
+      }
+      if (pType != nullptr && !NamesScript(pType, pc)) return nullptr;
+      lexer.MarkCode(p);
+      lexer.EnterEmbedded(block);
+      return pc + 1;
+    }
+    return nullptr;
+  }
+
+  static BOOL StartsWithFolded(const unsigned char* p, const char* psz) {
+    for (; *psz != '\0'; ++p, ++psz) {
+      unsigned char c = *p >= 'A' && *p <= 'Z' ? static_cast<unsigned char>(*p - 'A' + 'a') : *p;
+      if (c != static_cast<unsigned char>(*psz)) return FALSE;
+    }
+    return TRUE;
+  }
+
+  // A type attribute's value, up to the tag's end, names a script or a style sheet (module,
+  // text/javascript, application/json, text/css).
+  static BOOL NamesScript(const unsigned char* p, const unsigned char* pEnd) {
+    for (; p < pEnd && !IsWhite(*p); ++p) {
+      for (const char* psz : {"script", "module", "json", "css"}) {
+        if (StartsWithFolded(p, psz)) return TRUE;
+      }
+    }
+    return FALSE;
+  }
+
   // ---- YAML ----
 
   // Where a value begins: at the line's first text, or after "key:", "- ", "? ", "[", "{" or ",";
@@ -532,4 +576,5 @@ const CLineClassifier::CHookRule CLineClassifier::HOOK_RULES[HOOK_COUNT] = {
     CHookRule::AtLineStart(&CLanguageHooks::RstCommentAt),                                            // HOOK_RST_COMMENT
     CHookRule::AtCode("|>", &CLanguageHooks::BlockScalarAt).AndAtLineStart(&CLanguageHooks::IndentedLineAt),  // HOOK_BLOCK_SCALAR
     CHookRule::AtCode("\"'", &CLanguageHooks::YamlQuoteAt),                                           // HOOK_YAML_QUOTE
+    CHookRule::AtCode("<", &CLanguageHooks::EmbeddedAt),                                              // HOOK_EMBEDDED
 };

@@ -55,7 +55,16 @@ enum LANGUAGE_HOOK {
   HOOK_RST_COMMENT,     // reStructuredText: ".. text" and the lines indented under it are a comment
   HOOK_BLOCK_SCALAR,    // YAML: the lines under "key: |" or "key: >" are text
   HOOK_YAML_QUOTE,      // YAML: a quote opens a string only where a value starts, not inside a plain one
+  HOOK_EMBEDDED,        // HTML: <script> and <style> hold another syntax, up to </script> and </style>
   HOOK_COUNT
+};
+
+struct CSyntax;
+
+// An element whose content is read in another syntax: HTML's <script> holds JavaScript.
+struct CEmbeddedBlock {
+  const char* m_pszTag;  // lower case: "script"
+  const CSyntax* m_pSyntax;
 };
 
 // How a language's text is read. The arrays end at their first empty entry.
@@ -79,4 +88,5 @@ struct CSyntax {
                                             // before it are closed (Python's def and class)
   const char* const* m_apszLineStartComments;  // open a comment only as a line's first text (assembly's # | @)
   const char* const* m_apszDirectives;         // after #, a preprocessor's directive: code (include, define)
+  CEmbeddedBlock m_aEmbedded[2];               // the elements read in another syntax, for the embedded hook
 };

@@ -7,12 +7,12 @@
 
 CFolderLister::CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes,
                              CFileLineCounter& counter, const CWalkObserver* pEachFile, BOOL bTellPassedOver,
-                             int nFilesAtOnce,
-                             const std::atomic<int>& idleWorkers, CSpareWorkers& spares)
+                             int nFilesAtOnce, const std::atomic<int>& idleWorkers, CSpareWorkers& spares,
+                             int nTable)
     : m_rules(rules), m_opens(opens), m_volumes(volumes), m_counter(counter), m_pEachFile(pEachFile),
       m_bTellPassedOver(bTellPassedOver),
       m_nFilesAtOnce(static_cast<size_t>(std::max(1, std::min<int>(nFilesAtOnce, CHandleBudget::MOST_FILES_PER_WORKER)))),
-      m_idleWorkers(idleWorkers), m_spares(spares) {}
+      m_idleWorkers(idleWorkers), m_spares(spares), m_nTable(nTable) {}
 
 void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
   draft.m_pChunk.reset(new (std::nothrow) CChunk);
@@ -42,6 +42,7 @@ void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
 // FALSE when EnterFolder keeps out of the folder. Raises what starting the listing raises.
 BOOL CFolderLister::Enter(CFolderNode& node) {
   node.m_bStarted = TRUE;
+  node.m_nTable = m_nTable;
   node.m_nHandleUsers = 1;  // the listing itself, until it ends
   return EnterFolder(m_rules, node, nullptr, m_opens);  // the parent's listing has moved on since
 }
@@ -105,9 +106,12 @@ size_t CFolderLister::FilesToTake(size_t nLeft) const {
 void CFolderLister::MeasureFiles(const CFolderNode& node, CChunkDraft::ListedFile* pFiles, size_t nFiles) {
   COpenedFile opened[CHandleBudget::MOST_FILES_PER_WORKER];
   COpenedFile* pFirst = nullptr;
+  BOOL bThroughListing = node.m_nTable == m_nTable;
+  COpenHint byPath;
+  byPath.m_pVolumes = &m_volumes;
   for (size_t i = 0; i < nFiles; ++i) {
     try {
-      COpenHint hint = pFiles[i].m_entry.Hint(node.m_finder, &m_volumes);
+      COpenHint hint = bThroughListing ? pFiles[i].m_entry.Hint(node.m_finder, &m_volumes) : byPath;
       opened[i].m_bOpen = m_opens.Open(opened[i].m_file, pFiles[i].m_strPath, hint, opened[i].m_hold, heldIsRefusal,
                                        &pFiles[i].m_measure.m_refusal);
       if (opened[i].m_bOpen && pFirst == nullptr) pFirst = &opened[i];
