@@ -119,8 +119,9 @@ CAfxVector<COption> CLocArgs::Options() {
        Sets(m_bMerge)},
       {_T("verbose"), 0, nullptr,
        _T("name on standard error what was passed over and why: a file\n"
-          "reached before, of no known language, binary, held by another\n"
-          "program, unreadable, too long a path, not a regular file"),
+          "reached before, of no known language, binary, of no extension\n"
+          "--ext chose, held by another program, unreadable, too long a\n"
+          "path, not a regular file"),
        Sets(m_bVerbose)},
       LanguagesOption(_T("list the languages, sorted by name, a line each: its name, then\n"
                          "tab-separated its extensions, file names and interpreters")),
@@ -187,14 +188,14 @@ BOOL CLocArgs::CheckComplete() {
   if (m_bMerge && (m_paths.empty() || !m_strFilesFrom.IsEmpty())) return Fail(_T("--merge takes the reports to sum as PATHs"));
   if (m_bNulSeparated && m_strFilesFrom.IsEmpty()) return Fail(_T("-0 reads the list of --files-from; none was given"));
   m_request.m_kinds.TakeLeadingDotAsName();
-  // --ext chose its extensions as it was read. Otherwise every extension of the languages taken,
-  // and every other name, whose language its name or its first line may tell.
+  // --ext chose its extensions as it was read, and a file of another is named by --verbose alone.
+  // Otherwise every extension of the languages taken, and every other name, whose language its
+  // name or its first line may tell, or which reaches the count only to be named.
+  m_request.m_bUnchosenPassedOver = m_bVerbose;
   if (!m_request.m_kinds.ChoosesAny()) {
     m_languages.ChooseExtensions(m_request.m_kinds);
     m_request.m_kinds.ChooseAll();
   }
-  // The files of no known language reach the count only to be named.
-  if (m_bUnknown || m_bVerbose) m_request.m_kinds.ChooseAll();
   // A name that starts with a dot is hidden, as ls and the shell's wildcards take it.
   m_request.m_bHiddenToo = m_bHidden;
   return TRUE;

@@ -1235,6 +1235,30 @@ class UsageTest(LocTree):
         self.assertEqual(self.loc_ok("--version"), "quarvel-loc 1.0.0.1\n")
 
 
+class ChosenExtensionsTest(LocTree):
+    """With --ext only names of those extensions count, whatever else is asked: --verbose and
+    --unknown change nothing in the table, and --verbose names each other file as not chosen."""
+
+    def setUp(self):
+        super().setUp()
+        self.make("a.c", MAIN_C[0])
+        self.make("sub/b.py", UTIL_PY[0])
+        self.make("sub/c.h", DEEP_H[0])
+        self.make("notes.xyz", b"words\n")
+        self.make("Makefile", b"all:\n\techo\n")
+
+    def test_only_the_extensions_chosen_count_and_verbose_names_the_rest(self):
+        not_chosen = {"quarvel-loc: passed over %s: not of an extension chosen" % self.shown(path)
+                      for path in ["sub/b.py", "notes.xyz", "Makefile"]}
+        for jobs in JOBS_CHOICES:
+            for asked, told in [([], set()), (["--unknown"], set()), (["--verbose"], not_chosen)]:
+                with self.subTest(jobs=jobs, asked=asked):
+                    code, out, err = self.run_loc("--ext", "c,h", *jobs, *asked)
+                    self.assertEqual((code, set(err.decode().splitlines())), (0, told))
+                    rows, total = text_table(out.decode())
+                    self.assertEqual(rows, {"C": (1, 4) + MAIN_C[1], "C/C++ Header": (1, 2) + DEEP_H[1]})
+
+
 def choose_cases(counter, options):
     """quarvel-loc is --exe; quarvel-count, its twin, --count-exe, run the same way."""
     LocTree.loc = counter
@@ -1244,7 +1268,8 @@ def choose_cases(counter, options):
     # root, so the program cannot run there as another user.
     readers = [HeldFileTest] + ([] if counter.wine else [PosixReaderTest])
     return [DefaultsTest, OutsideAWorkTreeTest, NothingInSilenceTest, FileListTest, FormatsTest, FileLanguageTest, NeighboursTest, BinaryTest,
-            NamesOfOneFileTest, NamesTest, CounterpartOptionsTest, MergeTest, JobsTest, TwinTest, UsageTest] + readers
+            NamesOfOneFileTest, NamesTest, CounterpartOptionsTest, MergeTest, JobsTest, TwinTest, UsageTest,
+            ChosenExtensionsTest] + readers
 
 
 if __name__ == "__main__":
