@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what one or more paths of building Quarvel need on Debian 12; does nothing that is
 # already done.
-#   setup.sh native     the native programs: compiler, CMake, Ninja, GoogleTest, Python (which
+#   setup.sh native     the native programs: compiler, CMake, Ninja, GoogleTest, libgit2 (which
+#                       quarvel-loc reads revisions with, found by pkg-config), Python (which
 #                       configuring wants for the CLI tests) and help2man for the man pages; the
 #                       sanitizers' runtimes come with g++, so the asan and tsan builds need no more
 #   setup.sh display    what tells whether an X display answers (xdpyinfo)
@@ -14,7 +15,7 @@
 # Several groups may be named at once: setup.sh native cli-tests.
 set -euo pipefail
 
-native=(cmake ninja-build g++ libgtest-dev python3 help2man)
+native=(cmake ninja-build g++ libgtest-dev python3 help2man libgit2-dev pkg-config)
 display=(x11-utils)
 # The cross build has no GoogleTest for Windows to find, and builds it from Debian's sources.
 windows=(cmake ninja-build googletest python3 g++-mingw-w64-i686-posix wine wine64 wine32:i386

@@ -67,6 +67,13 @@ CAfxVector<COption> CLocArgs::Options() {
        }},
       {_T("null"), _T('0'), nullptr, _T("the names of --files-from end in NUL, as find -print0 and\ngit ls-files -z write them"),
        Sets(m_bNulSeparated)},
+      {_T("rev"), 0, _T("REV"),
+       _T("count the tree of revision REV (a commit, a tag, a branch, HEAD~3)\n"
+          "from the repository's objects, as a checkout of it with\n"
+          "--no-ignore; each PATH is then a path in that tree"),
+       [this](const CString& strRevision) { return TakeRevision(strRevision, m_strRevision); }},
+      {_T("repo"), 0, _T("DIR"), _T("the repository of --rev is the one that holds DIR (default: the\ncurrent folder)"),
+       [this](const CString& strFolder) { return TakeRevision(strFolder, m_strRepository); }},
       {_T("type"), _T('t'), _T("LANG,..."), _T("count only these languages (see --languages; case aside)"),
        [this](const CString& strList) { return TakeLanguages(strList, TRUE); }},
       {_T("type-not"), _T('T'), _T("LANG,..."), _T("count every language but these"),
@@ -110,6 +117,12 @@ BOOL CLocArgs::TakeOperand(const CString& strPath) {
   return TRUE;
 }
 
+BOOL CLocArgs::TakeRevision(const CString& strValue, CString& strInto) {
+  if (strValue.IsEmpty()) return Fail(_T("--rev and --repo each need a value"));
+  strInto = strValue;
+  return TRUE;
+}
+
 BOOL CLocArgs::TakeLanguages(const CString& strList, BOOL bTake) {
   return TakeList(strList, [this, bTake](const CString& strName) {
     const CLanguage* pLanguage = LanguageNamed(strName);
@@ -131,6 +144,8 @@ BOOL CLocArgs::TakeFormat(const CString& strFormat) {
 
 BOOL CLocArgs::CheckComplete() {
   if (!m_strFilesFrom.IsEmpty() && !m_paths.empty()) return Fail(_T("--files-from takes no PATH beside it"));
+  if (!m_strRevision.IsEmpty() && !m_strFilesFrom.IsEmpty()) return Fail(_T("--rev counts a tree; it takes no --files-from"));
+  if (!m_strRepository.IsEmpty() && m_strRevision.IsEmpty()) return Fail(_T("--repo names the repository of --rev; no --rev was given"));
   if (m_bNulSeparated && m_strFilesFrom.IsEmpty()) return Fail(_T("-0 reads the list of --files-from; none was given"));
   m_request.m_kinds.TakeLeadingDotAsName();
   // --ext chose its extensions as it was read. Otherwise every extension of the languages taken,

@@ -16,6 +16,8 @@ class CLocArgs : public CCommandArgs {
   CStringVector m_paths;  // in the order given; none: the current folder
   CString m_strFilesFrom;        // --files-from: a list's file, "-" for standard input
   BOOL m_bNulSeparated = FALSE;  // -0: the list's names end in NUL, not in a line break
+  CString m_strRevision;    // --rev: the revision whose tree is counted; empty: the folders
+  CString m_strRepository;  // --repo: a folder in the repository of --rev; empty: the current one
   CLanguageChoice m_languages;
   BOOL m_bUnknown = FALSE;  // name the files of no known language
   BOOL m_bVerbose = FALSE;  // name what was passed over, and why
@@ -30,6 +32,7 @@ class CLocArgs : public CCommandArgs {
   BOOL CheckComplete() override;
 
  private:
+  BOOL TakeRevision(const CString& strValue, CString& strInto);
   BOOL TakeLanguages(const CString& strList, BOOL bTake);
   BOOL TakeSort(const CString& strKey);
   BOOL TakeFormat(const CString& strFormat);

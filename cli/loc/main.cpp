@@ -7,6 +7,7 @@
 #include "LocArgs.h"
 #include "LocReport.h"
 #include "Program.h"
+#include "RevisionCount.h"
 #include "afxexcept.h"
 #include "afxpath.h"
 
@@ -116,6 +117,7 @@ int RunLoc(const CStringVector& args) {
   if (parsed.m_action == CLocArgs::ACTION_HELP) return Print(LocUsage(), EXIT_COUNTED);
   if (parsed.m_action == CLocArgs::ACTION_LANGUAGES) return Print(LanguageList(), EXIT_COUNTED);
   if (parsed.m_action == CLocArgs::ACTION_VERSION) return Print(VersionLine(), EXIT_COUNTED);
+  if (!parsed.m_strRevision.IsEmpty()) return RunRevisionCount(parsed);
   CStringVector given = parsed.m_paths;
   BOOL bListed = !parsed.m_strFilesFrom.IsEmpty();
   if (bListed && !ReadFileList(parsed, given)) return EXIT_USAGE;

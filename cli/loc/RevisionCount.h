@@ -1,0 +1,9 @@
+// quarvel-loc --rev: a revision's tree counted from the repository's objects, reported as a count
+// of its checkout would be.
+#pragma once
+
+#include "LocArgs.h"
+
+// The exit status: as a folder count's, and 2 for a revision that names nothing or a folder in no
+// repository.
+int RunRevisionCount(const CLocArgs& parsed);

@@ -1,0 +1,193 @@
+#include "public/RevisionCounter.h"
+
+#include "lines/FileLines.h"
+#include "walk/FolderVisit.h"
+
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+// What a blob's measure depends on besides its bytes: the language its name gives, or that its
+// first line must settle.
+struct CBlobKey {
+  CGitId m_id;
+  const CLanguage* m_pLanguage;
+  int m_nSettle;
+
+  bool operator==(const CBlobKey& other) const {
+    return m_id == other.m_id && m_pLanguage == other.m_pLanguage && m_nSettle == other.m_nSettle;
+  }
+};
+
+struct CBlobKeyHash {
+  size_t operator()(const CBlobKey& key) const {
+    return CGitIdHash()(key.m_id) ^ (std::hash<const void*>()(key.m_pLanguage) * 31) ^ static_cast<size_t>(key.m_nSettle);
+  }
+};
+
+struct CPathHash {
+  size_t operator()(const CString& str) const {
+    return std::hash<std::basic_string_view<XCHAR>>()(std::basic_string_view<XCHAR>(str.GetString(), static_cast<size_t>(str.GetLength())));
+  }
+};
+
+// The parts of a path in a tree, empty ones and "." left out.
+CStringVector PartsOf(const CString& strPath) {
+  CStringVector parts;
+  int nStart = 0;
+  while (nStart <= strPath.GetLength()) {
+    int nEnd = strPath.Find(_T('/'), nStart);
+    if (nEnd < 0) nEnd = strPath.GetLength();
+    CString strPart = strPath.Mid(nStart, nEnd - nStart);
+    if (!strPart.IsEmpty() && strPart != _T(".")) parts.push_back(strPart);
+    nStart = nEnd + 1;
+  }
+  return parts;
+}
+
+CString Joined(const CString& strFolder, const CString& strName) {
+  return strFolder.IsEmpty() ? strName : strFolder + _T("/") + strName;
+}
+
+}  // namespace
+
+struct CRevisionCounter::CState {
+  CState(const CCountRequest& request, CGitRepository& repository)
+      : m_request(request), m_repository(repository), m_fileCounter(request),
+        m_bPaths(request.m_pExclusion != nullptr && request.m_pExclusion->HasPathPatterns()) {}
+
+  // The entry at strPath, found tree by tree from the root; FALSE when there is none.
+  BOOL FindEntry(const CGitId& root, const CString& strPath, CGitEntry& found) {
+    found = CGitEntry{CString(), root, CGitEntry::FOLDER_TREE};
+    CString strWhere;
+    for (const CString& strPart : PartsOf(strPath)) {
+      if (found.m_type != CGitEntry::FOLDER_TREE) return FALSE;
+      CAfxVector<CGitEntry> entries;
+      m_repository.ListTree(found.m_id, strWhere.IsEmpty() ? CString(_T(".")) : strWhere, entries);
+      BOOL bFound = FALSE;
+      for (const CGitEntry& entry : entries) {
+        if (entry.m_strName != strPart) continue;
+        found = entry;
+        bFound = TRUE;
+        break;
+      }
+      if (!bFound) return FALSE;
+      strWhere = Joined(strWhere, strPart);
+    }
+    return TRUE;
+  }
+
+  // A folder's entries: strPath is where it lies in the tree, strRelative below the path counted.
+  void CountFolder(const CGitId& tree, const CString& strPath, const CString& strRelative) {
+    CAfxVector<CGitEntry> entries;
+    try {
+      m_repository.ListTree(tree, strPath.IsEmpty() ? CString(_T(".")) : strPath, entries);
+    } catch (CException* e) {
+      if (!Fail(e, strPath)) throw;
+      return;
+    }
+    for (const CGitEntry& entry : entries) {
+      CString strEntryPath = Joined(strPath, entry.m_strName);
+      CString strEntryRelative = m_bPaths ? Joined(strRelative, entry.m_strName) : CString();
+      BOOL bFolder = entry.m_type == CGitEntry::FOLDER_TREE || entry.m_type == CGitEntry::SUBMODULE;
+      if (IsPassedOver(entry.m_strName, strEntryRelative, bFolder)) continue;
+      if (entry.m_type == CGitEntry::FOLDER_TREE) {
+        if (m_request.m_bSubfolders) CountFolder(entry.m_id, strEntryPath, strEntryRelative);
+        continue;
+      }
+      CountEntry(entry, strEntryPath);
+    }
+  }
+
+  BOOL IsPassedOver(const CString& strName, const CString& strRelative, BOOL bFolder) const {
+    if (m_request.m_pExclusion == nullptr) return FALSE;
+    return m_request.m_pExclusion->Judge(strName, strRelative, bFolder) == CExclusion::EXCLUDED;
+  }
+
+  // A file, a link or a submodule, as the walk counts an entry it listed.
+  void CountEntry(const CGitEntry& entry, const CString& strPath) {
+    Kind kind = m_request.m_kinds.Match(entry.m_strName);
+    if (kind == KIND_NONE) return;
+    CFileMeasure measure;
+    if (entry.m_type == CGitEntry::FILE_BLOB) {
+      try {
+        measure = MeasureBlob(entry, strPath);
+      } catch (CException* e) {
+        if (!Fail(e, strPath)) throw;
+        return;
+      }
+    } else {
+      measure.m_refusal.m_cause = CFileRefusal::notRegular;
+    }
+    if (m_request.m_bIdentifyFiles) measure.m_identity = IdentityOf(strPath);
+    m_pResult->m_sums.Add(kind, measure);
+    if (m_pObserver == nullptr) return;
+    if (m_pObserver->WantsEachFile() && m_pObserver->WantsFile(kind, measure)) {
+      m_pObserver->OnFileCounted(kind, strPath, measure);
+    }
+  }
+
+  CFileMeasure MeasureBlob(const CGitEntry& entry, const CString& strPath) {
+    CNameMatch match = m_request.m_bSplitLines ? MatchLanguageName(entry.m_strName) : CNameMatch{nullptr, 0};
+    CBlobKey key{entry.m_id, match.m_pLanguage, match.m_nSettle};
+    auto known = m_measures.find(key);
+    if (known != m_measures.end()) return known->second;
+    CGitBlob blob = m_repository.ReadBlob(entry.m_id, strPath);
+    CFileMeasure measure = m_fileCounter.MeasureBytes(blob.Data(), blob.Size(), entry.m_strName);
+    m_measures.emplace(key, measure);
+    return measure;
+  }
+
+  // A checkout's files are each a file of their own: one identity a path.
+  CFileIdentity IdentityOf(const CString& strPath) {
+    CFileIdentity identity;
+    identity.m_nIndex = static_cast<LONGLONG>(m_identities.emplace(strPath, m_identities.size() + 1).first->second);
+    return identity;
+  }
+
+  BOOL Fail(CException* e, const CString& strWhere) {
+    if (!TellFailure(m_request, m_pObserver, *m_pResult, *e, strWhere, 0)) return FALSE;
+    CExceptionPtr gone(e);
+    return TRUE;
+  }
+
+  const CCountRequest& m_request;
+  CGitRepository& m_repository;
+  CFileLineCounter m_fileCounter;
+  const BOOL m_bPaths;  // an --exclude pattern reads paths
+  std::unordered_map<CBlobKey, CFileMeasure, CBlobKeyHash, std::equal_to<CBlobKey>,
+                     CAfxAllocator<std::pair<const CBlobKey, CFileMeasure>>>
+      m_measures;
+  std::unordered_map<CString, size_t, CPathHash, std::equal_to<CString>,
+                     CAfxAllocator<std::pair<const CString, size_t>>>
+      m_identities;
+  CCountResult* m_pResult = nullptr;
+  CWalkObserver* m_pObserver = nullptr;
+};
+
+CRevisionCounter::CRevisionCounter(const CCountRequest& request, CGitRepository& repository)
+    : m_pState(new CState(request, repository)) {}
+
+CRevisionCounter::~CRevisionCounter() = default;
+
+CString CRevisionCounter::TreePath(const CString& strGiven) {
+  CString strPath;
+  for (const CString& strPart : PartsOf(strGiven)) strPath = Joined(strPath, strPart);
+  return strPath;
+}
+
+CRevisionCounter::PathKind CRevisionCounter::Find(const CGitId& tree, const CString& strPath) {
+  CGitEntry found;
+  if (!m_pState->FindEntry(tree, strPath, found)) return PATH_MISSING;
+  return found.m_type == CGitEntry::FOLDER_TREE ? PATH_FOLDER : PATH_FILE;
+}
+
+void CRevisionCounter::Count(const CGitId& tree, const CString& strPath, CCountResult& result, CWalkObserver* pObserver) {
+  m_pState->m_pResult = &result;
+  m_pState->m_pObserver = pObserver;
+  CGitEntry found;
+  if (!m_pState->FindEntry(tree, strPath, found)) return;
+  if (found.m_type == CGitEntry::FOLDER_TREE) m_pState->CountFolder(found.m_id, strPath, CString());
+  else m_pState->CountEntry(found, strPath);
+}

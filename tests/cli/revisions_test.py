@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""quarvel-loc --rev on small repositories that git itself builds: every revision's count from the
+object store must be byte for byte the count of a checkout of it (git archive, unpacked by tar)
+with --no-ignore, in every format, with and without --files. Broken repositories and names that
+name nothing each give their message and exit status. Under Wine: the one-line refusal."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+from harness import TreeTest, main
+
+C_FILE = b"#include <stdio.h>\n/* a comment */\n\nint main(void) { return 0; }\n"
+PY_FILE = b"# one\nx = 1\n\n\ny = 2\n"
+H_FILE = b"// a header\nint f(void);\n"
+GIT_ENV = {"GIT_AUTHOR_NAME": "A", "GIT_AUTHOR_EMAIL": "a@example.org", "GIT_COMMITTER_NAME": "A",
+           "GIT_COMMITTER_EMAIL": "a@example.org", "GIT_CONFIG_NOSYSTEM": "1", "HOME": "/nonexistent"}
+FORMATS = [[], ["-o", "json"], ["-o", "csv"], ["-o", "markdown"]]
+# What the count is asked beside the format: each must hold for a revision as for its checkout.
+ASKED = [[], ["--files"], ["--hidden", "--files", "--sort", "name"], ["--exclude", "*.py", "-o", "json", "--files"],
+         ["--exclude", "src/deep", "--files"], ["-t", "C,Shell"], ["--files", "src", "top.c"], ["--files", "./src/"]]
+
+
+class Repository(TreeTest):
+    """A repository of its own, self.repo, that the test builds commit by commit."""
+
+    def setUp(self):
+        super().setUp()
+        self.repo = self.folder("repo")
+        self.date = 1700000000
+        self.git("init", "-q", "-b", "main")
+
+    def git(self, *args, cwd=None, stdin=None):
+        self.date += 60
+        env = dict(os.environ, **GIT_ENV, GIT_AUTHOR_DATE="%d +0000" % self.date, GIT_COMMITTER_DATE="%d +0000" % self.date)
+        done = subprocess.run(["git"] + list(args), cwd=cwd or self.repo, env=env, input=stdin, capture_output=True, check=True)
+        return done.stdout
+
+    def write(self, relative, content):
+        path = os.path.join(self.repo.encode(), relative if isinstance(relative, bytes) else relative.encode())
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(content)
+
+    def commit(self, message="change"):
+        self.git("add", "-A")
+        self.git("commit", "-q", "--allow-empty", "-m", message)
+        return self.git("rev-parse", "HEAD").decode().strip()
+
+    def loc(self, *args, cwd=None):
+        return self.counter.run(*args, cwd=cwd or self.repo)
+
+    def checkout_count(self, revision, *args):
+        """quarvel-loc --no-ignore on a fresh checkout of the revision."""
+        checkout = tempfile.mkdtemp(prefix="quarvel-checkout-")
+        self.addCleanup(shutil.rmtree, checkout)
+        archive = subprocess.run(["git", "archive", "--format=tar", revision], cwd=self.repo, capture_output=True, check=True)
+        subprocess.run(["tar", "-x", "-C", checkout], input=archive.stdout, check=True)
+        return self.counter.run("--no-ignore", *args, cwd=checkout)
+
+    def assertRevisionCountsAsCheckout(self, revision, asked=ASKED):
+        for more in asked:
+            for form in FORMATS:
+                with self.subTest(revision=revision, asked=more + form):
+                    status, out, err = self.loc("--rev", revision, *more, *form)
+                    want_status, want_out, _ = self.checkout_count(revision, *more, *form)
+                    self.assertEqual((status, out), (want_status, want_out), err)
+
+
+def commits_of(test):
+    return test.git("rev-list", "--first-parent", "HEAD").decode().split()
+
+
+# The cases: each builds its history in a repository; every commit of it is then counted both ways.
+def renames(t):
+    t.write("top.c", C_FILE), t.write("src/a.py", PY_FILE), t.write("src/deep/x.h", H_FILE), t.commit()
+    t.git("mv", "src/a.py", "src/deep/b.py"), t.commit()
+    t.git("mv", "src/deep", "lib"), t.commit()
+
+
+def deletions(t):
+    t.write("top.c", C_FILE), t.write("src/a.py", PY_FILE), t.write("src/b.c", C_FILE), t.commit()
+    t.git("rm", "-q", "src/a.py"), t.commit()
+    t.git("rm", "-q", "-r", "src"), t.commit()
+
+
+def binary_blobs(t):
+    t.write("top.c", C_FILE + b"\0\1\2 binary tail\n"), t.write("src/image.png", bytes(range(256)) * 8)
+    t.write("src/nul.py", b"\0" + PY_FILE), t.write("src/ctrlz.c", b"int a;\n\x1aint b;\n"), t.commit()
+
+
+def links(t):
+    t.write("top.c", C_FILE), t.write("src/a.py", PY_FILE), t.commit()
+    os.symlink("top.c", os.path.join(t.repo, "link.c")), os.symlink("src", os.path.join(t.repo, "srclink"))
+    os.symlink("nowhere.c", os.path.join(t.repo, "src/dangling.c")), t.commit()
+
+
+def submodules(t):
+    t.write("top.c", C_FILE), t.commit()
+    head = t.git("rev-parse", "HEAD").decode().strip()
+    t.git("update-index", "--add", "--cacheinfo", "160000,%s,src/sub.c" % head)
+    t.git("update-index", "--add", "--cacheinfo", "160000,%s,module" % head)
+    t.git("commit", "-q", "-m", "submodules")
+
+
+def merges(t):
+    t.write("top.c", C_FILE), t.commit()
+    t.git("checkout", "-q", "-b", "side"), t.write("side/s.py", PY_FILE), t.commit()
+    t.git("checkout", "-q", "main"), t.write("src/m.c", C_FILE), t.commit()
+    t.git("merge", "-q", "--no-ff", "-m", "merge", "side")
+
+
+def empty_tree(t):
+    t.commit("nothing")
+    t.write("top.c", C_FILE), t.commit()
+    t.git("rm", "-q", "top.c"), t.commit("nothing again")
+
+
+def same_blob_twice(t):
+    t.write("top.c", C_FILE), t.write("src/top.c", C_FILE), t.write("src/deep/top.c", C_FILE)
+    t.write("src/copy.h", C_FILE), t.commit()
+
+
+def folder_reused(t):
+    t.write("src/deep/x.h", H_FILE), t.write("src/a.py", PY_FILE), t.commit()
+    for n in range(3):
+        t.write("top.c", C_FILE * (n + 1)), t.commit()
+    t.write("src/deep/x.h", H_FILE * 2), t.commit()
+
+
+def hidden_names(t):
+    t.write(".hidden.c", C_FILE), t.write(".config/x.py", PY_FILE), t.write("src/.h.h", H_FILE), t.write("top.c", C_FILE)
+    t.commit()
+
+
+def non_utf8_names(t):
+    t.write(b"src/bad\xff\xfe.c", C_FILE), t.write(b"caf\xc3\xa9.py", PY_FILE), t.write(b"src/new\nline.c", C_FILE)
+    t.commit()
+
+
+def language_by_first_line(t):
+    t.write("src/run", b"#!/bin/sh\n# shell\necho hi\n"), t.write("top.c", C_FILE), t.commit()
+    t.write("src/run", b"#!/usr/bin/env python3\n# python\nprint(1)\n"), t.commit()
+    t.write("src/run", b"no language at all\n"), t.commit()
+
+
+CASES = [renames, deletions, binary_blobs, links, submodules, merges, empty_tree, same_blob_twice, folder_reused,
+         hidden_names, non_utf8_names, language_by_first_line]
+
+
+class RevisionTest(Repository):
+    def test_each_commit_counts_as_its_checkout(self):
+        for case in CASES:
+            with self.subTest(case=case.__name__):
+                self.repo = self.folder(case.__name__)
+                self.git("init", "-q", "-b", "main")
+                case(self)
+                for commit in commits_of(self):
+                    self.assertRevisionCountsAsCheckout(commit, ASKED[:4] if commit != commits_of(self)[0] else ASKED)
+
+    def test_revisions_named_as_git_names_them(self):
+        folder_reused(self)
+        self.git("tag", "v1", "HEAD~2"), self.git("tag", "-a", "-m", "tagged", "v2", "HEAD~1")
+        self.git("tag", "tree-tag", "HEAD~3^{tree}")
+        for revision in ["HEAD", "main", "HEAD~3", "v1", "v2", "v2^{tree}", "tree-tag", "HEAD^{tree}"]:
+            self.assertRevisionCountsAsCheckout(revision, ASKED[:2])
+
+    def test_repository_from_another_folder_and_detached_head(self):
+        renames(self)
+        self.git("checkout", "-q", "--detach", "HEAD~1")
+        want = self.checkout_count("HEAD", "--files")
+        self.assertEqual(self.counter.run("--rev", "HEAD", "--repo", self.repo, "--files", cwd=self.root), want)
+        self.assertEqual(self.loc("--rev", "HEAD", "--files", cwd=os.path.join(self.repo, "src")), want)
+
+    def test_the_objects_are_read_where_they_are_packed(self):
+        renames(self)
+        self.git("gc", "-q", "--aggressive")
+        for commit in commits_of(self):
+            self.assertRevisionCountsAsCheckout(commit, ASKED[:2])
+
+
+class BadInputTest(Repository):
+    def assertFails(self, status, args, words, cwd=None):
+        got_status, out, err = self.loc(*args, cwd=cwd)
+        self.assertEqual((got_status, out), (status, b""), err)
+        for word in words:
+            self.assertIn(word, err)
+        return err
+
+    def test_a_revision_that_names_nothing(self):
+        renames(self)
+        self.assertFails(2, ["--rev", "no-such-branch"], [b"no-such-branch"])
+        self.assertFails(2, ["--rev", "HEAD~9"], [b"HEAD~9"])
+
+    def test_a_path_not_in_the_tree(self):
+        renames(self)
+        self.assertFails(2, ["--rev", "HEAD", "src/a.py", "src"], [b"src/a.py: no such file or folder"])
+
+    def test_a_folder_in_no_repository(self):
+        outside = self.folder("outside")
+        self.assertFails(2, ["--rev", "HEAD"], [outside.encode()], cwd=outside)
+        self.assertFails(2, ["--rev", "HEAD", "--repo", outside], [outside.encode()], cwd=self.root)
+
+    def test_an_empty_repository_has_no_head(self):
+        self.assertFails(2, ["--rev", "HEAD"], [b"HEAD"])
+
+    def test_a_missing_object_names_it_and_its_path(self):
+        self.write("top.c", C_FILE), self.write("src/a.py", PY_FILE), self.commit()
+        blob = self.git("rev-parse", "HEAD:src/a.py").decode().strip()
+        os.remove(os.path.join(self.repo, ".git", "objects", blob[:2], blob[2:]))
+        self.assertFails(1, ["--rev", "HEAD"], [blob.encode(), b"src/a.py"])
+        status, out, err = self.loc("--rev", "HEAD", "-k", "--files")
+        self.assertEqual(status, 1, err)
+        self.assertIn(b"top.c", out)
+        self.assertIn(b"passed over src/a.py", err)
+
+    def test_a_damaged_object_names_it_and_its_path(self):
+        self.write("top.c", C_FILE), self.write("src/deep/x.h", H_FILE), self.commit()
+        tree = self.git("rev-parse", "HEAD:src/deep").decode().strip()
+        path = os.path.join(self.repo, ".git", "objects", tree[:2], tree[2:])
+        os.chmod(path, 0o644)
+        with open(path, "wb") as f:
+            f.write(b"not zlib at all")
+        self.assertFails(1, ["--rev", "HEAD"], [tree.encode(), b"src/deep"])
+
+    def test_a_partial_clone_without_its_blobs(self):
+        self.write("top.c", C_FILE), self.write("src/a.py", PY_FILE), self.commit()
+        self.git("config", "uploadpack.allowFilter", "true")
+        clone = os.path.join(self.root, "partial")
+        self.git("clone", "-q", "--no-checkout", "--filter=blob:none", "file://" + self.repo, clone)
+        blob = self.git("rev-parse", "HEAD:src/a.py").decode().strip()
+        self.assertFails(1, ["--rev", "HEAD"], [blob.encode(), b"src/a.py"], cwd=clone)
+
+    def test_a_shallow_clone_counts_what_it_holds(self):
+        renames(self)
+        clone = os.path.join(self.root, "shallow")
+        self.git("clone", "-q", "--depth", "1", "file://" + self.repo, clone)
+        want = self.checkout_count("HEAD", "--files")
+        self.assertEqual(self.counter.run("--rev", "HEAD", "--files", cwd=clone), want)
+        self.assertFails(2, ["--rev", "HEAD~1"], [b"HEAD~1"], cwd=clone)
+
+    def test_options_that_need_a_revision(self):
+        self.assertFails(2, ["--repo", self.repo], [b"--repo"])
+        self.assertFails(2, ["--rev", "HEAD", "--files-from", "-"], [b"--files-from"])
+
+
+class WindowsRefusalTest(TreeTest):
+    def test_this_build_counts_no_revisions(self):
+        status, out, err = self.counter.run("--rev", "HEAD", cwd=self.root)
+        self.assertEqual((status, out), (2, b""))
+        self.assertEqual(err.count(b"\n"), 1, err)
+        self.assertIn(b"counts no revisions", err)
+
+
+def choose_cases(counter, options):
+    return [WindowsRefusalTest] if counter.wine else [RevisionTest, BadInputTest]
+
+
+if __name__ == "__main__":
+    main(choose_cases)
