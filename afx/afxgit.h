@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <utility>
 
 // An object's id: its 20 bytes of SHA-1.
 struct CGitId {
@@ -54,6 +55,10 @@ class CGitBlob {
   CGitBlob() = default;
   ~CGitBlob();
   CGitBlob(CGitBlob&& other) noexcept : m_pBlob(other.m_pBlob) { other.m_pBlob = nullptr; }
+  CGitBlob& operator=(CGitBlob&& other) noexcept {
+    std::swap(m_pBlob, other.m_pBlob);
+    return *this;
+  }
   CGitBlob(const CGitBlob&) = delete;
   CGitBlob& operator=(const CGitBlob&) = delete;
 
@@ -63,6 +68,30 @@ class CGitBlob {
  private:
   friend class CGitRepository;
   void* m_pBlob = nullptr;
+};
+
+// Lines that a diff changed, with no context: those from m_nOldStart, m_nOldLines of them, gave
+// way to those from m_nNewStart; a start of no lines is the line after which they would lie.
+struct CGitHunk {
+  int m_nOldStart;
+  int m_nOldLines;
+  int m_nNewStart;
+  int m_nNewLines;
+};
+
+// One path of a diff of two trees, renames found as git finds them; a side that does not exist
+// has no path.
+struct CGitDelta {
+  struct Side {
+    BOOL m_bExists;
+    CString m_strPath;  // from the tree's root, '/' between its parts
+    CGitId m_id;
+    CGitEntry::Type m_type;
+  };
+  Side m_old;
+  Side m_new;
+  BOOL m_bBinary;  // git takes one side for binary and gives no line diff
+  CAfxVector<CGitHunk> m_hunks;
 };
 
 // One repository, opened from a folder inside it as git -C FOLDER finds it. One thread at a time
@@ -85,6 +114,9 @@ class CGitRepository {
   void ListTree(const CGitId& tree, const CString& strWhere, CAfxVector<CGitEntry>& entries);
   // The blob's bytes; raises when it is missing or damaged, naming it and strWhere.
   CGitBlob ReadBlob(const CGitId& blob, const CString& strWhere);
+  // Every path of either tree, unchanged ones too, each told with its changed lines; subtrees of
+  // equal ids are not compared.
+  void DiffTrees(const CGitId& oldTree, const CGitId& newTree, const std::function<void(const CGitDelta&)>& take);
 
  private:
   [[noreturn]] void ThrowMissing(const CGitId& id, const CString& strWhere);

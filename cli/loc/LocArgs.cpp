@@ -72,7 +72,12 @@ CAfxVector<COption> CLocArgs::Options() {
           "from the repository's objects, as a checkout of it with\n"
           "--no-ignore; each PATH is then a path in that tree"),
        [this](const CString& strRevision) { return TakeRevision(strRevision, m_strRevision); }},
-      {_T("repo"), 0, _T("DIR"), _T("the repository of --rev is the one that holds DIR (default: the\ncurrent folder)"),
+      {_T("diff"), 0, _T("OLD"),
+       _T("--diff OLD NEW: by language, the files same, modified, added and\n"
+          "removed from revision OLD to NEW, and the lines added and removed\n"
+          "(git's line diff, renames found), each as code, comment or blank"),
+       [this](const CString& strRevision) { return TakeRevision(strRevision, m_strDiffOld); }},
+      {_T("repo"), 0, _T("DIR"), _T("the repository of --rev and --diff is the one that holds DIR (default: the\ncurrent folder)"),
        [this](const CString& strFolder) { return TakeRevision(strFolder, m_strRepository); }},
       {_T("type"), _T('t'), _T("LANG,..."), _T("count only these languages (see --languages; case aside)"),
        [this](const CString& strList) { return TakeLanguages(strList, TRUE); }},
@@ -118,7 +123,7 @@ BOOL CLocArgs::TakeOperand(const CString& strPath) {
 }
 
 BOOL CLocArgs::TakeRevision(const CString& strValue, CString& strInto) {
-  if (strValue.IsEmpty()) return Fail(_T("--rev and --repo each need a value"));
+  if (strValue.IsEmpty()) return Fail(_T("--rev, --diff and --repo each need a value"));
   strInto = strValue;
   return TRUE;
 }
@@ -145,7 +150,12 @@ BOOL CLocArgs::TakeFormat(const CString& strFormat) {
 BOOL CLocArgs::CheckComplete() {
   if (!m_strFilesFrom.IsEmpty() && !m_paths.empty()) return Fail(_T("--files-from takes no PATH beside it"));
   if (!m_strRevision.IsEmpty() && !m_strFilesFrom.IsEmpty()) return Fail(_T("--rev counts a tree; it takes no --files-from"));
-  if (!m_strRepository.IsEmpty() && m_strRevision.IsEmpty()) return Fail(_T("--repo names the repository of --rev; no --rev was given"));
+  if (!m_strDiffOld.IsEmpty() && (!m_strRevision.IsEmpty() || m_paths.size() != 1 || !m_strFilesFrom.IsEmpty())) {
+    return Fail(_T("--diff OLD NEW takes two revisions, and no --rev, PATH or --files-from"));
+  }
+  if (!m_strRepository.IsEmpty() && m_strRevision.IsEmpty() && m_strDiffOld.IsEmpty()) {
+    return Fail(_T("--repo names the repository of --rev or --diff; neither was given"));
+  }
   if (m_bNulSeparated && m_strFilesFrom.IsEmpty()) return Fail(_T("-0 reads the list of --files-from; none was given"));
   m_request.m_kinds.TakeLeadingDotAsName();
   // --ext chose its extensions as it was read. Otherwise every extension of the languages taken,

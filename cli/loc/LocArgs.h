@@ -17,6 +17,7 @@ class CLocArgs : public CCommandArgs {
   CString m_strFilesFrom;        // --files-from: a list's file, "-" for standard input
   BOOL m_bNulSeparated = FALSE;  // -0: the list's names end in NUL, not in a line break
   CString m_strRevision;    // --rev: the revision whose tree is counted; empty: the folders
+  CString m_strDiffOld;     // --diff: the revision compared with the one its PATH names
   CString m_strRepository;  // --repo: a folder in the repository of --rev; empty: the current one
   CLanguageChoice m_languages;
   BOOL m_bUnknown = FALSE;  // name the files of no known language

@@ -30,9 +30,9 @@ BOOL FindTreeTargets(const CStringVector& given, CRevisionCounter& counter, cons
   return bAllFound;
 }
 
-// The user's mistake goes on a line of the program's own, as a usage mistake does; a failure of the
-// count as the walk tells its failures. The exit status.
-int TellEnd(const CException* e, BOOL bTold) {
+}  // namespace
+
+int TellRevisionFailure(const CException* e, BOOL bTold) {
   const CGitException* pGit = dynamic_cast<const CGitException*>(e);
   if (pGit != nullptr && pGit->m_bUsage) {
     Tell(pGit->m_strText);
@@ -42,7 +42,11 @@ int TellEnd(const CException* e, BOOL bTold) {
   return EXIT_FAILED;
 }
 
-}  // namespace
+BOOL FindRepositoryFolder(const CLocArgs& parsed, CString& strFolder) {
+  if (AfxFullPath(parsed.m_strRepository.IsEmpty() ? CString(_T(".")) : parsed.m_strRepository, strFolder)) return TRUE;
+  Tell(parsed.m_strRepository + _T(": no such folder"));
+  return FALSE;
+}
 
 int RunRevisionCount(const CLocArgs& parsed) {
   CLanguageTally tally(CLanguageTally::Wants{&parsed.m_languages, parsed.m_bFiles, parsed.m_bUnknown, parsed.m_bVerbose,
@@ -51,10 +55,7 @@ int RunRevisionCount(const CLocArgs& parsed) {
   CCountResult result;
   try {
     CString strFolder;
-    if (!AfxFullPath(parsed.m_strRepository.IsEmpty() ? CString(_T(".")) : parsed.m_strRepository, strFolder)) {
-      Tell(parsed.m_strRepository + _T(": no such folder"));
-      return EXIT_USAGE;
-    }
+    if (!FindRepositoryFolder(parsed, strFolder)) return EXIT_USAGE;
     CGitRepository repository(strFolder);
     CGitId tree = repository.TreeOf(parsed.m_strRevision);
     CRevisionCounter counter(parsed.m_request, repository);
@@ -67,7 +68,7 @@ int RunRevisionCount(const CLocArgs& parsed) {
     }
   } catch (CException* e) {
     CExceptionPtr pHandled(e);
-    return TellEnd(e, report.m_bTold);
+    return TellRevisionFailure(e, report.m_bTold);
   }
   tally.AddSums(parsed.m_request.m_kinds, result.m_sums);
   LocForm form;

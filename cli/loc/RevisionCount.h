@@ -7,3 +7,8 @@
 // The exit status: as a folder count's, and 2 for a revision that names nothing or a folder in no
 // repository.
 int RunRevisionCount(const CLocArgs& parsed);
+
+// What --rev, --diff and --history share: the end of a run that failed, told (bTold: told
+// already), as its exit status; and the absolute folder of --repo, or FALSE, told.
+int TellRevisionFailure(const CException* e, BOOL bTold);
+BOOL FindRepositoryFolder(const CLocArgs& parsed, CString& strFolder);

@@ -8,6 +8,7 @@
 #include "LocReport.h"
 #include "Program.h"
 #include "RevisionCount.h"
+#include "RevisionDiff.h"
 #include "afxexcept.h"
 #include "afxpath.h"
 
@@ -118,6 +119,7 @@ int RunLoc(const CStringVector& args) {
   if (parsed.m_action == CLocArgs::ACTION_LANGUAGES) return Print(LanguageList(), EXIT_COUNTED);
   if (parsed.m_action == CLocArgs::ACTION_VERSION) return Print(VersionLine(), EXIT_COUNTED);
   if (!parsed.m_strRevision.IsEmpty()) return RunRevisionCount(parsed);
+  if (!parsed.m_strDiffOld.IsEmpty()) return RunRevisionDiff(parsed);
   CStringVector given = parsed.m_paths;
   BOOL bListed = !parsed.m_strFilesFrom.IsEmpty();
   if (bListed && !ReadFileList(parsed, given)) return EXIT_USAGE;

@@ -4,6 +4,7 @@ object store must be byte for byte the count of a checkout of it (git archive, u
 with --no-ignore, in every format, with and without --files. Broken repositories and names that
 name nothing each give their message and exit status. Under Wine: the one-line refusal."""
 
+import json
 import os
 import shutil
 import subprocess
@@ -180,6 +181,97 @@ class RevisionTest(Repository):
             self.assertRevisionCountsAsCheckout(commit, ASKED[:2])
 
 
+def json_of(out):
+    return json.loads(out.decode())
+
+
+class DiffTest(Repository):
+    def rev_sums(self, revision, *asked):
+        """Each language's files and columns in a count of the revision."""
+        status, out, err = self.loc("--rev", revision, "-o", "json", *asked)
+        self.assertEqual(status, 0, err)
+        return {row["language"]: [row["files"], row["code"], row["comments"], row["blanks"]] for row in json_of(out)["languages"]}
+
+    def diff_rows(self, old, new, *asked):
+        status, out, err = self.loc("--diff", old, new, "-o", "json", *asked)
+        self.assertEqual(status, 0, err)
+        return {row["language"]: row for row in json_of(out)["languages"]}
+
+    def assertDiffMeetsCounts(self, old, new, *asked):
+        before, after = self.rev_sums(old, *asked), self.rev_sums(new, *asked)
+        rows = self.diff_rows(old, new, *asked)
+        for language in set(before) | set(after) | set(rows):
+            with self.subTest(old=old, new=new, language=language, asked=asked):
+                row = rows[language]
+                got = [row["files"]["added"] - row["files"]["removed"]] + [
+                    row["added"][column] - row["removed"][column] for column in ("code", "comments", "blanks")]
+                want = [a - b for a, b in zip(after.get(language, [0] * 4), before.get(language, [0] * 4))]
+                self.assertEqual(got, want)
+                self.assertEqual(sum(row["files"][k] for k in ("same", "modified", "removed")), before.get(language, [0])[0])
+                self.assertEqual(sum(row["files"][k] for k in ("same", "modified", "added")), after.get(language, [0])[0])
+
+    def test_added_less_removed_is_new_less_old_on_each_pair(self):
+        for case in CASES:
+            with self.subTest(case=case.__name__):
+                self.repo = self.folder(case.__name__)
+                self.git("init", "-q", "-b", "main")
+                case(self)
+                commits = commits_of(self)
+                for old in commits:
+                    for new in commits:
+                        self.assertDiffMeetsCounts(old, new)
+                self.assertDiffMeetsCounts(commits[-1], commits[0], "--hidden", "--exclude", "deep")
+
+    def test_lines_come_from_git_line_diff_by_their_class(self):
+        self.write("src/a.c", b"int a;\nint b;\n// note\n\nint c;\n"), self.commit()
+        self.write("src/a.c", b"int a;\n// new note\nint b;\n\nint c2;\n"), self.commit()
+        row = self.diff_rows("HEAD~1", "HEAD")["C"]
+        self.assertEqual(row["files"], {"same": 0, "modified": 1, "added": 0, "removed": 0})
+        self.assertEqual(row["added"], {"code": 1, "comments": 1, "blanks": 0})
+        self.assertEqual(row["removed"], {"code": 1, "comments": 1, "blanks": 0})
+
+    def test_a_kept_line_whose_class_changes_moves_between_columns(self):
+        self.write("a.c", b"int a;\nint b;\n"), self.commit()
+        self.write("a.c", b"/*\nint a;\n*/\nint b;\n"), self.commit()
+        row = self.diff_rows("HEAD~1", "HEAD")["C"]
+        self.assertEqual((row["added"], row["removed"]),
+                         ({"code": 0, "comments": 3, "blanks": 0}, {"code": 1, "comments": 0, "blanks": 0}))
+
+    def test_a_rename_is_no_file_added_or_removed(self):
+        self.write("src/a.py", PY_FILE * 20), self.commit()
+        self.git("mv", "src/a.py", "lib.py"), self.write("lib.py", PY_FILE * 20 + b"z = 3\n"), self.commit()
+        row = self.diff_rows("HEAD~1", "HEAD")["Python"]
+        self.assertEqual(row["files"], {"same": 0, "modified": 1, "added": 0, "removed": 0})
+        self.assertEqual(row["added"], {"code": 1, "comments": 0, "blanks": 0})
+
+    def test_every_format_holds_the_same_numbers(self):
+        renames(self)
+        rows = self.diff_rows("HEAD~2", "HEAD")
+        _, csv_out, _ = self.loc("--diff", "HEAD~2", "HEAD", "-o", "csv")
+        _, text, _ = self.loc("--diff", "HEAD~2", "HEAD")
+        _, markdown, _ = self.loc("--diff", "HEAD~2", "HEAD", "-o", "markdown")
+        lines = csv_out.decode().splitlines()
+        self.assertEqual(lines[0].split(",")[:5], ["language", "same", "modified", "added", "removed"])
+        for line in lines[1:-1]:
+            cells = line.split(",")
+            row = rows[cells[0]]
+            numbers = [row["files"][k] for k in ("same", "modified", "added", "removed")]
+            for column in ("code", "comments", "blanks"):
+                numbers += [row["added"][column], row["removed"][column]]
+            self.assertEqual([int(c) for c in cells[1:]], numbers)
+            self.assertIn(("| %s | " % cells[0] + " | ".join(cells[1:]) + " |").encode(), markdown)
+            self.assertIn(("\n%s\n same" % cells[0]).encode(), text)
+
+    def test_bad_revisions(self):
+        renames(self)
+        for args in (["--diff", "HEAD", "nothing-here"], ["--diff", "nothing-here", "HEAD"]):
+            status, out, err = self.loc(*args)
+            self.assertEqual((status, out), (2, b""))
+            self.assertIn(b"nothing-here", err)
+        status, out, err = self.loc("--diff", "HEAD")
+        self.assertEqual((status, out), (2, b""))
+
+
 class BadInputTest(Repository):
     def assertFails(self, status, args, words, cwd=None):
         got_status, out, err = self.loc(*args, cwd=cwd)
@@ -254,7 +346,7 @@ class WindowsRefusalTest(TreeTest):
 
 
 def choose_cases(counter, options):
-    return [WindowsRefusalTest] if counter.wine else [RevisionTest, BadInputTest]
+    return [WindowsRefusalTest] if counter.wine else [RevisionTest, DiffTest, BadInputTest]
 
 
 if __name__ == "__main__":
