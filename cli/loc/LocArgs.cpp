@@ -68,16 +68,19 @@ CAfxVector<COption> CLocArgs::Options() {
       {_T("null"), _T('0'), nullptr, _T("the names of --files-from end in NUL, as find -print0 and\ngit ls-files -z write them"),
        Sets(m_bNulSeparated)},
       {_T("rev"), 0, _T("REV"),
-       _T("count the tree of revision REV (a commit, a tag, a branch, HEAD~3)\n"
-          "from the repository's objects, as a checkout of it with\n"
-          "--no-ignore; each PATH is then a path in that tree"),
+       _T("count the tree of revision REV (a commit, a tag, a branch,\n"
+          "HEAD~3) from the repository's objects, as a checkout of it\n"
+          "with --no-ignore; each PATH is then a path in that tree"),
        [this](const CString& strRevision) { return TakeRevision(strRevision, m_strRevision); }},
       {_T("diff"), 0, _T("OLD"),
-       _T("--diff OLD NEW: by language, the files same, modified, added and\n"
-          "removed from revision OLD to NEW, and the lines added and removed\n"
-          "(git's line diff, renames found), each as code, comment or blank"),
+       _T("compare revision OLD with NEW, the one PATH (--diff OLD NEW):\n"
+          "by language, the files same, modified, added and removed,\n"
+          "and the lines added and removed (git's line diff, renames\n"
+          "found), each as code, comment or blank"),
        [this](const CString& strRevision) { return TakeRevision(strRevision, m_strDiffOld); }},
-      {_T("repo"), 0, _T("DIR"), _T("the repository of --rev and --diff is the one that holds DIR (default: the\ncurrent folder)"),
+      {_T("repo"), 0, _T("DIR"),
+       _T("the repository of --rev and --diff is the one that holds DIR\n"
+          "(default: the current folder)"),
        [this](const CString& strFolder) { return TakeRevision(strFolder, m_strRepository); }},
       {_T("type"), _T('t'), _T("LANG,..."), _T("count only these languages (see --languages; case aside)"),
        [this](const CString& strList) { return TakeLanguages(strList, TRUE); }},
