@@ -1,22 +1,10 @@
 #include "CommandArgs.h"
 
+#include <algorithm>
+
 namespace {
 
 const int MAX_JOBS = 1024;
-
-// Why an --ext name can name no extension, or an empty text.
-CString ExtensionMistake(const CString& strName) {
-  if (strName.IsEmpty()) return _T("--ext has an empty entry");
-  for (int i = 0; i < strName.GetLength(); ++i) {
-    XCHAR ch = strName[i];
-    if (ch == _T('.')) return _T("--ext takes extensions without their dot, not \"") + strName + _T("\"");
-    if (ch == _T('*') || ch == _T('?') || ch == _T('[') || ch == _T(']')) {
-      return _T("--ext takes extensions, not wildcards: \"") + strName + _T("\"");
-    }
-    if (ch == _T('/') || ch == _T('\\') || ch == _T(' ')) return _T("--ext takes extensions, not \"") + strName + _T("\"");
-  }
-  return CString();
-}
 
 CString Trimmed(const CString& strText) {
   int nFirst = 0;
@@ -26,7 +14,38 @@ CString Trimmed(const CString& strText) {
   return strText.Mid(nFirst, nEnd - nFirst);
 }
 
+XCHAR Folded(XCHAR ch) { return ch >= _T('A') && ch <= _T('Z') ? static_cast<XCHAR>(ch - _T('A') + _T('a')) : ch; }
+
+// A to Z whatever the case ("ABAP", "ActionScript", "Ada"); names that differ in case alone by their units.
+BOOL NameComesFirst(const CLanguage* a, const CLanguage* b) {
+  const CString strA(a->m_pszName), strB(b->m_pszName);
+  auto foldedLess = [](XCHAR x, XCHAR y) { return Folded(x) < Folded(y); };
+  if (std::lexicographical_compare(strA.GetString(), strA.GetString() + strA.GetLength(), strB.GetString(),
+                                   strB.GetString() + strB.GetLength(), foldedLess)) {
+    return TRUE;
+  }
+  if (std::lexicographical_compare(strB.GetString(), strB.GetString() + strB.GetLength(), strA.GetString(),
+                                   strA.GetString() + strA.GetLength(), foldedLess)) {
+    return FALSE;
+  }
+  return std::lexicographical_compare(strA.GetString(), strA.GetString() + strA.GetLength(), strB.GetString(),
+                                      strB.GetString() + strB.GetLength());
+}
+
 }  // namespace
+
+CString LanguageTable() {
+  CAfxVector<const CLanguage*> languages;
+  for (int i = 0; i < LanguageCount(); ++i) languages.push_back(&LanguageAt(i));
+  std::sort(languages.begin(), languages.end(), NameComesFirst);
+  CString strList;
+  for (const CLanguage* pLanguage : languages) {
+    strList += CString(pLanguage->m_pszName) + _T("\t") + LanguageWords(pLanguage->m_pszExtensions, _T(' ')) + _T("\t") +
+               LanguageWords(pLanguage->m_pszFileNames, _T(' ')) + _T("\t") +
+               LanguageWords(pLanguage->m_pszInterpreters, _T(' ')) + _T("\n");
+  }
+  return strList;
+}
 
 BOOL CCommandArgs::Parse(const CStringVector& args) {
   BOOL bParsed = Table().Parse(
@@ -100,6 +119,11 @@ COption CCommandArgs::VersionOption() {
           }};
 }
 
+COption CCommandArgs::Aliased(COption option, PCXSTR pszAlias) {
+  option.m_pszAlias = pszAlias;
+  return option;
+}
+
 std::function<BOOL(const CString&)> CCommandArgs::Sets(BOOL& bFlag, BOOL bValue) {
   return [&bFlag, bValue](const CString&) {
     bFlag = bValue;
@@ -117,8 +141,22 @@ BOOL CCommandArgs::TakeList(const CString& strList, const std::function<BOOL(con
   }
 }
 
+CString CCommandArgs::ExtensionMistake(PCXSTR pszOption, const CString& strName) {
+  const CString strOption(pszOption);
+  if (strName.IsEmpty()) return strOption + _T(" has an empty entry");
+  for (int i = 0; i < strName.GetLength(); ++i) {
+    XCHAR ch = strName[i];
+    if (ch == _T('.')) return strOption + _T(" takes extensions without their dot, not \"") + strName + _T("\"");
+    if (ch == _T('*') || ch == _T('?') || ch == _T('[') || ch == _T(']')) {
+      return strOption + _T(" takes extensions, not wildcards: \"") + strName + _T("\"");
+    }
+    if (ch == _T('/') || ch == _T('\\') || ch == _T(' ')) return strOption + _T(" takes extensions, not \"") + strName + _T("\"");
+  }
+  return CString();
+}
+
 BOOL CCommandArgs::TakeExtension(const CString& strName, BOOL bAllIsTaken) {
-  CString strMistake = ExtensionMistake(strName);
+  CString strMistake = ExtensionMistake(_T("--ext"), strName);
   if (!strMistake.IsEmpty()) return Fail(strMistake);
   if (bAllIsTaken && strName == _T("all")) return Fail(_T("--ext takes extensions; every entry is --all"));
   m_request.m_kinds.ChooseExtension(strName);
@@ -129,8 +167,12 @@ BOOL CCommandArgs::TakeExtension(const CString& strName, BOOL bAllIsTaken) {
 // is a name.
 BOOL CCommandArgs::TakeExclusion(const CString& strPattern) {
   if (strPattern.IsEmpty()) return Fail(_T("--exclude needs a pattern"));
+  return AddExclusion(_T("--exclude ") + strPattern, strPattern);
+}
+
+BOOL CCommandArgs::AddExclusion(const CString& strGiven, const CString& strPattern) {
   CString strMistake;
-  if (!m_exclusion.Add(strPattern, strMistake)) return Fail(_T("--exclude ") + strPattern + _T(": ") + strMistake);
+  if (!m_exclusion.Add(strPattern, strMistake)) return Fail(strGiven + _T(": ") + strMistake);
   return TRUE;
 }
 

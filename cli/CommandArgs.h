@@ -8,6 +8,11 @@
 
 #include <vector>
 
+// What --languages prints in both programs: a language a line, sorted by name whatever its case,
+// its name, then tab-separated its extensions, its file names and its #! interpreters, each a
+// space-separated list. The shell's completion reads the first two fields.
+CString LanguageTable();
+
 class CCommandArgs {
  public:
   enum Action { ACTION_COUNT, ACTION_HELP, ACTION_VERSION, ACTION_LANGUAGES };
@@ -53,11 +58,17 @@ class CCommandArgs {
   COption HelpOption();
   COption VersionOption();
 
+  // The row under a second long name too, as other counters spell it.
+  static COption Aliased(COption option, PCXSTR pszAlias);
   // Sets a flag and goes on: for a table row whose whole action is that.
   static std::function<BOOL(const CString&)> Sets(BOOL& bFlag, BOOL bValue = TRUE);
   // Each name of a comma list, spaces around it dropped ("c, h"), to takeName.
   static BOOL TakeList(const CString& strList, const std::function<BOOL(const CString&)>& takeName);
   BOOL Fail(const CString& strMistake);
+  // Why a name given to pszOption ("--ext") can name no extension; empty when it can.
+  static CString ExtensionMistake(PCXSTR pszOption, const CString& strName);
+  // Passes over what strPattern matches, as --exclude does; strGiven names it in a mistake.
+  BOOL AddExclusion(const CString& strGiven, const CString& strPattern);
 
  private:
   COptionTable Table() { return COptionTable(Options()); }

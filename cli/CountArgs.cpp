@@ -34,19 +34,30 @@ CAfxVector<COption> CCountArgs::Options() {
           "tree, each repository's exclude file and the user's\n"
           "excludes file (core.excludesFile); never enter .git"),
        Sets(m_request.m_bGitignore)},
+      {_T("follow"), _T('L'), nullptr, _T("follow links to files and folders (the default, as the dialog\ndoes); the last of -L and -P holds"),
+       Sets(m_request.m_bFollowLinks)},
       {_T("no-follow"), _T('P'), nullptr, _T("follow no link, to a file or a folder"), Sets(m_request.m_bFollowLinks, FALSE)},
       OneFileSystemOption(_T("FOLDER")),
       KeepGoingOption(),
       JobsOption(),
       {_T("by-kind"), 0, nullptr, _T("files and amount for each kind, then the total"), Sets(m_bByKind)},
       {_T("files"), 0, nullptr, _T("each counted file's amount and path, a tab between, in walk order"), Sets(m_bFiles)},
-      {_T("json"), 0, nullptr, _T("the result as one JSON object on one line"), Sets(m_bJson)},
+      {_T("output"), _T('o'), _T("FORMAT"), _T("the result as text|json (default: text); json is one object on\none line"),
+       [this](const CString& strFormat) {
+         if (strFormat != _T("text") && strFormat != _T("json")) {
+           return Fail(_T("--output takes text|json, not \"") + strFormat + _T("\""));
+         }
+         m_bJson = strFormat == _T("json");
+         return TRUE;
+       }},
+      {_T("json"), 0, nullptr, _T("the same as -o json"), Sets(m_bJson)},
       {_T("code"), 0, nullptr,
        _T("also code, comment and blank lines, in every report, by the\n"
           "language of each file's name, extension or #! line"),
        Sets(m_request.m_bSplitLines)},
-      LanguagesOption(_T("list the languages --code knows, a line each: its name, then\n"
-                         "tab-separated its extensions, file names and interpreters")),
+      LanguagesOption(_T("list the languages --code knows, sorted by name, a line each:\n"
+                         "its name, then tab-separated its extensions, file names and\n"
+                         "interpreters")),
       HelpOption(),
       VersionOption(),
   };

@@ -13,6 +13,9 @@ class CObserverRelay : public CWalkObserver {
   void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) override {
     m_next.OnFileCounted(kind, strPath, measure);
   }
+  void OnFileCountedAlready(Kind kind, const CString& strPath, const CFileMeasure& measure) override {
+    m_next.OnFileCountedAlready(kind, strPath, measure);
+  }
   void OnProgress(LONGLONG nFiles, LONGLONG nBytes) override { m_next.OnProgress(nFiles, nBytes); }
   void OnFailure(const CWalkFailure& failure) override { m_next.OnFailure(failure); }
 

@@ -1,5 +1,7 @@
 #include "OptionTable.h"
 
+#include <algorithm>
+
 namespace {
 
 const int HELP_COLUMN = 21;          // where an option's help starts
@@ -10,14 +12,46 @@ BOOL Fail(CString& strError, const CString& strMistake) {
   return FALSE;
 }
 
-// "  -r, --subfolders", "  --ext=LIST".
+// "--ext=LIST", "--subfolders".
+CString LongName(PCXSTR pszLong, const COption& option) {
+  CString strName = CString(_T("--")) + pszLong;
+  if (option.m_pszValue != nullptr) strName += CString(_T("=")) + option.m_pszValue;
+  return strName;
+}
+
+// "  -r, --subfolders", "  --ext=LIST, --include-ext=LIST".
 CString Names(const COption& option) {
   CString strNames(_T("  "));
   if (option.m_chShort != 0) strNames += CString(_T("-")) + option.m_chShort + _T(", ");
-  strNames += CString(_T("--")) + option.m_pszLong;
-  if (option.m_pszValue != nullptr) strNames += CString(_T("=")) + option.m_pszValue;
+  strNames += LongName(option.m_pszLong, option);
+  if (option.m_pszAlias != nullptr) strNames += _T(", ") + LongName(option.m_pszAlias, option);
   return strNames;
 }
+
+// The option's long names: its own, then the alias if it has one.
+CAfxVector<CString> LongNames(const COption& option) {
+  CAfxVector<CString> names{option.m_pszLong};
+  if (option.m_pszAlias != nullptr) names.push_back(option.m_pszAlias);
+  return names;
+}
+
+// The edits (a character put in, left out, changed, or two swapped) that make one name the other.
+int EditDistance(const CString& a, const CString& b) {
+  const int n = a.GetLength(), m = b.GetLength();
+  CAfxVector<CAfxVector<int>> d(n + 1, CAfxVector<int>(m + 1));
+  for (int i = 0; i <= n; ++i) d[i][0] = i;
+  for (int j = 0; j <= m; ++j) d[0][j] = j;
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= m; ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[n][m];
+}
+
+// How many edits a mistyped name may be away from the one meant: one in a short name, two beyond.
+int EditsAllowed(const CString& strName) { return strName.GetLength() <= 4 ? 1 : 2; }
 
 }  // namespace
 
@@ -39,18 +73,47 @@ BOOL COptionTable::Parse(const CStringVector& args, const std::function<BOOL(con
 BOOL COptionTable::TakeLong(const CStringVector& args, size_t& i, CString& strError) const {
   const CString& arg = args[i];
   int nEquals = arg.Find(_T('='));
-  CString strName = nEquals < 0 ? arg.Mid(2) : arg.Mid(2, nEquals - 2);
-  for (const COption& option : m_options) {
-    if (strName != option.m_pszLong) continue;
-    if (option.m_pszValue == nullptr) {
-      if (nEquals >= 0) return Fail(strError, _T("--") + strName + _T(" takes no value"));
-      return option.m_take(CString());
-    }
-    if (nEquals >= 0) return option.m_take(arg.Mid(nEquals + 1));
-    if (i + 1 >= args.size()) return Fail(strError, _T("a value must follow --") + strName);
-    return option.m_take(args[++i]);
+  const COption* pOption = FindLong(nEquals < 0 ? arg.Mid(2) : arg.Mid(2, nEquals - 2), strError);
+  if (pOption == nullptr) return FALSE;
+  const CString strName = CString(_T("--")) + pOption->m_pszLong;
+  if (pOption->m_pszValue == nullptr) {
+    if (nEquals >= 0) return Fail(strError, strName + _T(" takes no value"));
+    return pOption->m_take(CString());
   }
-  return Fail(strError, _T("unknown option: ") + (nEquals < 0 ? arg : arg.Left(nEquals)));
+  if (nEquals >= 0) return pOption->m_take(arg.Mid(nEquals + 1));
+  if (i + 1 >= args.size()) return Fail(strError, _T("a value must follow ") + strName);
+  return pOption->m_take(args[++i]);
+}
+
+const COption* COptionTable::FindLong(const CString& strName, CString& strError) const {
+  CAfxVector<const COption*> started;
+  CString strStarted;
+  for (const COption& option : m_options) {
+    for (const CString& strLong : LongNames(option)) {
+      if (strLong == strName) return &option;
+      if (strName.IsEmpty() || strLong.Left(strName.GetLength()) != strName) continue;
+      strStarted += (strStarted.IsEmpty() ? _T("") : _T(", ")) + (_T("--") + strLong);
+      if (std::find(started.begin(), started.end(), &option) == started.end()) started.push_back(&option);
+    }
+  }
+  if (started.size() == 1) return started[0];
+  if (started.empty()) Fail(strError, _T("unknown option: --") + strName + Suggestion(strName));
+  else Fail(strError, _T("--") + strName + _T(" is ambiguous: ") + strStarted);
+  return nullptr;
+}
+
+CString COptionTable::Suggestion(const CString& strName) const {
+  int nClosest = EditsAllowed(strName) + 1;
+  CString strClosest;
+  for (const COption& option : m_options) {
+    for (const CString& strLong : LongNames(option)) {
+      int nEdits = EditDistance(strName, strLong);
+      if (nEdits > nClosest) continue;
+      strClosest = (nEdits < nClosest || strClosest.IsEmpty() ? CString() : strClosest + _T(" or ")) + _T("--") + strLong;
+      nClosest = nEdits;
+    }
+  }
+  return nClosest <= EditsAllowed(strName) ? _T("; did you mean ") + strClosest + _T("?") : CString();
 }
 
 // Flags share one dash; an option with a value takes the rest of the argument, or else the next one.

@@ -15,6 +15,7 @@ struct COption {
   CString m_strHelp;  // its help, "\n" between lines
   // Takes the value (empty for a flag); FALSE for a usage mistake, which the taker has named.
   std::function<BOOL(const CString& strValue)> m_take;
+  PCXSTR m_pszAlias = nullptr;  // the same option as other counters spell it: "by-file"; or nullptr
 };
 
 class COptionTable {
@@ -23,7 +24,9 @@ class COptionTable {
 
   // Long options take their value as "--ext=c" or "--ext c", short ones as "-j4" or "-j 4", and
   // short options may share one dash ("-rj4"); "--" ends the options, and what is no option goes
-  // to takeOperand. Stops early once isDone says so (--help). FALSE on a mistake: strError names
+  // to takeOperand. A long name may be cut short where only one option starts so, as getopt_long
+  // takes it ("--hid"); one that several start is a mistake naming them, and an unknown one is
+  // told with the names it comes close to ("did you mean --hidden?"). Stops early once isDone says so (--help). FALSE on a mistake: strError names
   // it, unless a taker named it already.
   BOOL Parse(const CStringVector& args, const std::function<BOOL(const CString&)>& takeOperand, const std::function<BOOL()>& isDone,
              CString& strError) const;
@@ -33,6 +36,10 @@ class COptionTable {
 
  private:
   BOOL TakeLong(const CStringVector& args, size_t& i, CString& strError) const;
+  // The option a long name given names, whole or cut short; nullptr, with strError, for none.
+  const COption* FindLong(const CString& strName, CString& strError) const;
+  // ", did you mean --hidden?" for a name given that no option has; empty when none comes close.
+  CString Suggestion(const CString& strName) const;
   BOOL TakeShorts(const CStringVector& args, size_t& i, const std::function<BOOL()>& isDone, CString& strError) const;
 
   CAfxVector<COption> m_options;

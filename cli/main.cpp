@@ -59,25 +59,11 @@ int CountFolders(const CCountArgs& parsed, const CStringVector& folders) {
   return Print(FormatReport(parsed.m_request.m_kinds, counts, form), bFailed ? EXIT_FAILED : EXIT_COUNTED);
 }
 
-// The table of languages, one a line: its name, then tab-separated its extensions, its file names
-// and its interpreters, each a space-separated list. The shell's completion of --ext reads the
-// second field.
-CString LanguageList() {
-  CString strList;
-  for (int i = 0; i < LanguageCount(); ++i) {
-    const CLanguage& language = LanguageAt(i);
-    strList += CString(language.m_pszName) + _T("\t") + LanguageWords(language.m_pszExtensions, _T(' ')) + _T("\t") +
-               LanguageWords(language.m_pszFileNames, _T(' ')) + _T("\t") +
-               LanguageWords(language.m_pszInterpreters, _T(' ')) + _T("\n");
-  }
-  return strList;
-}
-
 int RunCount(const CStringVector& args) {
   CCountArgs parsed;
   if (!parsed.Parse(args)) return TellUsageMistake(parsed.m_strError);
   if (parsed.m_action == CCountArgs::ACTION_HELP) return Print(CountUsage(), EXIT_COUNTED);
-  if (parsed.m_action == CCountArgs::ACTION_LANGUAGES) return Print(LanguageList(), EXIT_COUNTED);
+  if (parsed.m_action == CCountArgs::ACTION_LANGUAGES) return Print(LanguageTable(), EXIT_COUNTED);
   if (parsed.m_action == CCountArgs::ACTION_VERSION) return Print(VersionLine(), EXIT_COUNTED);
   CStringVector folders;
   if (!MakeFoldersAbsolute(parsed, folders)) return EXIT_USAGE;

@@ -13,12 +13,12 @@ const CLanguage* LanguageNamed(const CString& strName);
 // The language of a file, by its name (see MatchLanguageName); nullptr when the table knows none.
 const CLanguage* LanguageOfFile(const CString& strPath);
 
-class CLanguageChoice {
+class CLanguageChoice : public CLanguageFilter {
  public:
   void Take(const CLanguage* pLanguage) { m_taken.push_back(pLanguage); }
   void Drop(const CLanguage* pLanguage) { m_dropped.push_back(pLanguage); }
   // Every language when none was taken, less those dropped.
-  BOOL Takes(const CLanguage* pLanguage) const;
+  BOOL Takes(const CLanguage* pLanguage) const override;
   // The extensions of every language taken, chosen as kinds, but those two languages share: the
   // walk then measures no file of another language, but by a shared extension or a name alone.
   void ChooseExtensions(CKindSet& kinds) const;

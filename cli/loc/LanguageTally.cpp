@@ -6,15 +6,6 @@
 
 namespace {
 
-const int SLOT_UNSEEN = -2;
-const int SLOT_NONE = -1;
-
-CString NameOf(const CString& strPath) {
-  int i = strPath.GetLength();
-  while (i > 0 && !AfxIsPathSeparator(strPath[i - 1])) --i;
-  return strPath.Mid(i);
-}
-
 // Why a file that the listing showed did not open, as its open told; empty for a folder, which is
 // no file that failed to open.
 CString WhyNotOpened(const CFileRefusal& refusal) {
@@ -56,86 +47,68 @@ CString CPathShown::Of(const CString& strPath) const {
   return m_strGiven + strTail;
 }
 
-// The count's sums hold the rest: by kind, and the kind of every name by language.
+// The count's sums hold the rest, by language.
 BOOL CLanguageTally::WantsFile(Kind kind, const CFileMeasure& measure) const {
-  if (m_wants.m_bFiles || m_wants.m_bAnyTwice || measure.m_nAmount == 0 || measure.m_identity.m_nLinks > 1) return TRUE;
-  return kind == KIND_ALL && (m_wants.m_bVerbose || (m_wants.m_bUnknown && measure.m_pLanguage == nullptr));
+  (void)kind;
+  if (m_wants.m_bFiles || m_wants.m_bVerbose || measure.m_nAmount == 0) return TRUE;
+  return m_wants.m_bUnknown && measure.CountedLanguage() == nullptr;
 }
 
 void CLanguageTally::OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) {
+  (void)kind;
   CString strShown = m_shown.Of(strPath);
   if (measure.m_nAmount == 0) {
     TellNotOpened(measure.m_refusal, strShown);
     return;
   }
-  int nSlot = SlotOf(kind, strPath, measure);
-  if (nSlot == SLOT_NONE) {
-    if (m_wants.m_bUnknown || m_wants.m_bVerbose) TellPassedOver(strShown, _T("no known language"));
+  const CLanguage* pLanguage = measure.CountedLanguage();
+  if (pLanguage == nullptr) {
+    TellSkipped(measure, strShown);
     return;
   }
-  const CLanguage* pLanguage = m_languages[static_cast<size_t>(nSlot)].m_pLanguage;
-  if (!m_wants.m_pLanguages->Takes(pLanguage)) {
-    if (m_wants.m_bVerbose) TellPassedOver(strShown, CString(pLanguage->m_pszName) + _T(" is not chosen"));
-    return;
-  }
-  // The count's sums hold the file already; one met before is taken out of them again.
-  BOOL bFirst = IsFirstMeeting(measure, strShown);
-  if (!bFirst) Subtract(m_languages[static_cast<size_t>(nSlot)].m_sums, measure.m_split);
-  if (!bFirst || !m_wants.m_bFiles) return;
+  if (m_wants.m_bVerbose) m_countedAs.emplace(measure.m_identity, strShown);
+  if (!m_wants.m_bFiles) return;
   CTalliedFile file{strShown, pLanguage, CLineSums()};
   file.m_sums.Add(measure.m_split);
   m_files.push_back(file);
 }
 
-void CLanguageTally::AddSums(const CKindSet& kinds, const CCountSums& sums) {
-  for (Kind kind = 0; kind < kinds.Count(); ++kind) {
-    CKindSums of = sums.Of(kind);
-    if (kind == KIND_ALL || of.m_nFiles == 0) continue;
-    // A kind's label is "*." and its extension.
-    AddLanguageSums(LanguageOfFile(kinds.Label(kind).Mid(1)), of);
+void CLanguageTally::OnFileCountedAlready(Kind kind, const CString& strPath, const CFileMeasure& measure) {
+  (void)kind;
+  if (!m_wants.m_bVerbose) return;
+  auto counted = m_countedAs.find(measure.m_identity);
+  CString strAs = counted != m_countedAs.end() ? _T(" as ") + counted->second : CString();
+  TellPassedOver(m_shown.Of(strPath), _T("counted already") + strAs);
+}
+
+void CLanguageTally::AddSums(const CCountSums& sums) {
+  for (const CCountSums::CLanguageEntry& entry : sums.ByLanguage()) {
+    CLineSums& into = SumsOf(entry.m_pLanguage);
+    into.m_nFiles += entry.m_sums.m_nFiles;
+    into.m_nCode += entry.m_sums.m_split.m_nCode;
+    into.m_nComments += entry.m_sums.m_split.m_nComment;
+    into.m_nBlanks += entry.m_sums.m_split.m_nBlank;
   }
-  for (const CCountSums::CLanguageEntry& entry : sums.EveryNameByLanguage()) AddLanguageSums(entry.m_pLanguage, entry.m_sums);
 }
 
-void CLanguageTally::AddLanguageSums(const CLanguage* pLanguage, const CKindSums& of) {
-  if (pLanguage == nullptr || !m_wants.m_pLanguages->Takes(pLanguage)) return;
-  CLineSums& into = m_languages[static_cast<size_t>(SlotOfLanguage(pLanguage))].m_sums;
-  into.m_nFiles += of.m_nFiles;
-  into.m_nCode += of.m_split.m_nCode;
-  into.m_nComments += of.m_split.m_nComment;
-  into.m_nBlanks += of.m_split.m_nBlank;
-}
-
-void CLanguageTally::Subtract(CLineSums& sums, const CLineSplit& split) {
-  --sums.m_nFiles;
-  sums.m_nCode -= split.m_nCode;
-  sums.m_nComments -= split.m_nComment;
-  sums.m_nBlanks -= split.m_nBlank;
-}
-
-int CLanguageTally::SlotOf(Kind kind, const CString& strPath, const CFileMeasure& measure) {
-  // A name no extension took: the language its name or its first line names, as the count found it.
-  if (kind == KIND_ALL) return SlotOfLanguage(measure.m_pLanguage);
-  if (static_cast<size_t>(kind) >= m_kindSlots.size()) m_kindSlots.resize(static_cast<size_t>(kind) + 1, SLOT_UNSEEN);
-  int& nSlot = m_kindSlots[static_cast<size_t>(kind)];
-  if (nSlot == SLOT_UNSEEN) nSlot = SlotOfLanguage(LanguageOfFile(NameOf(strPath)));
-  return nSlot;
-}
-
-int CLanguageTally::SlotOfLanguage(const CLanguage* pLanguage) {
-  if (pLanguage == nullptr) return SLOT_NONE;
-  for (size_t i = 0; i < m_languages.size(); ++i) {
-    if (m_languages[i].m_pLanguage == pLanguage) return static_cast<int>(i);
+CLineSums& CLanguageTally::SumsOf(const CLanguage* pLanguage) {
+  for (CLanguageSums& sums : m_languages) {
+    if (sums.m_pLanguage == pLanguage) return sums.m_sums;
   }
   m_languages.push_back(CLanguageSums{pLanguage, CLineSums()});
-  return static_cast<int>(m_languages.size() - 1);
+  return m_languages.back().m_sums;
 }
 
-BOOL CLanguageTally::IsFirstMeeting(const CFileMeasure& measure, const CString& strShown) {
-  auto met = m_met.emplace(measure.m_identity, m_wants.m_bVerbose ? strShown : CString());
-  if (met.second) return TRUE;
-  if (m_wants.m_bVerbose) TellPassedOver(strShown, _T("counted already as ") + met.first->second);
-  return FALSE;
+// A file opened and read no further: why, when that is asked.
+void CLanguageTally::TellSkipped(const CFileMeasure& measure, const CString& strShown) const {
+  switch (measure.m_skipped) {
+    case CFileMeasure::languageNotTaken:
+      if (m_wants.m_bVerbose) TellPassedOver(strShown, CString(measure.m_pLanguage->m_pszName) + _T(" is not chosen"));
+      return;
+    case CFileMeasure::unknownLanguage:
+    case CFileMeasure::notSkipped: break;
+  }
+  if (m_wants.m_bUnknown || m_wants.m_bVerbose) TellPassedOver(strShown, _T("no known language"));
 }
 
 // Folders come here too when every entry is chosen, and are not told.

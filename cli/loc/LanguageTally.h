@@ -1,11 +1,8 @@
-// The sums by language that quarvel-loc prints: the walk's sums by kind (a kind is one extension,
-// so of one language) and, for the kind of every other name, by the language found, less the
-// files reached again under another name (a hard link, a link followed), which the walk tells of
-// in its order, so that the first name counts.
+// The sums by language that quarvel-loc prints, as the engine kept them by the language found in
+// each file, and what the walk tells of each file: the files listed, and those passed over, named.
 #pragma once
 
 #include "QuarvelEngine.h"
-#include "LanguageChoice.h"
 
 #include <unordered_map>
 #include <vector>
@@ -44,13 +41,9 @@ struct CPathShown {
 class CLanguageTally : public CWalkObserver {
  public:
   struct Wants {
-    const CLanguageChoice* m_pLanguages;
     BOOL m_bFiles;    // keep each file, for --files
     BOOL m_bUnknown;  // name the files of no known language
     BOOL m_bVerbose;  // name everything passed over
-    // Any file may be reached twice, not only one with several names: links are followed, or
-    // the paths counted overlap.
-    BOOL m_bAnyTwice;
   };
   explicit CLanguageTally(const Wants& wants) : m_wants(wants) {}
 
@@ -58,41 +51,30 @@ class CLanguageTally : public CWalkObserver {
   void ShowPathsAs(const CPathShown& shown) { m_shown = shown; }
 
   BOOL WantsEachFile() const override { return TRUE; }
-  // What is listed or named, and every file that may be met again.
+  // What is listed or named; with --verbose every file counted, whose name a twin names.
   BOOL WantsFile(Kind kind, const CFileMeasure& measure) const override;
   void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) override;
+  void OnFileCountedAlready(Kind kind, const CString& strPath, const CFileMeasure& measure) override;
 
-  // Once the walks are done: their sums, by kind, go to the languages of the kinds taken.
-  void AddSums(const CKindSet& kinds, const CCountSums& sums);
+  // Once the walks are done: their sums, by language.
+  void AddSums(const CCountSums& sums);
 
   // The languages found, in no order, and every file counted, in walk order.
   const std::vector<CLanguageSums, CAfxAllocator<CLanguageSums>>& Languages() const { return m_languages; }
   const std::vector<CTalliedFile, CAfxAllocator<CTalliedFile>>& Files() const { return m_files; }
 
  private:
-  struct IdentityHash {
-    size_t operator()(const CFileIdentity& identity) const {
-      return std::hash<LONGLONG>()(identity.m_nIndex) ^ (std::hash<LONGLONG>()(identity.m_nVolume) << 1);
-    }
-  };
-
-  // The slot in m_languages of the file's language, made on first need; -1 for no known language.
-  int SlotOf(Kind kind, const CString& strPath, const CFileMeasure& measure);
-  int SlotOfLanguage(const CLanguage* pLanguage);
-  void AddLanguageSums(const CLanguage* pLanguage, const CKindSums& of);
-  // TRUE the first time a file is met; its first path is kept where --verbose names it again.
-  BOOL IsFirstMeeting(const CFileMeasure& measure, const CString& strShown);
-  static void Subtract(CLineSums& sums, const CLineSplit& split);
+  CLineSums& SumsOf(const CLanguage* pLanguage);
+  void TellSkipped(const CFileMeasure& measure, const CString& strShown) const;
   void TellNotOpened(const CFileRefusal& refusal, const CString& strShown) const;
   void TellPassedOver(const CString& strShown, const CString& strWhy) const;
 
   Wants m_wants;
   CPathShown m_shown;
-  // By kind, the slot of its language, found once: a kind is one extension. SLOT_UNSEEN: not yet.
-  std::vector<int, CAfxAllocator<int>> m_kindSlots;
-  std::unordered_map<CFileIdentity, CString, IdentityHash, std::equal_to<CFileIdentity>,
+  // With --verbose, each file counted, by the name it counted under, as shown: a twin names it.
+  std::unordered_map<CFileIdentity, CString, CFileIdentityHash, std::equal_to<CFileIdentity>,
                      CAfxAllocator<std::pair<const CFileIdentity, CString>>>
-      m_met;  // each file counted, with the path it was first counted by when --verbose may name it
+      m_countedAs;
   std::vector<CLanguageSums, CAfxAllocator<CLanguageSums>> m_languages;
   std::vector<CTalliedFile, CAfxAllocator<CTalliedFile>> m_files;
 };

@@ -20,6 +20,7 @@ const Word<CLocArgs::Format> FORMATS[] = {
     {_T("json"), CLocArgs::FORMAT_JSON},
     {_T("csv"), CLocArgs::FORMAT_CSV},
     {_T("markdown"), CLocArgs::FORMAT_MARKDOWN},
+    {_T("yaml"), CLocArgs::FORMAT_YAML},
 };
 
 // "a|b|c", for the help and for a mistake.
@@ -52,7 +53,8 @@ CLocArgs::CLocArgs() {
   m_strIgnoreRulesName = _T("an ignore file");
   m_request.m_bSplitLines = TRUE;
   m_request.m_bKnownLanguagesOnly = TRUE;
-  m_request.m_bIdentifyFiles = TRUE;
+  m_request.m_pLanguages = &m_languages;
+  m_request.m_bEachFileOnce = TRUE;
 }
 
 CAfxVector<COption> CLocArgs::Options() {
@@ -86,7 +88,12 @@ CAfxVector<COption> CLocArgs::Options() {
        [this](const CString& strList) { return TakeLanguages(strList, TRUE); }},
       {_T("type-not"), _T('T'), _T("LANG,..."), _T("count every language but these"),
        [this](const CString& strList) { return TakeLanguages(strList, FALSE); }},
-      ExtOption(_T("count only names ending in these extensions, a comma list\n(case matters; no dot)"), FALSE),
+      Aliased(ExtOption(_T("count only names ending in these extensions, a comma list\n(case matters; no dot)"), FALSE),
+              _T("include-ext")),
+      {_T("exclude-ext"), 0, _T("LIST"), _T("pass over names ending in these extensions, a comma list"),
+       [this](const CString& strList) {
+         return TakeList(strList, [this](const CString& strName) { return TakeExcludedExtension(strName); });
+       }},
       {_T("unknown"), 0, nullptr, _T("name on standard error the files of no known language"), Sets(m_bUnknown)},
       {_T("no-ignore"), 0, nullptr,
        _T("read no ignore files; by default what git would ignore is passed\n"
@@ -99,21 +106,31 @@ CAfxVector<COption> CLocArgs::Options() {
        _T("follow links to files and folders; a file reached twice still\n"
           "counts once"),
        Sets(m_request.m_bFollowLinks)},
+      {_T("no-follow"), _T('P'), nullptr, _T("follow no link (the default); the last of -L and -P holds"),
+       Sets(m_request.m_bFollowLinks, FALSE)},
       ExcludeOption(_T("PATH")),
+      {_T("exclude-dir"), 0, _T("NAME,..."), _T("enter no folder of these names, wherever it is"),
+       [this](const CString& strList) {
+         return TakeList(strList, [this](const CString& strName) { return TakeExcludedFolder(strName); });
+       }},
       OneFileSystemOption(_T("PATH")),
       KeepGoingOption(),
       JobsOption(),
-      {_T("sort"), 0, _T("KEY"), _T("order the rows by ") + Choices(SORT_KEYS) + _T("\n(default: code, the largest first; name: A to Z)"),
+      {_T("sort"), _T('s'), _T("KEY"), _T("order the rows by ") + Choices(SORT_KEYS) + _T("\n(default: code, the largest first; name: A to Z)"),
        [this](const CString& strKey) { return TakeSort(strKey); }},
-      {_T("files"), 0, nullptr, _T("also each file with its counts"), Sets(m_bFiles)},
+      Aliased({_T("files"), 0, nullptr, _T("also each file with its counts"), Sets(m_bFiles)}, _T("by-file")),
       {_T("output"), _T('o'), _T("FORMAT"), _T("the result as ") + Choices(FORMATS) + _T(" (default: text)"),
        [this](const CString& strFormat) { return TakeFormat(strFormat); }},
+      FormatFlag(_T("json"), FORMAT_JSON),
+      FormatFlag(_T("csv"), FORMAT_CSV),
+      FormatFlag(_T("md"), FORMAT_MARKDOWN),
       {_T("verbose"), 0, nullptr,
        _T("name on standard error what was passed over and why: a file\n"
           "reached before, of no known language, held by another program,\n"
           "unreadable, too long a path, not a regular file"),
        Sets(m_bVerbose)},
-      LanguagesOption(_T("list the languages, a line each: its name, a tab, its\nextensions")),
+      LanguagesOption(_T("list the languages, sorted by name, a line each: its name, then\n"
+                         "tab-separated its extensions, file names and interpreters")),
       HelpOption(),
       VersionOption(),
   };
@@ -148,6 +165,34 @@ BOOL CLocArgs::TakeSort(const CString& strKey) {
 BOOL CLocArgs::TakeFormat(const CString& strFormat) {
   return FindWord(FORMATS, strFormat, m_format) ||
          Fail(_T("--output takes ") + Choices(FORMATS) + _T(", not \"") + strFormat + _T("\""));
+}
+
+COption CLocArgs::FormatFlag(PCXSTR pszName, Format format) {
+  PCXSTR pszFormat = nullptr;
+  for (const Word<Format>& word : FORMATS) {
+    if (word.m_value == format) pszFormat = word.m_pszWord;
+  }
+  return {pszName, 0, nullptr, _T("the same as -o ") + CString(pszFormat), [this, format](const CString&) {
+            m_format = format;
+            return TRUE;
+          }};
+}
+
+// A folder name matches at any depth and never a file: git's "NAME/".
+BOOL CLocArgs::TakeExcludedFolder(const CString& strName) {
+  if (strName.IsEmpty()) return Fail(_T("--exclude-dir has an empty entry"));
+  for (int i = 0; i < strName.GetLength(); ++i) {
+    if (strName[i] == _T('/') || strName[i] == _T('\\')) {
+      return Fail(_T("--exclude-dir takes folder names, not paths (see --exclude): \"") + strName + _T("\""));
+    }
+  }
+  return AddExclusion(_T("--exclude-dir ") + strName, strName + _T("/"));
+}
+
+BOOL CLocArgs::TakeExcludedExtension(const CString& strName) {
+  CString strMistake = ExtensionMistake(_T("--exclude-ext"), strName);
+  if (!strMistake.IsEmpty()) return Fail(strMistake);
+  return AddExclusion(_T("--exclude-ext ") + strName, _T("*.") + strName);
 }
 
 BOOL CLocArgs::CheckComplete() {

@@ -8,7 +8,7 @@
 
 class CLocArgs : public CCommandArgs {
  public:
-  enum Format { FORMAT_TEXT, FORMAT_JSON, FORMAT_CSV, FORMAT_MARKDOWN };
+  enum Format { FORMAT_TEXT, FORMAT_JSON, FORMAT_CSV, FORMAT_MARKDOWN, FORMAT_YAML };
   enum SortKey { SORT_FILES, SORT_LINES, SORT_CODE, SORT_COMMENTS, SORT_BLANKS, SORT_NAME };
 
   CLocArgs();
@@ -37,6 +37,10 @@ class CLocArgs : public CCommandArgs {
   BOOL TakeLanguages(const CString& strList, BOOL bTake);
   BOOL TakeSort(const CString& strKey);
   BOOL TakeFormat(const CString& strFormat);
+  // --json, --csv, --md: -o FORMAT under the names cloc gives it.
+  COption FormatFlag(PCXSTR pszName, Format format);
+  BOOL TakeExcludedFolder(const CString& strName);
+  BOOL TakeExcludedExtension(const CString& strName);
 
   BOOL m_bHidden = FALSE;
 };

@@ -1,5 +1,6 @@
 #include "LocReport.h"
 
+#include "Program.h"
 #include "TextFormat.h"
 
 #include <algorithm>
@@ -216,6 +217,39 @@ CString MarkdownReport(const LanguageRows& rows, const FileRows& files, BOOL bFi
   return strMarkdown + MarkdownRow(total);
 }
 
+// A YAML mapping key: a JSON string is a YAML double-quoted scalar, so any name can be one.
+CString YamlKey(const CString& strName) { return JsonStrictString(strName) + _T(" :\n"); }
+
+CString YamlField(PCXSTR pszName, const CString& strValue) { return _T("  ") + CString(pszName) + _T(": ") + strValue + _T("\n"); }
+
+// blank, comment and code, in cloc's order.
+CString YamlSums(const CLineSums& sums) {
+  return YamlField(_T("blank"), FormatCount(sums.m_nBlanks)) + YamlField(_T("comment"), FormatCount(sums.m_nComments)) +
+         YamlField(_T("code"), FormatCount(sums.m_nCode));
+}
+
+// cloc's layout: a header, a mapping per language (with --files, per file instead, its language
+// beside its sums), and SUM. A path with bytes that are not UTF-8 has "path_bytes", as in JSON.
+CString YamlReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles) {
+  CLineSums total = TotalOf(rows);
+  CString strYaml = _T("---\n# ") + VersionLine() + _T("header :\n") +
+                    YamlField(_T("n_files"), FormatCount(total.m_nFiles)) + YamlField(_T("n_lines"), FormatCount(total.Lines()));
+  if (bFiles) {
+    for (const CTalliedFile& file : files) {
+      strYaml += YamlKey(file.m_strPath) + YamlSums(file.m_sums) + YamlField(_T("language"), JsonString(file.m_pLanguage->m_pszName));
+      if (!HasLoneSurrogate(file.m_strPath)) continue;
+      CString strBytes;
+      for (unsigned char byte : NameBytes(file.m_strPath)) strBytes += (strBytes.IsEmpty() ? _T("") : _T(", ")) + FormatCount(byte);
+      strYaml += YamlField(_T("path_bytes"), _T("[") + strBytes + _T("]"));
+    }
+  } else {
+    for (const CLanguageSums& row : rows) {
+      strYaml += YamlKey(row.m_pLanguage->m_pszName) + YamlField(_T("nFiles"), FormatCount(row.m_sums.m_nFiles)) + YamlSums(row.m_sums);
+    }
+  }
+  return strYaml + _T("SUM:\n") + YamlSums(total) + YamlField(_T("nFiles"), FormatCount(total.m_nFiles));
+}
+
 }  // namespace
 
 CString FormatLocReport(const CLanguageTally& tally, const LocForm& form) {
@@ -225,6 +259,7 @@ CString FormatLocReport(const CLanguageTally& tally, const LocForm& form) {
     case CLocArgs::FORMAT_JSON: return JsonReport(rows, files, form.m_bFiles);
     case CLocArgs::FORMAT_CSV: return CsvReport(rows, files, form.m_bFiles);
     case CLocArgs::FORMAT_MARKDOWN: return MarkdownReport(rows, files, form.m_bFiles);
+    case CLocArgs::FORMAT_YAML: return YamlReport(rows, files, form.m_bFiles);
     default: return TextReport(rows, files, form.m_bFiles);
   }
 }

@@ -48,9 +48,9 @@ BOOL FindRepositoryFolder(const CLocArgs& parsed, CString& strFolder) {
   return FALSE;
 }
 
-int RunRevisionCount(const CLocArgs& parsed) {
-  CLanguageTally tally(CLanguageTally::Wants{&parsed.m_languages, parsed.m_bFiles, parsed.m_bUnknown, parsed.m_bVerbose,
-                                             parsed.m_paths.size() > 1});
+int RunRevisionCount(CLocArgs& parsed) {
+  parsed.m_request.m_bPathsMayOverlap = parsed.m_paths.size() > 1;
+  CLanguageTally tally(CLanguageTally::Wants{parsed.m_bFiles, parsed.m_bUnknown, parsed.m_bVerbose});
   CFailureReport report(tally);
   CCountResult result;
   try {
@@ -70,7 +70,7 @@ int RunRevisionCount(const CLocArgs& parsed) {
     CExceptionPtr pHandled(e);
     return TellRevisionFailure(e, report.m_bTold);
   }
-  tally.AddSums(parsed.m_request.m_kinds, result.m_sums);
+  tally.AddSums(result.m_sums);
   LocForm form;
   form.m_format = parsed.m_format;
   form.m_sort = parsed.m_sort;

@@ -6,7 +6,7 @@
 
 // The exit status: as a folder count's, and 2 for a revision that names nothing or a folder in no
 // repository.
-int RunRevisionCount(const CLocArgs& parsed);
+int RunRevisionCount(CLocArgs& parsed);
 
 // What --rev, --diff and --history share: the end of a run that failed, told (bTold: told
 // already), as its exit status; and the absolute folder of --repo, or FALSE, told.

@@ -35,9 +35,9 @@ DiffRow& RowOf(DiffRows& rows, const CLanguage* pLanguage) {
 }
 
 // A change goes to its languages' rows: a file that changed language leaves one and joins the other.
-void Tally(const CLanguageChoice& languages, const CFileChange& change, DiffRows& rows) {
-  BOOL bOld = change.m_pOld != nullptr && languages.Takes(change.m_pOld);
-  BOOL bNew = change.m_pNew != nullptr && languages.Takes(change.m_pNew);
+void Tally(const CFileChange& change, DiffRows& rows) {
+  BOOL bOld = change.m_pOld != nullptr;
+  BOOL bNew = change.m_pNew != nullptr;
   if (bOld && bNew && change.m_pOld == change.m_pNew) {
     DiffRow& row = RowOf(rows, change.m_pNew);
     ++row.m_anFiles[change.m_bSame ? FILES_SAME : FILES_MODIFIED];
@@ -169,7 +169,7 @@ int RunRevisionDiff(const CLocArgs& parsed) {
     CGitId oldTree = repository.TreeOf(parsed.m_strDiffOld);
     CGitId newTree = repository.TreeOf(parsed.m_paths[0]);
     DiffRevisions(parsed.m_request, repository, oldTree, newTree,
-                  [&](const CFileChange& change) { Tally(parsed.m_languages, change, rows); });
+                  [&](const CFileChange& change) { Tally(change, rows); });
   } catch (CException* e) {
     CExceptionPtr pHandled(e);
     return TellRevisionFailure(e, FALSE);

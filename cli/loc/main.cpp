@@ -103,20 +103,11 @@ class CLocCount {
   BOOL m_bJobsTold = FALSE;
 };
 
-// The table of languages, a language a line, for users and for the shell's completion of -t.
-CString LanguageList() {
-  CString strList;
-  for (const CLanguage* pLanguage : KnownLanguages()) {
-    strList += CString(pLanguage->m_pszName) + _T("\t") + LanguageWords(pLanguage->m_pszExtensions, _T(',')) + _T("\n");
-  }
-  return strList;
-}
-
 int RunLoc(const CStringVector& args) {
   CLocArgs parsed;
   if (!parsed.Parse(args)) return TellUsageMistake(parsed.m_strError);
   if (parsed.m_action == CLocArgs::ACTION_HELP) return Print(LocUsage(), EXIT_COUNTED);
-  if (parsed.m_action == CLocArgs::ACTION_LANGUAGES) return Print(LanguageList(), EXIT_COUNTED);
+  if (parsed.m_action == CLocArgs::ACTION_LANGUAGES) return Print(LanguageTable(), EXIT_COUNTED);
   if (parsed.m_action == CLocArgs::ACTION_VERSION) return Print(VersionLine(), EXIT_COUNTED);
   if (!parsed.m_strRevision.IsEmpty()) return RunRevisionCount(parsed);
   if (!parsed.m_strDiffOld.IsEmpty()) return RunRevisionDiff(parsed);
@@ -130,12 +121,11 @@ int RunLoc(const CStringVector& args) {
   for (const Target& target : targets) {
     if (target.m_bFolder && !parsed.CheckExclusionsAgainst(target.m_strFull)) return TellUsageMistake(parsed.m_strError);
   }
-  BOOL bAnyTwice = parsed.m_request.m_bFollowLinks || targets.size() > 1;
-  CLanguageTally tally(
-      CLanguageTally::Wants{&parsed.m_languages, parsed.m_bFiles, parsed.m_bUnknown, parsed.m_bVerbose, bAnyTwice});
+  parsed.m_request.m_bPathsMayOverlap = targets.size() > 1;
+  CLanguageTally tally(CLanguageTally::Wants{parsed.m_bFiles, parsed.m_bUnknown, parsed.m_bVerbose});
   CLocCount count(parsed, tally);
   if (!count.Count(targets, bNoPathGiven)) return EXIT_FAILED;
-  tally.AddSums(parsed.m_request.m_kinds, count.Sums());
+  tally.AddSums(count.Sums());
   LocForm form;
   form.m_format = parsed.m_format;
   form.m_sort = parsed.m_sort;

@@ -8,7 +8,8 @@ CFileLineCounter::CFileLineCounter() : CFileLineCounter(CCountRequest(ScanOption
 CFileLineCounter::CFileLineCounter(const CCountRequest& request)
     : m_pBuffer(new (std::nothrow) unsigned char[BUFFER_SIZE]), m_bSplitLines(request.m_bSplitLines),
       m_bKnownLanguagesOnly(request.m_bSplitLines && request.m_bKnownLanguagesOnly),
-      m_bIdentify(request.m_bIdentifyFiles) {
+      m_pLanguages(request.m_pLanguages),
+      m_bIdentify(request.m_bIdentifyFiles || request.m_bEachFileOnce) {
   if (!m_pBuffer) AfxThrowMemoryException();
 }
 
@@ -51,8 +52,7 @@ CFileMeasure CFileLineCounter::MeasureChunks(CFileMeasure measure, const CString
   if (m_bSplitLines) {
     match = MatchLanguageName(strName);
     bLanguagePending = match.NeedsData();
-    if (!bLanguagePending) StartSplit(measure, match.m_pLanguage);
-    if (!bLanguagePending && match.m_pLanguage == nullptr && m_bKnownLanguagesOnly) return LeftUnread(measure);
+    if (!bLanguagePending && !StartSplit(measure, match.m_pLanguage)) return LeftUnread(measure);
   }
   CLineCounter counter;
   while (!counter.IsDone()) {
@@ -67,15 +67,14 @@ CFileMeasure CFileLineCounter::MeasureChunks(CFileMeasure measure, const CString
       continue;
     }
     if (bLanguagePending) {
-      StartSplit(measure, LanguageOfData(match, pChunk, static_cast<size_t>(nRead)));
       bLanguagePending = FALSE;
-      if (measure.m_pLanguage == nullptr && m_bKnownLanguagesOnly) return LeftUnread(measure);
+      if (!StartSplit(measure, LanguageOfData(match, pChunk, static_cast<size_t>(nRead)))) return LeftUnread(measure);
     }
     size_t nText = counter.Feed(pChunk, static_cast<size_t>(nRead));
     if (m_bSplitLines) m_classifier.Feed(pChunk, static_cast<size_t>(nRead), nText);
     measure.m_nBytes += nRead;
   }
-  if (bLanguagePending) StartSplit(measure, match.m_pLanguage);
+  if (bLanguagePending && !StartSplit(measure, match.m_pLanguage)) return LeftUnread(measure);
   measure.m_nAmount = counter.Amount();
   if (m_bSplitLines) measure.m_split = m_classifier.Finish(measure.m_nAmount - 1);
   return measure;
@@ -88,7 +87,11 @@ CFileMeasure CFileLineCounter::LeftUnread(CFileMeasure measure) {
   return measure;
 }
 
-void CFileLineCounter::StartSplit(CFileMeasure& measure, const CLanguage* pLanguage) {
+BOOL CFileLineCounter::StartSplit(CFileMeasure& measure, const CLanguage* pLanguage) {
   measure.m_pLanguage = pLanguage;
+  if (m_bKnownLanguagesOnly && pLanguage == nullptr) measure.m_skipped = CFileMeasure::unknownLanguage;
+  else if (m_bKnownLanguagesOnly && m_pLanguages != nullptr && !m_pLanguages->Takes(pLanguage)) measure.m_skipped = CFileMeasure::languageNotTaken;
+  if (measure.m_skipped != CFileMeasure::notSkipped) return FALSE;
   m_classifier.Reset(pLanguage);
+  return TRUE;
 }

@@ -7,32 +7,18 @@
 
 #include <cstring>
 
-namespace {
-
 using namespace line_text;
 
-const char* const PYTHON_PREFIXES[] = {"r", "b", "f", "u", "rb", "br", "fr", "rf", nullptr};
-const char* const CPP_RAW_PREFIXES[] = {"R", "u8R", "uR", "UR", "LR", nullptr};
-const char* const RUST_RAW_PREFIXES[] = {"r", "br", "cr", nullptr};
-// Words after which an operand, and so a regular expression, comes.
-const char* const OPERAND_WORDS[] = {"return", "typeof", "instanceof", "in", "of", "new", "delete", "void",
-                                     "throw", "case", "do", "else", "yield", "await", "and", "or", "not", "if",
-                                     "unless", "while", "until", "when", "split", "grep", "map", "join", "push",
-                                     "unshift", "x", "lt", "gt", "le", "ge", "eq", "ne", "cmp", "puts", "print",
-                                     nullptr};
-const char* const PERL_QUOTE_WORDS[] = {"q", "qq", "qw", "qr", "m", "s", "tr", "y", nullptr};
-const char* const PERL_END_MARKERS[] = {"__END__", "__DATA__", nullptr};
-const char* const RUBY_END_MARKERS[] = {"__END__", nullptr};
-
-}  // namespace
-
+// Each returns where reading goes on, or nullptr when it does not apply.
 struct CLanguageHooks {
   // An operand may start at p: nothing before it on the line, an operator or an opening bracket, or
-  // a word such as return after which an operand comes.
+  // one of the syntax's words after which an operand comes (return).
   static BOOL OperandMayFollow(CLineClassifier& lexer, const unsigned char* p) {
     const unsigned char* pBefore = lexer.CodeBefore(p);
     if (pBefore == nullptr) return TRUE;
-    if (IsWordChar(*pBefore)) return IsOneOf(lexer.WordBefore(pBefore + 1), pBefore + 1, OPERAND_WORDS, FALSE);
+    if (IsWordChar(*pBefore)) {
+      return IsOneOf(lexer.WordBefore(pBefore + 1), pBefore + 1, lexer.m_pSyntax->m_apszOperandWords, FALSE);
+    }
     return std::strchr("(,=:[!&|?{};~+-*%<>^", *pBefore) != nullptr;
   }
 
@@ -55,7 +41,7 @@ struct CLanguageHooks {
   // One that starts a statement may be a docstring; its lines wait for what follows it on its last line.
   static const unsigned char* TryPythonStringAt(CLineClassifier& lexer, const unsigned char* p) {
     const unsigned char* pWord = lexer.WordBefore(p);
-    BOOL bPrefix = pWord < p && IsOneOf(pWord, p, PYTHON_PREFIXES, TRUE);
+    BOOL bPrefix = pWord < p && IsOneOf(pWord, p, lexer.m_pSyntax->m_apszStringPrefixes, TRUE);
     BOOL bStatement = pWord == p ? lexer.m_bStatementStart : bPrefix && lexer.m_pStatementCode == pWord;
     CLineClassifier::CQuote quote = CLineClassifier::CQuote();
     quote.m_abClose[0] = *p;
@@ -77,7 +63,7 @@ struct CLanguageHooks {
   // R"delim(...)delim" after R, u8R, uR, UR or LR.
   static const unsigned char* CppRawAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
     const unsigned char* pWord = lexer.WordBefore(p);
-    if (pWord == p || !IsOneOf(pWord, p, CPP_RAW_PREFIXES, FALSE)) return nullptr;
+    if (pWord == p || !IsOneOf(pWord, p, lexer.m_pSyntax->m_apszStringPrefixes, FALSE)) return nullptr;
     const int MAX_DELIMITER = 16;
     int nDelimiter = 0;
     while (nDelimiter <= MAX_DELIMITER && p[1 + nDelimiter] != '(') {
@@ -100,7 +86,7 @@ struct CLanguageHooks {
     const unsigned char* pHashes = p;
     while (pHashes > lexer.m_pLineStart && pHashes[-1] == '#') --pHashes;
     const unsigned char* pWord = lexer.WordBefore(pHashes);
-    if (pWord == pHashes || !IsOneOf(pWord, pHashes, RUST_RAW_PREFIXES, FALSE)) return nullptr;
+    if (pWord == pHashes || !IsOneOf(pWord, pHashes, lexer.m_pSyntax->m_apszStringPrefixes, FALSE)) return nullptr;
     int nHashes = static_cast<int>(p - pHashes);
     if (nHashes + 1 > CLineClassifier::CQuote::MAX_CLOSE) return nullptr;
     CLineClassifier::CQuote quote = CLineClassifier::CQuote();
@@ -111,15 +97,15 @@ struct CLanguageHooks {
     return lexer.OpenString(p, 1, quote);
   }
 
-  // A line __END__ (or __DATA__): the lines after it are data, read as text.
-  static const unsigned char* EndMarkerAt(CLineClassifier& lexer, const unsigned char* p,
-                                          const char* const* apszMarkers) {
+  // A line of one of the syntax's end markers alone (__END__): the lines after it are data, read
+  // as text.
+  static const unsigned char* EndMarkerAt(CLineClassifier& lexer, const unsigned char* p) {
     if (lexer.m_nState != CLineClassifier::IN_CODE || *p != '_') return nullptr;
     const unsigned char* pWord = p;
     while (IsWordChar(*pWord)) ++pWord;
     const unsigned char* pRest = pWord;
     while (*pRest != LF && IsWhite(*pRest)) ++pRest;
-    if (*pRest != LF || !IsOneOf(p, pWord, apszMarkers, FALSE)) return nullptr;
+    if (*pRest != LF || !IsOneOf(p, pWord, lexer.m_pSyntax->m_apszEndMarkers, FALSE)) return nullptr;
     lexer.MarkCode(p);
     lexer.m_nState = CLineClassifier::IN_DATA;
     return pWord;
@@ -135,7 +121,7 @@ struct CLanguageHooks {
       lexer.m_bDocEndsWithLine = StartsWith(p, CUT, 4) && !IsWordChar(p[4]);
       return p;
     }
-    return EndMarkerAt(lexer, p, PERL_END_MARKERS);
+    return EndMarkerAt(lexer, p);
   }
 
   // A line that begins with = and a lower-case letter opens POD or =begin, and so ends a string
@@ -150,7 +136,7 @@ struct CLanguageHooks {
       lexer.EnterLineState(CLineClassifier::IN_DOC, END, 4, FALSE);
       return p;
     }
-    return EndMarkerAt(lexer, p, RUBY_END_MARKERS);
+    return EndMarkerAt(lexer, p);
   }
 
   // Ruby: %q(...), %w[...], %r|...|, %i<...>, and a bare %(...) where an operand stands.
@@ -291,7 +277,7 @@ struct CLanguageHooks {
     if (p > lexer.m_pLineStart && !IsWhite(p[-1]) && std::strchr("(,;=~!{[|&?", p[-1]) == nullptr) return nullptr;
     const unsigned char* pWord = p;
     while (IsWordChar(*pWord)) ++pWord;
-    if (!IsOneOf(p, pWord, PERL_QUOTE_WORDS, FALSE)) return nullptr;
+    if (!IsOneOf(p, pWord, lexer.m_pSyntax->m_apszQuoteWords, FALSE)) return nullptr;
     const unsigned char* pDelimiter = pWord;
     while (*pDelimiter == ' ' || *pDelimiter == '\t') ++pDelimiter;
     unsigned char d = *pDelimiter;

@@ -11,13 +11,7 @@
 // with an LF. The search for the bytes a state stops at is StopSearch's; what some languages read
 // beyond comments and string forms is the hooks' (LanguageHooks.cpp).
 
-namespace {
-
 using namespace line_text;
-
-const char* const CHAR_PREFIXES[] = {"L", "u", "U", "u8", "b", nullptr};
-
-}  // namespace
 
 void CLineClassifier::CByteSet::Clear() {
   m_nCount = 0;
@@ -272,7 +266,8 @@ const unsigned char* CLineClassifier::StartLine(const unsigned char* p, const un
   if (m_bFirstLine) {
     m_bFirstLine = FALSE;
     if (p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) p += 3;  // a byte order mark is no text
-    if (p[0] == '#' && p[1] == '!' && p[2] != '[') {  // a #! line names the interpreter; #![...] is Rust's
+    const char* pszNotHashBang = m_pSyntax->m_pszNotHashBang;
+    if (p[0] == '#' && p[1] == '!' && (pszNotHashBang == nullptr || !StartsWith(p, pszNotHashBang))) {
       MarkComment();
       return static_cast<const unsigned char*>(std::memchr(p, LF, static_cast<size_t>(pEnd - p)));
     }
@@ -512,7 +507,7 @@ const unsigned char* CLineClassifier::TryFormAt(const unsigned char* p) {
 // apostrophe in a #error line open no string.
 const unsigned char* CLineClassifier::TryCharAt(const unsigned char* p, const CStringForm& form) {
   const unsigned char* pWord = WordBefore(p);
-  if (pWord < p && !IsOneOf(pWord, p, CHAR_PREFIXES, FALSE)) return nullptr;
+  if (pWord < p && !IsOneOf(pWord, p, m_pSyntax->m_apszCharPrefixes, FALSE)) return nullptr;
   if (p[1] == static_cast<unsigned char>(form.m_chEscape) && form.m_chEscape != 0) {
     CQuote quote = CQuote();
     quote.m_abClose[0] = static_cast<unsigned char>(form.m_pszClose[0]);

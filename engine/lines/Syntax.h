@@ -58,4 +58,13 @@ struct CSyntax {
   CStringForm m_aStrings[8];          // the longer openings first where one starts another
   LANGUAGE_HOOK m_anHooks[6];
   const char* m_pszNotComment;        // starts as a line comment does but is code (PHP's #[...]); or nullptr
+  const char* m_pszNotHashBang;       // a first line that begins so is code, no #! line (Rust's #![...]); or nullptr
+  // The lists below end with nullptr; each is at least that.
+  const char* const* m_apszOperandWords;  // words after which an operand comes: a / there opens a regular
+                                          // expression (return /x/), as a ?c or a %(...) does in Ruby
+  const char* const* m_apszEndMarkers;    // a line of one of these alone ends the code (__END__)
+  const char* const* m_apszQuoteWords;    // Perl's quote-like operators before a delimiter (q qq qw ...)
+  const char* const* m_apszStringPrefixes;  // the words before a quote that a string hook reads: Python's r b f u
+                                            // (in any case), C++'s raw R u8R, Rust's raw r br
+  const char* const* m_apszCharPrefixes;    // the words a character may follow, in C's L'x' and Rust's b'x'
 };

@@ -18,7 +18,10 @@ MAX_BLOCK_COMMENTS = 3
 MAX_STRINGS = 8
 MAX_HOOKS = 6
 
-SYNTAX_FIELDS = {"line_comments", "comment_at_word_start", "block_comments", "strings", "hooks", "not_comment"}
+SYNTAX_FIELDS = {"line_comments", "comment_at_word_start", "block_comments", "strings", "hooks", "not_comment",
+                 "not_hash_bang", "operand_words", "end_markers", "quote_words", "string_prefixes",
+                 "char_prefixes"}
+WORD_LISTS = ("operand_words", "end_markers", "quote_words", "string_prefixes", "char_prefixes")
 BLOCK_FIELDS = {"open", "close", "nests"}
 STRING_FIELDS = {"open", "close", "escape", "multiline", "bounded", "doubling", "char", "word_start", "holes"}
 STRING_FLAGS = {"multiline": "FORM_MULTILINE", "bounded": "FORM_BOUNDED", "doubling": "FORM_DOUBLING",
@@ -96,17 +99,21 @@ def cpp_char(text):
     """A C++ character literal of an ASCII character, or 0 for none."""
     if text == "":
         return "0"
-    return "'" + ("\\" + text if text in "'\\" else text) + "'"
+    return "'" + ("\\" + text if text in ("'", "\\") else text) + "'"
 
 
 def check_syntax(name, syntax, hooks):
     where = f'syntax "{name}"'
+    if not re.fullmatch(r"[a-z][a-z0-9_]*", name):
+        fail(where, "a syntax is named in lower case, digits and _")
     check_fields(where, syntax, SYNTAX_FIELDS)
     out = {"line_comments": texts_of(where, syntax, "line_comments"),
            "comment_at_word_start": flag_of(where, syntax, "comment_at_word_start"),
-           "not_comment": None, "blocks": [], "strings": [], "hooks": []}
-    if "not_comment" in syntax:
-        out["not_comment"] = text_of(where, syntax["not_comment"], "not_comment")
+           "blocks": [], "strings": [], "hooks": []}
+    for field in ("not_comment", "not_hash_bang"):
+        out[field] = text_of(where, syntax[field], field) if field in syntax else None
+    for field in WORD_LISTS:
+        out[field] = texts_of(where, syntax, field)
     for i, block in enumerate(syntax.get("block_comments", [])):
         at = f"{where}, block comment {i + 1}"
         check_fields(at, block, BLOCK_FIELDS)
@@ -156,6 +163,8 @@ def check_languages(rows, syntaxes):
         language = {"name": name, "syntax": syntax}
         for field in ("extensions", "file_names", "interpreters"):
             words = texts_of(where, row, field)
+            if len(set(words)) < len(words):
+                fail(where, f'"{field}" lists a word twice')
             for word in words:
                 if word != word.lower() or " " in word or word.startswith(".") and field == "extensions":
                     fail(where, f'"{word}" in "{field}": lower case, no spaces, no leading dot on an extension')
@@ -228,13 +237,18 @@ def check_shared(entries, languages, names, claims, checks):
 
 
 def words_array(name, words):
-    return f"const char* const {name}[] = {{{', '.join(cpp_string(w) for w in words)}, nullptr}};"
+    return f"const char* const {name}[] = {{{', '.join([cpp_string(w) for w in words] + ['nullptr'])}}};"
 
 
 def emit(syntaxes, languages, shared, source):
     ident = {name: "SYNTAX_" + re.sub(r"\W", "_", name).upper() for name in syntaxes}
     lines = [f"// Made by make_language_table.py from {source}: edit that file, not this one.",
              '#include "lines/LanguageTable.h"', "", "namespace {", ""]
+    lines.append(words_array("NO_WORDS", []))
+    for name, s in syntaxes.items():
+        for field in WORD_LISTS:
+            if s[field]:
+                lines.append(words_array(f"{ident[name]}_{field.upper()}", s[field]))
     for name, s in syntaxes.items():
         comments = "{" + ", ".join(cpp_string(c) for c in s["line_comments"]) + "}"
         blocks = "{" + ", ".join(f"{{{cpp_string(o)}, {cpp_string(c)}, {'true' if n else 'false'}}}"
@@ -244,9 +258,12 @@ def emit(syntaxes, languages, shared, source):
             f"{' | '.join(flags) if flags else '0'}}}"
             for o, c, e, flags in s["strings"]) + "}"
         hooks = "{" + ", ".join("HOOK_" + h.upper() for h in s["hooks"]) + "}"
-        not_comment = cpp_string(s["not_comment"]) if s["not_comment"] is not None else "nullptr"
+        texts = ", ".join(cpp_string(s[field]) if s[field] is not None else "nullptr"
+                          for field in ("not_comment", "not_hash_bang"))
         word_start = "true" if s["comment_at_word_start"] else "false"
-        lines.append(f"const CSyntax {ident[name]} = {{{comments}, {blocks}, {word_start}, {forms}, {hooks}, {not_comment}}};")
+        words = ", ".join(f"{ident[name]}_{field.upper()}" if s[field] else "NO_WORDS" for field in WORD_LISTS)
+        lines.append(f"const CSyntax {ident[name]} = {{{comments}, {blocks}, {word_start}, {forms}, {hooks}, {texts}, "
+                     f"{words}}};")
     lines += ["", "}  // namespace", "", "const CLanguage LANGUAGE_TABLE[] = {"]
     for language in languages:
         fields = [f"_T({cpp_string(language['name'])})"]

@@ -5,6 +5,17 @@
 #include "Exclusion.h"
 #include "Kinds.h"
 
+struct CLanguage;
+
+// The languages whose files a count takes, as a front end chose them.
+class CLanguageFilter {
+ public:
+  virtual BOOL Takes(const CLanguage* pLanguage) const = 0;
+
+ protected:
+  ~CLanguageFilter() = default;
+};
+
 struct CCountRequest {
   explicit CCountRequest(const ScanOptions& options) : m_kinds(options), m_bSubfolders(options.m_bSubfolders) {}
 
@@ -23,5 +34,16 @@ struct CCountRequest {
   // With m_bSplitLines: a file whose language neither its name nor its first line tells is read no
   // further: its measure holds no language, and it adds what an empty file adds.
   BOOL m_bKnownLanguagesOnly = FALSE;
+  // With m_bKnownLanguagesOnly: the languages counted; a file of another is read no further either.
+  // nullptr: every language.
+  const CLanguageFilter* m_pLanguages = nullptr;
   BOOL m_bIdentifyFiles = FALSE;  // tell each measured file's device and inode (volume and index)
+  // A file counts once, however many names reach it (hard links, links followed, paths that
+  // overlap): under the first of its names in path order, so that which one counts depends on no
+  // listing's order; the others are told to OnFileCountedAlready. The names of a file that may
+  // have others are counted and told once the call's walk is done (see CFileNames).
+  BOOL m_bEachFileOnce = FALSE;
+  // With m_bEachFileOnce: more calls count into the same result, and their paths may reach the
+  // same files: every file may be met again, not only one of several hard links.
+  BOOL m_bPathsMayOverlap = FALSE;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CountSums.h"
+#include "FileNames.h"
 #include "afxexcept.h"
 
 // Where a failure met the walk, and what it was: the walk owns the failure, the observer only
@@ -34,6 +35,11 @@ class CWalkObserver {
   virtual void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) {
     (void)kind, (void)strPath, (void)measure;
   }
+  // With m_bEachFileOnce and WantsEachFile: a name of a file that counted under another name,
+  // told to OnFileCounted before (when WantsFile took it); what it holds is not counted again.
+  virtual void OnFileCountedAlready(Kind kind, const CString& strPath, const CFileMeasure& measure) {
+    (void)kind, (void)strPath, (void)measure;
+  }
   // Files and bytes measured so far, for a status line: it may run ahead of the walk's order.
   virtual void OnProgress(LONGLONG nFiles, LONGLONG nBytes) { (void)nFiles, (void)nBytes; }
   // A failure: told once, where the walk met it. Without keep-going it is the last call, just
@@ -45,4 +51,5 @@ class CWalkObserver {
 struct CCountResult {
   CCountSums m_sums;
   LONGLONG m_nFailures = 0;  // told and gone past, with keep-going
+  CFileNames m_names;  // with m_bEachFileOnce: the files that may have several names, by identity
 };

@@ -1,5 +1,5 @@
-// What a count adds up: files, amounts, bytes and the line split, for each kind, and for the kind
-// that takes every name, for each language found.
+// What a count adds up: files, amounts, bytes and the line split, for each kind, and for each
+// language that files' lines were counted under.
 #pragma once
 
 #include "FileMeasure.h"
@@ -29,16 +29,14 @@ class CCountSums {
   const CKindSums& All() const { return m_all; }
   LONGLONG Total() const { return m_all.m_nAmount; }
 
-  // The files of KIND_ALL, by the language their name or first line gave (those of none are in no
-  // entry), in no order the caller may rely on: a report by language of files that no extension
-  // chose, which needs no word of each file.
+  // The files of every kind, by the language of their measure (those of none are in no entry), in
+  // no order the caller may rely on: a report by language needs no word of each file, and a file
+  // counts under the language found in it, whichever extension chose it.
   struct CLanguageEntry {
     const CLanguage* m_pLanguage;
     CKindSums m_sums;
   };
-  const std::vector<CLanguageEntry, CAfxAllocator<CLanguageEntry>>& EveryNameByLanguage() const {
-    return m_everyNameLanguages;
-  }
+  const std::vector<CLanguageEntry, CAfxAllocator<CLanguageEntry>>& ByLanguage() const { return m_languages; }
 
  private:
   // Only the kinds added to, in the order of their Kind: a chunk of the parallel walk holds one or
@@ -48,9 +46,9 @@ class CCountSums {
     CKindSums m_sums;
   };
   CKindSums& SumsOf(Kind kind);
-  CKindSums& EveryNameSumsOf(const CLanguage* pLanguage);
+  CKindSums& LanguageSumsOf(const CLanguage* pLanguage);
 
   std::vector<CKindEntry, CAfxAllocator<CKindEntry>> m_kinds;
-  std::vector<CLanguageEntry, CAfxAllocator<CLanguageEntry>> m_everyNameLanguages;  // by language, as it lies in memory
+  std::vector<CLanguageEntry, CAfxAllocator<CLanguageEntry>> m_languages;  // by language, as it lies in memory
   CKindSums m_all;
 };

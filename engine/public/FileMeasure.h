@@ -24,4 +24,12 @@ struct CFileMeasure {
   CLineSplit m_split;      // with the split asked for: how its m_nAmount - 1 lines divide
   CFileIdentity m_identity;  // with identities asked for: which file it was, whatever its name
   const CLanguage* m_pLanguage = nullptr;  // with the split asked for: the language found; nullptr for none
+
+  // With known languages only: why it was read no further than its first chunk. It then adds what
+  // an empty file adds, and no lines.
+  enum Skip { notSkipped, unknownLanguage, languageNotTaken };
+  Skip m_skipped = notSkipped;
+
+  // The language its lines count under: it was read whole, in a language found; nullptr otherwise.
+  const CLanguage* CountedLanguage() const { return m_skipped == notSkipped ? m_pLanguage : nullptr; }
 };

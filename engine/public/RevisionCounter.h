@@ -27,7 +27,8 @@ class CRevisionCounter {
   PathKind Find(const CGitId& tree, const CString& strPath);
 
   // Adds to the result what lies at strPath (which Find found) as CountTree adds a folder's
-  // entries, or CountFile one file, telling the observer each file by its path in the tree. The
+  // entries, or CountFile one file, telling the observer each file by its path in the tree; with
+  // m_bEachFileOnce, a path that an earlier Count reached too counts once. The
   // same blob at two paths counts twice, as two files of a checkout; it is read and measured once
   // for each language its names give, however many paths and counts it comes back in. Links and
   // submodules are passed over, told as no regular file. Raises a CGitException naming the object

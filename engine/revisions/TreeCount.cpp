@@ -120,7 +120,11 @@ struct CRevisionCounter::CState {
     } else {
       measure.m_refusal.m_cause = CFileRefusal::notRegular;
     }
-    if (m_request.m_bIdentifyFiles) measure.m_identity = IdentityOf(strPath);
+    if (m_request.m_bIdentifyFiles || m_request.m_bEachFileOnce) measure.m_identity = IdentityOf(strPath);
+    if (CFileNames::Holds(m_request, measure)) {
+      m_pResult->m_names.Meet(kind, strPath, measure);
+      return;
+    }
     m_pResult->m_sums.Add(kind, measure);
     if (m_pObserver == nullptr) return;
     if (m_pObserver->WantsEachFile() && m_pObserver->WantsFile(kind, measure)) {
@@ -139,7 +143,8 @@ struct CRevisionCounter::CState {
     return measure;
   }
 
-  // A checkout's files are each a file of their own: one identity a path.
+  // A checkout's files are each a file of their own: one identity a path, which paths that overlap
+  // reach again.
   CFileIdentity IdentityOf(const CString& strPath) {
     CFileIdentity identity;
     identity.m_nIndex = static_cast<LONGLONG>(m_identities.emplace(strPath, m_identities.size() + 1).first->second);
@@ -190,4 +195,5 @@ void CRevisionCounter::Count(const CGitId& tree, const CString& strPath, CCountR
   if (!m_pState->FindEntry(tree, strPath, found)) return;
   if (found.m_type == CGitEntry::FOLDER_TREE) m_pState->CountFolder(found.m_id, strPath, CString());
   else m_pState->CountEntry(found, strPath);
+  result.m_names.Settle(result.m_sums, pObserver);
 }

@@ -45,8 +45,8 @@ class CTreeDiff {
     }
     oldSide = Read(delta.m_old, TRUE);
     newSide = Read(delta.m_new, TRUE);
-    if (oldSide.m_bCounted) change.m_pOld = oldSide.m_measure.m_pLanguage;
-    if (newSide.m_bCounted) change.m_pNew = newSide.m_measure.m_pLanguage;
+    if (oldSide.m_bCounted) change.m_pOld = oldSide.m_measure.CountedLanguage();
+    if (newSide.m_bCounted) change.m_pNew = newSide.m_measure.CountedLanguage();
     if (change.m_pOld == nullptr || change.m_pOld != change.m_pNew || delta.m_bBinary ||
         !LinesChanged(delta, oldSide, newSide, change)) {
       change.m_added = change.m_pNew != nullptr ? newSide.m_measure.m_split : CLineSplit();
@@ -81,7 +81,7 @@ class CTreeDiff {
     if (!read.m_bCounted || !bRead) return read;
     read.m_blob = m_repository.ReadBlob(side.m_id, side.m_strPath);
     read.m_measure = m_fileCounter.MeasureBytes(read.m_blob.Data(), read.m_blob.Size(), NameOf(side.m_strPath));
-    read.m_bCounted = read.m_measure.m_pLanguage != nullptr;
+    read.m_bCounted = read.m_measure.CountedLanguage() != nullptr;
     return read;
   }
 
@@ -89,6 +89,12 @@ class CTreeDiff {
   // name leaves it open, as the measure finds it.
   const CLanguage* LanguageOf(const CGitDelta::Side& side, BOOL bCounted) {
     if (!bCounted) return nullptr;
+    const CLanguage* pLanguage = FoundLanguage(side);
+    BOOL bTaken = m_request.m_pLanguages == nullptr || m_request.m_pLanguages->Takes(pLanguage);
+    return bTaken ? pLanguage : nullptr;
+  }
+
+  const CLanguage* FoundLanguage(const CGitDelta::Side& side) {
     CNameMatch match = MatchLanguageName(NameOf(side.m_strPath));
     if (!match.NeedsData()) return match.m_pLanguage;
     CGitBlob blob = m_repository.ReadBlob(side.m_id, side.m_strPath);

@@ -34,13 +34,13 @@ void CKindSums::Add(const CKindSums& other) {
 void CCountSums::Add(Kind kind, const CFileMeasure& measure) {
   if (measure.m_nAmount == 0) return;  // a folder, a link to nowhere, a locked file
   SumsOf(kind).Add(measure);
-  if (kind == KIND_ALL && measure.m_pLanguage != nullptr) EveryNameSumsOf(measure.m_pLanguage).Add(measure);
+  if (const CLanguage* pLanguage = measure.CountedLanguage()) LanguageSumsOf(pLanguage).Add(measure);
   m_all.Add(measure);
 }
 
 void CCountSums::Add(const CCountSums& other) {
   for (const CKindEntry& entry : other.m_kinds) SumsOf(entry.m_kind).Add(entry.m_sums);
-  for (const CLanguageEntry& entry : other.m_everyNameLanguages) EveryNameSumsOf(entry.m_pLanguage).Add(entry.m_sums);
+  for (const CLanguageEntry& entry : other.m_languages) LanguageSumsOf(entry.m_pLanguage).Add(entry.m_sums);
   m_all.Add(other.m_all);
 }
 
@@ -52,6 +52,6 @@ CKindSums CCountSums::Of(Kind kind) const {
 
 CKindSums& CCountSums::SumsOf(Kind kind) { return SumsAt(m_kinds, &CKindEntry::m_kind, kind); }
 
-CKindSums& CCountSums::EveryNameSumsOf(const CLanguage* pLanguage) {
-  return SumsAt(m_everyNameLanguages, &CLanguageEntry::m_pLanguage, pLanguage);
+CKindSums& CCountSums::LanguageSumsOf(const CLanguage* pLanguage) {
+  return SumsAt(m_languages, &CLanguageEntry::m_pLanguage, pLanguage);
 }

@@ -12,7 +12,11 @@ namespace {
 class CFolderWalk {
  public:
   CFolderWalk(const CCountRequest& request, CCountResult& result, CWalkObserver* pObserver)
-      : m_rules(request), m_result(result), m_pObserver(pObserver), m_fileCounter(request) {}
+      : m_rules(request), m_result(result), m_pObserver(pObserver), m_fileCounter(request),
+        m_nFilesMeasured(result.m_sums.All().m_nFiles), m_nBytesMeasured(result.m_sums.All().m_nBytes) {}
+
+  // The files that may have other names count once the walk is done.
+  void Settle() { m_result.m_names.Settle(m_result.m_sums, m_pObserver); }
 
   void WalkTop(const CString& strPattern) {
     CString strFolder = AfxFolderOfPattern(strPattern);
@@ -82,12 +86,19 @@ class CFolderWalk {
       if (Fail(e, strPath, 0)) return;
       throw;
     }
-    m_result.m_sums.Add(kind, measure);
-    if (m_pObserver == nullptr) return;
-    if (m_pObserver->WantsEachFile() && m_pObserver->WantsFile(kind, measure)) {
-      m_pObserver->OnFileCounted(kind, strPath, measure);
+    if (measure.m_nAmount > 0) {
+      ++m_nFilesMeasured;
+      m_nBytesMeasured += measure.m_nBytes;
     }
-    m_pObserver->OnProgress(m_result.m_sums.All().m_nFiles, m_result.m_sums.All().m_nBytes);
+    if (CFileNames::Holds(m_rules.Request(), measure)) {
+      m_result.m_names.Meet(kind, strPath, measure);
+    } else {
+      m_result.m_sums.Add(kind, measure);
+      if (m_pObserver != nullptr && m_pObserver->WantsEachFile() && m_pObserver->WantsFile(kind, measure)) {
+        m_pObserver->OnFileCounted(kind, strPath, measure);
+      }
+    }
+    if (m_pObserver != nullptr) m_pObserver->OnProgress(m_nFilesMeasured, m_nBytesMeasured);
   }
 
   // The innermost place a failure passes is where it is told; the levels above it keep quiet. With
@@ -111,6 +122,10 @@ class CFolderWalk {
   CVolumeAnswers m_volumes;        // each volume asked once per count
   CListingPath m_listings;         // the listings open down the path, whose handles a deep path may take back
   const CException* m_pTold = nullptr;  // the failure on its way out, told already
+  // For the status line: those of the result's sums, and each file measured since, whether it
+  // counts now or once the walk is done.
+  LONGLONG m_nFilesMeasured;
+  LONGLONG m_nBytesMeasured;
 };
 
 }  // namespace
@@ -118,11 +133,13 @@ class CFolderWalk {
 void CountTree(const CCountRequest& request, const CString& strPattern, CCountResult& result, CWalkObserver* pObserver) {
   CFolderWalk walk(request, result, pObserver);
   walk.WalkTop(strPattern);
+  walk.Settle();
 }
 
 void CountFile(const CCountRequest& request, const CString& strPath, CCountResult& result, CWalkObserver* pObserver) {
   CFolderWalk walk(request, result, pObserver);
   walk.CountNamedFile(strPath);
+  walk.Settle();
 }
 
 void CountLinesInFolder(const ScanOptions& options, LONGLONG* pTotal, CString strPattern) {

@@ -278,6 +278,41 @@ class OptionsTest(CountTest):
                          (0, b"-r: Total Line Count : 2\n-j4: Total Line Count : 3\n" + total_line(5), b""))
 
 
+    def test_long_names_cut_short_and_the_spellings_quarvel_loc_shares(self):
+        self.make_files()
+        self.link("sub/to-dir", os.path.join(self.root, "dir.c"))
+        followed = 1 + 256 + 512 + 1024 + 1024
+        for args, total in [(["--ext", "c", "--sub"], followed),
+                            (["--ext=c", "-r", "--no-f"], 1 + 256 + 512 + 1024),
+                            (["--ext", "c", "-r", "-P", "-L"], followed),
+                            (["--ext", "c", "-r", "-L", "-P"], 1 + 256 + 512 + 1024)]:
+            with self.subTest(args=args):
+                self.assertCounted(self.count(*args, self.root), total)
+        for json_args in [["-o", "json"], ["--output=json"], ["--js"]]:
+            with self.subTest(json_args):
+                self.assertEqual(self.count(*json_args, "--ext", "c", self.root), self.count("--json", "--ext", "c", self.root))
+        self.assertEqual(self.count("-o", "text", "--ext", "c", self.root), self.count("--ext", "c", self.root))
+
+    def test_a_mistyped_long_name_is_answered_with_the_names_it_comes_close_to(self):
+        folder = self.counter.path(self.folder())
+        for args, mistake in [
+            (["--subfolder"], None),
+            (["--gitignroe"], b"unknown option: --gitignroe; did you mean --gitignore?"),
+            (["--exlcude=x"], b"unknown option: --exlcude; did you mean --exclude?"),
+            (["--al"], None),
+            (["--e", "c"], b"--e is ambiguous: --ext, --exclude"),
+            (["--by"], None),
+            (["--jsno"], b"unknown option: --jsno; did you mean --json?"),
+            (["--bogus"], b"unknown option: --bogus"),
+            (["-o", "yaml"], b'--output takes text|json, not "yaml"'),
+        ]:
+            with self.subTest(args=args):
+                code, out, err = self.counter.run(*args, "--ext", "c", folder)
+                if mistake is None:
+                    self.assertEqual((code, err), (0, b""))
+                else:
+                    self.assertEqual((code, out, err), (2, b"", b"quarvel-count: " + mistake + b"\n" + TRY_HELP))
+
 class UsageTest(CountTest):
     def test_a_usage_mistake_is_named_in_one_line(self):
         folder = self.counter.path(self.folder())
@@ -328,7 +363,8 @@ class UsageTest(CountTest):
         folder = self.counter.path(self.folder())
         for option in sorted(set(re.findall(rb"^  (?:-[a-zA-Z], )?--([a-z-]+)(=[A-Z]+)?", out, re.M))):
             with self.subTest(option=option):
-                name, value = option[0].decode(), {b"=LIST": "=c", b"=PATTERN": "=x", b"=N": "=1", b"": ""}[option[1]]
+                name, value = option[0].decode(), {b"=LIST": "=c", b"=PATTERN": "=x", b"=N": "=1", b"=FORMAT": "=text",
+                                                  b"": ""}[option[1]]
                 code, _, err = self.counter.run("--" + name + value, "--ext", "c", folder)
                 self.assertEqual((code, err), (0, b""))
 

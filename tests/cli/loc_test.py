@@ -5,13 +5,17 @@ format is read back by its own parser and checked against the text table; quarve
 oracle of the line counts."""
 
 import contextlib
+import csv
 import fcntl
+import io
 import json
 import os
 import re
 import shutil
 import subprocess
 import sys
+
+import yaml
 
 from harness import Counter, TreeTest, main, total_line
 
@@ -199,11 +203,13 @@ class DefaultsTest(LocTree):
 
     def test_verbose_names_the_files_of_languages_left_out(self):
         tree = os.path.join(self.root, "tree")
+        # Under Wine a link to a file is the file (see README): far.c and src/linked.c are C files too.
+        c_links = {"far.c": "C", "src/linked.c": "C"} if self.loc.wine else {}
         for args, left_out in [(["-t", "C"], {"src/util.py": "Python", "deep/er/x.h": "C/C++ Header", "Makefile": "make",
                                               "bin/tool": "Python"}),
                                (["-T", "Python"], {"src/util.py": "Python", "bin/tool": "Python"}),
-                               (["-t", "python,make"], {"src/main.c": "C", "src/same.c": "C", "src/gen_kept.c": "C",
-                                                       "deep/er/x.h": "C/C++ Header"})]:
+                               (["-t", "python,make"], dict({"src/main.c": "C", "src/same.c": "C", "src/gen_kept.c": "C",
+                                                             "deep/er/x.h": "C/C++ Header"}, **c_links))]:
             with self.subTest(args=args):
                 code, out, err = self.run_loc("--verbose", *args, cwd=tree)
                 told = {line for line in err.decode().splitlines() if line.endswith(" is not chosen")}
@@ -524,6 +530,22 @@ class FormatsTest(LocTree):
             from_text[path] = (language,) + tuple(map(int, numbers))
         self.assertEqual(from_text, expected)
 
+    def test_yaml_in_clocs_layout_says_what_the_text_table_says(self):
+        rows, total = text_table(self.loc_ok())
+        data = yaml.safe_load(self.loc_ok("-o", "yaml"))
+        self.assertEqual(data.pop("header"), {"n_files": total[0], "n_lines": total[1]})
+        self.assertEqual(data.pop("SUM"), {"blank": total[4], "comment": total[3], "code": total[2], "nFiles": total[0]})
+        self.assertEqual({name: (l["nFiles"], l["blank"] + l["comment"] + l["code"], l["code"], l["comment"], l["blank"])
+                          for name, l in data.items()}, rows)
+
+    def test_yaml_by_file(self):
+        expected = self.counted_files(raw=True)
+        data = yaml.safe_load(self.loc_ok("--by-file", "-o", "yaml"))
+        self.assertEqual(data.pop("header")["n_files"], len(expected))
+        self.assertEqual(data.pop("SUM")["nFiles"], len(expected))
+        self.assertEqual({path: (f["language"], f["blank"] + f["comment"] + f["code"], f["code"], f["comment"], f["blank"])
+                          for path, f in data.items()}, expected)
+
 
 def real_lines(content):
     return content.count(b"\n") + (0 if content.endswith(b"\n") or not content else 1)
@@ -714,13 +736,183 @@ class NamesTest(LocTree):
     def test_csv_is_quoted_and_runs_nothing_in_a_spreadsheet(self):
         code, out, err = self.run_loc("--files", "-o", "csv")
         self.assertEqual((code, err), (0, b""))
-        rows = list(csv.reader(io.StringIO(out.decode("utf-8", "surrogateescape"), newline="")))
+        text = out.decode("utf-8", "surrogateescape")
+        rows = list(csv.reader(io.StringIO(text, newline="")))
+        self.assertEqual(csv_rows(text), rows)
         self.assertEqual(len(rows), 1 + len(self.names))
         paths = [row[0] for row in rows[1:]]
         for path in paths:
             self.assertNotIn(path[0], "=+-@", path)
         given_back = {os.fsencode(p[1:] if p[0] == "'" and p[1] in "=+-@" else p) for p in paths}
         self.assertEqual(given_back, {name for name, _ in self.names})
+
+
+class CounterpartOptionsTest(LocTree):
+    """The options as cloc and tokei spell them do what quarvel-loc's own do; long names may be cut
+    short, and a mistyped one is answered with the names it comes close to."""
+
+    def setUp(self):
+        super().setUp()
+        self.make("src/main.c", MAIN_C[0])
+        self.make("src/x.h", DEEP_H[0])
+        self.make("src/build/gen.c", OTHER_C[0])
+        self.make("build/out.py", UTIL_PY[0])
+        self.make("tools/build", b"#!/bin/sh\necho built\n")  # a file named like the folders
+        self.make("vendor/lib.c", OTHER_C[0] * 3)
+        self.make(".hidden.py", UTIL_PY[0])
+        self.link("linked", "vendor")
+
+    # (as other counters spell it, as quarvel-loc spells it); each changes the plain count.
+    SPELLINGS = [
+        (["--by-file"], ["--files"]),
+        (["--by-f", "--json"], ["--files", "-o", "json"]),
+        (["--csv"], ["-o", "csv"]),
+        (["--md"], ["-o", "markdown"]),
+        (["--include-ext=c,h"], ["--ext", "c,h"]),
+        (["--exclude-ext", "h,py"], ["--exclude", "*.h", "--exclude", "*.py"]),
+        (["--exclude-dir=build,vendor"], ["--exclude", "build/", "--exclude", "vendor/"]),
+        (["-s", "name"], ["--sort", "name"]),
+        (["-sfiles", "--files"], ["--sort=files", "--files"]),
+        (["--hid"], ["--hidden"]),
+        (["--fol", "--files"], ["-L", "--files"]),
+        (["-P", "-L", "--files"], ["--follow", "--files"]),
+    ]
+
+    def test_other_counters_spellings_do_what_quarvel_locs_do(self):
+        plain = self.run_loc()
+        for spelled, own in self.SPELLINGS:
+            with self.subTest(spelled=spelled):
+                result = self.run_loc(*spelled)
+                self.assertEqual(result[0], 0, result)
+                self.assertEqual(result, self.run_loc(*own))
+                self.assertNotEqual(result, plain)
+        self.assertEqual(self.run_loc("-L", "--no-follow", "--files"), self.run_loc("--files"))
+
+    def test_exclude_dir_passes_over_folders_at_any_depth_and_no_file(self):
+        files = self.counted_files("--exclude-dir", "build")
+        self.assertEqual(set(files), {"src/main.c", "src/x.h", "tools/build", "vendor/lib.c"})
+        self.assertEqual(set(self.counted_files("--exclude-ext=c")), {"src/x.h", "build/out.py", "tools/build"})
+
+    def test_mistyped_and_cut_short_names_are_answered(self):
+        cases = [
+            (["--hiden"], "unknown option: --hiden; did you mean --hidden?"),
+            (["--by-fiel"], "unknown option: --by-fiel; did you mean --by-file?"),
+            (["--exclude-dirs=x"], "unknown option: --exclude-dirs; did you mean --exclude-dir?"),
+            (["--unkown"], "unknown option: --unkown; did you mean --unknown?"),
+            (["--xyzzy"], "unknown option: --xyzzy"),
+            (["--ex=c"], "--ex is ambiguous: --ext, --exclude-ext, --exclude, --exclude-dir"),
+            (["--fil", "x"], "--fil is ambiguous: --files-from, --files"),
+            (["--sor"], "a value must follow --sort"),
+            (["--hid=yes"], "--hidden takes no value"),
+            (["--exclude-dir=src/build"], "--exclude-dir takes folder names, not paths (see --exclude): \"src/build\""),
+            (["--exclude-dir", "a,"], "--exclude-dir has an empty entry"),
+            (["--exclude-ext=.c"], "--exclude-ext takes extensions without their dot, not \".c\""),
+            (["--include-ext=*.c"], "--ext takes extensions, not wildcards: \"*.c\""),
+            (["-s", "size"], "--sort takes files|lines|code|comments|blanks|name, not \"size\""),
+        ]
+        for args, mistake in cases:
+            with self.subTest(args=args):
+                self.assertEqual(self.run_loc(*args), (2, b"", b"quarvel-loc: " + mistake.encode() + b"\n" + TRY_HELP))
+
+    def test_both_programs_list_the_languages_alike_sorted_by_name(self):
+        listed = self.loc_ok("--languages")
+        code, out, err = self.count.run("--languages")
+        self.assertEqual((code, err, out.decode()), (0, b"", listed))
+        rows = [line.split("\t") for line in listed.splitlines()]
+        self.assertEqual({len(row) for row in rows}, {4})
+        names = [row[0] for row in rows]
+        self.assertEqual(names, sorted(names, key=lambda name: (name.lower(), name)))
+        self.assertIn(["Python", "python3"], [[row[0], word] for row in rows for word in row[3].split()])
+
+
+class NeighboursTest(LocTree):
+    """Files side by side in one folder, each counted under the language found in it whatever its
+    neighbours and whatever the folder lists first: an extension that two languages share, and a
+    longer extension that ends in a shorter one. -t and -T choose by the same language."""
+
+    # Each folder's files: (name, content, language).
+    CASES = [
+        [("a.m", b"% a note\nx = 1;\n", "MATLAB"),
+         ("c.m", b"#import <Foundation/Foundation.h>\nint x;\n", "Objective-C")],
+        [("a.php", b"<?php\necho 1;\n", "PHP"), ("b.blade.php", b"@if ($x)\n<p>x</p>\n@endif\n", "Blade")],
+        [("a.sql", b"select 1;\n", "SQL"), ("p.spoc.sql", b"select 2;\n-- a note\n", "SQL Stored Procedure"),
+         ("x.udf.sql", b"select 3;\n\n", "SQL Stored Procedure")],
+        [("a.pl", b"print 1;\n", "Perl"), ("b.pl", b":- initialization(main).\nmain :- write(1).\n", "Prolog")],
+        [("a.v", b"module m;\nendmodule\n", "Verilog"), ("b.v", b"Theorem t : True.\nProof. trivial. Qed.\n", "Coq")],
+    ]
+
+    def test_each_file_counts_under_its_own_language(self):
+        for i, files in enumerate(self.CASES):
+            folder = os.path.join(self.root, str(i))
+            for name, content, _ in files:
+                self.make(os.path.join(str(i), name), content)
+            languages = {name: language for name, _, language in files}
+            with self.subTest(files=sorted(languages)):
+                counted = self.counted_files(cwd=folder)
+                self.assertEqual({name: row[0] for name, row in counted.items()}, languages)
+                rows, _ = text_table(self.loc_ok(cwd=folder))
+                self.assertEqual({language: row[0] for language, row in rows.items()},
+                                 {language: list(languages.values()).count(language) for language in languages.values()})
+                for language in set(languages.values()):
+                    taken = {name for name, of in languages.items() if of == language}
+                    self.assertEqual(set(self.counted_files("-t", language, cwd=folder)), taken, language)
+                    self.assertEqual(set(self.counted_files("-T", language, cwd=folder)), set(languages) - taken, language)
+
+
+class NamesOfOneFileTest(LocTree):
+    """Of a file's names (hard links; with -L links to files and linked folders too), the first in
+    the report's order counts, whatever order each folder lists them in and whatever the jobs; the
+    others are named by --verbose as counted already."""
+
+    def setUp(self):
+        super().setUp()
+        # Two names of one file in each folder, made in turns in either order. A file system lists
+        # them in an order of its own: the order made (tmpfs), a hash of the names (ext4); with the
+        # names new in each folder, some folders list the a first and others the b.
+        firsts = set()
+        self.folders = 0
+        while self.folders < 4 or (len(firsts) < 2 and self.folders < 64):
+            k = self.folders
+            first, second = ("a%d.c" % k, "b%d.c" % k)[::1 if k % 2 else -1]
+            self.make("d%d/%s" % (k, first), MAIN_C[0] * (k % 3 + 1))
+            self.hard_link("d%d/%s" % (k, second), "d%d/%s" % (k, first))
+            firsts.add(os.listdir(os.path.join(self.root, "d%d" % k))[0][0])
+            self.folders += 1
+        self.assertEqual(firsts, {"a", "b"}, "no folder lists its names in another order than the rest")
+        self.link("0.c", "d1/b1.c")          # a link to a file that sorts first
+        self.folder("links")
+        self.link("links/first.c", "../d0/a0.c")  # one that sorts after its file's names
+        self.link("e", "d2")                 # a linked folder
+
+    def told(self, *args):
+        """The files counted and the names counted already, {name: the name it counted under}: the
+        same on every run and for every number of jobs."""
+        outputs = {self.run_loc(*jobs, "--verbose", "--files", "-o", "csv", *args)
+                   for _ in range(4) for jobs in JOBS_CHOICES}
+        self.assertEqual(len(outputs), 1, outputs)
+        code, out, err = outputs.pop()
+        self.assertEqual(code, 0)
+        counted = {row[0] for row in list(csv.reader(io.StringIO(out.decode())))[1:]}
+        already = {}
+        for line in err.decode().splitlines():
+            match = re.match(r"^quarvel-loc: passed over (.*): counted already as (.*)$", line)
+            if match:
+                already[match.group(1)] = match.group(2)
+        return counted, already
+
+    def test_the_first_name_in_path_order_counts(self):
+        folders = range(self.folders)
+        counted, already = self.told()
+        self.assertEqual(counted, {self.shown("d%d/a%d.c" % (k, k)) for k in folders})
+        self.assertEqual(already, {self.shown("d%d/b%d.c" % (k, k)): self.shown("d%d/a%d.c" % (k, k)) for k in folders})
+        if self.loc.wine:
+            return  # Wine shows a link as the file it leads to, no link to follow
+        counted, already = self.told("-L")
+        self.assertEqual(counted, {"d%d/a%d.c" % (k, k) for k in folders if k != 1} | {"0.c"})
+        expected = {"d%d/b%d.c" % (k, k): "d%d/a%d.c" % (k, k) for k in folders if k != 1}
+        expected.update({"d1/a1.c": "0.c", "d1/b1.c": "0.c", "links/first.c": "d0/a0.c",
+                         "e/a2.c": "d2/a2.c", "e/b2.c": "d2/a2.c"})
+        self.assertEqual(already, expected)
 
 
 class JobsTest(LocTree):
@@ -763,7 +955,7 @@ class UsageTest(LocTree):
         cases = [
             (["-t", "Klingon"], "no language is named \"Klingon\" (see --languages)"),
             (["--sort", "size"], "--sort takes files|lines|code|comments|blanks|name, not \"size\""),
-            (["-o", "xml"], "--output takes text|json|csv|markdown, not \"xml\""),
+            (["-o", "xml"], "--output takes text|json|csv|markdown|yaml, not \"xml\""),
             (["-0"], "-0 reads the list of --files-from; none was given"),
             (["--files-from", "-", "."], "--files-from takes no PATH beside it"),
             (["--all"], "unknown option: --all"),
@@ -782,7 +974,7 @@ class UsageTest(LocTree):
 
     def test_languages_and_version(self):
         languages = self.loc_ok("--languages").splitlines()
-        (cpp,) = [line.split("\t")[1].split(",") for line in languages if line.startswith("C++\t")]
+        (cpp,) = [line.split("\t")[1].split() for line in languages if line.startswith("C++\t")]
         self.assertEqual(cpp[0], "cpp")
         self.assertTrue({"cc", "cxx", "tcc"} <= set(cpp), cpp)
         self.assertEqual(self.loc_ok("--version"), "quarvel-loc 1.0.0.1\n")
@@ -796,12 +988,13 @@ def choose_cases(counter, options):
     # A POSIX lock keeps no reader out, as a Windows share mode does; Wine's prefix belongs to
     # root, so the program cannot run there as another user.
     readers = [HeldFileTest] + ([] if counter.wine else [PosixReaderTest])
-    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, JobsTest, TwinTest, UsageTest] + readers
+    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NamesTest,
+            CounterpartOptionsTest, JobsTest, TwinTest, UsageTest] + readers
     # Windows has share modes where POSIX has locks; Wine's prefix belongs to root, so the program
     # cannot run there as another user.
     readers = [HeldFileTest] if counter.wine else [PosixReaderTest]
-    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, NamesTest, JobsTest, TwinTest,
-            UsageTest] + readers
+    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NeighboursTest,
+            NamesOfOneFileTest, JobsTest, TwinTest, UsageTest] + readers
 
 
 if __name__ == "__main__":

@@ -20,7 +20,8 @@ GIT_ENV = {"GIT_AUTHOR_NAME": "A", "GIT_AUTHOR_EMAIL": "a@example.org", "GIT_COM
 FORMATS = [[], ["-o", "json"], ["-o", "csv"], ["-o", "markdown"]]
 # What the count is asked beside the format: each must hold for a revision as for its checkout.
 ASKED = [[], ["--files"], ["--hidden", "--files", "--sort", "name"], ["--exclude", "*.py", "-o", "json", "--files"],
-         ["--exclude", "src/deep", "--files"], ["-t", "C,Shell"], ["--files", "src", "top.c"], ["--files", "./src/"]]
+         ["--exclude", "src/deep", "--files"], ["-t", "C,Shell"], ["--files", "src", "top.c"], ["--files", "./src/"],
+         ["--files", "src", "src/deep", "./src//deep/"]]
 
 
 class Repository(TreeTest):

@@ -63,6 +63,8 @@ TEST(FileLines, APathThatDidNotOpenTellsWhyInItsMeasure) {
   CFileHeldOpen holder(held);
   CString strNoFile = L"NUL";
 #else
+  fs::path held = tree.AddFile("held.c", Lines(2));
+  CFileHeldOpen holder(held, CFileHeldOpen::WRITE_LEASE);
   ASSERT_EQ(::mkfifo(tree.Path("fifo.c").c_str(), 0644), 0);
   CString strNoFile = ToCString(tree.Path("fifo.c"));
 #endif
@@ -77,9 +79,7 @@ TEST(FileLines, APathThatDidNotOpenTellsWhyInItsMeasure) {
       {tree.Folder() + AFX_PATH_SEP + _T(".."), CFileRefusal::folder, TRUE},
       {strLong, CFileRefusal::pathTooLong, FALSE},
       {strNoFile, CFileRefusal::notRegular, TRUE},
-#ifdef _WIN32
       {ToCString(held), CFileRefusal::heldByAnother, TRUE},
-#endif
   };
   for (const auto& c : cases) {
     CFileMeasure measure = CFileLineCounter().Measure(c.strPath);

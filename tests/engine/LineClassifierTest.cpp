@@ -220,12 +220,15 @@ TEST_P(LineClassifierCases, CFamilyStrings) {
       {"java", "s = \"\"\"\n  \\\"\"\" still in\n  \"\"\"; // c\n", {3, 0, 0}},
       {"js", "s = `a\n${ `b` /* c */ }\n// in`;\n// d\n", {3, 1, 0}},
       {"js", "s = 'it\\'s // in';\n// c\n", {1, 1, 0}},
+      {"js", "var r = x / 2; /* a\nb\nc */\n", {1, 2, 0}},         // after a name, / divides: x is Perl's word
       {"go", "s = `C:\\`\n// c\n", {1, 1, 0}},
       {"go", "s = `a\n// in\n`\n", {3, 0, 0}},
       {"rs", "s = r#\"a \"/* b\"#;\n// c\n", {1, 1, 0}},
       {"rs", "fn f<'a>(x: &'a str) {} // c\n/* d */\n", {1, 1, 0}},
       {"rs", "c = b'\"'; s = \"a\n in\n\";\n", {3, 0, 0}},         // Rust strings go on over lines
       {"rs", "s = \"a\n// c\n\";\n", {2, 1, 0}},                      // but not past a comment line
+      {"rs", "#![allow(unused)]\nfn main() {}\n", {2, 0, 0}},           // an inner attribute is no #! line
+      {"rs", "#!/usr/bin/env rust-script\nfn main() {}\n", {1, 1, 0}},
       {"kt", "s = \"\"\"C:\\\"\"\" // c\n/* d /* e */ */\n", {1, 1, 0}},
       {"swift", "s = \"\"\"\n// in\n\"\"\"\n", {3, 0, 0}},
   };

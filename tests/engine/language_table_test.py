@@ -19,9 +19,12 @@ line_comments = ["//"]
 block_comments = [{ open = "/*", close = "*/" }]
 strings = [{ open = '"', close = '"', escape = '\\', multiline = true, bounded = true }]
 hooks = ["cpp_raw"]
+not_hash_bang = "#!["
+operand_words = ["return", "typeof"]
 
 [syntax.hash]
 line_comments = ["#"]
+end_markers = ["__END__"]
 
 [[language]]
 name = "C"
@@ -67,6 +70,10 @@ MISTAKES = [
     ("too many hooks", GOOD.replace('hooks = ["cpp_raw"]', "hooks = [" + ", ".join(['"heredoc"'] * 7) + "]"),
      'syntax "c": at most 6 "hooks"'),
     ("an extension with its dot", GOOD.replace('"sh", "h"', '".sh", "h"'), 'language "Shell": ".sh" in "extensions"'),
+    ("an extension listed twice in a row", GOOD.replace('"sh", "h"', '"sh", "h", "sh"'),
+     'language "Shell": "extensions" lists a word twice'),
+    ("a syntax named as no identifier is", GOOD.replace("[syntax.hash]", '[syntax."hash-like"]').replace(
+        'syntax = "hash"', 'syntax = "hash-like"'), 'syntax "hash-like": a syntax is named in lower case'),
     ("a top-level table misspelt", GOOD + "[[languages]]\nname = 'D'\n", 'the file: unknown field "languages"'),
     ("not TOML", GOOD + "name = \n", "not TOML"),
 ]
@@ -89,8 +96,12 @@ class LanguageTableMaker(unittest.TestCase):
         run, text = self.make(GOOD)
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertEqual(run.stderr, "")
+        self.assertIn('const char* const SYNTAX_C_OPERAND_WORDS[] = {"return", "typeof", nullptr};', text)
         self.assertIn('const CSyntax SYNTAX_C = {{"//"}, {{"/*", "*/", false}}, false, '
-                      '{{"\\"", "\\"", \'\\\\\', FORM_MULTILINE | FORM_BOUNDED}}, {HOOK_CPP_RAW}, nullptr};', text)
+                      '{{"\\"", "\\"", \'\\\\\', FORM_MULTILINE | FORM_BOUNDED}}, {HOOK_CPP_RAW}, nullptr, "#![", '
+                      'SYNTAX_C_OPERAND_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS};', text)
+        self.assertIn('const CSyntax SYNTAX_HASH = {{"#"}, {}, false, {}, {}, nullptr, nullptr, '
+                      'NO_WORDS, SYNTAX_HASH_END_MARKERS, NO_WORDS, NO_WORDS, NO_WORDS};', text)
         self.assertIn('{_T("Shell"), "sh h", "", "sh", &SYNTAX_HASH},', text)
         self.assertIn('{"h", RULES_0, 1, 0},', text)
         self.assertIn("{TEST_DATA_STARTS, WORDS_0_0, CHECK_NONE, 1}", text)

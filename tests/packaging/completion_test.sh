@@ -103,14 +103,14 @@ src"
 check "quarvel-count --json -- -" "-dashed"
 check "quarvel-count --ext c,h src" "src"
 
-# quarvel-loc: the languages after -t and -T, case kept, a comma list as for --ext; names with
-# spaces come quoted for the shell.
+# quarvel-loc: the languages after -t and -T, matched in any case as -t takes them, a comma list as
+# for --ext; names with spaces come quoted for the shell.
 mapfile -t languages < <("$3" --languages | cut -f1)
 for name in C C++ Perl Python TOML 'C/C++ Header'; do
   [[ " ${languages[*]} " == *" $name "* ]] || { echo "FAIL: the languages: no $name in ${languages[*]}"; failures=1; }
 done
 # named PREFIX: the languages whose names start with PREFIX, quoted for the shell.
-named() { local name; for name in "${languages[@]}"; do [[ $name == "$1"* ]] && printf '%q\n' "$name"; done; }
+named() { local name; for name in "${languages[@]}"; do [[ ${name,,} == "${1,,}"* ]] && printf '%q\n' "$name"; done; }
 mapfile -t c_names < <(named C)
 check "quarvel-loc -t C" "$(sorted "${c_names[@]}")"
 check "quarvel-loc -t C/" "C/C++\\ Header"
@@ -120,7 +120,40 @@ check "quarvel-loc -T Rust,S" "$(prefixed Rust, "${s_names[@]}")"
 check "quarvel-loc -t Shell,Sh" ""
 check "quarvel-loc --ext hp" "hpp"
 check "quarvel-loc --sort c" "$(sorted code comments)"
-check "quarvel-loc -o " "$(sorted csv json markdown text)"
+check "quarvel-loc -o " "$(sorted csv json markdown text yaml)"
+check "quarvel-loc -s " "$(sorted files lines code comments blanks name)"
+check "quarvel-count -o " "$(sorted json text)"
+check "quarvel-count --output = j" "json"
+check "quarvel-loc --include-ext hp" "hpp"
+check "quarvel-loc --exclude-ext = hp" "hpp"
+check "quarvel-loc --exclude-dir s" "spaced name
+src"
+check "quarvel-loc -t pyth" "Python"
+check "quarvel-loc -t c/c" "C/C++\\ Header"
+check "quarvel-loc -t rust,pYTH" "rust,Python"
+check "quarvel-loc -t python,Py" ""
+
+# check_words EXPECTED WORD...: as check, for a command line whose words the shell keeps whole
+# although they hold a space or a quote.
+check_words() {
+  local expected=$1
+  shift
+  COMP_WORDS=("$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  _quarvel_loc
+  local got
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | sed '/^$/d')
+  if [[ $got != "$expected" ]]; then
+    printf 'FAIL: %q\n  expected: %s\n  got:      %s\n' "$*" "${expected//$'\n'/ }" "${got//$'\n'/ }"
+    failures=$((failures + 1))
+  fi
+}
+# A name with a space is one word however it was begun: escaped, or inside a quote it opened.
+check_words "C/C++\\ Header" quarvel-loc -t 'C/C++\ H'
+check_words "C/C++ Header" quarvel-loc -t "'c/c"
+check_words "Rust,C/C++ Header" quarvel-loc -T '"Rust,C/C++ h'
+check_words "C/C++\\ Header,Python" quarvel-loc -t 'C/C++\ Header,pyt'
 # A PATH may be a file.
 check "quarvel-loc -t C fi" "file.c"
 check "quarvel-loc --files-from s" "$(sorted 'spaced name' src)"

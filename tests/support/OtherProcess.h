@@ -11,6 +11,7 @@
 #else
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,10 +52,12 @@ inline std::string ReadAll(int fd) {
 }
 
 // A child process that holds a lock on a file until this object ends: an exclusive one, as a
-// writer in the middle of an update takes it, or a shared one, as a reader does.
+// writer in the middle of an update takes it, or a shared one, as a reader does; or a write
+// lease, which turns away every open that may not wait (the kernel takes it back on its own some
+// time after the first it turned away, /proc/sys/fs/lease-break-time).
 class CFileHeldOpen {
  public:
-  enum LockKind { EXCLUSIVE = LOCK_EX, SHARED = LOCK_SH };
+  enum LockKind { EXCLUSIVE = LOCK_EX, SHARED = LOCK_SH, WRITE_LEASE = -1 };
 
   explicit CFileHeldOpen(const std::filesystem::path& path, LockKind kind = EXCLUSIVE) {
     int ready[2], release[2];
@@ -64,7 +67,7 @@ class CFileHeldOpen {
       ::close(ready[0]);
       ::close(release[1]);
       int fd = ::open(path.c_str(), O_RDONLY);
-      WriteAll(ready[1], fd >= 0 && ::flock(fd, kind) == 0 ? "locked" : "failed");
+      WriteAll(ready[1], fd >= 0 && Hold(fd, kind) ? "locked" : "failed");
       ::close(ready[1]);
       ReadAll(release[0]);  // until the parent closes its end
       ::_exit(0);
@@ -84,6 +87,12 @@ class CFileHeldOpen {
   CFileHeldOpen& operator=(const CFileHeldOpen&) = delete;
 
  private:
+  // SIGIO, which tells a lease's holder of each open turned away, would end the child.
+  static bool Hold(int fd, LockKind kind) {
+    if (kind != WRITE_LEASE) return ::flock(fd, kind) == 0;
+    return ::signal(SIGIO, SIG_IGN) != SIG_ERR && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+  }
+
   pid_t m_pid = -1;
   int m_release = -1;
 };

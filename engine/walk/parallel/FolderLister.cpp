@@ -138,6 +138,10 @@ void CFolderLister::Finish(CChunkDraft& draft) {
 
 void CFolderLister::FinishFile(CChunkDraft::ListedFile& file, CChunk& chunk) {
   if (!file.m_pError) {
+    if (CFileNames::Holds(m_rules.Request(), file.m_measure)) {
+      chunk.m_named.push_back(CCountedFile{file.m_kind, file.m_strPath, file.m_measure});
+      return;
+    }
     chunk.m_sums.Add(file.m_kind, file.m_measure);
     if (m_pEachFile == nullptr || !m_pEachFile->WantsFile(file.m_kind, file.m_measure)) return;
     CCountedFile* pFile = new (std::nothrow) CCountedFile{file.m_kind, file.m_strPath, file.m_measure};

@@ -247,7 +247,10 @@ int CountTreeInParallel(const CCountRequest& request, const CString& strPattern,
     CParallelCount count(request, result, pObserver, nJobs, nSpareJobs);
     nRan = count.Run(strPattern);
   }
-  if (nRan > 0) return nRan;
+  if (nRan > 0) {
+    result.m_names.Settle(result.m_sums, pObserver);
+    return nRan;
+  }
   // No worker could start, or the open-file limit leaves room for none: the one-thread walk.
   CountTree(request, strPattern, result, pObserver);
   return 1;

@@ -66,10 +66,11 @@ CChunk* CWalkMerge::WaitForChunk(CFolderNode& node) {
   return node.m_pFirstChunk.get();
 }
 
-// The chunk is taken: its sums count, and it goes. TRUE when it was the folder's last.
+// The chunk is taken: its sums count, its files of several names are met, and it goes. TRUE when it was the folder's last.
 BOOL CWalkMerge::LeaveChunk(Frame& frame) {
   CChunk& chunk = *frame.m_pChunk;
   m_result.m_sums.Add(chunk.m_sums);
+  for (const CCountedFile& file : chunk.m_named) m_result.m_names.Meet(file.m_kind, file.m_strPath, file.m_measure);
   m_scheduler.Merged(chunk.Weight());
   BOOL bLast = chunk.m_bLast;
   std::unique_ptr<CChunk> pGone;

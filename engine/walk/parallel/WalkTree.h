@@ -39,6 +39,9 @@ typedef std::vector<CChunkStep, CAfxAllocator<CChunkStep>> ChunkSteps;
 // changes it once it is published; the merge frees it once past it.
 struct CChunk {
   CCountSums m_sums;   // of its files: sums need no order
+  // Its files that may have other names (CFileNames::Holds), which count once the walk is done
+  // and so need no order either.
+  std::vector<CCountedFile, CAfxAllocator<CCountedFile>> m_named;
   ChunkSteps m_steps;  // in listing order
   BOOL m_bLast = FALSE;  // the folder's listing ends with it
   uint32_t m_nIndex = 0;  // its place in the folder's listing: chunks may be published out of order
@@ -46,7 +49,7 @@ struct CChunk {
   std::unique_ptr<CChunk> m_pNext;
 
   // What it weighs against the bound on work listed ahead of the merge.
-  uint64_t Weight() const { return m_steps.size() + 1; }
+  uint64_t Weight() const { return m_steps.size() + m_named.size() + 1; }
 };
 
 // The visit's fields are set as its own comments say, by the worker that found the folder and the
