@@ -94,6 +94,14 @@ struct CGitDelta {
   CAfxVector<CGitHunk> m_hunks;
 };
 
+// A commit of a history: its id, its tree, and when it was committed.
+struct CGitCommit {
+  CGitId m_id;
+  CGitId m_tree;
+  LONGLONG m_nTime;     // seconds since 1970, UTC
+  int m_nOffsetMinutes;  // the committer's time zone, east of UTC
+};
+
 // One repository, opened from a folder inside it as git -C FOLDER finds it. One thread at a time
 // per object: workers open one each.
 class CGitRepository {
@@ -114,6 +122,10 @@ class CGitRepository {
   void ListTree(const CGitId& tree, const CString& strWhere, CAfxVector<CGitEntry>& entries);
   // The blob's bytes; raises when it is missing or damaged, naming it and strWhere.
   CGitBlob ReadBlob(const CGitId& blob, const CString& strWhere);
+  // The commits of strRange, oldest first: "" for HEAD's history, "A..B", or one revision's
+  // history; with bFirstParent, along first parents alone. A usage CGitException when the range
+  // names nothing.
+  void ListCommits(const CString& strRange, BOOL bFirstParent, CAfxVector<CGitCommit>& commits);
   // Every path of either tree, unchanged ones too, each told with its changed lines; subtrees of
   // equal ids are not compared.
   void DiffTrees(const CGitId& oldTree, const CGitId& newTree, const std::function<void(const CGitDelta&)>& take);

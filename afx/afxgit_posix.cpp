@@ -106,6 +106,46 @@ CGitBlob CGitRepository::ReadBlob(const CGitId& blob, const CString& strWhere) {
 
 namespace {
 
+struct CWalkHold {
+  git_revwalk* m_pWalk = nullptr;
+  ~CWalkHold() { git_revwalk_free(m_pWalk); }
+};
+
+}  // namespace
+
+void CGitRepository::ListCommits(const CString& strRange, BOOL bFirstParent, CAfxVector<CGitCommit>& commits) {
+  CWalkHold hold;
+  if (git_revwalk_new(&hold.m_pWalk, Repo(m_pRepository)) != 0) AfxThrowGitException(_T("cannot walk: ") + LastGitError(), FALSE);
+  git_revwalk_sorting(hold.m_pWalk, GIT_SORT_TOPOLOGICAL | GIT_SORT_REVERSE);
+  if (bFirstParent) git_revwalk_simplify_first_parent(hold.m_pWalk);
+  CNativePath range = AfxPathToNative(strRange.IsEmpty() ? CString(_T("HEAD")) : strRange);
+  int nPushed = 0;
+  if (range.find("..") != CNativePath::npos) {
+    nPushed = git_revwalk_push_range(hold.m_pWalk, range.c_str());
+  } else {
+    git_object* pNamed = nullptr;
+    nPushed = git_revparse_single(&pNamed, Repo(m_pRepository), range.c_str());
+    if (nPushed == 0) nPushed = git_revwalk_push(hold.m_pWalk, git_object_id(pNamed));
+    git_object_free(pNamed);
+  }
+  if (nPushed != 0) {
+    CString strShown = strRange.IsEmpty() ? CString(_T("HEAD")) : strRange;
+    AfxThrowGitException(strShown + _T(": names no history: ") + LastGitError(), TRUE);
+  }
+  git_oid oid;
+  int nNext;
+  while ((nNext = git_revwalk_next(&oid, hold.m_pWalk)) == 0) {
+    git_commit* pCommit = nullptr;
+    if (git_commit_lookup(&pCommit, Repo(m_pRepository), &oid) != 0) ThrowMissing(IdOf(&oid), _T("the history"));
+    commits.push_back(CGitCommit{IdOf(&oid), IdOf(git_commit_tree_id(pCommit)), static_cast<LONGLONG>(git_commit_time(pCommit)),
+                                 git_commit_time_offset(pCommit)});
+    git_commit_free(pCommit);
+  }
+  if (nNext != GIT_ITEROVER) AfxThrowGitException(_T("cannot walk the history: ") + LastGitError(), FALSE);
+}
+
+namespace {
+
 CGitDelta::Side SideOf(const git_diff_file& file) {
   return CGitDelta::Side{(file.flags & GIT_DIFF_FLAG_EXISTS) != 0, AfxPathFromNative(file.path, std::strlen(file.path)),
                          IdOf(&file.id), TypeOf(static_cast<git_filemode_t>(file.mode))};

@@ -9,6 +9,7 @@
 #include "Program.h"
 #include "RevisionCount.h"
 #include "RevisionDiff.h"
+#include "RevisionHistory.h"
 #include "afxexcept.h"
 #include "afxpath.h"
 
@@ -111,6 +112,7 @@ int RunLoc(const CStringVector& args) {
   if (parsed.m_action == CLocArgs::ACTION_VERSION) return Print(VersionLine(), EXIT_COUNTED);
   if (!parsed.m_strRevision.IsEmpty()) return RunRevisionCount(parsed);
   if (!parsed.m_strDiffOld.IsEmpty()) return RunRevisionDiff(parsed);
+  if (parsed.m_bHistory) return RunRevisionHistory(parsed);
   CStringVector given = parsed.m_paths;
   BOOL bListed = !parsed.m_strFilesFrom.IsEmpty();
   if (bListed && !ReadFileList(parsed, given)) return EXIT_USAGE;

@@ -9,12 +9,14 @@ import os
 import shutil
 import subprocess
 import tempfile
+from xml.etree import ElementTree
 
 from harness import TreeTest, main
 
 C_FILE = b"#include <stdio.h>\n/* a comment */\n\nint main(void) { return 0; }\n"
 PY_FILE = b"# one\nx = 1\n\n\ny = 2\n"
 H_FILE = b"// a header\nint f(void);\n"
+SVG = "{http://www.w3.org/2000/svg}"
 GIT_ENV = {"GIT_AUTHOR_NAME": "A", "GIT_AUTHOR_EMAIL": "a@example.org", "GIT_COMMITTER_NAME": "A",
            "GIT_COMMITTER_EMAIL": "a@example.org", "GIT_CONFIG_NOSYSTEM": "1", "HOME": "/nonexistent"}
 FORMATS = [[], ["-o", "json"], ["-o", "csv"], ["-o", "markdown"]]
@@ -273,6 +275,90 @@ class DiffTest(Repository):
         self.assertEqual((status, out), (2, b""))
 
 
+class HistoryTest(Repository):
+    def history(self, *args):
+        status, out, err = self.loc("--history", *args)
+        self.assertEqual(status, 0, err)
+        return out
+
+    def rev_languages(self, commit):
+        status, out, err = self.loc("--rev", commit, "-o", "json")
+        self.assertEqual(status, 0, err)
+        return [{k: row[k] for k in ("language", "files", "code", "comments", "blanks")} for row in json_of(out)["languages"]]
+
+    def test_each_row_is_the_count_of_its_commit(self):
+        for case in [renames, deletions, merges, empty_tree, folder_reused, language_by_first_line]:
+            with self.subTest(case=case.__name__):
+                self.repo = self.folder(case.__name__)
+                self.git("init", "-q", "-b", "main")
+                case(self)
+                rows = json_of(self.history("-o", "json"))
+                wanted = self.git("log", "--first-parent", "--reverse", "--format=%H %cI").decode().split("\n")[:-1]
+                self.assertEqual(["%s %s" % (row["commit"], row["date"]) for row in rows], wanted)
+                for row in rows:
+                    self.assertEqual(row["languages"], self.rev_languages(row["commit"]))
+
+    def test_a_range_and_every_nth_commit(self):
+        folder_reused(self)
+        self.git("tag", "v1", "HEAD~3")
+        every_commit = self.git("rev-list", "--first-parent", "--reverse", "HEAD").decode().split()
+        self.assertEqual([row["commit"] for row in json_of(self.history("-o", "json", "--every", "2"))], every_commit[::2])
+        ranged = self.git("rev-list", "--first-parent", "--reverse", "v1..HEAD").decode().split()
+        self.assertEqual([row["commit"] for row in json_of(self.history("--history=v1..HEAD", "-o", "json"))], ranged)
+        self.assertEqual([row["commit"] for row in json_of(self.history("--history=v1", "-o", "json"))], every_commit[:2])
+
+    def test_csv_holds_the_rows_of_json(self):
+        merges(self)
+        rows = json_of(self.history("-o", "json"))
+        csv_lines = self.history("-o", "csv").decode().splitlines()
+        self.assertEqual(csv_lines[0], "commit,date,language,files,code,comments,blanks")
+        self.assertEqual(csv_lines[1:], ["%s,%s,%s,%d,%d,%d,%d" % (row["commit"], row["date"], language["language"], language["files"],
+                                                                   language["code"], language["comments"], language["blanks"])
+                                         for row in rows for language in row["languages"]])
+        self.assertEqual(self.history(), self.history("-o", "csv"))
+
+    def test_a_date_in_the_committer_zone(self):
+        self.write("top.c", C_FILE), self.git("add", "-A")
+        env = dict(os.environ, **GIT_ENV, GIT_AUTHOR_DATE="1700000000 +0530", GIT_COMMITTER_DATE="1700000000 -0930")
+        subprocess.run(["git", "commit", "-q", "-m", "zoned"], cwd=self.repo, env=env, check=True)
+        self.assertEqual(json_of(self.history("-o", "json"))[0]["date"], "2023-11-14T12:43:20-09:30")
+
+    def chart(self, *args):
+        return ElementTree.fromstring(self.history("-o", "svg", *args))
+
+    def test_the_chart_names_every_language_in_its_legend(self):
+        language_by_first_line(self)
+        self.write("src/x.py", PY_FILE), self.write("src/y.h", H_FILE), self.commit()
+        named = {language["language"] for row in json_of(self.history("-o", "json")) for language in row["languages"]}
+        chart = self.chart()
+        legend = {text.text for text in chart.iter(SVG + "text") if text.text in named or text.text == "other"}
+        self.assertEqual(legend, named)
+        areas = [area.get("data-language") for area in chart.iter(SVG + "polygon")]
+        self.assertEqual(sorted(areas), sorted(named))
+
+    def test_the_chart_keeps_eight_languages_and_other(self):
+        names = ["a.c", "b.py", "c.h", "d.go", "e.rs", "f.java", "g.rb", "h.lua", "i.pl", "j.js"]
+        for n, name in enumerate(names):
+            self.write(name, (b"x = 1;\n" * (n + 1))), self.commit()
+        chart = self.chart()
+        areas = [area.get("data-language") for area in chart.iter(SVG + "polygon")]
+        self.assertEqual(len(areas), 9)
+        self.assertEqual(areas[-1], "other")
+        self.assertNotIn("C", areas)  # the least code of all
+
+    def test_bad_histories(self):
+        for args in (["--history=no-such..HEAD"], ["--history=nothing"]):
+            status, out, err = self.loc(*args)
+            self.assertEqual((status, out), (2, b""), err)
+            self.assertIn(b"no", err)
+        self.assertEqual(self.loc("--history")[:2], (2, b""))  # an empty repository
+        renames(self)
+        for args in (["--history", "-o", "markdown"], ["--history", "--every", "0"], ["--every", "2"], ["-o", "svg"],
+                     ["--history", "src"]):
+            status, out, err = self.loc(*args)
+            self.assertEqual((status, out), (2, b""), args)
+
+
 class BadInputTest(Repository):
     def assertFails(self, status, args, words, cwd=None):
         got_status, out, err = self.loc(*args, cwd=cwd)
@@ -347,7 +433,7 @@ class WindowsRefusalTest(TreeTest):
 
 
 def choose_cases(counter, options):
-    return [WindowsRefusalTest] if counter.wine else [RevisionTest, DiffTest, BadInputTest]
+    return [WindowsRefusalTest] if counter.wine else [RevisionTest, DiffTest, HistoryTest, BadInputTest]
 
 
 if __name__ == "__main__":
