@@ -34,7 +34,7 @@ HistoryRow CountCommit(CRevisionCounter& counter, const CGitCommit& commit, Hist
   CFailureReport report(tally);
   CCountResult result;
   try {
-    counter.Count(commit.m_tree, CString(), result, &report);
+    counter.Count(commit.m_tree, CString(), result, &report, TRUE);
   } catch (CException*) {
     failures.m_bTold = report.m_bTold;
     throw;

@@ -33,8 +33,10 @@ class CRevisionCounter {
   // for each language its names give, however many paths and counts it comes back in. Links and
   // submodules are passed over, told as no regular file. Raises a CGitException naming the object
   // and its path when one is missing or damaged; with keep-going the observer is told and the count
-  // goes on.
-  void Count(const CGitId& tree, const CString& strPath, CCountResult& result, CWalkObserver* pObserver);
+  // goes on. bSumsOnly: the observer hears of failures alone, and a folder met before under the same
+  // id (in any earlier Count) adds the sums it added then, unread; no reuse changes a result.
+  void Count(const CGitId& tree, const CString& strPath, CCountResult& result, CWalkObserver* pObserver,
+             BOOL bSumsOnly = FALSE);
 
  private:
   struct CState;

@@ -32,6 +32,18 @@ struct CPathHash {
   }
 };
 
+// What a folder's sums depend on: its id, and its path where a rule reads paths.
+struct CFolderKey {
+  CGitId m_id;
+  CString m_strPath;
+
+  bool operator==(const CFolderKey& other) const { return m_id == other.m_id && m_strPath == other.m_strPath; }
+};
+
+struct CFolderKeyHash {
+  size_t operator()(const CFolderKey& key) const { return CGitIdHash()(key.m_id) ^ CPathHash()(key.m_strPath); }
+};
+
 // The parts of a path in a tree, empty ones and "." left out.
 CStringVector PartsOf(const CString& strPath) {
   CStringVector parts;
@@ -78,8 +90,27 @@ struct CRevisionCounter::CState {
     return TRUE;
   }
 
-  // A folder's entries: strPath is where it lies in the tree, strRelative below the path counted.
-  void CountFolder(const CGitId& tree, const CString& strPath, const CString& strRelative) {
+  // A folder's entries into its sums: strPath is where it lies in the tree, strRelative below the
+  // path counted. Counting sums alone, a folder met before under the same id (and, where a rule
+  // reads paths, the same path) adds what it added then; one whose count went past a failure is
+  // not kept, so that the failure is met and told again.
+  void CountFolder(const CGitId& tree, const CString& strPath, const CString& strRelative, CCountSums& into) {
+    CFolderKey key{tree, m_bPaths ? strRelative : CString()};
+    if (m_bSumsOnly) {
+      auto known = m_folders.find(key);
+      if (known != m_folders.end()) {
+        into.Add(known->second);
+        return;
+      }
+    }
+    LONGLONG nFailuresBefore = m_pResult->m_nFailures;
+    CCountSums sums;
+    CountEntries(tree, strPath, strRelative, sums);
+    into.Add(sums);
+    if (m_bSumsOnly && m_pResult->m_nFailures == nFailuresBefore) m_folders.emplace(key, sums);
+  }
+
+  void CountEntries(const CGitId& tree, const CString& strPath, const CString& strRelative, CCountSums& into) {
     CAfxVector<CGitEntry> entries;
     try {
       m_repository.ListTree(tree, strPath.IsEmpty() ? CString(_T(".")) : strPath, entries);
@@ -93,10 +124,10 @@ struct CRevisionCounter::CState {
       BOOL bFolder = entry.m_type == CGitEntry::FOLDER_TREE || entry.m_type == CGitEntry::SUBMODULE;
       if (IsPassedOver(entry.m_strName, strEntryRelative, bFolder)) continue;
       if (entry.m_type == CGitEntry::FOLDER_TREE) {
-        if (m_request.m_bSubfolders) CountFolder(entry.m_id, strEntryPath, strEntryRelative);
+        if (m_request.m_bSubfolders) CountFolder(entry.m_id, strEntryPath, strEntryRelative, into);
         continue;
       }
-      CountEntry(entry, strEntryPath);
+      CountEntry(entry, strEntryPath, into);
     }
   }
 
@@ -106,7 +137,7 @@ struct CRevisionCounter::CState {
   }
 
   // A file, a link or a submodule, as the walk counts an entry it listed.
-  void CountEntry(const CGitEntry& entry, const CString& strPath) {
+  void CountEntry(const CGitEntry& entry, const CString& strPath, CCountSums& into) {
     Kind kind = m_request.m_kinds.Match(entry.m_strName);
     if (kind == KIND_NONE) return;
     CFileMeasure measure;
@@ -120,13 +151,13 @@ struct CRevisionCounter::CState {
     } else {
       measure.m_refusal.m_cause = CFileRefusal::notRegular;
     }
-    if (m_request.m_bIdentifyFiles || m_request.m_bEachFileOnce) measure.m_identity = IdentityOf(strPath);
+    if (m_request.m_bPathsMayOverlap) measure.m_identity = IdentityOf(strPath);
     if (CFileNames::Holds(m_request, measure)) {
       m_pResult->m_names.Meet(kind, strPath, measure);
       return;
     }
-    m_pResult->m_sums.Add(kind, measure);
-    if (m_pObserver == nullptr) return;
+    into.Add(kind, measure);
+    if (m_pObserver == nullptr || m_bSumsOnly) return;
     if (m_pObserver->WantsEachFile() && m_pObserver->WantsFile(kind, measure)) {
       m_pObserver->OnFileCounted(kind, strPath, measure);
     }
@@ -143,8 +174,8 @@ struct CRevisionCounter::CState {
     return measure;
   }
 
-  // A checkout's files are each a file of their own: one identity a path, which paths that overlap
-  // reach again.
+  // A checkout's files are each a file of their own: one identity a path, which PATHs that overlap
+  // reach again; no identity is needed otherwise.
   CFileIdentity IdentityOf(const CString& strPath) {
     CFileIdentity identity;
     identity.m_nIndex = static_cast<LONGLONG>(m_identities.emplace(strPath, m_identities.size() + 1).first->second);
@@ -167,8 +198,12 @@ struct CRevisionCounter::CState {
   std::unordered_map<CString, size_t, CPathHash, std::equal_to<CString>,
                      CAfxAllocator<std::pair<const CString, size_t>>>
       m_identities;
+  std::unordered_map<CFolderKey, CCountSums, CFolderKeyHash, std::equal_to<CFolderKey>,
+                     CAfxAllocator<std::pair<const CFolderKey, CCountSums>>>
+      m_folders;  // counting sums alone: each folder's sums by its id
   CCountResult* m_pResult = nullptr;
   CWalkObserver* m_pObserver = nullptr;
+  BOOL m_bSumsOnly = FALSE;
 };
 
 CRevisionCounter::CRevisionCounter(const CCountRequest& request, CGitRepository& repository)
@@ -188,12 +223,14 @@ CRevisionCounter::PathKind CRevisionCounter::Find(const CGitId& tree, const CStr
   return found.m_type == CGitEntry::FOLDER_TREE ? PATH_FOLDER : PATH_FILE;
 }
 
-void CRevisionCounter::Count(const CGitId& tree, const CString& strPath, CCountResult& result, CWalkObserver* pObserver) {
+void CRevisionCounter::Count(const CGitId& tree, const CString& strPath, CCountResult& result, CWalkObserver* pObserver,
+                             BOOL bSumsOnly) {
   m_pState->m_pResult = &result;
   m_pState->m_pObserver = pObserver;
+  m_pState->m_bSumsOnly = bSumsOnly;
   CGitEntry found;
   if (!m_pState->FindEntry(tree, strPath, found)) return;
-  if (found.m_type == CGitEntry::FOLDER_TREE) m_pState->CountFolder(found.m_id, strPath, CString());
-  else m_pState->CountEntry(found, strPath);
+  if (found.m_type == CGitEntry::FOLDER_TREE) m_pState->CountFolder(found.m_id, strPath, CString(), result.m_sums);
+  else m_pState->CountEntry(found, strPath, result.m_sums);
   result.m_names.Settle(result.m_sums, pObserver);
 }

@@ -298,6 +298,17 @@ class HistoryTest(Repository):
                 for row in rows:
                     self.assertEqual(row["languages"], self.rev_languages(row["commit"]))
 
+    def test_a_folder_that_comes_back_counts_by_the_rules_at_its_place(self):
+        self.write("a/lib/x.c", C_FILE), self.write("a/lib/y.py", PY_FILE), self.commit()
+        self.git("mv", "a", "b"), self.commit()
+        self.write("a/lib/x.c", C_FILE), self.write("a/lib/y.py", PY_FILE), self.write("top.c", C_FILE), self.commit()
+        for asked in ([], ["--exclude", "a/lib/*.c"], ["--exclude", "b/lib", "-t", "C"]):
+            rows = json_of(self.history("-o", "json", *asked))
+            for row in rows:
+                status, out, err = self.loc("--rev", row["commit"], "-o", "json", *asked)
+                want = [{k: r[k] for k in ("language", "files", "code", "comments", "blanks")} for r in json_of(out)["languages"]]
+                self.assertEqual(row["languages"], want, asked)
+
     def test_a_range_and_every_nth_commit(self):
         folder_reused(self)
         self.git("tag", "v1", "HEAD~3")
