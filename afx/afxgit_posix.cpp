@@ -48,6 +48,9 @@ size_t CGitBlob::Size() const { return static_cast<size_t>(git_blob_rawsize(stat
 
 CGitRepository::CGitRepository(const CString& strFolder) {
   git_libgit2_init();
+  // As git reads objects: zlib's own check finds a damaged one; hashing every blob again with
+  // collision detection took a third of a count's time.
+  git_libgit2_opts(GIT_OPT_ENABLE_STRICT_HASH_VERIFICATION, 0);
   git_repository* pRepository = nullptr;
   int nOpened = git_repository_open_ext(&pRepository, AfxPathToNative(strFolder).c_str(), 0, nullptr);
   if (nOpened != 0) {

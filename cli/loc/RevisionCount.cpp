@@ -5,6 +5,7 @@
 #include "Program.h"
 #include "afxgit.h"
 #include "afxpath.h"
+#include "afxthread.h"
 #include "RevisionCounter.h"
 
 namespace {
@@ -42,6 +43,10 @@ int TellRevisionFailure(const CException* e, BOOL bTold) {
   return EXIT_FAILED;
 }
 
+int RevisionJobs(const CLocArgs& parsed) {
+  return parsed.m_nJobs > 0 ? parsed.m_nJobs : CWorkerThreads::ProcessorsAvailable();
+}
+
 BOOL FindRepositoryFolder(const CLocArgs& parsed, CString& strFolder) {
   if (AfxFullPath(parsed.m_strRepository.IsEmpty() ? CString(_T(".")) : parsed.m_strRepository, strFolder)) return TRUE;
   Tell(parsed.m_strRepository + _T(": no such folder"));
@@ -58,7 +63,7 @@ int RunRevisionCount(CLocArgs& parsed) {
     if (!FindRepositoryFolder(parsed, strFolder)) return EXIT_USAGE;
     CGitRepository repository(strFolder);
     CGitId tree = repository.TreeOf(parsed.m_strRevision);
-    CRevisionCounter counter(parsed.m_request, repository);
+    CRevisionCounter counter(parsed.m_request, repository, RevisionJobs(parsed));
     CAfxVector<TreeTarget> targets;
     if (parsed.m_paths.empty()) targets.push_back(TreeTarget{CString(), CString()});
     else if (!FindTreeTargets(parsed.m_paths, counter, tree, targets)) return EXIT_USAGE;

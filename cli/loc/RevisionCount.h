@@ -12,3 +12,5 @@ int RunRevisionCount(CLocArgs& parsed);
 // already), as its exit status; and the absolute folder of --repo, or FALSE, told.
 int TellRevisionFailure(const CException* e, BOOL bTold);
 BOOL FindRepositoryFolder(const CLocArgs& parsed, CString& strFolder);
+// The threads that read and measure blobs: --jobs, or one per processor.
+int RevisionJobs(const CLocArgs& parsed);

@@ -119,7 +119,7 @@ int RunRevisionHistory(CLocArgs& parsed) {
     repository.ListCommits(parsed.m_strHistoryRange, TRUE, commits);
     CAfxVector<CGitCommit> taken;
     for (size_t i = 0; i < commits.size(); i += static_cast<size_t>(parsed.m_nEvery)) taken.push_back(commits[i]);
-    CRevisionCounter counter(parsed.m_request, repository);
+    CRevisionCounter counter(parsed.m_request, repository, RevisionJobs(parsed));
     CHistoryProgress progress(taken.size());
     for (const CGitCommit& commit : taken) {
       rows.push_back(CountCommit(counter, commit, failures));

@@ -11,7 +11,8 @@
 class CRevisionCounter {
  public:
   // The request's rules choose the entries; repository reads the objects. Both outlive the counter.
-  CRevisionCounter(const CCountRequest& request, CGitRepository& repository);
+  // nJobs > 1: the blobs are read and measured on that many threads, the result unchanged.
+  CRevisionCounter(const CCountRequest& request, CGitRepository& repository, int nJobs = 1);
   ~CRevisionCounter();
   CRevisionCounter(const CRevisionCounter&) = delete;
   CRevisionCounter& operator=(const CRevisionCounter&) = delete;

@@ -2,9 +2,12 @@
 
 #include "lines/FileLines.h"
 #include "walk/FolderVisit.h"
+#include "afxthread.h"
 
+#include <atomic>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -64,10 +67,62 @@ CString Joined(const CString& strFolder, const CString& strName) {
 
 }  // namespace
 
+// A blob the count will need, to be measured ahead on a worker.
+struct CBlobWork {
+  CBlobKey m_key;
+  CString m_strName;
+  CFileMeasure m_measure;
+  BOOL m_bDone = FALSE;  // FALSE: it could not be read; the count reads it again, and tells why
+};
+
 struct CRevisionCounter::CState {
-  CState(const CCountRequest& request, CGitRepository& repository)
+  CState(const CCountRequest& request, CGitRepository& repository, int nJobs)
       : m_request(request), m_repository(repository), m_fileCounter(request),
-        m_bPaths(request.m_pExclusion != nullptr && request.m_pExclusion->HasPathPatterns()) {}
+        m_bPaths(request.m_pExclusion != nullptr && request.m_pExclusion->HasPathPatterns()), m_nJobs(nJobs) {}
+
+  // Before a count on several jobs: the blobs it will need that no count measured before, found by
+  // a walk of the trees alone with the count's rules, are read and measured on the workers, each
+  // with a repository of its own, so that the count that follows finds every measure kept.
+  void MeasureAhead(const CGitEntry& top, const CString& strPath) {
+    if (m_nJobs <= 1) return;
+    CAfxVector<CBlobWork> work;
+    m_pAhead = &work;
+    CCountSums unused;
+    if (top.m_type == CGitEntry::FOLDER_TREE) CountFolder(top.m_id, strPath, CString(), unused);
+    else CountEntry(top, strPath, unused);
+    m_pAhead = nullptr;
+    m_ahead.clear();
+    if (work.empty()) return;
+    std::atomic<size_t> next{0};
+    CString strGitFolder = m_repository.GitFolder();
+    auto measureSome = [&](CGitRepository& repository, CFileLineCounter& counter) {
+      for (size_t i; (i = next++) < work.size();) {
+        try {
+          CGitBlob blob = repository.ReadBlob(work[i].m_key.m_id, work[i].m_strName);
+          work[i].m_measure = counter.MeasureBytes(blob.Data(), blob.Size(), work[i].m_strName);
+          work[i].m_bDone = TRUE;
+        } catch (CException* e) {
+          CExceptionPtr gone(e);  // met again, and told, by the count itself
+        }
+      }
+    };
+    CWorkerThreads workers([&] {
+      try {
+        CGitRepository repository(strGitFolder);
+        CFileLineCounter counter(m_request);
+        measureSome(repository, counter);
+      } catch (CException* e) {
+        CExceptionPtr gone(e);  // this worker could not start; the others and the count go on
+      }
+    });
+    for (int i = 1; i < m_nJobs && static_cast<size_t>(i) < work.size() && workers.StartOne(); ++i) {
+    }
+    measureSome(m_repository, m_fileCounter);
+    workers.JoinAll();
+    for (const CBlobWork& done : work) {
+      if (done.m_bDone) m_measures.emplace(done.m_key, done.m_measure);
+    }
+  }
 
   // The entry at strPath, found tree by tree from the root; FALSE when there is none.
   BOOL FindEntry(const CGitId& root, const CString& strPath, CGitEntry& found) {
@@ -107,7 +162,7 @@ struct CRevisionCounter::CState {
     CCountSums sums;
     CountEntries(tree, strPath, strRelative, sums);
     into.Add(sums);
-    if (m_bSumsOnly && m_pResult->m_nFailures == nFailuresBefore) m_folders.emplace(key, sums);
+    if (m_bSumsOnly && m_pAhead == nullptr && m_pResult->m_nFailures == nFailuresBefore) m_folders.emplace(key, sums);
   }
 
   void CountEntries(const CGitId& tree, const CString& strPath, const CString& strRelative, CCountSums& into) {
@@ -115,6 +170,10 @@ struct CRevisionCounter::CState {
     try {
       m_repository.ListTree(tree, strPath.IsEmpty() ? CString(_T(".")) : strPath, entries);
     } catch (CException* e) {
+      if (m_pAhead != nullptr) {
+        CExceptionPtr gone(e);  // met again, and told, by the count itself
+        return;
+      }
       if (!Fail(e, strPath)) throw;
       return;
     }
@@ -140,6 +199,10 @@ struct CRevisionCounter::CState {
   void CountEntry(const CGitEntry& entry, const CString& strPath, CCountSums& into) {
     Kind kind = m_request.m_kinds.Match(entry.m_strName);
     if (kind == KIND_NONE) return;
+    if (m_pAhead != nullptr) {
+      if (entry.m_type == CGitEntry::FILE_BLOB) WantAhead(entry);
+      return;
+    }
     CFileMeasure measure;
     if (entry.m_type == CGitEntry::FILE_BLOB) {
       try {
@@ -163,9 +226,18 @@ struct CRevisionCounter::CState {
     }
   }
 
-  CFileMeasure MeasureBlob(const CGitEntry& entry, const CString& strPath) {
+  CBlobKey KeyOf(const CGitEntry& entry) const {
     CNameMatch match = m_request.m_bSplitLines ? MatchLanguageName(entry.m_strName) : CNameMatch{nullptr, 0};
-    CBlobKey key{entry.m_id, match.m_pLanguage, match.m_nSettle};
+    return CBlobKey{entry.m_id, match.m_pLanguage, match.m_nSettle};
+  }
+
+  void WantAhead(const CGitEntry& entry) {
+    CBlobKey key = KeyOf(entry);
+    if (m_measures.count(key) == 0 && m_ahead.insert(key).second) m_pAhead->push_back(CBlobWork{key, entry.m_strName});
+  }
+
+  CFileMeasure MeasureBlob(const CGitEntry& entry, const CString& strPath) {
+    CBlobKey key = KeyOf(entry);
     auto known = m_measures.find(key);
     if (known != m_measures.end()) return known->second;
     CGitBlob blob = m_repository.ReadBlob(entry.m_id, strPath);
@@ -204,10 +276,13 @@ struct CRevisionCounter::CState {
   CCountResult* m_pResult = nullptr;
   CWalkObserver* m_pObserver = nullptr;
   BOOL m_bSumsOnly = FALSE;
+  const int m_nJobs;
+  CAfxVector<CBlobWork>* m_pAhead = nullptr;  // while measuring ahead: the blobs wanted
+  std::unordered_set<CBlobKey, CBlobKeyHash, std::equal_to<CBlobKey>, CAfxAllocator<CBlobKey>> m_ahead;  // and their keys
 };
 
-CRevisionCounter::CRevisionCounter(const CCountRequest& request, CGitRepository& repository)
-    : m_pState(new CState(request, repository)) {}
+CRevisionCounter::CRevisionCounter(const CCountRequest& request, CGitRepository& repository, int nJobs)
+    : m_pState(new CState(request, repository, nJobs)) {}
 
 CRevisionCounter::~CRevisionCounter() = default;
 
@@ -230,6 +305,7 @@ void CRevisionCounter::Count(const CGitId& tree, const CString& strPath, CCountR
   m_pState->m_bSumsOnly = bSumsOnly;
   CGitEntry found;
   if (!m_pState->FindEntry(tree, strPath, found)) return;
+  m_pState->MeasureAhead(found, strPath);
   if (found.m_type == CGitEntry::FOLDER_TREE) m_pState->CountFolder(found.m_id, strPath, CString(), result.m_sums);
   else m_pState->CountEntry(found, strPath, result.m_sums);
   result.m_names.Settle(result.m_sums, pObserver);

@@ -23,7 +23,7 @@ FORMATS = [[], ["-o", "json"], ["-o", "csv"], ["-o", "markdown"]]
 # What the count is asked beside the format: each must hold for a revision as for its checkout.
 ASKED = [[], ["--files"], ["--hidden", "--files", "--sort", "name"], ["--exclude", "*.py", "-o", "json", "--files"],
          ["--exclude", "src/deep", "--files"], ["-t", "C,Shell"], ["--files", "src", "top.c"], ["--files", "./src/"],
-         ["--files", "src", "src/deep", "./src//deep/"]]
+         ["--files", "src", "src/deep", "./src//deep/"], ["-j", "1", "--files"], ["-j", "3", "-o", "csv"]]
 
 
 class Repository(TreeTest):
