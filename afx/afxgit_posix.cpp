@@ -51,6 +51,10 @@ CGitRepository::CGitRepository(const CString& strFolder) {
   // As git reads objects: zlib's own check finds a damaged one; hashing every blob again with
   // collision detection took a third of a count's time.
   git_libgit2_opts(GIT_OPT_ENABLE_STRICT_HASH_VERIFICATION, 0);
+  // A pack is mapped a window of 8 MiB at a time, 64 MiB in all, not whole: the kernel's 240 MiB
+  // pack otherwise stood in the count's memory (313 MiB at its peak on one job; 135 MiB so).
+  git_libgit2_opts(GIT_OPT_SET_MWINDOW_SIZE, static_cast<size_t>(8) << 20);
+  git_libgit2_opts(GIT_OPT_SET_MWINDOW_MAPPED_LIMIT, static_cast<size_t>(64) << 20);
   git_repository* pRepository = nullptr;
   int nOpened = git_repository_open_ext(&pRepository, AfxPathToNative(strFolder).c_str(), 0, nullptr);
   if (nOpened != 0) {
