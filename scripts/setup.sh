@@ -8,7 +8,8 @@
 #   setup.sh display    what tells whether an X display answers (xdpyinfo)
 #   setup.sh windows    Quarvel.exe built with mingw-w64 and opened under Wine on a display
 #   setup.sh cli-tests  what the CLI tests run besides the programs: git, for its own verdicts,
-#                       jq, a strict JSON parser, and python3-yaml, for quarvel-loc's reports
+#                       jq, a strict JSON parser, and python3-yaml, for quarvel-loc's reports;
+#                       chromium, which renders the history chart headless
 #   setup.sh wine-tests what the Windows tests add: Xvfb, a display of their own
 #   setup.sh packages   what tries the packages: lintian, dpkg-deb, file, unzip
 #   setup.sh all        every group above (the default)
@@ -20,7 +21,7 @@ display=(x11-utils)
 # The cross build has no GoogleTest for Windows to find, and builds it from Debian's sources.
 windows=(cmake ninja-build googletest python3 g++-mingw-w64-i686-posix wine wine64 wine32:i386
          fonts-nanum fonts-wine x11-utils)
-cli_tests=(python3 python3-yaml git jq)
+cli_tests=(python3 python3-yaml git jq chromium)
 wine_tests=(xvfb)
 packages=(dpkg-dev file unzip lintian)
 

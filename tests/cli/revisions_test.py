@@ -7,8 +7,10 @@ name nothing each give their message and exit status. Under Wine: the one-line r
 import json
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
+import zlib
 from xml.etree import ElementTree
 
 from harness import TreeTest, main
@@ -184,6 +186,66 @@ class RevisionTest(Repository):
             self.assertRevisionCountsAsCheckout(commit, ASKED[:2])
 
 
+def render(svg, scratch):
+    """The picture headless chromium makes of the file, as rows of (r, g, b)."""
+    picture = os.path.join(scratch, "chart.png")
+    command = ["chromium", "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+               "--disable-component-update", "--disable-sync", "--user-data-dir=" + os.path.join(scratch, "profile"),
+               "--hide-scrollbars", "--window-size=960,540", "--screenshot=" + picture, "file://" + svg]
+    if os.geteuid() == 0:
+        command.insert(1, "--no-sandbox")
+    subprocess.run(command, capture_output=True, check=True, timeout=120)
+    return png_pixels(open(picture, "rb").read())
+
+
+def png_pixels(data):
+    """An 8-bit RGB or RGBA PNG, not interlaced, decoded as rows of (r, g, b)."""
+    at, chunks, header = 8, [], None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            chunks.append(body)
+        at += 12 + length
+    width, height, depth, colour_type = header[:4]
+    assert depth == 8 and colour_type in (2, 6), header
+    step = 4 if colour_type == 6 else 3
+    raw, stride, rows, previous = zlib.decompress(b"".join(chunks)), width * step, [], bytearray(width * step)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - step] if i >= step else 0
+            up, corner = previous[i], previous[i - step] if i >= step else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                guess = left + up - corner
+                near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up), (abs(guess - corner), 2, corner))
+                line[i] = (line[i] + near[2]) & 255
+        rows.append([tuple(line[x * step:x * step + 3]) for x in range(width)])
+        previous = line
+    return rows
+
+
+def colour_runs(picture, x, bottom, top):
+    """Up the column from bottom to top: each colour met and how many pixels it stands, the page's
+    white and the blends at the edges left out."""
+    runs = []
+    for y in range(bottom - 1, top - 1, -1):
+        colour = "#%02x%02x%02x" % picture[y][x]
+        if runs and runs[-1][0] == colour:
+            runs[-1][1] += 1
+        else:
+            runs.append([colour, 1])
+    return [(colour, n) for colour, n in runs if colour != "#ffffff" and n > 2]
+
+
 def json_of(out):
     return json.loads(out.decode())
 
@@ -356,6 +418,28 @@ class HistoryTest(Repository):
         self.assertEqual(len(areas), 9)
         self.assertEqual(areas[-1], "other")
         self.assertNotIn("C", areas)  # the least code of all
+
+    def test_the_chart_in_a_browser_stacks_each_row(self):
+        """Rendered by headless chromium: down a column at the first and at the last commit, each
+        language's colour stands as high as its code, in the stack's order."""
+        self.write("a.c", b"int a;\n" * 40), self.write("b.py", b"x = 1\n" * 10), self.commit()
+        self.write("b.py", b"x = 1\n" * 70), self.write("c.sh", b"echo\n" * 30), self.commit()
+        rows = json_of(self.history("-o", "json"))
+        chart = os.path.join(self.root, "chart.svg")
+        with open(chart, "wb") as f:
+            f.write(self.history("-o", "svg"))
+        legend = ElementTree.fromstring(open(chart, "rb").read())
+        colours = {area.get("data-language"): area.get("fill") for area in legend.iter(SVG + "polygon")}
+        stack = [area.get("data-language") for area in legend.iter(SVG + "polygon")]
+        picture = render(chart, self.root)
+        top = max(sum(language["code"] for language in row["languages"]) for row in rows)
+        for row, x in ((rows[0], 82), (rows[-1], 698)):
+            code = {language["language"]: language["code"] for language in row["languages"]}
+            runs = colour_runs(picture, x, 480, 50)
+            want = [(colours[name], 430 * code[name] / top) for name in stack if code.get(name)]
+            self.assertEqual([colour for colour, _ in runs], [colour for colour, _ in want], row)
+            for (_, height), (_, wanted) in zip(runs, want):
+                self.assertAlmostEqual(height, wanted, delta=2)
 
     def test_bad_histories(self):
         for args in (["--history=no-such..HEAD"], ["--history=nothing"]):
