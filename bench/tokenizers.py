@@ -91,6 +91,11 @@ LANGUAGES = {
     "shell": Language("Shell", "shfmt", ["python3", os.path.join(ORACLES, "shell.py")],
                       trees("/usr/bin", "/usr/sbin", "/etc", "/usr/lib", "/usr/share"),
                       (".sh", ".bash"), (), ("sh", "bash", "dash")),
+    "yaml": Language("YAML", "PyYAML's scanner", ["python3", os.path.join(ORACLES, "yaml-comments.py")],
+                     trees("/usr/share", "/usr/lib", "/etc"), (".yaml", ".yml")),
+    # Debian's Python, where python3-tinycss2 is.
+    "html": Language("HTML", "html.parser, acorn, tinycss2", ["/usr/bin/python3", os.path.join(ORACLES, "html-comments.py")],
+                     trees("/usr/share", "/usr/lib"), (".html", ".htm")),
 }
 
 

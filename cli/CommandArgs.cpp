@@ -1,6 +1,7 @@
 #include "CommandArgs.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -14,22 +15,20 @@ CString Trimmed(const CString& strText) {
   return strText.Mid(nFirst, nEnd - nFirst);
 }
 
-XCHAR Folded(XCHAR ch) { return ch >= _T('A') && ch <= _T('Z') ? static_cast<XCHAR>(ch - _T('A') + _T('a')) : ch; }
+// The name with A to Z as a to z, so that names sort whatever their case.
+CString Folded(PCXSTR pszName) {
+  CString strFolded;
+  for (; *pszName != 0; ++pszName) {
+    XCHAR ch = *pszName;
+    strFolded += ch >= _T('A') && ch <= _T('Z') ? static_cast<XCHAR>(ch - _T('A') + _T('a')) : ch;
+  }
+  return strFolded;
+}
 
-// A to Z whatever the case ("ABAP", "ActionScript", "Ada"); names that differ in case alone by their units.
+// "ABAP", "ActionScript", "Ada": by the folded names, and by the units where those are the same.
 BOOL NameComesFirst(const CLanguage* a, const CLanguage* b) {
-  const CString strA(a->m_pszName), strB(b->m_pszName);
-  auto foldedLess = [](XCHAR x, XCHAR y) { return Folded(x) < Folded(y); };
-  if (std::lexicographical_compare(strA.GetString(), strA.GetString() + strA.GetLength(), strB.GetString(),
-                                   strB.GetString() + strB.GetLength(), foldedLess)) {
-    return TRUE;
-  }
-  if (std::lexicographical_compare(strB.GetString(), strB.GetString() + strB.GetLength(), strA.GetString(),
-                                   strA.GetString() + strA.GetLength(), foldedLess)) {
-    return FALSE;
-  }
-  return std::lexicographical_compare(strA.GetString(), strA.GetString() + strA.GetLength(), strB.GetString(),
-                                      strB.GetString() + strB.GetLength());
+  std::basic_string<XCHAR> strA(Folded(a->m_pszName).GetString()), strB(Folded(b->m_pszName).GetString());
+  return strA != strB ? strA < strB : std::basic_string<XCHAR>(a->m_pszName) < std::basic_string<XCHAR>(b->m_pszName);
 }
 
 }  // namespace

@@ -53,6 +53,33 @@ XCHAR CEscapeLetter(XCHAR ch) {
   }
 }
 
+// The length of the valid UTF-8 sequence at bytes[i], or 0 when none starts there: no overlong
+// form, no encoded surrogate, nothing past U+10FFFF.
+size_t Utf8SequenceLength(const std::vector<unsigned char>& bytes, size_t i) {
+  unsigned char lead = bytes[i];
+  if (lead < 0x80) return 1;
+  size_t nLength;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    nLength = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    nLength = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    nLength = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (bytes.size() - i < nLength || bytes[i + 1] < low || bytes[i + 1] > high) return 0;
+  for (size_t n = 2; n < nLength; ++n) {
+    if ((bytes[i + n] & 0xC0) != 0x80) return 0;
+  }
+  return nLength;
+}
+
 BOOL IsControl(XCHAR ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
 
 }  // namespace
@@ -155,6 +182,28 @@ CString JsonStrictString(const CString& strText) {
     }
   }
   return JsonString(strValid);
+}
+
+CString NameFromBytes(const std::vector<unsigned char>& bytes) {
+  CString strName;
+  for (size_t i = 0; i < bytes.size();) {
+    size_t nLength = Utf8SequenceLength(bytes, i);
+    if (nLength == 0) {
+      strName += static_cast<XCHAR>(BYTE_BASE + bytes[i++]);
+      continue;
+    }
+    static const unsigned char LEAD_BITS[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    unsigned long code = bytes[i] & LEAD_BITS[nLength];
+    for (size_t n = 1; n < nLength; ++n) code = (code << 6) | (bytes[i + n] & 0x3F);
+    i += nLength;
+    if (code < 0x10000) {
+      strName += static_cast<XCHAR>(code);
+    } else {
+      strName += static_cast<XCHAR>(0xD800 + ((code - 0x10000) >> 10));
+      strName += static_cast<XCHAR>(0xDC00 + ((code - 0x10000) & 0x3FF));
+    }
+  }
+  return strName;
 }
 
 std::vector<unsigned char> NameBytes(const CString& strName) {

@@ -35,3 +35,6 @@ CString JsonStrictString(const CString& strText);
 // The bytes a name holds: UTF-8, a byte that was not UTF-8 as itself, any other lone surrogate
 // (Windows names may hold one) in the three bytes UTF-8 would give it.
 std::vector<unsigned char> NameBytes(const CString& strName);
+// The name that NameBytes gives these bytes of: valid UTF-8 decoded, any other byte kept as the
+// unit that stands for it.
+CString NameFromBytes(const std::vector<unsigned char>& bytes);

@@ -8,10 +8,6 @@ BOOL Holds(const CAfxVector<const CLanguage*>& languages, const CLanguage* pLang
   return std::find(languages.begin(), languages.end(), pLanguage) != languages.end();
 }
 
-// Two languages claim it (.m: MATLAB, Objective-C) and each file's data settles which: a kind,
-// whose sums go to one language, cannot hold its files.
-BOOL IsShared(const CString& strExtension) { return MatchLanguageName(_T("x.") + strExtension).m_nSettle > 0; }
-
 }  // namespace
 
 CAfxVector<const CLanguage*> KnownLanguages() {
@@ -21,13 +17,6 @@ CAfxVector<const CLanguage*> KnownLanguages() {
 }
 
 const CLanguage* LanguageNamed(const CString& strName) { return FindLanguageByName(strName); }
-
-// By its whole name, then its extensions; a kind's label without its star (".c") by its extension.
-const CLanguage* LanguageOfFile(const CString& strPath) {
-  const CLanguage* pLanguage = MatchLanguageName(strPath).m_pLanguage;
-  if (pLanguage == nullptr && !strPath.IsEmpty() && strPath[0] == _T('.')) pLanguage = FindLanguage(strPath.Mid(1));
-  return pLanguage;
-}
 
 BOOL CLanguageChoice::Takes(const CLanguage* pLanguage) const {
   return (m_taken.empty() || Holds(m_taken, pLanguage)) && !Holds(m_dropped, pLanguage);
@@ -40,8 +29,7 @@ void CLanguageChoice::ChooseExtensions(CKindSet& kinds) const {
     for (int iStart = 0; iStart < strExtensions.GetLength();) {
       int iEnd = strExtensions.Find(_T(','), iStart);
       if (iEnd < 0) iEnd = strExtensions.GetLength();
-      CString strExtension = strExtensions.Mid(iStart, iEnd - iStart);
-      if (!IsShared(strExtension)) kinds.ChooseExtension(strExtension);
+      kinds.ChooseExtension(strExtensions.Mid(iStart, iEnd - iStart));
       iStart = iEnd + 1;
     }
   }

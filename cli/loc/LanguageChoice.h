@@ -1,5 +1,5 @@
-// Which languages a count takes (-t, -T), and which language a file is written in: the one place
-// that asks the table of languages about a file.
+// Which languages a count takes (-t, -T), as the engine's language filter, and the extensions
+// the walk then chooses.
 #pragma once
 
 #include "QuarvelEngine.h"
@@ -10,8 +10,6 @@
 CAfxVector<const CLanguage*> KnownLanguages();
 // The language of that name, whatever the case of its letters; nullptr when there is none.
 const CLanguage* LanguageNamed(const CString& strName);
-// The language of a file, by its name (see MatchLanguageName); nullptr when the table knows none.
-const CLanguage* LanguageOfFile(const CString& strPath);
 
 class CLanguageChoice : public CLanguageFilter {
  public:
@@ -19,8 +17,8 @@ class CLanguageChoice : public CLanguageFilter {
   void Drop(const CLanguage* pLanguage) { m_dropped.push_back(pLanguage); }
   // Every language when none was taken, less those dropped.
   BOOL Takes(const CLanguage* pLanguage) const override;
-  // The extensions of every language taken, chosen as kinds, but those two languages share: the
-  // walk then measures no file of another language, but by a shared extension or a name alone.
+  // The extensions of every language taken, chosen as kinds; each file then counts under the
+  // language found in it, which for an extension two languages share its data settles.
   void ChooseExtensions(CKindSet& kinds) const;
 
  private:

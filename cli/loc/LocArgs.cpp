@@ -51,6 +51,7 @@ CLocArgs::CLocArgs() {
   m_request.m_bGitignore = TRUE;
   m_request.m_bDotIgnore = TRUE;
   m_request.m_bGitignoreInWorkTreeOnly = TRUE;
+  m_request.m_bVersionControlPassedOver = TRUE;
   m_strIgnoreRulesName = _T("an ignore file");
   m_request.m_bSplitLines = TRUE;
   m_request.m_bKnownLanguagesOnly = TRUE;
@@ -115,6 +116,8 @@ CAfxVector<COption> CLocArgs::Options() {
           "over (.gitignore and .ignore files, each repository's exclude\n"
           "file, the user's excludes file) and .git never entered"),
        Sets(m_request.m_bGitignore, FALSE)},
+      {_T("binary"), 0, nullptr, _T("count binary files too (a NUL byte in the first 8,000 bytes)"),
+       Sets(m_request.m_bBinaryToo)},
       {_T("hidden"), 0, nullptr, _T("count hidden files and enter hidden folders (names that start\nwith a dot)"),
        Sets(m_bHidden)},
       {_T("follow"), _T('L'), nullptr,
@@ -139,10 +142,14 @@ CAfxVector<COption> CLocArgs::Options() {
       FormatFlag(_T("json"), FORMAT_JSON),
       FormatFlag(_T("csv"), FORMAT_CSV),
       FormatFlag(_T("md"), FORMAT_MARKDOWN),
+      {_T("merge"), 0, nullptr,
+       _T("count nothing: sum the JSON reports named as PATHs ('-': standard\n"
+          "input), made by -o json (with --files for --files), into one"),
+       Sets(m_bMerge)},
       {_T("verbose"), 0, nullptr,
        _T("name on standard error what was passed over and why: a file\n"
-          "reached before, of no known language, held by another program,\n"
-          "unreadable, too long a path, not a regular file"),
+          "reached before, of no known language, binary, held by another\n"
+          "program, unreadable, too long a path, not a regular file"),
        Sets(m_bVerbose)},
       LanguagesOption(_T("list the languages, sorted by name, a line each: its name, then\n"
                          "tab-separated its extensions, file names and interpreters")),
@@ -235,6 +242,7 @@ BOOL CLocArgs::CheckComplete() {
   if (!m_strRepository.IsEmpty() && m_strRevision.IsEmpty() && m_strDiffOld.IsEmpty() && !m_bHistory) {
     return Fail(_T("--repo names the repository of --rev, --diff or --history; none was given"));
   }
+  if (m_bMerge && (m_paths.empty() || !m_strFilesFrom.IsEmpty())) return Fail(_T("--merge takes the reports to sum as PATHs"));
   if (m_bNulSeparated && m_strFilesFrom.IsEmpty()) return Fail(_T("-0 reads the list of --files-from; none was given"));
   m_request.m_kinds.TakeLeadingDotAsName();
   // --ext chose its extensions as it was read. Otherwise every extension of the languages taken,
@@ -246,8 +254,7 @@ BOOL CLocArgs::CheckComplete() {
   // The files of no known language reach the count only to be named.
   if (m_bUnknown || m_bVerbose) m_request.m_kinds.ChooseAll();
   // A name that starts with a dot is hidden, as ls and the shell's wildcards take it.
-  CString strNever;
-  if (!m_bHidden && !m_exclusion.Add(_T(".*"), strNever)) return Fail(strNever);
+  m_request.m_bHiddenToo = m_bHidden;
   return TRUE;
 }
 
@@ -263,7 +270,13 @@ CString LocUsage() {
              "\n"
              "A file counts when its language is known by its extension (see --languages). Links\n"
              "are not followed unless --follow, and a file reached twice (hard links, links\n"
-             "followed) counts once, by its device and inode. Lines are real lines: code +\n"
+             "followed) counts once, by its device and inode. .git, .hg, .svn and .bzr are never\n"
+             "entered. What a count passes over unasked (files of no known language, binary\n"
+             "files, entries ignored, hidden or links) is summed up in one line on standard error,\n"
+             "and --verbose names each entry passed over and why: an ignored one with the ignore\n"
+             "file, line and pattern, as git check-ignore -v shows them. A count that finds no\n"
+             "file of a known language says so there, and still exits 0. A .ignore file ranks\n"
+             "above every .gitignore, as ripgrep ranks it. Lines are real lines: code +\n"
              "comments + blanks. Paths are printed as they were given, a name's control characters\n"
              "escaped as ls -b shows them (\\n, \\033; a byte that is not UTF-8 as \\377), in the\n"
              "text, in Markdown and on standard error. JSON is always valid UTF-8: a path with bytes\n"

@@ -26,6 +26,7 @@ class CLocArgs : public CCommandArgs {
   BOOL m_bUnknown = FALSE;  // name the files of no known language
   BOOL m_bVerbose = FALSE;  // name what was passed over, and why
   BOOL m_bFiles = FALSE;
+  BOOL m_bMerge = FALSE;  // the PATHs are earlier JSON reports, to be summed
   Format m_format = FORMAT_TEXT;
   SortKey m_sort = SORT_CODE;
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-typedef std::vector<CLanguageSums, CAfxAllocator<CLanguageSums>> LanguageRows;
-typedef std::vector<CTalliedFile, CAfxAllocator<CTalliedFile>> FileRows;
 
 const int NUMBER_WIDTH = 12;
 const PCXSTR COLUMNS[] = {_T("Files"), _T("Lines"), _T("Code"), _T("Comments"), _T("Blanks")};
@@ -31,9 +29,9 @@ BOOL ComesFirst(const CLineSums& a, const CString& strA, const CLineSums& b, con
   return Less(strA, strB);
 }
 
-LanguageRows SortedLanguages(const CLanguageTally& tally, CLocArgs::SortKey key) {
+LanguageRows SortedLanguages(const LanguageRows& languages, CLocArgs::SortKey key) {
   LanguageRows rows;
-  for (const CLanguageSums& row : tally.Languages()) {
+  for (const CLanguageSums& row : languages) {
     if (row.m_sums.m_nFiles > 0) rows.push_back(row);
   }
   std::sort(rows.begin(), rows.end(), [key](const CLanguageSums& a, const CLanguageSums& b) {
@@ -42,8 +40,8 @@ LanguageRows SortedLanguages(const CLanguageTally& tally, CLocArgs::SortKey key)
   return rows;
 }
 
-FileRows SortedFiles(const CLanguageTally& tally, CLocArgs::SortKey key) {
-  FileRows rows(tally.Files().begin(), tally.Files().end());
+FileRows SortedFiles(const FileRows& files, CLocArgs::SortKey key) {
+  FileRows rows(files);
   std::stable_sort(rows.begin(), rows.end(), [key](const CTalliedFile& a, const CTalliedFile& b) {
     return ComesFirst(a.m_sums, a.m_strPath, b.m_sums, b.m_strPath, key);
   });
@@ -253,8 +251,12 @@ CString YamlReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles)
 }  // namespace
 
 CString FormatLocReport(const CLanguageTally& tally, const LocForm& form) {
-  LanguageRows rows = SortedLanguages(tally, form.m_sort);
-  FileRows files = form.m_bFiles ? SortedFiles(tally, form.m_sort) : FileRows();
+  return FormatLocReport(tally.Languages(), tally.Files(), form);
+}
+
+CString FormatLocReport(const LanguageRows& languages, const FileRows& found, const LocForm& form) {
+  LanguageRows rows = SortedLanguages(languages, form.m_sort);
+  FileRows files = form.m_bFiles ? SortedFiles(found, form.m_sort) : FileRows();
   switch (form.m_format) {
     case CLocArgs::FORMAT_JSON: return JsonReport(rows, files, form.m_bFiles);
     case CLocArgs::FORMAT_CSV: return CsvReport(rows, files, form.m_bFiles);

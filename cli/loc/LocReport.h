@@ -11,4 +11,9 @@ struct LocForm {
   BOOL m_bFiles = FALSE;
 };
 
+typedef std::vector<CLanguageSums, CAfxAllocator<CLanguageSums>> LanguageRows;
+typedef std::vector<CTalliedFile, CAfxAllocator<CTalliedFile>> FileRows;
+
+// The report of these sums of each language and, with --files, these files, both in any order.
+CString FormatLocReport(const LanguageRows& languages, const FileRows& files, const LocForm& form);
 CString FormatLocReport(const CLanguageTally& tally, const LocForm& form);

@@ -76,6 +76,9 @@ int RunRevisionCount(CLocArgs& parsed) {
     return TellRevisionFailure(e, report.m_bTold);
   }
   tally.AddSums(result.m_sums);
+  if (tally.Languages().empty()) Tell(_T("found no file of a known language"));
+  CString strPassedOver = tally.PassedOverSummary(result.m_passedOver);
+  if (!strPassedOver.IsEmpty()) Tell(strPassedOver);
   LocForm form;
   form.m_format = parsed.m_format;
   form.m_sort = parsed.m_sort;

@@ -10,6 +10,7 @@
 #include "RevisionCount.h"
 #include "RevisionDiff.h"
 #include "RevisionHistory.h"
+#include "ReportMerge.h"
 #include "afxexcept.h"
 #include "afxpath.h"
 
@@ -84,6 +85,7 @@ class CLocCount {
   }
 
   LONGLONG Failures() const { return m_result.m_nFailures; }
+  const CPassedOverSums& PassedOver() const { return m_result.m_passedOver; }
   const CCountSums& Sums() const { return m_result.m_sums; }
 
  private:
@@ -104,6 +106,21 @@ class CLocCount {
   BOOL m_bJobsTold = FALSE;
 };
 
+// --merge: each report read and added; FALSE, told, at the first that cannot be.
+BOOL MergeReports(const CLocArgs& parsed, LanguageRows& languages, FileRows& files) {
+  for (const CString& strReport : parsed.m_paths) {
+    CString strText;
+    LONGLONG lError = 0;
+    CString strError;
+    if (!CConsole::ReadText(strReport, strText, &lError)) strError = CConsole::ErrorText(lError);
+    else MergeReport(strText, parsed.m_bFiles, languages, files, strError);
+    if (strError.IsEmpty()) continue;
+    Tell(strReport + _T(": ") + strError);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 int RunLoc(const CStringVector& args) {
   CLocArgs parsed;
   if (!parsed.Parse(args)) return TellUsageMistake(parsed.m_strError);
@@ -113,6 +130,16 @@ int RunLoc(const CStringVector& args) {
   if (!parsed.m_strRevision.IsEmpty()) return RunRevisionCount(parsed);
   if (!parsed.m_strDiffOld.IsEmpty()) return RunRevisionDiff(parsed);
   if (parsed.m_bHistory) return RunRevisionHistory(parsed);
+  LocForm form;
+  form.m_format = parsed.m_format;
+  form.m_sort = parsed.m_sort;
+  form.m_bFiles = parsed.m_bFiles;
+  if (parsed.m_bMerge) {
+    LanguageRows languages;
+    FileRows files;
+    if (!MergeReports(parsed, languages, files)) return EXIT_USAGE;
+    return Print(FormatLocReport(languages, files, form), EXIT_COUNTED);
+  }
   CStringVector given = parsed.m_paths;
   BOOL bListed = !parsed.m_strFilesFrom.IsEmpty();
   if (bListed && !ReadFileList(parsed, given)) return EXIT_USAGE;
@@ -128,10 +155,9 @@ int RunLoc(const CStringVector& args) {
   CLocCount count(parsed, tally);
   if (!count.Count(targets, bNoPathGiven)) return EXIT_FAILED;
   tally.AddSums(count.Sums());
-  LocForm form;
-  form.m_format = parsed.m_format;
-  form.m_sort = parsed.m_sort;
-  form.m_bFiles = parsed.m_bFiles;
+  if (tally.Languages().empty()) Tell(_T("found no file of a known language"));
+  CString strPassedOver = tally.PassedOverSummary(count.PassedOver());
+  if (!strPassedOver.IsEmpty()) Tell(strPassedOver);
   return Print(FormatLocReport(tally, form), count.Failures() > 0 ? EXIT_FAILED : EXIT_COUNTED);
 }
 

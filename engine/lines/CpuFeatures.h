@@ -7,6 +7,7 @@
 
 struct CCpuFeatures {
   BOOL m_bAvx2;
+  BOOL m_bSsse3;
   BOOL m_bPopcnt;
 };
 

@@ -1,14 +1,35 @@
 #include "lines/FileLines.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
+
+namespace {
+
+// How far into a file a NUL byte makes it binary: as far as git looks.
+const size_t BINARY_BLOCK = 8000;
+
+// The first bytes of a compiled GNU message catalogue (.mo), written in either byte order: data
+// that no NUL may betray, and no Modelica, whose extension it shares.
+const unsigned char CATALOGUE_MAGICS[][4] = {{0xde, 0x12, 0x04, 0x95}, {0x95, 0x04, 0x12, 0xde}};
+
+BOOL IsCatalogue(const unsigned char* p, size_t n) {
+  for (const unsigned char (&magic)[4] : CATALOGUE_MAGICS) {
+    if (n >= sizeof magic && std::memcmp(p, magic, sizeof magic) == 0) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL HoldsNul(const unsigned char* p, size_t n) { return std::memchr(p, 0, n < BINARY_BLOCK ? n : BINARY_BLOCK) != nullptr; }
+
+}  // namespace
 
 CFileLineCounter::CFileLineCounter() : CFileLineCounter(CCountRequest(ScanOptions())) {}
 
 CFileLineCounter::CFileLineCounter(const CCountRequest& request)
     : m_pBuffer(new (std::nothrow) unsigned char[BUFFER_SIZE]), m_bSplitLines(request.m_bSplitLines),
       m_bKnownLanguagesOnly(request.m_bSplitLines && request.m_bKnownLanguagesOnly),
-      m_pLanguages(request.m_pLanguages),
+      m_bBinaryToo(request.m_bBinaryToo), m_pLanguages(request.m_pLanguages),
       m_bIdentify(request.m_bIdentifyFiles || request.m_bEachFileOnce) {
   if (!m_pBuffer) AfxThrowMemoryException();
 }
@@ -55,6 +76,7 @@ CFileMeasure CFileLineCounter::MeasureChunks(CFileMeasure measure, const CString
     if (!bLanguagePending && !StartSplit(measure, match.m_pLanguage)) return LeftUnread(measure);
   }
   CLineCounter counter;
+  BOOL bFirstChunk = TRUE;
   while (!counter.IsDone()) {
     LONGLONG lOsError = 0;
     const unsigned char* pChunk = nullptr;
@@ -66,6 +88,11 @@ CFileMeasure CFileLineCounter::MeasureChunks(CFileMeasure measure, const CString
       }
       continue;
     }
+    if (bFirstChunk && m_bKnownLanguagesOnly && IsBinary(pChunk, static_cast<size_t>(nRead))) {
+      measure.m_skipped = CFileMeasure::binaryData;
+      return LeftUnread(measure);
+    }
+    bFirstChunk = FALSE;
     if (bLanguagePending) {
       bLanguagePending = FALSE;
       if (!StartSplit(measure, LanguageOfData(match, pChunk, static_cast<size_t>(nRead)))) return LeftUnread(measure);
@@ -85,6 +112,10 @@ CFileMeasure CFileLineCounter::LeftUnread(CFileMeasure measure) {
   measure.m_nAmount = 1;
   measure.m_nBytes = 0;
   return measure;
+}
+
+BOOL CFileLineCounter::IsBinary(const unsigned char* p, size_t n) const {
+  return IsCatalogue(p, n) || (!m_bBinaryToo && HoldsNul(p, n));
 }
 
 BOOL CFileLineCounter::StartSplit(CFileMeasure& measure, const CLanguage* pLanguage) {

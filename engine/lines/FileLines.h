@@ -18,7 +18,7 @@ class CFileLineCounter {
   CFileLineCounter();
   // With the request's m_bSplitLines, also sorts each file's lines into code, comment and blank, by
   // the language its name or its first line names; with m_bKnownLanguagesOnly, a file of no known
-  // language or of a language not taken is read no further than its first chunk, and its
+  // language, of a language not taken, or binary, is read no further than its first chunk, and its
   // measure says why. With m_bIdentifyFiles or m_bEachFileOnce, also tells which file each one is,
   // so that a file reached twice can be told apart.
   explicit CFileLineCounter(const CCountRequest& request);
@@ -41,6 +41,8 @@ class CFileLineCounter {
   // end, < 0 on a failed read (its error in *pOsError). strWhere names the data in a failure.
   template <typename Read>
   CFileMeasure MeasureChunks(CFileMeasure measure, const CString& strName, const CString& strWhere, Read read);
+  // With known languages only, whether the first chunk shows the file to be binary.
+  BOOL IsBinary(const unsigned char* p, size_t n) const;
   // The split in the language found; FALSE, the measure saying why, when the file is read no further.
   BOOL StartSplit(CFileMeasure& measure, const CLanguage* pLanguage);
   static CFileMeasure LeftUnread(CFileMeasure measure);
@@ -48,6 +50,7 @@ class CFileLineCounter {
   std::unique_ptr<unsigned char[]> m_pBuffer;  // one buffer for every file
   BOOL m_bSplitLines;
   BOOL m_bKnownLanguagesOnly;
+  BOOL m_bBinaryToo;
   const CLanguageFilter* m_pLanguages;
   BOOL m_bIdentify;
   CLineClassifier m_classifier{nullptr};  // with m_bSplitLines; its line buffer kept from file to file

@@ -38,6 +38,20 @@ struct CLanguageHooks {
     return nullptr;
   }
 
+  // Python: a line in code that begins with one of the statement words (def, class) begins a
+  // statement, so brackets a stray character left open end before it; their docstrings stay whole.
+  static const unsigned char* StatementLineAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    if (lexer.m_nState != CLineClassifier::IN_CODE || lexer.m_nBrackets == 0) return nullptr;
+    const unsigned char* pWord = p;
+    while (*pWord != LF && IsWhite(*pWord)) ++pWord;
+    const unsigned char* pEnd = pWord;
+    while (IsWordChar(*pEnd)) ++pEnd;
+    if (pEnd == pWord || !IsOneOf(pWord, pEnd, lexer.m_pSyntax->m_apszStatementWords, FALSE)) return nullptr;
+    lexer.m_nBrackets = 0;
+    lexer.m_bStatementStart = TRUE;
+    return nullptr;  // the line is read as ever
+  }
+
   // One that starts a statement may be a docstring; its lines wait for what follows it on its last line.
   static const unsigned char* TryPythonStringAt(CLineClassifier& lexer, const unsigned char* p) {
     const unsigned char* pWord = lexer.WordBefore(p);
@@ -302,12 +316,246 @@ struct CLanguageHooks {
     lexer.MarkComment();
     return static_cast<const unsigned char*>(std::memchr(p, LF, static_cast<size_t>(pEnd - p)));
   }
+
+  // ---- Lua ----
+
+  // The level of a long bracket at p ([[ is 0, [==[ is 2), or -1 when p opens none or one too long to hold.
+  static int LongBracketLevel(const unsigned char* p) {
+    if (*p != '[') return -1;
+    int nLevel = 0;
+    while (p[1 + nLevel] == '=') ++nLevel;
+    return p[1 + nLevel] == '[' && nLevel + 2 <= CLineClassifier::CQuote::MAX_CLOSE ? nLevel : -1;
+  }
+
+  // [[...]], [=[...]=] and so on of any level: a string closed by the same level; after -- a
+  // comment. Any other -- is a comment to the line's end.
+  static const unsigned char* LongBracketAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char* pEnd) {
+    BOOL bComment = p[0] == '-';
+    if (bComment && p[1] != '-') return nullptr;
+    const unsigned char* pBracket = bComment ? p + 2 : p;
+    int nLevel = LongBracketLevel(pBracket);
+    if (nLevel < 0) {
+      if (!bComment) return nullptr;
+      lexer.MarkComment();
+      return static_cast<const unsigned char*>(std::memchr(p, LF, static_cast<size_t>(pEnd - p)));
+    }
+    CLineClassifier::CQuote quote = CLineClassifier::CQuote();
+    quote.m_abClose[0] = ']';
+    std::memset(quote.m_abClose + 1, '=', static_cast<size_t>(nLevel));
+    quote.m_abClose[1 + nLevel] = ']';
+    quote.m_nClose = nLevel + 2;
+    quote.m_bMultiLine = TRUE;
+    quote.m_bComment = bComment;
+    if (bComment) {
+      lexer.MarkComment();
+    } else {
+      lexer.MarkCode(p);
+    }
+    return lexer.OpenString(p, static_cast<int>(pBracket - p) + nLevel + 2, quote);
+  }
+
+  // ---- Elixir and Emacs Lisp ----
+
+  // ~s(...), ~r/.../, ~S"""...""", ~HTML"...": a sigil's letters and its delimiter, up to the matching
+  // one; lower-case sigils read escapes and #{code}.
+  static const unsigned char* SigilAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    const unsigned char* pc = p + 1;
+    BOOL bLower = *pc >= 'a' && *pc <= 'z';
+    if (!bLower && !(*pc >= 'A' && *pc <= 'Z')) return nullptr;
+    ++pc;
+    while (!bLower && *pc >= 'A' && *pc <= 'Z') ++pc;
+    unsigned char d = *pc;
+    CLineClassifier::CQuote quote = CLineClassifier::CQuote();
+    int nOpen = static_cast<int>(pc + 1 - p);
+    if ((d == '"' || d == '\'') && pc[1] == d && pc[2] == d) {
+      quote.m_abClose[0] = quote.m_abClose[1] = quote.m_abClose[2] = d;
+      quote.m_nClose = 3;
+      nOpen += 2;
+    } else if (ClosingBracket(d) != 0 || (d != '\0' && std::strchr("/|\"'", d) != nullptr)) {
+      quote.m_abClose[0] = ClosingBracket(d) != 0 ? ClosingBracket(d) : d;
+      quote.m_nClose = 1;
+    } else {
+      return nullptr;
+    }
+    quote.m_chEscape = '\\';
+    quote.m_bMultiLine = TRUE;
+    quote.m_chHole = bLower ? '#' : 0;
+    lexer.MarkCode(p);
+    return lexer.OpenString(p, nOpen, quote);
+  }
+
+  // ?x, ?" and ?\" are characters wherever no symbol goes on before the ? (foo? is a name).
+  static const unsigned char* LispCharAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    if ((p > lexer.m_pLineStart && IsWordChar(p[-1])) || IsLineEnd(p + 1)) return nullptr;
+    lexer.MarkCode(p);
+    if (p[1] != '\\') return p + 2;
+    return IsLineEnd(p + 2) ? p + 2 : p + 3;
+  }
+
+  // ---- Lines read by their start ----
+
+  // The column of the first text at p, tabs to the next multiple of 8; pText is set to that text.
+  static int IndentOf(const unsigned char* p, const unsigned char** ppText) {
+    int nColumn = 0;
+    for (; *p == ' ' || *p == '\t'; ++p) nColumn = *p == '\t' ? (nColumn / 8 + 1) * 8 : nColumn + 1;
+    *ppText = p;
+    return nColumn;
+  }
+
+  // A line of the indented block open under an earlier line: read whole as its comment or text.
+  // A blank line stays blank; a line less indented ends the block.
+  static const unsigned char* IndentedLineAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char* pEnd) {
+    CLineClassifier::CIndentedBlock& block = lexer.m_indented;
+    if (block.m_nParent < 0 || lexer.m_nState != CLineClassifier::IN_CODE) return nullptr;
+    const unsigned char* pText;
+    int nIndent = IndentOf(p, &pText);
+    if (IsLineEnd(pText) || *pText == LF) {
+      if (block.m_nContent < 0 && block.m_bEndsAtBlank) block.m_nParent = -1;
+      return block.m_nParent < 0 ? nullptr : pText;
+    }
+    if (block.m_nContent < 0 && nIndent > block.m_nParent) block.m_nContent = nIndent;
+    if (block.m_nContent < 0 || nIndent < block.m_nContent) {
+      block.m_nParent = -1;
+      return nullptr;
+    }
+    if (block.m_bComment) {
+      lexer.MarkComment();
+    } else {
+      lexer.MarkCode(pText);
+    }
+    return static_cast<const unsigned char*>(std::memchr(pText, LF, static_cast<size_t>(pEnd - pText)));
+  }
+
+  static void OpenIndentedBlock(CLineClassifier& lexer, int nParent, BOOL bComment, BOOL bEndsAtBlank) {
+    lexer.m_indented = CLineClassifier::CIndentedBlock{nParent, -1, bComment, bEndsAtBlank};
+  }
+
+  // Assembly: a line whose first text is one of the syntax's line-start comments (#, |, @) is a
+  // comment, but # and a directive of the preprocessor (#include, # define) is code.
+  static const unsigned char* LineStartCommentAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char* pEnd) {
+    if (lexer.m_nState != CLineClassifier::IN_CODE) return nullptr;
+    const unsigned char* pText;
+    IndentOf(p, &pText);
+    for (const char* const* ppsz = lexer.m_pSyntax->m_apszLineStartComments; *ppsz != nullptr; ++ppsz) {
+      if (!StartsWith(pText, *ppsz)) continue;
+      if (*pText == '#' && IsDirectiveAt(lexer, pText + 1)) return nullptr;
+      lexer.MarkComment();
+      return static_cast<const unsigned char*>(std::memchr(pText, LF, static_cast<size_t>(pEnd - pText)));
+    }
+    return nullptr;
+  }
+
+  static BOOL IsDirectiveAt(CLineClassifier& lexer, const unsigned char* p) {
+    while (*p == ' ' || *p == '\t') ++p;
+    const unsigned char* pWord = p;
+    while (IsWordChar(*pWord)) ++pWord;
+    return pWord > p && IsOneOf(p, pWord, lexer.m_pSyntax->m_apszDirectives, FALSE);
+  }
+
+  // reStructuredText: ".. " and text that is no directive (".. note::"), target (".. _x:"),
+  // footnote (".. [1]") or substitution (".. |x|") is a comment, with the lines indented under it.
+  // ".." alone takes only lines that follow it at once.
+  static const unsigned char* RstCommentAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char* pEnd) {
+    const unsigned char* pNext = IndentedLineAt(lexer, p, pEnd);
+    if (pNext != nullptr || lexer.m_nState != CLineClassifier::IN_CODE) return pNext;
+    const unsigned char* pText;
+    int nIndent = IndentOf(p, &pText);
+    if (pText[0] != '.' || pText[1] != '.' || !(IsWhite(pText[2]) || pText[2] == LF)) return nullptr;
+    const unsigned char* pc = pText + 2;
+    while (*pc != LF && IsWhite(*pc)) ++pc;
+    if (*pc == '[' || *pc == '_' || *pc == '|') return nullptr;
+    const unsigned char* pName = pc;
+    while (IsWordChar(*pName) || *pName == '-' || *pName == '+' || *pName == '.' || (*pName == ':' && pName[1] != ':')) ++pName;
+    if (pName > pc && pName[0] == ':' && pName[1] == ':') return nullptr;
+    lexer.MarkComment();
+    OpenIndentedBlock(lexer, nIndent, TRUE, *pc == LF);
+    return static_cast<const unsigned char*>(std::memchr(pc, LF, static_cast<size_t>(pEnd - pc)));
+  }
+
+  // ---- HTML ----
+
+  // <script ...> and <style ...>, the tag whole on its line: what follows is read in the block's
+  // syntax up to its end tag. A script of a type that names no script (text/template) stays HTML.
+  static const unsigned char* EmbeddedAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    for (const CEmbeddedBlock& block : lexer.m_pSyntax->m_aEmbedded) {
+      if (block.m_pszTag == nullptr) break;
+      const unsigned char* pc = p + 1;
+      if (!StartsWithFolded(pc, block.m_pszTag)) continue;
+      pc += std::strlen(block.m_pszTag);
+      if (*pc != '>' && !IsWhite(*pc)) continue;
+      const unsigned char* pType = nullptr;
+      for (unsigned char chQuote = 0; *pc != '>' || chQuote != 0; ++pc) {
+        if (*pc == LF) return nullptr;
+        if (chQuote == 0 && StartsWithFolded(pc, "type=") && IsWhite(pc[-1])) pType = pc + 5;
+        if (*pc == '"' || *pc == '\'') chQuote = chQuote == 0 ? *pc : chQuote == *pc ? 0 : chQuote;
+      }
+      if (pType != nullptr && !NamesScript(pType, pc)) return nullptr;
+      lexer.MarkCode(p);
+      lexer.EnterEmbedded(block);
+      return pc + 1;
+    }
+    return nullptr;
+  }
+
+  static BOOL StartsWithFolded(const unsigned char* p, const char* psz) {
+    for (; *psz != '\0'; ++p, ++psz) {
+      unsigned char c = *p >= 'A' && *p <= 'Z' ? static_cast<unsigned char>(*p - 'A' + 'a') : *p;
+      if (c != static_cast<unsigned char>(*psz)) return FALSE;
+    }
+    return TRUE;
+  }
+
+  // A type attribute's value, up to the tag's end, names a script or a style sheet (module,
+  // text/javascript, application/json, text/css).
+  static BOOL NamesScript(const unsigned char* p, const unsigned char* pEnd) {
+    for (; p < pEnd && !IsWhite(*p); ++p) {
+      for (const char* psz : {"script", "module", "json", "css"}) {
+        if (StartsWithFolded(p, psz)) return TRUE;
+      }
+    }
+    return FALSE;
+  }
+
+  // ---- YAML ----
+
+  // Where a value begins: at the line's first text, or after "key:", "- ", "? ", "[", "{" or ",";
+  // after a tag or an anchor too (!!str "x", &a "x").
+  static BOOL ValueStartsAt(CLineClassifier& lexer, const unsigned char* p) {
+    const unsigned char* pBefore = lexer.CodeBefore(p);
+    if (pBefore == nullptr || std::strchr(":-?[{,", *pBefore) != nullptr) return TRUE;
+    const unsigned char* pWord = pBefore;
+    while (pWord > lexer.m_pLineStart && !IsWhite(pWord[-1])) --pWord;
+    return *pWord == '!' || *pWord == '&';
+  }
+
+  // | or > with its indicators (|-, >+, |2) and nothing after it but a comment, where a value begins:
+  // the lines indented under the line are the scalar's text.
+  static const unsigned char* BlockScalarAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    const unsigned char* pc = p + 1;
+    while (*pc == '-' || *pc == '+' || (*pc >= '1' && *pc <= '9')) ++pc;
+    const unsigned char* pRest = pc;
+    while (*pRest != LF && IsWhite(*pRest)) ++pRest;
+    if ((*pRest != LF && !(*pRest == '#' && pRest > pc)) || !ValueStartsAt(lexer, p)) return nullptr;
+    const unsigned char* pText;
+    OpenIndentedBlock(lexer, IndentOf(lexer.m_pLineStart, &pText), FALSE, FALSE);
+    lexer.MarkCode(p);
+    return pc;
+  }
+
+  // Inside a plain value (it's "so") a quote is text; where a value begins it opens a string.
+  static const unsigned char* YamlQuoteAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    if (ValueStartsAt(lexer, p)) return nullptr;
+    lexer.MarkCode(p);
+    return p + 1;
+  }
 };
 
 // By LANGUAGE_HOOK, in its order.
 const CLineClassifier::CHookRule CLineClassifier::HOOK_RULES[HOOK_COUNT] = {
     {},                                                                                               // HOOK_NONE
-    CHookRule::AtCode("\"'()[]{};\\", &CLanguageHooks::PythonAt).TrackingStatements(),                // HOOK_PYTHON
+    CHookRule::AtCode("\"'()[]{};\\", &CLanguageHooks::PythonAt)
+        .TrackingStatements()
+        .AndAtLineStart(&CLanguageHooks::StatementLineAt),                                            // HOOK_PYTHON
     CHookRule::AtCode("\"", &CLanguageHooks::CppRawAt),                                               // HOOK_CPP_RAW
     CHookRule::AtCode("\"", &CLanguageHooks::RustRawAt),                                              // HOOK_RUST_RAW
     CHookRule::AtLineStart(&CLanguageHooks::PodLineAt).OpeningDocs(&CLanguageHooks::OpensDocAt),      // HOOK_POD
@@ -321,4 +569,12 @@ const CLineClassifier::CHookRule CLineClassifier::HOOK_RULES[HOOK_COUNT] = {
     CHookRule::AtCode("/", &CLanguageHooks::SpanningRegexAt),                                         // HOOK_SPANNING_REGEX
     CHookRule::AtCode("qmsty", &CLanguageHooks::PerlQuoteAt),                                         // HOOK_PERL_QUOTES
     CHookRule::AtLineStart(&CLanguageHooks::FixedFormLineAt),                                         // HOOK_FIXED_FORM
+    CHookRule::AtCode("-[", &CLanguageHooks::LongBracketAt),                                          // HOOK_LONG_BRACKET
+    CHookRule::AtCode("~", &CLanguageHooks::SigilAt),                                                 // HOOK_SIGIL
+    CHookRule::AtCode("?", &CLanguageHooks::LispCharAt),                                              // HOOK_LISP_CHAR
+    CHookRule::AtLineStart(&CLanguageHooks::LineStartCommentAt),                                      // HOOK_LINE_START_COMMENT
+    CHookRule::AtLineStart(&CLanguageHooks::RstCommentAt),                                            // HOOK_RST_COMMENT
+    CHookRule::AtCode("|>", &CLanguageHooks::BlockScalarAt).AndAtLineStart(&CLanguageHooks::IndentedLineAt),  // HOOK_BLOCK_SCALAR
+    CHookRule::AtCode("\"'", &CLanguageHooks::YamlQuoteAt),                                           // HOOK_YAML_QUOTE
+    CHookRule::AtCode("<", &CLanguageHooks::EmbeddedAt),                                              // HOOK_EMBEDDED
 };

@@ -14,28 +14,36 @@
 using namespace line_text;
 
 void CLineClassifier::CByteSet::Clear() {
-  m_nCount = 0;
+  CStopBytes::Clear();
   std::memset(m_anBits, 0, sizeof(m_anBits));
 }
 
 void CLineClassifier::CByteSet::Add(unsigned char c) {
   if (Has(c) || m_nCount == MAX_BYTES) return;
   m_anBits[c >> 5] |= 1u << (c & 31);
-  std::memset(m_abNeedles[m_nCount++], c, 16);
-  const CStopSearch& search = *CStopSearch::s_pSearch;
-  m_pfnFind = search.Find(m_nCount, FALSE);
-  m_pfnFindText = search.Find(m_nCount, TRUE);
-  m_pfnPlainLines = search.PlainLines(m_nCount, FALSE);
+  CStopBytes::Add(c);
+  const CSearchRow& search = CStopSearch::s_pSearch->For(*this);
+  m_pfnFind = search.Find(FALSE);
+  m_pfnFindText = search.Find(TRUE);
+  m_pfnPlainLines = search.PlainLines(FALSE);
 }
 
-CLineClassifier::CLineClassifier(const CLanguage* pLanguage) : m_pSyntax(nullptr) { Reset(pLanguage); }
+CLineClassifier::CLineClassifier(const CLanguage* pLanguage)
+    : m_pSyntax(nullptr), m_pOuterSyntax(nullptr), m_pszEmbeddedTag(nullptr) {
+  Reset(pLanguage);
+}
 
 void CLineClassifier::Reset(const CLanguage* pLanguage) {
   static const CSyntax NO_SYNTAX = {};
   m_pLanguage = pLanguage;
   const CSyntax* pSyntax = pLanguage != nullptr ? pLanguage->m_pSyntax : &NO_SYNTAX;
-  // A worker's files are mostly of the language of the file before: its tables stay.
-  if (pSyntax != m_pSyntax) TakeSyntax(*pSyntax);
+  // A worker's files are mostly of the language of the file before: its tables stay, unless the
+  // file before ended inside an embedded block.
+  if (pSyntax != m_pSyntax || m_pOuterSyntax != nullptr) {
+    m_pOuterSyntax = nullptr;
+    m_pszEmbeddedTag = nullptr;
+    TakeSyntax(*pSyntax);
+  }
 
   m_split = CLineSplit();
   m_nDocLines = 0;
@@ -54,6 +62,7 @@ void CLineClassifier::Reset(const CLanguage* pLanguage) {
   m_bDocEndsWithLine = FALSE;
   m_bAtLineStart = TRUE;
   m_bFirstLine = TRUE;
+  m_indented = CIndentedBlock{-1, -1, FALSE, FALSE};
   m_nBrackets = 0;
   m_bStatementStart = TRUE;
   m_bAfterDocstring = FALSE;
@@ -111,12 +120,53 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     set.Add(LF);
     set.Add(static_cast<unsigned char>(block.m_pszClose[0]));
     if (block.m_bNests) set.Add(static_cast<unsigned char>(block.m_pszOpen[0]));
-    // Only where the close's second byte follows can the close be there; a nested open is a
-    // stop of its own.
-    BOOL bPair = block.m_pszClose[1] != '\0' && !block.m_bNests;
+    if (block.m_bHoldsStrings) set.Add('"');
+    // Only where the close's second byte follows can the close be there; a nested open or a
+    // string is a stop of its own.
+    BOOL bPair = block.m_pszClose[1] != '\0' && !block.m_bNests && !block.m_bHoldsStrings;
     m_aBlockLines[i].m_chPair = bPair ? static_cast<unsigned char>(block.m_pszClose[1]) : 0;
-    m_aBlockLines[i].m_pfnLines = CStopSearch::s_pSearch->PlainLines(set.m_nCount, bPair);
+    m_aBlockLines[i].m_pfnLines = CStopSearch::s_pSearch->For(set).PlainLines(bPair);
   }
+}
+
+void CLineClassifier::EnterEmbedded(const CEmbeddedBlock& block) {
+  m_pOuterSyntax = m_pSyntax;
+  m_pszEmbeddedTag = block.m_pszTag;
+  TakeSyntax(*block.m_pSyntax);
+  m_anRole[static_cast<unsigned char>('<')] |= ROLE_EMBEDDED_END;
+  m_setCode.Add('<');
+  m_setHoleCode.Add('<');
+  for (size_t i = 0; i < std::size(m_pSyntax->m_aBlocks) && m_pSyntax->m_aBlocks[i].m_pszOpen != nullptr; ++i) {
+    // A < in a comment is a stop wherever it stands, so no close's second byte decides.
+    CByteSet& set = m_aBlockSets[i];
+    set.Add('<');
+    m_aBlockLines[i].m_chPair = 0;
+    m_aBlockLines[i].m_pfnLines = CStopSearch::s_pSearch->For(set).PlainLines(FALSE);
+  }
+  std::memset(m_abStringStops, 0xFF, sizeof(m_abStringStops));  // the next string's set holds < too
+}
+
+// </script> ends the block wherever it stands, in a string or a comment too, as HTML reads it.
+BOOL CLineClassifier::EndsEmbeddedAt(const unsigned char* p) const {
+  if (m_pszEmbeddedTag == nullptr || p[0] != '<' || p[1] != '/') return FALSE;
+  const unsigned char* pc = p + 2;
+  for (const char* psz = m_pszEmbeddedTag; *psz != '\0'; ++psz, ++pc) {
+    unsigned char c = *pc >= 'A' && *pc <= 'Z' ? static_cast<unsigned char>(*pc - 'A' + 'a') : *pc;
+    if (c != static_cast<unsigned char>(*psz)) return FALSE;
+  }
+  return !IsWordChar(*pc);
+}
+
+const unsigned char* CLineClassifier::LeaveEmbedded(const unsigned char* p) {
+  const CSyntax* pOuter = m_pOuterSyntax;
+  m_pOuterSyntax = nullptr;
+  m_pszEmbeddedTag = nullptr;
+  m_nState = IN_CODE;
+  m_nHoles = 0;
+  TakeSyntax(*pOuter);
+  std::memset(m_abStringStops, 0xFF, sizeof(m_abStringStops));
+  MarkCode(p);
+  return p + 2;
 }
 
 // ---- Input: the data ends at the first 0x1A or NUL; lines are handed on whole ----
@@ -220,12 +270,12 @@ const unsigned char* CLineClassifier::TakePlainLines(const unsigned char* p, con
   run.m_nClass = m_bLineCode ? CPlainRun::LINE_CODE : m_bLineText ? CPlainRun::LINE_COMMENT : CPlainRun::LINE_BLANK;
   if (m_nState == IN_CODE) {
     run.m_nTextClass = CPlainRun::LINE_CODE;
-    m_setCode.m_pfnPlainLines(m_setCode.m_abNeedles, m_setCode.m_nCount, p, pEnd, run);
+    m_setCode.m_pfnPlainLines(m_setCode, p, pEnd, run);
   } else {
     const CBlockLines& lines = m_aBlockLines[m_pBlockSet - m_aBlockSets];
     run.m_nTextClass = CPlainRun::LINE_COMMENT;
     run.m_chPair = lines.m_chPair;
-    lines.m_pfnLines(m_pBlockSet->m_abNeedles, m_pBlockSet->m_nCount, p, pEnd, run);
+    lines.m_pfnLines(*m_pBlockSet, p, pEnd, run);
   }
   m_split.m_nBlank += run.m_anLines[CPlainRun::LINE_BLANK];
   m_split.m_nComment += run.m_anLines[CPlainRun::LINE_COMMENT];
@@ -254,8 +304,8 @@ const CLineClassifier::CByteSet& CLineClassifier::StopSet() const {
 // the line holds is settled, so runs are not looked at for text.
 const unsigned char* CLineClassifier::FindStop(const CByteSet& set, const unsigned char* p, const unsigned char* pEnd,
                                                const unsigned char** ppText) {
-  if (ppText == nullptr) return set.m_pfnFind(set.m_abNeedles, set.m_nCount, p, pEnd, nullptr);
-  return set.m_pfnFindText(set.m_abNeedles, set.m_nCount, p, pEnd, ppText);
+  if (ppText == nullptr) return set.m_pfnFind(set, p, pEnd, nullptr);
+  return set.m_pfnFindText(set, p, pEnd, ppText);
 }
 
 
@@ -315,6 +365,7 @@ const unsigned char* CLineClassifier::TakeStop(const unsigned char* p, const uns
 const unsigned char* CLineClassifier::TakeInCode(const unsigned char* p, const unsigned char* pEnd) {
   unsigned char c = *p;
   unsigned nRole = m_anRole[c];
+  if ((nRole & ROLE_EMBEDDED_END) && EndsEmbeddedAt(p)) return LeaveEmbedded(p);
   if (nRole & ROLE_BLOCK) {
     const unsigned char* pNext = TryBlockCommentAt(p);
     if (pNext != nullptr) return pNext;
@@ -348,6 +399,8 @@ const unsigned char* CLineClassifier::TakeInCode(const unsigned char* p, const u
 }
 
 const unsigned char* CLineClassifier::TryBlockCommentAt(const unsigned char* p) {
+  // A pragma or a directive written as a comment is code: {-# LANGUAGE CPP #-}, {$mode objfpc}.
+  if (m_pSyntax->m_pszNotComment != nullptr && StartsWith(p, m_pSyntax->m_pszNotComment)) return nullptr;
   for (size_t i = 0; i < std::size(m_pSyntax->m_aBlocks); ++i) {
     const CBlockComment& block = m_pSyntax->m_aBlocks[i];
     if (block.m_pszOpen == nullptr) break;
@@ -376,6 +429,7 @@ BOOL CLineClassifier::IsLineCommentAt(const unsigned char* p) const {
 }
 
 const unsigned char* CLineClassifier::TakeInBlockComment(const unsigned char* p) {
+  if (*p == '<' && EndsEmbeddedAt(p)) return LeaveEmbedded(p);
   m_bLineText = TRUE;
   if (size_t nClose = MatchedLength(p, m_pBlock->m_pszClose)) {
     if (--m_nCommentDepth == 0) m_nState = IN_CODE;
@@ -385,10 +439,26 @@ const unsigned char* CLineClassifier::TakeInBlockComment(const unsigned char* p)
     ++m_nCommentDepth;
     return p + nOpen;
   }
+  if (*p == '"' && m_pBlock->m_bHoldsStrings) return StringInCommentAt(p);
+  return p + 1;
+}
+
+// A string in a comment, closed on its line: past it. A '"' character, or a quote its line does not
+// close, is only text, so a stray quote in a comment moves no line.
+const unsigned char* CLineClassifier::StringInCommentAt(const unsigned char* p) const {
+  if (p > m_pLineStart && p[-1] == '\'' && p[1] == '\'') return p + 2;
+  for (const unsigned char* pc = p + 1; *pc != LF; ++pc) {
+    if (*pc == '\\' && pc[1] != LF) {
+      ++pc;
+    } else if (*pc == '"') {
+      return pc + 1;
+    }
+  }
   return p + 1;
 }
 
 const unsigned char* CLineClassifier::TakeInString(const unsigned char* p) {
+  if (*p == '<' && EndsEmbeddedAt(p)) return LeaveEmbedded(p);
   MarkText(p);
   unsigned char c = *p;
   if (c == m_quote.m_chEscape) {
@@ -550,6 +620,7 @@ const unsigned char* CLineClassifier::OpenString(const unsigned char* p, int nOp
     for (unsigned char c : abStops) {
       if (c != 0) m_setString.Add(c);
     }
+    if (m_pszEmbeddedTag != nullptr) m_setString.Add('<');
   }
   MarkText(p);
   return p + nOpen;
@@ -620,7 +691,7 @@ const unsigned char* CLineClassifier::HeredocLineAt(const unsigned char* p, cons
 // ---- What a line holds ----
 
 void CLineClassifier::MarkText(const unsigned char* p) {
-  if (m_nState == IN_BLOCK_COMMENT || m_nState == IN_DOC) {
+  if (m_nState == IN_BLOCK_COMMENT || m_nState == IN_DOC || (m_nState == IN_STRING && m_quote.m_bComment)) {
     m_bLineText = TRUE;
   } else if (m_nState == IN_STRING && m_quote.m_bDoc) {
     m_bLineText = TRUE;

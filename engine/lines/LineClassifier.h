@@ -41,10 +41,7 @@ class CLineClassifier {
   };
 
   // The bytes a state must stop at; every other byte only counts as white space or text.
-  struct CByteSet {
-    enum { MAX_BYTES = 24 };
-    int m_nCount;
-    unsigned char m_abNeedles[MAX_BYTES][16];  // each byte sixteen times, for the vector compare
+  struct CByteSet : CStopBytes {
     unsigned m_anBits[8];
     FIND_FN m_pfnFind;      // the search for m_nCount needles
     FIND_FN m_pfnFindText;  // the same, looking for text too
@@ -68,6 +65,7 @@ class CLineClassifier {
     BOOL m_bBounded;           // ends, unclosed, before a line that begins with a line comment
     BOOL m_bDoubling;          // a doubled close is text
     BOOL m_bDoc;               // begins a tracked statement: a docstring if nothing follows it
+    BOOL m_bComment;           // its text is comment (Lua's --[==[ ... ]==])
     unsigned char m_chHole;    // '$' for ${code}, '{' for {code}, '#' for #{code}, 0 for none
   };
 
@@ -77,6 +75,15 @@ class CLineClassifier {
     int m_nBraces;
   };
   enum { MAX_HOLES = 8, MAX_HEREDOCS = 4, MAX_TAG = 32 };
+
+  // Lines indented under one line, read whole as comment or as text: those more indented than
+  // m_nParent columns, or m_nContent once the first of them has set it.
+  struct CIndentedBlock {
+    int m_nParent;   // -1: none open
+    int m_nContent;  // -1: not yet known
+    BOOL m_bComment;
+    BOOL m_bEndsAtBlank;  // a blank line before the first of them ends it
+  };
 
   // A line whose text ends a heredoc or a doc block.
   struct CTerminator {
@@ -108,11 +115,16 @@ class CLineClassifier {
     static constexpr CHookRule AtLineStart(HOOK_FN pfn) { return {"", nullptr, pfn, nullptr, FALSE}; }
     constexpr CHookRule OpeningDocs(LINE_TEST_FN pfn) const { return {m_pszStops, m_pfnAtCode, m_pfnAtLineStart, pfn, m_bTracksStatements}; }
     constexpr CHookRule TrackingStatements() const { return {m_pszStops, m_pfnAtCode, m_pfnAtLineStart, m_pfnOpensDoc, TRUE}; }
+    constexpr CHookRule AndAtLineStart(HOOK_FN pfn) const { return {m_pszStops, m_pfnAtCode, pfn, m_pfnOpensDoc, m_bTracksStatements}; }
   };
   static const CHookRule HOOK_RULES[HOOK_COUNT];
-  enum { MAX_HOOKS = 6, ROLE_BLOCK = 0x01, ROLE_LINE = 0x02, ROLE_FORM = 0x04, ROLE_HOOK = 0x08 };
+  enum { MAX_HOOKS = 6, ROLE_BLOCK = 0x01, ROLE_LINE = 0x02, ROLE_FORM = 0x04, ROLE_HOOK = 0x08, ROLE_EMBEDDED_END = 0x200 };
 
   void TakeSyntax(const CSyntax& syntax);
+  // An embedded block (<script>) is read in its own syntax, with its end tag a stop in every state.
+  void EnterEmbedded(const CEmbeddedBlock& block);
+  BOOL EndsEmbeddedAt(const unsigned char* p) const;
+  const unsigned char* LeaveEmbedded(const unsigned char* p);
   void TakeText(const unsigned char* p, size_t n);
   void EndFinalLine();
   void ClassifyLines(const unsigned char* p, const unsigned char* pEnd);
@@ -132,6 +144,7 @@ class CLineClassifier {
       case IN_DOC: return m_bLineText;
       case IN_STRING:
         if (m_quote.m_bDoc) return m_bLineDoc;
+        if (m_quote.m_bComment) return m_bLineText;
         break;
       default: break;
     }
@@ -144,6 +157,7 @@ class CLineClassifier {
   const unsigned char* TakeStop(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* TakeInCode(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* TakeInBlockComment(const unsigned char* p);
+  const unsigned char* StringInCommentAt(const unsigned char* p) const;
   const unsigned char* TakeInString(const unsigned char* p);
   void TakeLineFeed();
   void EndLine(const unsigned char* pNext);
@@ -170,6 +184,8 @@ class CLineClassifier {
 
   const CLanguage* m_pLanguage;
   const CSyntax* m_pSyntax;
+  const CSyntax* m_pOuterSyntax;  // the syntax an embedded block stands in, or nullptr outside one
+  const char* m_pszEmbeddedTag;   // the element that block ends with ("script"), or nullptr
   BOOL m_bTracksStatements;
   BOOL m_bPlainLines;  // no tracked statements and no line hooks
   int m_nHooks;
@@ -212,6 +228,7 @@ class CLineClassifier {
   BOOL m_bDocEndsWithLine;  // this line ends the doc block
   BOOL m_bAtLineStart;
   BOOL m_bFirstLine;
+  CIndentedBlock m_indented;
 
   // The statements, where a hook tracks them: a string that starts one and ends with its line is a
   // docstring.

@@ -26,7 +26,8 @@ struct CStringForm {
 struct CBlockComment {
   const char* m_pszOpen;
   const char* m_pszClose;
-  bool m_bNests;  // /* /* */ */ is one comment
+  bool m_bNests;        // /* /* */ */ is one comment
+  bool m_bHoldsStrings;  // a string inside is read as one, so a close in it ends nothing: (* "*)" *)
 };
 
 // The behaviours that a pair of markers cannot state. Each is one small hook of the classifier; a
@@ -47,7 +48,23 @@ enum LANGUAGE_HOOK {
   HOOK_SPANNING_REGEX,  // the same, over lines when not closed on its own (Ruby's and Perl's x flag)
   HOOK_PERL_QUOTES,     // q qq qw qr m s tr y and their delimiters
   HOOK_FIXED_FORM,      // Fortran 77: C, c, * or ! in the first column is a comment line
+  HOOK_LONG_BRACKET,    // Lua: [[...]], [==[...]==] of any level; --[=[...]=] a comment, -- else one to the line's end
+  HOOK_SIGIL,           // Elixir: ~s(...), ~r/.../, ~S"""...""" and the other sigils
+  HOOK_LISP_CHAR,       // Emacs Lisp: ?x, ?" and ?\" are characters
+  HOOK_LINE_START_COMMENT,  // assembly: # | @ as a line's first text make a comment, but #include is code
+  HOOK_RST_COMMENT,     // reStructuredText: ".. text" and the lines indented under it are a comment
+  HOOK_BLOCK_SCALAR,    // YAML: the lines under "key: |" or "key: >" are text
+  HOOK_YAML_QUOTE,      // YAML: a quote opens a string only where a value starts, not inside a plain one
+  HOOK_EMBEDDED,        // HTML: <script> and <style> hold another syntax, up to </script> and </style>
   HOOK_COUNT
+};
+
+struct CSyntax;
+
+// An element whose content is read in another syntax: HTML's <script> holds JavaScript.
+struct CEmbeddedBlock {
+  const char* m_pszTag;  // lower case: "script"
+  const CSyntax* m_pSyntax;
 };
 
 // How a language's text is read. The arrays end at their first empty entry.
@@ -67,4 +84,9 @@ struct CSyntax {
   const char* const* m_apszStringPrefixes;  // the words before a quote that a string hook reads: Python's r b f u
                                             // (in any case), C++'s raw R u8R, Rust's raw r br
   const char* const* m_apszCharPrefixes;    // the words a character may follow, in C's L'x' and Rust's b'x'
+  const char* const* m_apszStatementWords;  // a line that begins with one begins a statement: brackets left open
+                                            // before it are closed (Python's def and class)
+  const char* const* m_apszLineStartComments;  // open a comment only as a line's first text (assembly's # | @)
+  const char* const* m_apszDirectives;         // after #, a preprocessor's directive: code (include, define)
+  CEmbeddedBlock m_aEmbedded[2];               // the elements read in another syntax, for the embedded hook
 };

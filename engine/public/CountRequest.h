@@ -28,6 +28,9 @@ struct CCountRequest {
   // files everywhere), as ripgrep reads them; FALSE: in every folder of the tree.
   BOOL m_bGitignoreInWorkTreeOnly = FALSE;
   BOOL m_bFollowLinks = TRUE;     // FALSE: a link, to a file or a folder, is passed over
+  BOOL m_bHiddenToo = TRUE;       // FALSE: an entry whose name starts with a dot is passed over
+  // Pass over the folders of version control (.git, .hg, .svn, .bzr) whatever else is asked.
+  BOOL m_bVersionControlPassedOver = FALSE;
   BOOL m_bOneFileSystem = FALSE;  // enter no folder on another device than the top folder's
   BOOL m_bKeepGoing = FALSE;      // a failure is told, and the count goes on with the next entry
   BOOL m_bSplitLines = FALSE;     // measure code, comment and blank lines too
@@ -37,6 +40,9 @@ struct CCountRequest {
   // With m_bKnownLanguagesOnly: the languages counted; a file of another is read no further either.
   // nullptr: every language.
   const CLanguageFilter* m_pLanguages = nullptr;
+  // With m_bKnownLanguagesOnly: binary files (a NUL byte in the first block, as git and grep take
+  // it) are measured too; otherwise they are read no further. A compiled message catalogue never is.
+  BOOL m_bBinaryToo = FALSE;
   BOOL m_bIdentifyFiles = FALSE;  // tell each measured file's device and inode (volume and index)
   // A file counts once, however many names reach it (hard links, links followed, paths that
   // overlap): under the first of its names in path order, so that which one counts depends on no

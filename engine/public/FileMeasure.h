@@ -27,7 +27,7 @@ struct CFileMeasure {
 
   // With known languages only: why it was read no further than its first chunk. It then adds what
   // an empty file adds, and no lines.
-  enum Skip { notSkipped, unknownLanguage, languageNotTaken };
+  enum Skip { notSkipped, unknownLanguage, languageNotTaken, binaryData };
   Skip m_skipped = notSkipped;
 
   // The language its lines count under: it was read whole, in a language found; nullptr otherwise.

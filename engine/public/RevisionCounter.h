@@ -21,6 +21,10 @@ class CRevisionCounter {
   // without "." parts or a '/' at either end; "" for the root.
   static CString TreePath(const CString& strGiven);
 
+  // Whether a walk of a checkout passes over the file or folder of that name (not a link) at that
+  // path: a version control folder, a hidden name, --exclude.
+  static BOOL IsPassedOver(const CCountRequest& request, const CString& strName, const CString& strRelative, BOOL bFolder);
+
   // Where a path lies in a tree: a subtree, a blob, or nothing.
   enum PathKind { PATH_MISSING, PATH_FOLDER, PATH_FILE };
   // strPath: from the tree's root, as TreePath writes it. Reads only the

@@ -2,6 +2,7 @@
 
 #include "lines/FileLines.h"
 #include "walk/FolderVisit.h"
+#include "afxgitpath.h"
 #include "afxthread.h"
 
 #include <atomic>
@@ -59,6 +60,23 @@ CStringVector PartsOf(const CString& strPath) {
     nStart = nEnd + 1;
   }
   return parts;
+}
+
+BOOL IsVersionControlName(const CString& strName) {
+  return AfxIsGitFolderName(strName) || strName == _T(".hg") || strName == _T(".svn") || strName == _T(".bzr");
+}
+
+// Whether, and why, a walk of a checkout passes over an entry that is no link, as CEntryRules
+// judges a listed one: a version control folder, a hidden name, --exclude.
+BOOL PassedOverCause(const CCountRequest& request, const CString& strName, const CString& strRelative, BOOL bFolder,
+                     CPassedOver::Cause& cause) {
+  cause = CPassedOver::versionControl;
+  if (request.m_bGitignore && AfxIsGitFolderName(strName)) return TRUE;
+  if (request.m_bVersionControlPassedOver && IsVersionControlName(strName)) return TRUE;
+  cause = CPassedOver::hidden;
+  if (!request.m_bHiddenToo && strName[0] == _T('.')) return TRUE;
+  cause = CPassedOver::excluded;
+  return request.m_pExclusion != nullptr && request.m_pExclusion->Judge(strName, strRelative, bFolder) == CExclusion::EXCLUDED;
 }
 
 CString Joined(const CString& strFolder, const CString& strName) {
@@ -181,7 +199,11 @@ struct CRevisionCounter::CState {
       CString strEntryPath = Joined(strPath, entry.m_strName);
       CString strEntryRelative = m_bPaths ? Joined(strRelative, entry.m_strName) : CString();
       BOOL bFolder = entry.m_type == CGitEntry::FOLDER_TREE || entry.m_type == CGitEntry::SUBMODULE;
-      if (IsPassedOver(entry.m_strName, strEntryRelative, bFolder)) continue;
+      CPassedOver::Cause cause;
+      if (IsPassedOver(entry, strEntryRelative, bFolder, cause)) {
+        TellPassedOver(cause, strEntryPath);
+        continue;
+      }
       if (entry.m_type == CGitEntry::FOLDER_TREE) {
         if (m_request.m_bSubfolders) CountFolder(entry.m_id, strEntryPath, strEntryRelative, into);
         continue;
@@ -190,9 +212,19 @@ struct CRevisionCounter::CState {
     }
   }
 
-  BOOL IsPassedOver(const CString& strName, const CString& strRelative, BOOL bFolder) const {
-    if (m_request.m_pExclusion == nullptr) return FALSE;
-    return m_request.m_pExclusion->Judge(strName, strRelative, bFolder) == CExclusion::EXCLUDED;
+  BOOL IsPassedOver(const CGitEntry& entry, const CString& strRelative, BOOL bFolder, CPassedOver::Cause& cause) const {
+    cause = CPassedOver::link;
+    if (entry.m_type == CGitEntry::LINK && !m_request.m_bFollowLinks) return TRUE;
+    return PassedOverCause(m_request, entry.m_strName, strRelative, bFolder, cause);
+  }
+
+  // Summed in the result, and told to an observer that wants each one; not while measuring ahead.
+  void TellPassedOver(CPassedOver::Cause cause, const CString& strPath) {
+    if (m_pAhead != nullptr) return;
+    ++m_pResult->m_passedOver.m_n[cause];
+    if (m_pObserver != nullptr && !m_bSumsOnly && m_pObserver->WantsPassedOver()) {
+      m_pObserver->OnPassedOver(CPassedOver{cause, strPath, CString(), 0, CString()});
+    }
   }
 
   // A file, a link or a submodule, as the walk counts an entry it listed.
@@ -285,6 +317,12 @@ CRevisionCounter::CRevisionCounter(const CCountRequest& request, CGitRepository&
     : m_pState(new CState(request, repository, nJobs)) {}
 
 CRevisionCounter::~CRevisionCounter() = default;
+
+BOOL CRevisionCounter::IsPassedOver(const CCountRequest& request, const CString& strName, const CString& strRelative,
+                                    BOOL bFolder) {
+  CPassedOver::Cause cause;
+  return PassedOverCause(request, strName, strRelative, bFolder, cause);
+}
 
 CString CRevisionCounter::TreePath(const CString& strGiven) {
   CString strPath;

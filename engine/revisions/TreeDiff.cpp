@@ -1,6 +1,7 @@
 #include "public/RevisionChanges.h"
 
 #include "lines/FileLines.h"
+#include "public/RevisionCounter.h"
 #include "revisions/LineClasses.h"
 
 #include <algorithm>
@@ -33,18 +34,18 @@ class CTreeDiff {
   CTreeDiff(const CCountRequest& request, CGitRepository& repository)
       : m_request(request), m_repository(repository), m_fileCounter(request) {}
 
+  // A file left alone is measured too: whether it counts (binary data, a language not taken) may
+  // take its first chunk to tell, as it does on disk.
   CFileChange Compare(const CGitDelta& delta) {
-    CSide oldSide = Read(delta.m_old, FALSE);
-    CSide newSide = Read(delta.m_new, FALSE);
     BOOL bSame = delta.m_old.m_bExists && delta.m_new.m_bExists && delta.m_old.m_strPath == delta.m_new.m_strPath &&
                  delta.m_old.m_id == delta.m_new.m_id;
     CFileChange change{nullptr, nullptr, bSame, CLineSplit(), CLineSplit(), delta.m_old.m_strPath, delta.m_new.m_strPath};
+    CSide newSide = Read(delta.m_new);
     if (bSame) {
-      change.m_pOld = change.m_pNew = LanguageOf(delta.m_new, oldSide.m_bCounted);
+      if (newSide.m_bCounted) change.m_pOld = change.m_pNew = newSide.m_measure.CountedLanguage();
       return change;
     }
-    oldSide = Read(delta.m_old, TRUE);
-    newSide = Read(delta.m_new, TRUE);
+    CSide oldSide = Read(delta.m_old);
     if (oldSide.m_bCounted) change.m_pOld = oldSide.m_measure.CountedLanguage();
     if (newSide.m_bCounted) change.m_pNew = newSide.m_measure.CountedLanguage();
     if (change.m_pOld == nullptr || change.m_pOld != change.m_pNew || delta.m_bBinary ||
@@ -57,49 +58,31 @@ class CTreeDiff {
 
  private:
   // Whether a folder count of the revision counts this path: no folder on its way nor the file
-  // passed over, a kind that takes its name, a file's blob.
+  // passed over (CRevisionCounter's rules), a kind that takes its name, a file's blob.
   BOOL IsCounted(const CGitDelta::Side& side) const {
     if (!side.m_bExists || side.m_type != CGitEntry::FILE_BLOB) return FALSE;
-    const CExclusion* pExclusion = m_request.m_pExclusion;
     int nStart = 0;
-    while (pExclusion != nullptr) {
+    for (;;) {
       int nEnd = side.m_strPath.Find(_T('/'), nStart);
       BOOL bFolder = nEnd >= 0;
       CString strName = side.m_strPath.Mid(nStart, (bFolder ? nEnd : side.m_strPath.GetLength()) - nStart);
       CString strRelative = bFolder ? side.m_strPath.Left(nEnd) : side.m_strPath;
-      if (pExclusion->Judge(strName, strRelative, bFolder) == CExclusion::EXCLUDED) return FALSE;
+      if (CRevisionCounter::IsPassedOver(m_request, strName, strRelative, bFolder)) return FALSE;
       if (!bFolder) break;
       nStart = nEnd + 1;
     }
     return m_request.m_kinds.Match(NameOf(side.m_strPath)) != KIND_NONE;
   }
 
-  // The side, its blob read and measured when bRead.
-  CSide Read(const CGitDelta::Side& side, BOOL bRead) {
+  // The side, its blob read and measured when it counts.
+  CSide Read(const CGitDelta::Side& side) {
     CSide read;
     read.m_bCounted = IsCounted(side);
-    if (!read.m_bCounted || !bRead) return read;
+    if (!read.m_bCounted) return read;
     read.m_blob = m_repository.ReadBlob(side.m_id, side.m_strPath);
     read.m_measure = m_fileCounter.MeasureBytes(read.m_blob.Data(), read.m_blob.Size(), NameOf(side.m_strPath));
     read.m_bCounted = read.m_measure.CountedLanguage() != nullptr;
     return read;
-  }
-
-  // The language of a file the diff left alone: by its name, and its first data only where the
-  // name leaves it open, as the measure finds it.
-  const CLanguage* LanguageOf(const CGitDelta::Side& side, BOOL bCounted) {
-    if (!bCounted) return nullptr;
-    const CLanguage* pLanguage = FoundLanguage(side);
-    BOOL bTaken = m_request.m_pLanguages == nullptr || m_request.m_pLanguages->Takes(pLanguage);
-    return bTaken ? pLanguage : nullptr;
-  }
-
-  const CLanguage* FoundLanguage(const CGitDelta::Side& side) {
-    CNameMatch match = MatchLanguageName(NameOf(side.m_strPath));
-    if (!match.NeedsData()) return match.m_pLanguage;
-    CGitBlob blob = m_repository.ReadBlob(side.m_id, side.m_strPath);
-    if (blob.Size() == 0) return match.m_pLanguage;
-    return LanguageOfData(match, blob.Data(), std::min<size_t>(blob.Size(), CFileLineCounter::BUFFER_SIZE));
   }
 
   // The changed lines by class, walking the hunks over both files' lines; FALSE where git and the

@@ -12,6 +12,7 @@ import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -21,6 +22,10 @@ from harness import Counter, TreeTest, main, total_line
 
 TRY_HELP = b"Try 'quarvel-loc --help' for more information.\n"
 ROW = re.compile(r"^(.*?) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+)$")
+# What standard error holds after a count that went well: that it found nothing, when it did not,
+# and the line of what it passed over unasked, when it did.
+COUNT_NOTES = re.compile(rb"(quarvel-loc: found no file of a known language\n)?"
+                         rb"(quarvel-loc: \d+ [a-z ]+(, \d+ [a-z ]+)* passed over \(--verbose names them\)\n)?")
 JOBS_CHOICES = [["-j", "1"], ["-j", "2"], ["-j", "3"], ["-j", "8"], []]
 
 # Files of known languages and what they hold: (code, comments, blanks).
@@ -63,8 +68,9 @@ class LocTree(TreeTest):
         return self.loc.run(*args, cwd=cwd or self.root, stdin=stdin)
 
     def loc_ok(self, *args, **kwargs):
+        """Standard output of a count that succeeds; standard error holds nothing but COUNT_NOTES."""
         code, out, err = self.run_loc(*args, **kwargs)
-        self.assertEqual((code, err), (0, b""), out[-500:])
+        self.assertEqual((code, COUNT_NOTES.sub(b"", err, count=1)), (0, b""), out[-500:])
         return out.decode()
 
     def shown(self, relative):
@@ -125,7 +131,7 @@ class DefaultsTest(LocTree):
         self.make("tree/scratch.tmp.py", OTHER_C[0])
         self.make("tree/.git/config.py", OTHER_C[0])
         # Of no known language; and known by a file name and by a #! line alone.
-        self.make("tree/notes.txt", b"words\n")
+        self.make("tree/notes.xyz", b"words\n")
         self.make("tree/Makefile", b"all:\n")
         self.make("tree/bin/tool", b"#!/usr/bin/env python3\n# a comment\nx = 1\n")
         # Links that lead out of the tree, to a file and to a folder.
@@ -189,14 +195,15 @@ class DefaultsTest(LocTree):
     def test_verbose_and_unknown_name_what_was_passed_over(self):
         code, out, err = self.run_loc("--unknown", "tree")
         self.assertEqual(code, 0)
+        # Hidden: .hidden, src/.dot.c and the two .gitignore files; links: linked.c, far.c and lib.
         self.assertEqual(sorted(err.decode().splitlines()), sorted([
-            "quarvel-loc: passed over %s: no known language" % self.shown(p) for p in ["tree/notes.txt"]
-        ]))
+            "quarvel-loc: passed over %s: no known language" % self.shown(p) for p in ["tree/notes.xyz"]
+        ] + ["quarvel-loc: 1 file of no known language, 3 ignored, 4 hidden, 3 links passed over (--verbose names them)"]))
         self.assertEqual(out, self.run_loc("tree")[1])
         code, out, err = self.run_loc("--verbose", "-L", "tree")
         told = err.decode().splitlines()
         self.assertEqual(code, 0)
-        self.assertIn("quarvel-loc: passed over %s: no known language" % self.shown("tree/notes.txt"), told)
+        self.assertIn("quarvel-loc: passed over %s: no known language" % self.shown("tree/notes.xyz"), told)
         twice = [line for line in told if ": counted already as " in line]
         # same.c, linked.c and main.c are one file: two of them are passed over.
         self.assertEqual(len(twice), 2, told)
@@ -230,7 +237,7 @@ class DefaultsTest(LocTree):
                     self.assertFalse(os.path.isabs(path), path)
 
     def test_a_path_may_be_a_file(self):
-        files = self.counted_files("tree/src/util.py", "tree/deep", "tree/notes.txt")
+        files = self.counted_files("tree/src/util.py", "tree/deep", "tree/notes.xyz")
         self.assertEqual(files, {"tree/src/util.py": ("Python", 6) + UTIL_PY[1],
                                  "tree/deep/er/x.h": ("C/C++ Header", 2) + DEEP_H[1]})
 
@@ -271,6 +278,108 @@ class OutsideAWorkTreeTest(LocTree):
                 self.make(os.path.join(top, ".ignore"), ignore)
                 subprocess.run(["git", "init", "-q", os.path.join(self.root, top)], check=True)
                 self.assertEqual(set(self.counted_files(cwd=os.path.join(self.root, top))), counted)
+
+
+    def test_any_ignore_file_ranks_above_any_gitignore(self):
+        # ({file: its lines}, what counts of keep.c, sub/keep.c and sub/other.c, counted from the
+        # top and from sub): a match in a .ignore decides whatever a .gitignore says, deeper or not.
+        cases = [
+            ({".ignore": b"*.c", "sub/.gitignore": b"!keep.c"}, set()),
+            ({".ignore": b"!keep.c", "sub/.gitignore": b"*.c"}, {"keep.c", "sub/keep.c"}),
+            ({".gitignore": b"*.c", "sub/.ignore": b"!keep.c"}, {"sub/keep.c"}),
+            ({".gitignore": b"*.c", ".ignore": b"!keep.c"}, {"keep.c", "sub/keep.c"}),
+            ({".ignore": b"*.c", "sub/.ignore": b"!keep.c", "sub/.gitignore": b"keep.c"}, {"sub/keep.c"}),
+        ]
+        for i, (ignore_files, counted) in enumerate(cases):
+            with self.subTest(ignore_files=ignore_files):
+                top = os.path.join(self.root, "t%d" % i)
+                for name in ["keep.c", "sub/keep.c", "sub/other.c"]:
+                    self.make(os.path.join(top, name), OTHER_C[0])
+                for name, lines in ignore_files.items():
+                    self.make(os.path.join(top, name), lines + b"\n")
+                subprocess.run(["git", "init", "-q", top], check=True)
+                self.assertEqual(set(self.counted_files(cwd=top)), counted)
+                self.assertEqual({"sub/" + path for path in self.counted_files(cwd=os.path.join(top, "sub"))},
+                                 {path for path in counted if path.startswith("sub/")})
+
+
+class NothingInSilenceTest(LocTree):
+    """Every entry a count passes over is named by --verbose with why, an ignored one with the
+    file, line and pattern that `git check-ignore -v` names; a line on standard error sums up what
+    was passed over unasked; the folders of version control are never entered."""
+
+    def setUp(self):
+        super().setUp()
+        subprocess.run(["git", "init", "-q", self.root], check=True)
+        self.make(".gitignore", b"# built\n*.o\nbuild/\n")
+        self.make("build/gen.c", OTHER_C[0])
+        self.make("src/.gitignore", b"\ngen_*.c\n")
+        self.make("src/gen_x.c", OTHER_C[0])
+        self.make("src/x.o", b"o\n")
+        self.make("src/main.c", MAIN_C[0])
+        self.make(".git/info/exclude", b"*.tmp\n")
+        self.make("scratch.tmp", b"t\n")
+        self.make(".hidden/h.c", OTHER_C[0])
+        self.make("notes.xyz", b"words\n")
+        self.link("linked.c", "src/main.c")
+
+    def test_verbose_names_each_entry_passed_over_as_git_names_the_ignored(self):
+        ignored = ["build", "src/gen_x.c", "src/x.o", "scratch.tmp"]
+        check = subprocess.run(["git", "check-ignore", "-v"] + ignored, cwd=self.root, capture_output=True,
+                               check=True).stdout.decode()
+        rules = dict(reversed(line.split("\t")) for line in check.splitlines())
+        expected = {"quarvel-loc: passed over %s: ignored by %s" % (self.shown(path), self.shown_rule(rules[path]))
+                    for path in ignored}
+        expected |= {"quarvel-loc: passed over %s: hidden" % self.shown(path)
+                     for path in [".gitignore", "src/.gitignore", ".hidden"]}
+        expected |= {"quarvel-loc: passed over %s: a version-control folder" % self.shown(".git"),
+                     "quarvel-loc: passed over %s: a link, not followed" % self.shown("linked.c"),
+                     "quarvel-loc: passed over %s: no known language" % self.shown("notes.xyz"),
+                     "quarvel-loc: 1 file of no known language, 4 ignored, 3 hidden, 1 link passed over"
+                     " (--verbose names them)"}
+        for jobs in JOBS_CHOICES:
+            with self.subTest(jobs=jobs):
+                code, out, err = self.run_loc(*jobs, "--verbose")
+                told = err.decode().splitlines()
+                self.assertEqual((code, set(told)), (0, expected))
+                self.assertEqual(len(told), len(expected), told)
+                self.assertEqual(text_table(out.decode())[1][0], 1)
+
+    def shown_rule(self, rule):
+        source, line, pattern = rule.split(":", 2)
+        return "%s:%s:%s" % (self.shown(source), line, pattern)
+
+    def test_the_summary_names_only_what_was_passed_over(self):
+        for args, summary in [([], b"1 file of no known language, 4 ignored, 3 hidden, 1 link"),
+                              (["--hidden", "--no-ignore", "--follow"], b"5 files of no known language"),
+                              (["--hidden", "--no-ignore", "--follow", "src/main.c"], None)]:
+            with self.subTest(args=args):
+                code, _, err = self.run_loc(*args)
+                self.assertEqual((code, err), (0, b"quarvel-loc: %s passed over (--verbose names them)\n" % summary
+                                               if summary else b""))
+
+    def test_version_control_folders_are_never_entered(self):
+        for folder in [".git", ".hg", ".svn", ".bzr"]:
+            self.make(folder + "/hooks/sample.py", UTIL_PY[0])
+        files = self.counted_files("--hidden", "--no-ignore")
+        self.assertFalse([path for path in files if path.split("/")[0] in (".git", ".hg", ".svn", ".bzr")], files)
+        self.assertIn(".hidden/h.c", files)
+        code, _, err = self.run_loc("--hidden", "--no-ignore", "--verbose")
+        told = {line for line in err.decode().splitlines() if line.endswith(": a version-control folder")}
+        self.assertEqual((code, told), (0, {"quarvel-loc: passed over %s: a version-control folder" % folder
+                                            for folder in [".git", ".hg", ".svn", ".bzr"]}))
+
+    def test_a_count_that_finds_nothing_says_so(self):
+        empty = self.folder("empty")
+        self.make("unknown/notes.xyz", b"words\n")
+        for folder, err in [(empty, b"quarvel-loc: found no file of a known language\n"),
+                            (os.path.join(self.root, "unknown"),
+                             b"quarvel-loc: found no file of a known language\n"
+                             b"quarvel-loc: 1 file of no known language passed over (--verbose names them)\n")]:
+            with self.subTest(folder=folder):
+                code, out, told = self.run_loc(folder)
+                self.assertEqual((code, told), (0, err))
+                self.assertEqual(text_table(out.decode()), ({}, (0, 0, 0, 0, 0)))
 
 
 class PassedOverTree(LocTree):
@@ -399,8 +508,8 @@ class FileListTest(LocTree):
         self.make(".hidden.py", UTIL_PY[0])
         self.make("sub/x.h", DEEP_H[0])
         self.make("sub/y.c", OTHER_C[0])
-        self.make("notes.txt", b"words\n")
-        self.names = ["a b.c", ".hidden.py", "sub/x.h", "notes.txt"]
+        self.make("notes.xyz", b"words\n")
+        self.names = ["a b.c", ".hidden.py", "sub/x.h", "notes.xyz"]
         self.expected = {"a b.c": ("C", 4) + MAIN_C[1], ".hidden.py": ("Python", 6) + UTIL_PY[1],
                          "sub/x.h": ("C/C++ Header", 2) + DEEP_H[1]}
 
@@ -627,7 +736,10 @@ class FileLanguageTest(LocTree):
                 if language is None:
                     self.assertEqual(files, {})
                     code, out, err = self.run_loc("--hidden", "--unknown", cwd=folder)
-                    self.assertEqual((code, err), (0, b"quarvel-loc: passed over %s: no known language\n" % name.encode()))
+                    self.assertEqual((code, err), (0, b"quarvel-loc: passed over %s: no known language\n"
+                                                      b"quarvel-loc: found no file of a known language\n"
+                                                      b"quarvel-loc: 1 file of no known language passed over"
+                                                      b" (--verbose names them)\n" % name.encode()))
                 else:
                     lines = real_lines(content)
                     self.assertEqual(files[name][:2], (language, lines))
@@ -691,10 +803,11 @@ class NamesTest(LocTree):
 
     def test_messages_show_control_characters_escaped(self):
         if not self.loc.wine:
-            with open(os.path.join(os.fsencode(self.root), b"notes\x1b[2J\xff.txt"), "wb") as f:
+            with open(os.path.join(os.fsencode(self.root), b"notes\x1b[2J\xff.xyz"), "wb") as f:
                 f.write(b"words\n")
             code, _, err = self.run_loc("--unknown")
-            self.assertEqual((code, err), (0, b"quarvel-loc: passed over notes\\033[2J\\377.txt: no known language\n"))
+            self.assertEqual((code, err), (0, b"quarvel-loc: passed over notes\\033[2J\\377.xyz: no known language\n"
+                                              b"quarvel-loc: 1 file of no known language passed over (--verbose names them)\n"))
         missing = "gone\tx.c" if self.loc.wine else "gone\x1b]0;title\x07.c"
         shown = b"gone\\tx.c" if self.loc.wine else b"gone\\033]0;title\\a.c"
         self.assertEqual(self.run_loc(missing), (2, b"", b"quarvel-loc: " + shown + b": no such file or folder\n"))
@@ -859,6 +972,53 @@ class NeighboursTest(LocTree):
                     self.assertEqual(set(self.counted_files("-T", language, cwd=folder)), set(languages) - taken, language)
 
 
+class BinaryTest(LocTree):
+    """A file whose first 8,000 bytes hold a NUL is binary, as git takes it: passed over, named by
+    --verbose, counted with --binary. A compiled message catalogue is no Modelica, even with
+    --binary. quarvel-count's amounts are exact to the byte and count every file alike."""
+
+    ELF = b"\x7fELF\x02\x01\x01\x00" + bytes(8) + b"\x02\x00\x3e\x00"
+
+    # (name, content, its language by default, with --binary); None: passed over as binary.
+    CASES = [
+        ("blob.c", ELF + b"int x;\n" * 3, None, "C"),
+        ("early.c", b"int x;\n" * 1142 + b"\x00\n", None, "C"),  # the NUL is the 7,995th byte
+        ("late.c", b"int x;\n" * 1143 + b"\x00\n", "C", "C"),    # the NUL is the 8,002nd byte
+        ("wide.py", "x = 1\n".encode("utf-16-le"), None, "Python"),
+        ("en.mo", struct.pack("<7I", 0x950412de, 0, 1, 28, 36, 0, 44) + b"\x05\x00\x00\x00hello\x00", None, None),
+        ("de.mo", struct.pack(">7I", 0x950412de, 0, 1, 28, 36, 0, 44) + b"\x00\x00\x00\x05hallo\x00", None, None),
+        ("model.mo", b"model M\n  Real x;\nend M;\n", "Modelica", "Modelica"),
+    ]
+
+    def setUp(self):
+        super().setUp()
+        for name, content, _, _ in self.CASES:
+            self.make("t/" + name, content)
+
+    def test_binary_files_are_passed_over_and_named(self):
+        for args, column in [([], 2), (["--binary"], 3)]:
+            with self.subTest(args=args):
+                counted = self.counted_files(*args, cwd=os.path.join(self.root, "t"))
+                self.assertEqual({name: row[0] for name, row in counted.items()},
+                                 {case[0]: case[column] for case in self.CASES if case[column]})
+                for name, content, _, _ in self.CASES:
+                    if name in counted and b"\0" not in content:
+                        self.assertEqual(counted[name][1], real_lines(content), name)
+                code, _, err = self.run_loc(*args, "--verbose", cwd=os.path.join(self.root, "t"))
+                self.assertEqual(code, 0)
+                binary = [case[0] for case in self.CASES if not case[column]]
+                self.assertEqual(sorted(err.decode().splitlines()),
+                                 sorted(["quarvel-loc: passed over %s: binary" % name for name in binary] +
+                                        ["quarvel-loc: %d binary passed over (--verbose names them)" % len(binary)]))
+
+    def test_with_binary_the_twin_counts_the_same_files(self):
+        # quarvel-count, exact to the byte, counts binary files as any other: lines + files = amount.
+        _, total = text_table(self.loc_ok("--binary", "--ext", "c,py", "t"))
+        self.assertEqual(total[0], 4)
+        code, out, _ = self.count.run("--ext", "c,py", "-r", self.count.path(os.path.join(self.root, "t")))
+        self.assertEqual((code, out), (0, total_line(total[1] + total[0])))
+
+
 class NamesOfOneFileTest(LocTree):
     """Of a file's names (hard links; with -L links to files and linked folders too), the first in
     the report's order counts, whatever order each folder lists them in and whatever the jobs; the
@@ -866,53 +1026,105 @@ class NamesOfOneFileTest(LocTree):
 
     def setUp(self):
         super().setUp()
-        # Two names of one file in each folder, made in turns in either order. A file system lists
-        # them in an order of its own: the order made (tmpfs), a hash of the names (ext4); with the
-        # names new in each folder, some folders list the a first and others the b.
-        firsts = set()
-        self.folders = 0
-        while self.folders < 4 or (len(firsts) < 2 and self.folders < 64):
-            k = self.folders
-            first, second = ("a%d.c" % k, "b%d.c" % k)[::1 if k % 2 else -1]
-            self.make("d%d/%s" % (k, first), MAIN_C[0] * (k % 3 + 1))
-            self.hard_link("d%d/%s" % (k, second), "d%d/%s" % (k, first))
-            firsts.add(os.listdir(os.path.join(self.root, "d%d" % k))[0][0])
-            self.folders += 1
-        self.assertEqual(firsts, {"a", "b"}, "no folder lists its names in another order than the rest")
-        self.link("0.c", "d1/b1.c")          # a link to a file that sorts first
+        # Two names of one file in each folder, made in turns in either order, some differing in
+        # case. A file system lists them in an order of its own: the order made (tmpfs), a hash of
+        # the names (ext4), by name whatever the case (Wine): so some folders list first the name
+        # that sorts first, and others the other one.
+        self.pairs = []  # each folder's two names, the first in path order first
+        seen = set()
+        while len(self.pairs) < 4 or (len(seen) < 2 and len(self.pairs) < 64):
+            k = len(self.pairs)
+            names = ["a%d.c" % k, ("B%d.c" if k % 4 >= 2 else "b%d.c") % k]
+            made = names[::1 if k % 2 else -1]
+            self.make("d%d/%s" % (k, made[0]), MAIN_C[0] * (k % 3 + 1))
+            self.hard_link("d%d/%s" % (k, made[1]), "d%d/%s" % (k, made[0]))
+            self.pairs.append(sorted(names))
+            seen.add(os.listdir(os.path.join(self.root, "d%d" % k))[0] == min(names))
+        self.assertEqual(seen, {True, False}, "every folder lists first the name that sorts first")
+        self.link("0.c", "d1/b1.c")               # a link to a file that sorts before its names
         self.folder("links")
-        self.link("links/first.c", "../d0/a0.c")  # one that sorts after its file's names
-        self.link("e", "d2")                 # a linked folder
+        self.link("links/first.c", "../d0/a0.c")  # one that sorts after them
+        self.link("e", "d2")                      # a linked folder
 
     def told(self, *args):
         """The files counted and the names counted already, {name: the name it counted under}: the
-        same on every run and for every number of jobs."""
+        same on every run and for every number of jobs; paths with '/'."""
         outputs = {self.run_loc(*jobs, "--verbose", "--files", "-o", "csv", *args)
                    for _ in range(4) for jobs in JOBS_CHOICES}
         self.assertEqual(len(outputs), 1, outputs)
         code, out, err = outputs.pop()
         self.assertEqual(code, 0)
-        counted = {row[0] for row in list(csv.reader(io.StringIO(out.decode())))[1:]}
+        unify = lambda path: path.replace("\\", "/")
+        counted = {unify(row[0]) for row in list(csv.reader(io.StringIO(out.decode())))[1:]}
         already = {}
         for line in err.decode().splitlines():
             match = re.match(r"^quarvel-loc: passed over (.*): counted already as (.*)$", line)
             if match:
-                already[match.group(1)] = match.group(2)
+                already[unify(match.group(1))] = unify(match.group(2))
+        return counted, already
+
+    def expected(self, links_to_files, linked_folders):
+        """What counts and what counts already, when links to files and linked folders are taken."""
+        counted = {"d%d/%s" % (k, pair[0]) for k, pair in enumerate(self.pairs)}
+        already = {"d%d/%s" % (k, pair[1]): "d%d/%s" % (k, pair[0]) for k, pair in enumerate(self.pairs)}
+        if links_to_files:
+            counted = (counted - {"d1/a1.c"}) | {"0.c"}
+            already.update({"d1/a1.c": "0.c", "d1/b1.c": "0.c", "links/first.c": "d0/a0.c"})
+        if linked_folders:
+            already.update({"e/" + name: "d2/B2.c" for name in self.pairs[2]})
         return counted, already
 
     def test_the_first_name_in_path_order_counts(self):
-        folders = range(self.folders)
-        counted, already = self.told()
-        self.assertEqual(counted, {self.shown("d%d/a%d.c" % (k, k)) for k in folders})
-        self.assertEqual(already, {self.shown("d%d/b%d.c" % (k, k)): self.shown("d%d/a%d.c" % (k, k)) for k in folders})
-        if self.loc.wine:
-            return  # Wine shows a link as the file it leads to, no link to follow
-        counted, already = self.told("-L")
-        self.assertEqual(counted, {"d%d/a%d.c" % (k, k) for k in folders if k != 1} | {"0.c"})
-        expected = {"d%d/b%d.c" % (k, k): "d%d/a%d.c" % (k, k) for k in folders if k != 1}
-        expected.update({"d1/a1.c": "0.c", "d1/b1.c": "0.c", "links/first.c": "d0/a0.c",
-                         "e/a2.c": "d2/a2.c", "e/b2.c": "d2/a2.c"})
-        self.assertEqual(already, expected)
+        # Under Wine a link to a file is no reparse point: it is a file, and counts (see README).
+        self.assertEqual(self.told(), self.expected(self.loc.wine, False))
+        self.assertEqual(self.told("-L"), self.expected(True, True))
+
+
+class MergeTest(LocTree):
+    """--merge sums earlier JSON reports into the report of all their trees counted at once."""
+
+    def setUp(self):
+        super().setUp()
+        self.make("a/main.c", MAIN_C[0])
+        self.make("a/util.py", UTIL_PY[0])
+        self.make("b/deep/x.h", DEEP_H[0] * 2)
+        self.make("b/other.c", OTHER_C[0] * 3)
+        self.make("b/run.sh", b"#!/bin/sh\necho hi\n")
+        if not self.loc.wine:
+            self.make(os.fsdecode(b"b/bad \xff name.c"), OTHER_C[0])
+        for tree in ["a", "b"]:
+            with open(os.path.join(self.root, tree + ".json"), "wb") as report:
+                report.write(self.run_loc("--files", "-o", "json", tree)[1])
+
+    def test_merged_reports_are_the_count_of_their_trees_together(self):
+        for args in [[], ["--sort", "name"], ["-o", "json"], ["--files", "-o", "csv"], ["--files", "-o", "json"],
+                     ["--by-file", "-o", "yaml", "-s", "lines"], ["--files", "-o", "markdown"]]:
+            with self.subTest(args=args):
+                together = self.run_loc(*args, "a", "b")
+                self.assertEqual(together[0], 0, together)
+                self.assertEqual(self.run_loc("--merge", *args, "a.json", "b.json"), together)
+        with open(os.path.join(self.root, "b.json"), "rb") as report:
+            self.assertEqual(self.run_loc("--merge", "a.json", "-", stdin=report.read()), self.run_loc("a", "b"))
+
+    def test_what_is_no_report_is_refused_with_why(self):
+        no_files = self.run_loc("-o", "json", "a")[1]
+        cases = [
+            (b"[1,", "at character 4: a value expected"),
+            (b"{\"languages\": [], \"x\": 01}", "at character 24: a number may not start with 0"),
+            (b"{}", "no quarvel-loc JSON report (-o json): it has no \"languages\""),
+            (b"{\"languages\": [{\"language\": \"Klingon\"}]}", "no language is named \"Klingon\" (see --languages)"),
+            (b"{\"languages\": [{\"language\": \"C\", \"files\": 1, \"code\": -1}]}",
+             "at character 54: a count is never negative"),
+            (b"{\"languages\": [{\"language\": \"C\", \"files\": 1, \"code\": 1, \"comments\": 0, \"blanks\": 0, "
+             b"\"lines\": 2}]}", "\"lines\" is not code + comments + blanks"),
+            (no_files, "it names no files (made without --files)"),
+        ]
+        for text, why in cases:
+            with self.subTest(text=text):
+                self.assertEqual(self.run_loc("--merge", "--files", "-", stdin=text),
+                                 (2, b"", b"quarvel-loc: -: " + why.encode() + b"\n"))
+        self.assertEqual(self.run_loc("--merge"),
+                         (2, b"", b"quarvel-loc: --merge takes the reports to sum as PATHs\n" + TRY_HELP))
 
 
 class JobsTest(LocTree):
@@ -988,13 +1200,8 @@ def choose_cases(counter, options):
     # A POSIX lock keeps no reader out, as a Windows share mode does; Wine's prefix belongs to
     # root, so the program cannot run there as another user.
     readers = [HeldFileTest] + ([] if counter.wine else [PosixReaderTest])
-    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NamesTest,
-            CounterpartOptionsTest, JobsTest, TwinTest, UsageTest] + readers
-    # Windows has share modes where POSIX has locks; Wine's prefix belongs to root, so the program
-    # cannot run there as another user.
-    readers = [HeldFileTest] if counter.wine else [PosixReaderTest]
-    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NeighboursTest,
-            NamesOfOneFileTest, JobsTest, TwinTest, UsageTest] + readers
+    return [DefaultsTest, OutsideAWorkTreeTest, NothingInSilenceTest, FileListTest, FormatsTest, FileLanguageTest, NeighboursTest, BinaryTest,
+            NamesOfOneFileTest, NamesTest, CounterpartOptionsTest, MergeTest, JobsTest, TwinTest, UsageTest] + readers
 
 
 if __name__ == "__main__":

@@ -337,4 +337,65 @@ TEST(FileLines, AFailedCloseIsReportedOnStandardErrorAndTheAmountStands) {
   EXPECT_EQ(reported, "An unknown error occurred while accessing " + Narrow(ToCString(path)) + ".\n");
 }
 
+// quarvel-loc's reading: a file is read no further than its first chunk when it is binary (a NUL
+// in its first 8,000 bytes, as git looks; a compiled message catalogue whatever it holds), of no
+// known language, or of a language not taken; its measure says which, and it adds what an empty
+// file adds. Binary files are measured when asked, but for the catalogue.
+TEST(FileLines, WithKnownLanguagesOnlyAMeasureSaysWhyAFileWasReadNoFurther) {
+  struct CTaken : CLanguageFilter {
+    BOOL Takes(const CLanguage* pLanguage) const override {
+      return pLanguage == FindLanguageByName(_T("C")) || pLanguage == FindLanguageByName(_T("Modelica"));
+    }
+  } taken;
+  CTempTree tree;
+  const std::string catalogue("\xde\x12\x04\x95\0\0\0\0\x01\0\0\0", 12);
+  const std::string swapped("\x95\x04\x12\xde\0\0\0\0\0\0\0\x01", 12);
+  const std::string lines(8000, '\n');
+  struct {
+    const char* pszName;
+    std::string bytes;
+    BOOL bBinaryToo;
+    CFileMeasure::Skip skipped;
+    PCXSTR pszLanguage;  // the measure's; nullptr for none
+    LONGLONG nAmount;
+  } cases[] = {
+      {"blob.c", std::string("\x7f" "ELF\x02\x01\x01\0int x;\n", 16), FALSE, CFileMeasure::binaryData, _T("C"), 1},
+      {"blob.c", std::string("\x7f" "ELF\x02\x01\x01\0int x;\n", 16), TRUE, CFileMeasure::notSkipped, _T("C"), 2},
+      {"early.c", lines.substr(1) + std::string(1, '\0'), FALSE, CFileMeasure::binaryData, _T("C"), 1},
+      {"late.c", lines + std::string(1, '\0'), FALSE, CFileMeasure::notSkipped, _T("C"), 8001},
+      {"en.mo", catalogue, FALSE, CFileMeasure::binaryData, _T("Modelica"), 1},
+      {"de.mo", swapped, TRUE, CFileMeasure::binaryData, _T("Modelica"), 1},
+      {"m.mo", "model M\nend M;\n", TRUE, CFileMeasure::notSkipped, _T("Modelica"), 3},
+      {"notes", "words\n", FALSE, CFileMeasure::unknownLanguage, nullptr, 1},
+      {"a.py", "x = 1\n", FALSE, CFileMeasure::languageNotTaken, _T("Python"), 1},
+      {"a.c", "int x;\n", FALSE, CFileMeasure::notSkipped, _T("C"), 2},
+  };
+  for (const auto& c : cases) {
+    CCountRequest request(ScanOptions{});
+    request.m_bSplitLines = TRUE;
+    request.m_bKnownLanguagesOnly = TRUE;
+    request.m_bBinaryToo = c.bBinaryToo;
+    request.m_pLanguages = &taken;
+    CFileMeasure measure = CFileLineCounter(request).Measure(ToCString(tree.AddFile(c.pszName, c.bytes)));
+    SCOPED_TRACE(std::string(c.pszName) + (c.bBinaryToo ? " with binary files" : ""));
+    EXPECT_EQ(measure.m_skipped, c.skipped);
+    EXPECT_EQ(measure.m_pLanguage, c.pszLanguage ? FindLanguageByName(c.pszLanguage) : nullptr);
+    EXPECT_EQ(measure.m_nAmount, c.nAmount);
+    EXPECT_EQ(measure.CountedLanguage() != nullptr, c.skipped == CFileMeasure::notSkipped);
+  }
+}
+
+// The dialog's and quarvel-count's reading counts every byte alike, binary or not.
+TEST(FileLines, WithoutKnownLanguagesOnlyBinaryFilesAreCountedAsAnyOther) {
+  CTempTree tree;
+  CCountRequest request(ScanOptions{});
+  request.m_bSplitLines = TRUE;
+  for (const std::string& bytes : {std::string("a\nb\0\n", 5), std::string("\xde\x12\x04\x95\n\n", 6)}) {
+    CFileMeasure measure = CFileLineCounter(request).Measure(ToCString(tree.AddFile("x.mo", bytes)));
+    EXPECT_EQ(measure.m_skipped, CFileMeasure::notSkipped);
+    EXPECT_EQ(measure.m_nAmount, CFileLineCounter().Measure(ToCString(tree.Path("x.mo"))).m_nAmount);
+    EXPECT_GT(measure.m_nAmount, 1);
+  }
+}
+
 }  // namespace

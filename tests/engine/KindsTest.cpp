@@ -43,6 +43,22 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"sub", _T("main.c"), KIND_NONE},  // descent only, no part in the filter
                       FilterCase{"", _T("main.c"), KIND_NONE}));
 
+// quarvel-loc's kinds are languages' extensions, and a leading dot starts none: a name must hold
+// more than the suffix. The dialog's own take the name that is nothing but the suffix (above).
+TEST(Kinds, WhereALeadingDotIsTheNamesANameOfTheSuffixAloneHasNoKind) {
+  CKindSet kinds(Options("c all"));
+  kinds.ChooseExtension(_T("rs"));
+  kinds.TakeLeadingDotAsName();
+  const struct {
+    PCXSTR pszName;
+    Kind kind;
+  } cases[] = {
+      {_T(".c"), KIND_ALL}, {_T("..c"), KIND_C},  {_T("a.c"), KIND_C},        {_T("c"), KIND_ALL},
+      {_T(".rs"), KIND_ALL}, {_T("x.rs"), KIND_COUNT}, {_T(".x.rs"), KIND_COUNT}, {_T(""), KIND_ALL},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kinds.Match(c.pszName), c.kind) << Narrow(c.pszName);
+}
+
 // The same table on real files: each name holds a different number of lines, so the total says
 // which were counted, and how often.
 struct FilterTreeCase {

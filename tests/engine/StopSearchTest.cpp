@@ -1,0 +1,130 @@
+// The stop search on its own: every search this processor runs, for sets of stops of every size
+// and shape, finds what a byte-by-byte look finds, and takes the lines the baseline takes.
+#include "lines/StopSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct StopSetCase {
+  const char* pszName;
+  std::vector<unsigned char> stops;
+  bool bTable;  // a nibble table holds the set: more stops than compares take, in at most eight groups
+};
+
+std::vector<unsigned char> Range(int nFirst, int nCount, int nStep) {
+  std::vector<unsigned char> bytes;
+  for (int i = 0; i < nCount; ++i) bytes.push_back(static_cast<unsigned char>(nFirst + i * nStep));
+  return bytes;
+}
+
+// LF comes first in every set the classifier builds. Bytes below 0x80 have eight high nibbles, so
+// a table holds every big set of them.
+const StopSetCase STOP_SETS[] = {
+    {"LineFeedAlone", {'\n'}, false},
+    {"BlockClose", {'\n', '*', '/'}, false},
+    {"SixOfC", {'\n', '/', '"', '\'', '#', '\\'}, false},
+    {"SevenStops", {'\n', '/', '"', '\'', '#', '\\', '{'}, true},
+    {"TwelveOfPython", {'\n', '#', '"', '\'', '\\', '(', ')', '[', ']', '{', '}', ':'}, true},
+    {"EightGroups", {'\n', ' ' + 1, '0', 'A' + 3, 'P', 'a', 'p' + 9, 0x7F, 0xC3}, true},
+    {"FifteenHighNibblesApart", Range(0x01, 15, 0x11), false},
+    {"TwentyFourHighBytes", Range(0x80, 24, 5), true},
+    {"TwentyFourSpread", Range(0x03, 24, 10), true},
+};
+
+class StopSearchSets : public ::testing::TestWithParam<StopSetCase> {
+ protected:
+  void SetUp() override {
+    m_stops.Clear();
+    for (unsigned char c : GetParam().stops) m_stops.Add(c);
+    for (unsigned char c : GetParam().stops) m_abIsStop[c] = true;
+  }
+
+  // Random text of white space, letters and stops, whose last byte is a stop.
+  std::string Text(std::mt19937& random) const {
+    const std::vector<unsigned char>& stops = GetParam().stops;
+    std::string text(random() % 300 + 1, ' ');
+    for (char& c : text) {
+      unsigned nKind = random() % 16;
+      c = static_cast<char>(nKind < 5 ? " \t\r\n\v"[random() % 5] : nKind < 13 ? 'a' + random() % 26 : nKind < 14 ? random() % 256
+                                                                                             : stops[random() % stops.size()]);
+    }
+    text.back() = static_cast<char>(stops[random() % stops.size()]);
+    return text;
+  }
+
+  // The first stop at or after at, and the first text before it (nullptr: none).
+  std::pair<size_t, const unsigned char*> Expected(const unsigned char* p, size_t at) const {
+    const unsigned char* pText = nullptr;
+    for (;; ++at) {
+      if (m_abIsStop[p[at]]) return {at, pText};
+      bool bWhite = p[at] == ' ' || (p[at] >= 0x09 && p[at] <= 0x0D);
+      if (pText == nullptr && !bWhite) pText = p + at;
+    }
+  }
+
+  CStopBytes m_stops;
+  bool m_abIsStop[256] = {};
+};
+
+TEST_P(StopSearchSets, EverySearchFindsTheFirstStopAndTheTextBeforeIt) {
+  std::mt19937 random(7);
+  for (int nText = 0; nText < 300; ++nText) {
+    std::string text = Text(random);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* pEnd = p + text.size();
+    for (const CStopSearch* pSearch : CStopSearch::Runnable()) {
+      SCOPED_TRACE(pSearch->m_pszName);
+      const CSearchRow& row = pSearch->For(m_stops);
+      for (size_t at = 0; at < text.size(); at += 1 + random() % 7) {
+        std::pair<size_t, const unsigned char*> expected = Expected(p, at);
+        ASSERT_EQ(row.Find(FALSE)(m_stops, p + at, pEnd, nullptr) - p, static_cast<ptrdiff_t>(expected.first)) << at;
+        const unsigned char* pText = nullptr;
+        ASSERT_EQ(row.Find(TRUE)(m_stops, p + at, pEnd, &pText) - p, static_cast<ptrdiff_t>(expected.first)) << at;
+        ASSERT_EQ(pText, expected.second) << at;
+        pText = p;  // text found before stays
+        row.Find(TRUE)(m_stops, p + at, pEnd, &pText);
+        ASSERT_EQ(pText, p) << at;
+      }
+    }
+  }
+}
+
+TEST_P(StopSearchSets, EverySearchTakesTheLinesTheBaselineTakes) {
+  const CSearchRow& baseline = CStopSearch::Runnable().back()->For(m_stops);
+  std::mt19937 random(11);
+  for (int nText = 0; nText < 300; ++nText) {
+    std::string text = Text(random) + Text(random) + Text(random);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* pEnd = p + text.size();
+    CPlainRun start = CPlainRun();
+    start.m_nClass = static_cast<int>(random() % 3);
+    start.m_nTextClass = random() % 2 ? CPlainRun::LINE_CODE : CPlainRun::LINE_COMMENT;
+    start.m_chPair = GetParam().stops.back();
+    for (BOOL bPair : {FALSE, TRUE}) {
+      CPlainRun expected = start;
+      baseline.PlainLines(bPair)(m_stops, p, pEnd, expected);
+      for (const CStopSearch* pSearch : CStopSearch::Runnable()) {
+        SCOPED_TRACE(pSearch->m_pszName);
+        CPlainRun run = start;
+        pSearch->For(m_stops).PlainLines(bPair)(m_stops, p, pEnd, run);
+        EXPECT_EQ(run.m_pStop, expected.m_pStop);
+        EXPECT_EQ(run.m_pLineStart, expected.m_pLineStart);
+        EXPECT_EQ(run.m_pText, expected.m_pText);
+        for (int nClass = 0; nClass < 3; ++nClass) EXPECT_EQ(run.m_anLines[nClass], expected.m_anLines[nClass]);
+      }
+    }
+  }
+}
+
+TEST_P(StopSearchSets, ANibbleTableHoldsTheSetsItCan) { EXPECT_EQ(m_stops.m_bNibbles != FALSE, GetParam().bTable); }
+
+INSTANTIATE_TEST_SUITE_P(Sets, StopSearchSets, ::testing::ValuesIn(STOP_SETS),
+                         [](const ::testing::TestParamInfo<StopSetCase>& info) { return std::string(info.param.pszName); });
+
+}  // namespace
