@@ -126,7 +126,7 @@ class CGitRepository {
   // history; with bFirstParent, along first parents alone. A usage CGitException when the range
   // names nothing.
   void ListCommits(const CString& strRange, BOOL bFirstParent, CAfxVector<CGitCommit>& commits);
-  // Every path of either tree, unchanged ones too, each told with its changed lines; subtrees of
+  // Every path that differs between the trees, each told with its changed lines; subtrees of
   // equal ids are not compared.
   void DiffTrees(const CGitId& oldTree, const CGitId& newTree, const std::function<void(const CGitDelta&)>& take);
 

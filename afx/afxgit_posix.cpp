@@ -181,7 +181,6 @@ void CGitRepository::DiffTrees(const CGitId& oldTree, const CGitId& newTree,
   if (git_tree_lookup(&hold.m_pOld, Repo(m_pRepository), &oldOid) != 0) ThrowMissing(oldTree, _T("."));
   if (git_tree_lookup(&hold.m_pNew, Repo(m_pRepository), &newOid) != 0) ThrowMissing(newTree, _T("."));
   git_diff_options options = GIT_DIFF_OPTIONS_INIT;
-  options.flags = GIT_DIFF_INCLUDE_UNMODIFIED;
   options.context_lines = 0;
   if (git_diff_tree_to_tree(&hold.m_pDiff, Repo(m_pRepository), hold.m_pOld, hold.m_pNew, &options) != 0) {
     AfxThrowGitException(_T("cannot diff ") + oldTree.Hex() + _T(" and ") + newTree.Hex() + _T(": ") + LastGitError(), FALSE);
@@ -195,22 +194,20 @@ void CGitRepository::DiffTrees(const CGitId& oldTree, const CGitId& newTree,
   for (size_t i = 0; i < nDeltas; ++i) {
     const git_diff_delta* pDelta = git_diff_get_delta(hold.m_pDiff, i);
     CGitDelta delta{SideOf(pDelta->old_file), SideOf(pDelta->new_file), FALSE, {}};
-    if (pDelta->status != GIT_DELTA_UNMODIFIED) {
-      git_patch_free(hold.m_pPatch);
-      hold.m_pPatch = nullptr;
-      if (git_patch_from_diff(&hold.m_pPatch, hold.m_pDiff, i) != 0) {
-        CString strPath = delta.m_new.m_bExists ? delta.m_new.m_strPath : delta.m_old.m_strPath;
-        ThrowMissing(delta.m_new.m_bExists ? delta.m_new.m_id : delta.m_old.m_id, strPath);
-      }
-      const git_diff_delta* pPatched = git_patch_get_delta(hold.m_pPatch);
-      delta.m_bBinary = (pPatched->flags & GIT_DIFF_FLAG_BINARY) != 0;
-      size_t nHunks = git_patch_num_hunks(hold.m_pPatch);
-      for (size_t h = 0; h < nHunks; ++h) {
-        const git_diff_hunk* pHunk = nullptr;
-        size_t nLines = 0;
-        git_patch_get_hunk(&pHunk, &nLines, hold.m_pPatch, h);
-        delta.m_hunks.push_back(CGitHunk{pHunk->old_start, pHunk->old_lines, pHunk->new_start, pHunk->new_lines});
-      }
+    git_patch_free(hold.m_pPatch);
+    hold.m_pPatch = nullptr;
+    if (git_patch_from_diff(&hold.m_pPatch, hold.m_pDiff, i) != 0) {
+      CString strPath = delta.m_new.m_bExists ? delta.m_new.m_strPath : delta.m_old.m_strPath;
+      ThrowMissing(delta.m_new.m_bExists ? delta.m_new.m_id : delta.m_old.m_id, strPath);
+    }
+    const git_diff_delta* pPatched = git_patch_get_delta(hold.m_pPatch);
+    delta.m_bBinary = (pPatched->flags & GIT_DIFF_FLAG_BINARY) != 0;
+    size_t nHunks = git_patch_num_hunks(hold.m_pPatch);
+    for (size_t h = 0; h < nHunks; ++h) {
+      const git_diff_hunk* pHunk = nullptr;
+      size_t nLines = 0;
+      git_patch_get_hunk(&pHunk, &nLines, hold.m_pPatch, h);
+      delta.m_hunks.push_back(CGitHunk{pHunk->old_start, pHunk->old_lines, pHunk->new_start, pHunk->new_lines});
     }
     take(delta);
   }

@@ -3,6 +3,7 @@
 #include "Program.h"
 #include "RevisionChanges.h"
 #include "RevisionCount.h"
+#include "RevisionCounter.h"
 #include "TextFormat.h"
 
 #include <algorithm>
@@ -34,13 +35,22 @@ DiffRow& RowOf(DiffRows& rows, const CLanguage* pLanguage) {
   return rows.back();
 }
 
+// The files of NEW that no change reached: each of NEW's files of a language is the same, or came
+// by a change that left it modified or added there.
+void TallySame(const CCountSums& newSums, DiffRows& rows) {
+  for (const CCountSums::CLanguageEntry& entry : newSums.ByLanguage()) {
+    DiffRow& row = RowOf(rows, entry.m_pLanguage);
+    row.m_anFiles[FILES_SAME] = entry.m_sums.m_nFiles - row.m_anFiles[FILES_MODIFIED] - row.m_anFiles[FILES_ADDED];
+  }
+}
+
 // A change goes to its languages' rows: a file that changed language leaves one and joins the other.
 void Tally(const CFileChange& change, DiffRows& rows) {
   BOOL bOld = change.m_pOld != nullptr;
   BOOL bNew = change.m_pNew != nullptr;
   if (bOld && bNew && change.m_pOld == change.m_pNew) {
     DiffRow& row = RowOf(rows, change.m_pNew);
-    ++row.m_anFiles[change.m_bSame ? FILES_SAME : FILES_MODIFIED];
+    ++row.m_anFiles[FILES_MODIFIED];
     row.m_added.Add(change.m_added);
     row.m_removed.Add(change.m_removed);
     return;
@@ -170,6 +180,10 @@ int RunRevisionDiff(const CLocArgs& parsed) {
     CGitId newTree = repository.TreeOf(parsed.m_paths[0]);
     DiffRevisions(parsed.m_request, repository, oldTree, newTree,
                   [&](const CFileChange& change) { Tally(change, rows); });
+    CRevisionCounter counter(parsed.m_request, repository, RevisionJobs(parsed));
+    CCountResult newCount;
+    counter.Count(newTree, CString(), newCount, nullptr, TRUE);
+    TallySame(newCount.m_sums, rows);
   } catch (CException* e) {
     CExceptionPtr pHandled(e);
     return TellRevisionFailure(e, FALSE);

@@ -15,14 +15,13 @@
 struct CFileChange {
   const CLanguage* m_pOld;  // nullptr: not counted in OLD
   const CLanguage* m_pNew;  // nullptr: not counted in NEW
-  BOOL m_bSame;             // the same bytes at the same path
   CLineSplit m_added;
   CLineSplit m_removed;
   CString m_strOldPath;
   CString m_strNewPath;
 };
 
-// Tells take of every change, and of every file unchanged, in the diff's order. Raises as
-// CRevisionCounter::Count does for an object that is missing or damaged.
+// Tells take of every change, in the diff's order; a file unchanged is not told (a count of NEW
+// holds it). Raises as CRevisionCounter::Count does for an object that is missing or damaged.
 void DiffRevisions(const CCountRequest& request, CGitRepository& repository, const CGitId& oldTree,
                    const CGitId& newTree, const std::function<void(const CFileChange&)>& take);

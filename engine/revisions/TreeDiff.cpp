@@ -34,17 +34,9 @@ class CTreeDiff {
   CTreeDiff(const CCountRequest& request, CGitRepository& repository)
       : m_request(request), m_repository(repository), m_fileCounter(request) {}
 
-  // A file left alone is measured too: whether it counts (binary data, a language not taken) may
-  // take its first chunk to tell, as it does on disk.
   CFileChange Compare(const CGitDelta& delta) {
-    BOOL bSame = delta.m_old.m_bExists && delta.m_new.m_bExists && delta.m_old.m_strPath == delta.m_new.m_strPath &&
-                 delta.m_old.m_id == delta.m_new.m_id;
-    CFileChange change{nullptr, nullptr, bSame, CLineSplit(), CLineSplit(), delta.m_old.m_strPath, delta.m_new.m_strPath};
+    CFileChange change{nullptr, nullptr, CLineSplit(), CLineSplit(), delta.m_old.m_strPath, delta.m_new.m_strPath};
     CSide newSide = Read(delta.m_new);
-    if (bSame) {
-      if (newSide.m_bCounted) change.m_pOld = change.m_pNew = newSide.m_measure.CountedLanguage();
-      return change;
-    }
     CSide oldSide = Read(delta.m_old);
     if (oldSide.m_bCounted) change.m_pOld = oldSide.m_measure.CountedLanguage();
     if (newSide.m_bCounted) change.m_pNew = newSide.m_measure.CountedLanguage();
