@@ -88,7 +88,7 @@ def timed(command, runs):
     best = None
     for _ in range(runs):
         started = time.perf_counter()
-        subprocess.run(command, shell=isinstance(command, str), stdout=subprocess.DEVNULL, check=True)
+        subprocess.run(command, shell=isinstance(command, str), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         took = time.perf_counter() - started
         best = took if best is None else min(best, took)
     return best
@@ -112,7 +112,7 @@ def checkout_and_count(loc, repo, commits, sample):
             archive = subprocess.Popen(["git", "-C", repo, "archive", commit], stdout=subprocess.PIPE)
             subprocess.run(["tar", "-x", "-C", folder], stdin=archive.stdout, check=True)
             archive.wait()
-            subprocess.run([loc, "--no-ignore", folder], stdout=subprocess.DEVNULL, check=True)
+            subprocess.run([loc, "--no-ignore", folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
             total += time.perf_counter() - started
         finally:
             shutil.rmtree(folder)
