@@ -93,7 +93,10 @@ LANGUAGES = {
                       (".sh", ".bash"), (), ("sh", "bash", "dash")),
     "yaml": Language("YAML", "PyYAML's scanner", ["python3", os.path.join(ORACLES, "yaml-comments.py")],
                      trees("/usr/share", "/usr/lib", "/etc"), (".yaml", ".yml")),
-    # Debian's Python, where python3-tinycss2 is.
+    # Debian's Python, where python3-docutils and python3-tinycss2 are.
+    "rst": Language("reStructuredText", "docutils", ["/usr/bin/python3", os.path.join(ORACLES, "rst-comments.py")],
+                    trees(os.path.join(BENCH_DIR, "linux-source-6.1", "Documentation"), "/usr/share", "/usr/lib"),
+                    (".rst",)),
     "html": Language("HTML", "html.parser, acorn, tinycss2", ["/usr/bin/python3", os.path.join(ORACLES, "html-comments.py")],
                      trees("/usr/share", "/usr/lib"), (".html", ".htm")),
 }

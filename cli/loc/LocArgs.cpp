@@ -63,9 +63,10 @@ CAfxVector<COption> CLocArgs::Options() {
   return {
       {_T("files-from"), 0, _T("FILE"),
        _T("count exactly the files listed in FILE ('-': standard input), a\n"
-          "name a line"),
+          "name a line; a folder listed is counted as a PATH is"),
        [this](const CString& strFile) {
          if (strFile.IsEmpty()) return Fail(_T("--files-from needs a FILE ('-' for standard input)"));
+         if (!m_strFilesFrom.IsEmpty()) return Fail(_T("--files-from is given twice: it reads one list"));
          m_strFilesFrom = strFile;
          return TRUE;
        }},

@@ -454,19 +454,32 @@ struct CLanguageHooks {
 
   // reStructuredText: ".. " and text that is no directive (".. note::"), target (".. _x:"),
   // footnote (".. [1]") or substitution (".. |x|") is a comment, with the lines indented under it.
-  // ".." alone takes only lines that follow it at once.
+  // ".." alone takes only lines that follow it at once. The lines indented under a line that ends
+  // in :: and under a literal directive (.. code-block::) are text, where a ".." opens nothing.
   static const unsigned char* RstCommentAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char* pEnd) {
     const unsigned char* pNext = IndentedLineAt(lexer, p, pEnd);
     if (pNext != nullptr || lexer.m_nState != CLineClassifier::IN_CODE) return pNext;
     const unsigned char* pText;
     int nIndent = IndentOf(p, &pText);
-    if (pText[0] != '.' || pText[1] != '.' || !(IsWhite(pText[2]) || pText[2] == LF)) return nullptr;
+    if (pText[0] != '.' || pText[1] != '.' || !(IsWhite(pText[2]) || pText[2] == LF)) {
+      if (EndsInDoubleColon(pText)) OpenIndentedBlock(lexer, nIndent, FALSE, FALSE);
+      return nullptr;
+    }
     const unsigned char* pc = pText + 2;
     while (*pc != LF && IsWhite(*pc)) ++pc;
     if (*pc == '[' || *pc == '_' || *pc == '|') return nullptr;
+    // A directive's name: words joined by single - . _ + or :, then ::, spaces allowed before it,
+    // and white space after it (".. note ::" is a directive, ".. note:::ref:" a comment).
     const unsigned char* pName = pc;
-    while (IsWordChar(*pName) || *pName == '-' || *pName == '+' || *pName == '.' || (*pName == ':' && pName[1] != ':')) ++pName;
-    if (pName > pc && pName[0] == ':' && pName[1] == ':') return nullptr;
+    while (IsWordChar(*pName) || (*pName != '\0' && std::strchr("-._+:", *pName) != nullptr && IsWordChar(pName[1]))) {
+      ++pName;
+    }
+    const unsigned char* pColons = pName;
+    while (*pColons == ' ') ++pColons;
+    if (pName > pc && pColons[0] == ':' && pColons[1] == ':' && (IsWhite(pColons[2]) || pColons[2] == LF)) {
+      if (IsOneOf(pc, pName, lexer.m_pSyntax->m_apszLiteralDirectives, FALSE)) OpenIndentedBlock(lexer, nIndent, FALSE, FALSE);
+      return nullptr;
+    }
     lexer.MarkComment();
     OpenIndentedBlock(lexer, nIndent, TRUE, *pc == LF);
     return static_cast<const unsigned char*>(std::memchr(pc, LF, static_cast<size_t>(pEnd - pc)));
@@ -514,6 +527,14 @@ struct CLanguageHooks {
       }
     }
     return FALSE;
+  }
+
+  static BOOL EndsInDoubleColon(const unsigned char* p) {
+    const unsigned char* pLast = nullptr;
+    for (; *p != LF; ++p) {
+      if (!IsWhite(*p)) pLast = p;
+    }
+    return pLast != nullptr && pLast[0] == ':' && pLast[-1] == ':';
   }
 
   // ---- YAML ----

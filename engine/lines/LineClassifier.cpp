@@ -146,7 +146,8 @@ void CLineClassifier::EnterEmbedded(const CEmbeddedBlock& block) {
   std::memset(m_abStringStops, 0xFF, sizeof(m_abStringStops));  // the next string's set holds < too
 }
 
-// </script> ends the block wherever it stands, in a string or a comment too, as HTML reads it.
+// The closing tag (</script>) ends the block wherever it stands, in a string or a comment too, as
+// the markup around it reads it.
 BOOL CLineClassifier::EndsEmbeddedAt(const unsigned char* p) const {
   if (m_pszEmbeddedTag == nullptr || p[0] != '<' || p[1] != '/') return FALSE;
   const unsigned char* pc = p + 2;

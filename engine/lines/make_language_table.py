@@ -20,9 +20,9 @@ MAX_HOOKS = 6
 
 SYNTAX_FIELDS = {"line_comments", "comment_at_word_start", "block_comments", "strings", "hooks", "not_comment",
                  "not_hash_bang", "operand_words", "end_markers", "quote_words", "string_prefixes",
-                 "char_prefixes", "statement_words", "line_start_comments", "directives", "embedded"}
+                 "char_prefixes", "statement_words", "line_start_comments", "directives", "literal_directives", "embedded"}
 WORD_LISTS = ("operand_words", "end_markers", "quote_words", "string_prefixes", "char_prefixes", "statement_words",
-              "line_start_comments", "directives")
+              "line_start_comments", "directives", "literal_directives")
 BLOCK_FIELDS = {"open", "close", "nests", "strings"}
 EMBEDDED_FIELDS = {"tag", "syntax"}
 MAX_EMBEDDED = 2

@@ -195,10 +195,12 @@ class DefaultsTest(LocTree):
     def test_verbose_and_unknown_name_what_was_passed_over(self):
         code, out, err = self.run_loc("--unknown", "tree")
         self.assertEqual(code, 0)
-        # Hidden: .hidden, src/.dot.c and the two .gitignore files; links: linked.c, far.c and lib.
+        # Hidden: .hidden, src/.dot.c and the two .gitignore files; links: linked.c, far.c and lib
+        # (under Wine a link to a file is the file: lib alone).
+        links = "1 link" if self.loc.wine else "3 links"
         self.assertEqual(sorted(err.decode().splitlines()), sorted([
             "quarvel-loc: passed over %s: no known language" % self.shown(p) for p in ["tree/notes.xyz"]
-        ] + ["quarvel-loc: 1 file of no known language, 3 ignored, 4 hidden, 3 links passed over (--verbose names them)"]))
+        ] + ["quarvel-loc: 1 file of no known language, 3 ignored, 4 hidden, %s passed over (--verbose names them)" % links]))
         self.assertEqual(out, self.run_loc("tree")[1])
         code, out, err = self.run_loc("--verbose", "-L", "tree")
         told = err.decode().splitlines()
@@ -321,7 +323,7 @@ class NothingInSilenceTest(LocTree):
         self.make("scratch.tmp", b"t\n")
         self.make(".hidden/h.c", OTHER_C[0])
         self.make("notes.xyz", b"words\n")
-        self.link("linked.c", "src/main.c")
+        self.link("linked", "src")  # to a folder: under Wine a link to a file is the file
 
     def test_verbose_names_each_entry_passed_over_as_git_names_the_ignored(self):
         ignored = ["build", "src/gen_x.c", "src/x.o", "scratch.tmp"]
@@ -333,7 +335,7 @@ class NothingInSilenceTest(LocTree):
         expected |= {"quarvel-loc: passed over %s: hidden" % self.shown(path)
                      for path in [".gitignore", "src/.gitignore", ".hidden"]}
         expected |= {"quarvel-loc: passed over %s: a version-control folder" % self.shown(".git"),
-                     "quarvel-loc: passed over %s: a link, not followed" % self.shown("linked.c"),
+                     "quarvel-loc: passed over %s: a link, not followed" % self.shown("linked"),
                      "quarvel-loc: passed over %s: no known language" % self.shown("notes.xyz"),
                      "quarvel-loc: 1 file of no known language, 4 ignored, 3 hidden, 1 link passed over"
                      " (--verbose names them)"}
@@ -351,8 +353,8 @@ class NothingInSilenceTest(LocTree):
 
     def test_the_summary_names_only_what_was_passed_over(self):
         for args, summary in [([], b"1 file of no known language, 4 ignored, 3 hidden, 1 link"),
-                              (["--hidden", "--no-ignore", "--follow"], b"5 files of no known language"),
-                              (["--hidden", "--no-ignore", "--follow", "src/main.c"], None)]:
+                              (["--hidden", "--no-ignore"], b"5 files of no known language, 1 link"),
+                              (["--hidden", "--no-ignore", "src/main.c"], None)]:
             with self.subTest(args=args):
                 code, _, err = self.run_loc(*args)
                 self.assertEqual((code, err), (0, b"quarvel-loc: %s passed over (--verbose names them)\n" % summary
@@ -430,6 +432,25 @@ class PosixReaderTest(PassedOverTree):
         self.assert_passed_over(lambda *args: nobody.run(*args, cwd=self.root, unprivileged=True),
                                 b"unreadable: Permission denied")
 
+    def test_a_failure_is_one_message_with_its_reason(self):
+        # A folder that does not open once listed (as one removed in between would not), and a
+        # read that fails inside a regular file: reading a process's own memory at offset 0.
+        locked = self.folder("src/locked")
+        os.chmod(locked, 0)
+        os.chmod(self.root, 0o755)
+        self.link("src/mem.c", "/proc/self/mem")
+        exe = os.path.join(self.root, "quarvel-loc")
+        shutil.copy(self.loc.command[-1], exe)
+        nobody = Counter(exe, None)
+        mem = os.path.join(self.root, "src/mem.c")
+        for args, failed, where in [([], b"cannot list %s: Permission denied", locked),
+                                    (["--follow", "--exclude", "locked"], b"cannot read %s: Input/output error", mem)]:
+            for jobs in JOBS_CHOICES:
+                with self.subTest(args=args, jobs=jobs):
+                    told = (failed + b"\nquarvel-loc: the count stopped at %s\n") % (where.encode(), where.encode())
+                    self.assertEqual(nobody.run(*jobs, *args, "src", cwd=self.root, unprivileged=True),
+                                     (1, b"", b"quarvel-loc: " + told))
+
 
 # A file held as another program may hold one on Linux: under a write lease, which turns away every
 # open that may not wait (EWOULDBLOCK) until the holder lets go. The kernel takes the lease back
@@ -499,7 +520,7 @@ class HeldFileTest(PassedOverTree):
 
 class FileListTest(LocTree):
     """--files-from counts exactly the files listed: hidden, ignored or not; of no known language
-    never."""
+    never. A folder listed is walked as a PATH is; a list read a line a name holds no NUL."""
 
     def setUp(self):
         super().setUp()
@@ -559,6 +580,28 @@ class FileListTest(LocTree):
     def test_a_missing_name_is_exit_2_before_anything_is_counted(self):
         code, out, err = self.run_loc("--files-from", "-", stdin=b"a b.c\nmissing.c\n")
         self.assertEqual((code, out, err), (2, b"", b"quarvel-loc: missing.c: no such file or folder\n"))
+
+    def test_a_list_of_nul_ended_names_without_0_is_refused_naming_the_list(self):
+        listing = b"a b.c\0sub/x.h\0"
+        self.make("list0", listing)
+        for args, stdin, shown in [(["--files-from", "-"], listing, b"standard input"),
+                                   (["--files-from", "list0"], None, b"list0")]:
+            with self.subTest(args=args):
+                self.assertEqual(self.run_loc(*args, stdin=stdin),
+                                 (2, b"", b"quarvel-loc: the list of --files-from (%s) holds NUL bytes: give -0 when"
+                                          b" its names end in NUL\n" % shown))
+
+    def test_a_folder_listed_is_counted_as_a_path_is(self):
+        for args, listing in [([], b"a b.c\nsub\n"), (["-0"], b"a b.c\0sub\0")]:
+            with self.subTest(args=args):
+                listed = self.files_of(self.loc_ok("--files-from", "-", *args, "--files", "-o", "csv", stdin=listing))
+                self.assertEqual(listed, self.files_of(self.loc_ok("a b.c", "sub", "--files", "-o", "csv")))
+                self.assertEqual(set(listed), {self.shown(path) for path in ["a b.c", "sub/x.h", "sub/y.c"]})
+
+    def test_files_from_given_twice_is_a_mistake(self):
+        self.make("list.txt", b"a b.c\n")
+        self.assertEqual(self.run_loc("--files-from", "list.txt", "--files-from=-", stdin=b"sub/x.h\n"),
+                         (2, b"", b"quarvel-loc: --files-from is given twice: it reads one list\n" + TRY_HELP))
 
 
 class FormatsTest(LocTree):
