@@ -22,6 +22,7 @@ const Word<CLocArgs::Format> FORMATS[] = {
     {_T("markdown"), CLocArgs::FORMAT_MARKDOWN},
     {_T("yaml"), CLocArgs::FORMAT_YAML},
     {_T("svg"), CLocArgs::FORMAT_SVG},
+    {_T("html"), CLocArgs::FORMAT_HTML},
 };
 
 // "a|b|c", for the help and for a mistake.
@@ -239,8 +240,12 @@ BOOL CLocArgs::CheckComplete() {
   }
   if (m_nEvery != 1 && !m_bHistory) return Fail(_T("--every takes the commits of --history; no --history was given"));
   if (m_format == FORMAT_SVG && !m_bHistory) return Fail(_T("-o svg draws a --history"));
-  if (m_bHistory && (m_format == FORMAT_MARKDOWN || m_format == FORMAT_YAML)) return Fail(_T("--history writes csv, json or svg"));
-  if (!m_strDiffOld.IsEmpty() && m_format == FORMAT_YAML) return Fail(_T("--diff writes text, json, csv or markdown"));
+  if (m_bHistory && (m_format == FORMAT_MARKDOWN || m_format == FORMAT_YAML || m_format == FORMAT_HTML)) {
+    return Fail(_T("--history writes csv, json or svg"));
+  }
+  if (!m_strDiffOld.IsEmpty() && (m_format == FORMAT_YAML || m_format == FORMAT_HTML)) {
+    return Fail(_T("--diff writes text, json, csv or markdown"));
+  }
   if (!m_strRepository.IsEmpty() && m_strRevision.IsEmpty() && m_strDiffOld.IsEmpty() && !m_bHistory) {
     return Fail(_T("--repo names the repository of --rev, --diff or --history; none was given"));
   }
@@ -284,6 +289,8 @@ CString LocUsage() {
              "text, in Markdown and on standard error. JSON is always valid UTF-8: a path with bytes\n"
              "that are not UTF-8 has U+FFFD for each in \"path\", and \"path_bytes\" beside it, its\n"
              "bytes as numbers. A CSV field that starts with = + - or @ gets a ' before it.\n"
+             "HTML shows a name as text does, with < > & \" ' as references, and a path with bytes\n"
+             "that are not UTF-8 as JSON has it: U+FFFD for each, its bytes in data-path-bytes.\n"
              "Without --keep-going a failure ends the whole count: its text and where the count\n"
              "stopped go to standard error, and nothing goes to standard output.\n"
              "\n"
