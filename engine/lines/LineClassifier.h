@@ -26,6 +26,10 @@ class CLineClassifier {
   // always add up to nLines.
   CLineSplit Finish(LONGLONG nLines);
 
+  // The lines classed so far, before Finish: those of a docstring whose fate waits are not yet
+  // among them.
+  const CLineSplit& Settled() const { return m_split; }
+
  private:
   enum STATE {
     IN_CODE,
