@@ -1254,12 +1254,21 @@ class ChosenExtensionsTest(LocTree):
     def test_only_the_extensions_chosen_count_and_verbose_names_the_rest(self):
         not_chosen = {"quarvel-loc: passed over %s: not of an extension chosen" % self.shown(path)
                       for path in ["sub/b.py", "notes.xyz", "Makefile"]}
-        for jobs in JOBS_CHOICES:
+        # The same tree committed, counted from git's objects; the Windows build counts no revisions.
+        revisions = []
+        if not self.loc.wine:
+            env = dict(os.environ, GIT_AUTHOR_NAME="A", GIT_AUTHOR_EMAIL="a@example.org", GIT_COMMITTER_NAME="A",
+                       GIT_COMMITTER_EMAIL="a@example.org", GIT_CONFIG_NOSYSTEM="1", HOME="/nonexistent")
+            for command in (["init", "-q"], ["add", "."], ["commit", "-qm", "tree"]):
+                subprocess.run(["git"] + command, cwd=self.root, env=env, check=True, capture_output=True, timeout=60)
+            revisions = [["--rev", "HEAD"]]
+        for way in JOBS_CHOICES + revisions:
             for asked, told in [([], set()), (["--unknown"], set()), (["--verbose"], not_chosen)]:
-                with self.subTest(jobs=jobs, asked=asked):
-                    code, out, err = self.run_loc("--ext", "c,h", *jobs, *asked)
-                    self.assertEqual((code, set(err.decode().splitlines())), (0, told))
-                    rows, total = text_table(out.decode())
+                with self.subTest(way=way, asked=asked):
+                    code, out, err = self.run_loc("--ext", "c,h", *way, *asked)
+                    checkout = "quarvel-loc: passed over %s: a version-control folder" % self.shown(".git")
+                    self.assertEqual((code, set(err.decode().splitlines()) - {checkout}), (0, told))
+                    rows, _ = text_table(out.decode())
                     self.assertEqual(rows, {"C": (1, 4) + MAIN_C[1], "C/C++ Header": (1, 2) + DEEP_H[1]})
 
 
