@@ -272,7 +272,7 @@ struct CRevisionCounter::CState {
 
   void WantAhead(const CGitEntry& entry) {
     CBlobKey key = KeyOf(entry);
-    if (m_measures.count(key) == 0 && m_ahead.insert(key).second) m_pAhead->push_back(CBlobWork{key, entry.m_strName});
+    if (m_measures.count(key) == 0 && m_ahead.insert(key).second) m_pAhead->push_back(CBlobWork{key, entry.m_strName, CFileMeasure()});
   }
 
   CFileMeasure MeasureBlob(const CGitEntry& entry, const CString& strPath) {
