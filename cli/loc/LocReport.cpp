@@ -240,7 +240,8 @@ CString YamlReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles)
   if (bFiles) {
     for (const CTalliedFile& file : files) {
       strYaml += YamlKey(file.m_strPath) + YamlSums(file.m_sums) + YamlField(_T("language"), JsonString(file.m_pLanguage->m_pszName));
-      if (HasLoneSurrogate(file.m_strPath)) strYaml += YamlField(_T("path_bytes"), _T("[") + PathBytes(file.m_strPath, _T(", ")) + _T("]"));
+      if (!HasLoneSurrogate(file.m_strPath)) continue;
+      strYaml += YamlField(_T("path_bytes"), _T("[") + PathBytes(file.m_strPath, _T(", ")) + _T("]"));
     }
   } else {
     for (const CLanguageSums& row : rows) {
@@ -273,9 +274,12 @@ CString HtmlPathCell(const CString& strPath) {
   return _T("<td class=\"path\"") + strBytes + _T(">") + HtmlText(ShownName(ValidText(strPath))) + _T("</td>");
 }
 
+// A row: its first cells as they are, then the numbers, right-aligned, in cells of pszCell.
 CString HtmlRow(const CString& strFirst, const CStringVector& numbers, PCXSTR pszCell = _T("td")) {
   CString strRow = _T("<tr>") + strFirst;
-  for (const CString& strNumber : numbers) strRow += CString(_T("<")) + pszCell + _T(" class=\"n\">") + strNumber + _T("</") + pszCell + _T(">");
+  for (const CString& strNumber : numbers) {
+    strRow += CString(_T("<")) + pszCell + _T(" class=\"n\">") + strNumber + _T("</") + pszCell + _T(">");
+  }
   return strRow + _T("</tr>\n");
 }
 
@@ -319,7 +323,8 @@ CString HtmlFiles(const FileRows& files) {
                      _T("</thead>\n<tbody>\n");
   for (const CTalliedFile& file : files) {
     CStringVector numbers = Digits(Numbers(file.m_sums));
-    strTable += HtmlRow(HtmlPathCell(file.m_strPath) + HtmlCell(file.m_pLanguage->m_pszName), CStringVector(numbers.begin() + 1, numbers.end()));
+    strTable += HtmlRow(HtmlPathCell(file.m_strPath) + HtmlCell(file.m_pLanguage->m_pszName),
+                        CStringVector(numbers.begin() + 1, numbers.end()));
   }
   return strTable + _T("</tbody>\n</table>\n");
 }
