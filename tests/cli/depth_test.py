@@ -36,6 +36,10 @@ class DepthTree(LocTree):
             f.write(b"int x;\n")
         os.link("f.c", "hard.c", src_dir_fd=folder, dst_dir_fd=folder)
         os.symlink("f.c", "link.c", dir_fd=folder)
+        # git reads no ignore file that is a link.
+        with open(os.open("rules", os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=folder), "wb") as f:
+            f.write(b"hard.c\n")
+        os.symlink("rules", ".gitignore", dir_fd=folder)
         os.close(folder)
 
 
@@ -50,8 +54,12 @@ class DepthTest(DepthTree):
 
 
 
-class DepthHandlesTest(DepthTree):
-    """Natively only: Windows has no limit on open files to lower."""
+class DepthNativeTest(DepthTree):
+    """Natively only: Windows has no limit on open files to lower, and under Wine a link to a file
+    is a plain file."""
+
+    def test_an_ignore_file_that_is_a_link_is_not_read_at_any_depth(self):
+        self.assertEqual(self.count.run("--gitignore", "--ext", "c", "-r", self.root), (0, total_line(3 * 2 + 2 * 3), b""))
 
     def test_a_few_handles_are_enough_for_any_depth(self):
         for handles in [8]:
@@ -68,7 +76,7 @@ def choose_cases(counter, options):
     """quarvel-loc is --exe; quarvel-count --count-exe, run the same way."""
     LocTree.loc = counter
     LocTree.count = Counter(os.path.abspath(options.count_exe), counter.command[0] if counter.wine else None)
-    return [DepthTest] + ([] if counter.wine else [DepthHandlesTest])
+    return [DepthTest] + ([] if counter.wine else [DepthNativeTest])
 
 
 if __name__ == "__main__":
