@@ -124,14 +124,16 @@ BOOL CStdioFile::Open(const CString& strFileName, UINT, CFileRefusal* pRefusal, 
   }
   CFileRefusal refusal;
   // By the path as handed, not its absolute form, as the platform's own open would.
-  LONGLONG nSize = -1;
-  AFX_FILE_HANDLE hFile = AfxOpenForReading(strFileName, pHint, refusal, &nSize);
+  COpenFacts facts;
+  AFX_FILE_HANDLE hFile = AfxOpenForReading(strFileName, pHint, refusal, facts);
   if (hFile == AFX_NO_FILE) {
     if (pRefusal != nullptr) *pRefusal = refusal;
     return FALSE;
   }
   m_hFile = hFile;
-  m_nSizeAtOpen = nSize;
+  m_nSizeAtOpen = facts.m_nSize;
+  m_bIdentityAtOpen = facts.m_bIdentity;
+  m_identityAtOpen = facts.m_identity;
   m_nReadSoFar = 0;
   m_bAtEnd = FALSE;
   m_strFileName = std::move(strFull);
@@ -167,7 +169,10 @@ BOOL CStdioFile::GetFileIndex(LONGLONG& nIndex) const {
 }
 
 BOOL CStdioFile::GetIdentity(CFileIdentity& identity) const {
-  return m_hFile != AFX_NO_FILE && AfxGetHandleIdentity(m_hFile, identity);
+  if (m_hFile == AFX_NO_FILE) return FALSE;
+  if (!m_bIdentityAtOpen) return AfxGetHandleIdentity(m_hFile, identity);
+  identity = m_identityAtOpen;
+  return TRUE;
 }
 
 void CStdioFile::Close() {

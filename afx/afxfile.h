@@ -165,7 +165,8 @@ class CStdioFile {
 
   // The index of the open file, as AfxGetPathFileIndex gives it; FALSE when it cannot be read.
   BOOL GetFileIndex(LONGLONG& nIndex) const;
-  // Which file is open, whatever name it was opened by; FALSE when it cannot be read.
+  // Which file is open, whatever name it was opened by, from the open's own look where it took
+  // one; FALSE when it cannot be read.
   BOOL GetIdentity(CFileIdentity& identity) const;
 
   // Raises CFileException when the handle does not close.
@@ -182,6 +183,8 @@ class CStdioFile {
   AFX_FILE_HANDLE m_hFile = AFX_NO_FILE;
   CString m_strFileName;
   LONGLONG m_nSizeAtOpen = -1;  // -1: not known
+  BOOL m_bIdentityAtOpen = FALSE;  // the open learnt m_identityAtOpen on the way
+  CFileIdentity m_identityAtOpen;
   LONGLONG m_nReadSoFar = 0;
   BOOL m_bAtEnd = FALSE;        // read to its size at the open: the next read would give 0
 };

@@ -100,8 +100,7 @@ BOOL AfxQueryVolume(const CString&) { return TRUE; }
 // whatever the listing said: it refuses an entry swapped for a FIFO or a device after the listing
 // (or after the look before the open), before anything is read.
 AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint, CFileRefusal& refusal,
-                                  LONGLONG* pnSize) {
-  *pnSize = -1;
+                                  COpenFacts& facts) {
   int fd = OpenRegular(strPath, pHint);
   if (fd < 0) {
     refusal = RefusalOf(errno);
@@ -110,7 +109,9 @@ AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint
   struct stat st;
   int nLook = ::fstat(fd, &st);
   if (nLook == 0 && S_ISREG(st.st_mode)) {
-    *pnSize = static_cast<LONGLONG>(st.st_size);
+    facts.m_nSize = static_cast<LONGLONG>(st.st_size);
+    facts.m_identity = IdentityOf(st);
+    facts.m_bIdentity = TRUE;
     return fd;
   }
   NotRegular(nLook, st);

@@ -33,8 +33,8 @@ BOOL AfxQueryVolume(const CString& strRoot) {
   return ::GetVolumeInformationW(strRoot, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0);
 }
 
-AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint*, CFileRefusal& refusal, LONGLONG* pnSize) {
-  *pnSize = -1;  // asking would cost a call of its own
+// Neither the size nor the identity: asking would cost a call of its own.
+AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint*, CFileRefusal& refusal, COpenFacts&) {
   HANDLE hFile = ::CreateFileW(AfxSystemPath(strPath), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (hFile == INVALID_HANDLE_VALUE) {
     refusal = RefusalOf(strPath, ::GetLastError());

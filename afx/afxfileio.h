@@ -10,9 +10,14 @@ BOOL AfxQueryVolume(const CString& strRoot);
 // Opens a regular file for reading, as the path or the hint leads to it, and takes the platform's
 // stand-in for "no sharing"; AFX_NO_FILE with why in refusal otherwise. A FIFO or device is never
 // opened where the type can be known first, and refused after the open.
-// *pnSize: the file's size when it was opened, where the open learnt it on the way; -1 otherwise.
+// facts: what the open learnt of the file on the way, so that nobody asks again.
+struct COpenFacts {
+  LONGLONG m_nSize = -1;          // its size when it was opened; -1: not learnt
+  BOOL m_bIdentity = FALSE;       // m_identity was learnt
+  CFileIdentity m_identity;
+};
 AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint* pHint, CFileRefusal& refusal,
-                                  LONGLONG* pnSize);
+                                  COpenFacts& facts);
 
 BOOL AfxGetHandleFileIndex(AFX_FILE_HANDLE hFile, LONGLONG& nIndex);
 // The open file's volume and index, the pair AfxGetPathIdentity gives for its path.

@@ -66,6 +66,7 @@ struct CFileFind::Listing {
   // The folder's handle and the last batch of entries read from it, read without the C library's
   // listing, whose open looks at the folder once more.
   int m_nFolder = -1;
+  int m_nTable = 0;  // the table of handles m_nFolder is in (CWorkerThreads::HandleTable)
   std::unique_ptr<char[]> m_pBatch;
   size_t m_nBatchAt = 0;
   size_t m_nBatchEnd = 0;

@@ -1,5 +1,7 @@
 #include "afxfind.h"
 
+#include "afxthread.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -34,8 +36,9 @@ CFileFind::Listing::~Listing() { CloseListing(); }
 BOOL CFileFind::Listing::IsOpen() const { return m_nFolder >= 0; }
 
 void CFileFind::Listing::CloseListing() {
-  // A listing that was only read has nothing to lose when closing it fails.
-  if (m_nFolder >= 0) ::close(m_nFolder);
+  // A listing that was only read has nothing to lose when closing it fails. One that a worker's
+  // own table holds, closed elsewhere once that worker has ended, went with the table.
+  if (m_nFolder >= 0 && m_nTable == CWorkerThreads::HandleTable()) ::close(m_nFolder);
   m_nFolder = -1;
   m_pBatch.reset();
 }
@@ -65,6 +68,7 @@ BOOL CFileFind::Listing::Start(const CString&, const CString& strFullPattern, co
     m_nFolder = at.IsReached() ? ::openat(at.Folder(), at.Name(), LIST_FLAGS) : -1;
   }
   *plError = m_nFolder < 0 ? errno : 0;
+  m_nTable = CWorkerThreads::HandleTable();
   return m_nFolder >= 0 && Fetch();
 }
 

@@ -1,6 +1,16 @@
 #include "afxthread.h"
 
+#include <atomic>
 #include <utility>
+
+namespace {
+
+std::atomic<int> g_nTablesTaken{0};
+thread_local int t_nHandleTable = 0;
+
+}  // namespace
+
+int CWorkerThreads::HandleTable() { return t_nHandleTable; }
 
 CWorkerThreads::CWorkerThreads(std::function<void()> body) : m_body(std::move(body)) {}
 
@@ -24,6 +34,7 @@ void CWorkerThreads::JoinAll() {
 }
 
 void* CWorkerThreads::Run(void* pSelf) {
+  if (TakeOwnHandleTable()) t_nHandleTable = ++g_nTablesTaken;
   static_cast<CWorkerThreads*>(pSelf)->m_body();
   return nullptr;
 }

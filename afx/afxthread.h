@@ -32,8 +32,17 @@ class CWorkerThreads {
   static void ShareMemoryArenasUnderALimit();
   void JoinAll();
 
+  // The table of file handles the calling thread opens in: 0 for the process's own. Linux keeps
+  // one table a process, whose lock every open and close of every thread takes: each worker takes
+  // a table of its own as it starts, a copy of its starter's, where it opens and closes without
+  // waiting for the others. A handle opened in one table means nothing in another.
+  static int HandleTable();
+
  private:
   static void* Run(void* pSelf);
+  // Gives the calling thread a table of handles of its own: FALSE where the system keeps one table
+  // for every thread, as Windows does, whose handles take no such lock.
+  static BOOL TakeOwnHandleTable();
 
   std::function<void()> m_body;
   std::vector<pthread_t, CAfxAllocator<pthread_t>> m_threads;

@@ -26,3 +26,15 @@ void CWorkerThreads::ShareMemoryArenasUnderALimit() {
   if (bLimited) ::mallopt(M_ARENA_MAX, 1);
 #endif
 }
+
+// ThreadSanitizer follows handles by their numbers, for the whole process: the same number in two
+// tables, two handles, would look to it like one handle used by two threads without a lock. Under
+// it the workers share the process's table, as where the system refuses them tables of their own
+// (a sandbox's filter).
+BOOL CWorkerThreads::TakeOwnHandleTable() {
+#if defined(__linux__) && !defined(__SANITIZE_THREAD__)
+  return ::unshare(CLONE_FILES) == 0;
+#else
+  return FALSE;
+#endif
+}

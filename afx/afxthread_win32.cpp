@@ -17,3 +17,5 @@ int CWorkerThreads::ProcessorsAvailable() {
 
 // The process heap is one for every thread already.
 void CWorkerThreads::ShareMemoryArenasUnderALimit() {}
+
+BOOL CWorkerThreads::TakeOwnHandleTable() { return FALSE; }

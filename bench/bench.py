@@ -261,12 +261,15 @@ def native_section(key, title, label, tools, folder, quarvel_options, floor_opti
                                                                           folder_q))
     floorn = Command("floor, %d threads" % nproc, "%s%s %s --jobs %d %s" % (prefix, tools.floor, floor_options, nproc,
                                                                            folder_q))
+    floor_tables = Command("floor, %d threads, a table of handles each" % nproc, "%s%s %s --jobs %d --own-tables %s" % (
+        prefix, tools.floor, floor_options, nproc, folder_q))
     quarveln = Command("quarvel-count (default: %d jobs)" % nproc,
                        "%s%s %s %s" % (prefix, tools.native, quarvel_options, folder_q))
     xargs = Command("find | xargs -P%d -n1000 wc -l" % nproc, "%sfind %s -type f %s -print0 | %sxargs -0 -P%d -n1000 "
                     "wc -l" % (prefix, folder_q, find_filter, prefix, nproc), wc_line_feeds)
-    commands = [floor1, quarvel1, floorn, quarveln, xargs]
-    pairs = [Pair(quarvel1, floor1, 1.15), Pair(quarveln, floorn), Pair(quarveln, xargs, 0.5)]
+    commands = [floor1, quarvel1, floorn, floor_tables, quarveln, xargs]
+    pairs = [Pair(quarvel1, floor1, 1.08), Pair(quarveln, floorn), Pair(quarveln, floor_tables, 1.1),
+             Pair(quarveln, xargs, 0.5)]
     return Section(key, title, label, commands, pairs)
 
 
@@ -611,7 +614,9 @@ def report(args, facts, sections, syscalls, checks):
            "part of the product: the one-thread floor walks with `openat`/`fdopendir`/`readdir`, takes each "
            "entry's type from the listing, opens each file relative to its folder, reads 64 KiB at a time and "
            "counts line feeds 32 bytes a step; with N threads it lists several folders at once, after making "
-           "room in the table of handles for what its threads may hold. The Windows "
+           "room in the table of handles for what its threads may hold; with a table of handles each "
+           "(`--own-tables`), each thread takes its own as it starts (`unshare(CLONE_FILES)`) and opens the "
+           "folders it lists or reads files of by their paths. The Windows "
            "floor does the same on one thread in Win32 calls (`FindFirstFileExW` with basic information and "
            "large fetch, `CreateFileW` without sharing and a `GetFileType` check, 64 KiB `ReadFile`s, no "
            "volume query) under the same Wine as `quarvel-count.exe`.",

@@ -8,17 +8,23 @@
  * handles is grown to what they may hold before they start. Links to folders are not entered (the
  * benchmark's inputs hold no links), so no cycle guard is needed.
  *
+ * With --own-tables, each thread takes a table of handles of its own as it starts (unshare
+ * CLONE_FILES), so that its opens and closes do not wait on the process's one table's lock. A handle
+ * then means nothing in another thread: a thread opens each folder it lists or reads files of by the
+ * folder's path, and closes it itself.
+ *
  * With --willneed, a thread opens the files it is to read 16 at a time and asks the kernel to read
  * each one ahead (posix_fadvise WILLNEED) before it reads the first: on a cold cache that keeps
  * many reads in flight. It is the cold floor, with --jobs 128.
  *
- *   floor [--ext LIST | --all] [--jobs N] [--willneed] [--no-avx2] FOLDER
+ *   floor [--ext LIST | --all] [--jobs N] [--own-tables] [--willneed] [--no-avx2] FOLDER
  *                                                      prints "files N bytes N linefeeds N"
  */
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -35,6 +41,7 @@ static size_t g_suffixLengths[MAX_SUFFIXES];
 static int g_nSuffixes;  /* 0: every entry */
 static LineFeedCounter g_countLineFeeds;
 static int g_willNeed;  /* open a batch of files, hint each, then read them */
+static int g_ownTables;  /* each thread opens and closes in a table of handles of its own */
 
 static atomic_llong g_files, g_bytes, g_lineFeeds;
 
@@ -62,14 +69,16 @@ static void MakeRoomForHandles(int n) {
 /* ---- a listed folder, kept open while files or subfolders in it wait to be read ---- */
 
 typedef struct {
-  DIR* dir;
+  DIR* dir;  /* NULL once its lister has closed it (own tables) */
   int fd;
+  char* path;
   atomic_int refs;
 } Folder;
 
 static void Release(Folder* folder) {
   if (folder != NULL && atomic_fetch_sub(&folder->refs, 1) == 1) {
-    closedir(folder->dir);
+    if (folder->dir != NULL) closedir(folder->dir);
+    free(folder->path);
     free(folder);
   }
 }
@@ -165,7 +174,7 @@ static size_t CountFiles(int folderFd, char** names, size_t count, unsigned char
 
 /* Reads count NUL-separated names. Before each file, every thread that waits for work is handed
  * the second half of what is left, so that a folder of a few big files is read on several threads. */
-static void ReadFiles(Folder* folder, char* names, size_t count, unsigned char* buffer) {
+static void ReadFiles(Folder* folder, int folderFd, char* names, size_t count, unsigned char* buffer) {
   while (count > 0) {
     for (int idle = atomic_load_explicit(&g_stack.idle, memory_order_relaxed); idle > 0 && count >= 2; --idle) {
       char* rest = names;
@@ -175,7 +184,7 @@ static void ReadFiles(Folder* folder, char* names, size_t count, unsigned char* 
       Push(NewItem(folder, 0, count - count / 2, rest, (size_t)(end - rest)));
       count /= 2;
     }
-    count -= CountFiles(folder->fd, &names, count, buffer);
+    count -= CountFiles(folderFd, &names, count, buffer);
   }
 }
 
@@ -190,13 +199,25 @@ static int TypeOf(int folderFd, const struct dirent* entry) {
 }
 
 static void ListFolder(Item* item, unsigned char* buffer) {
-  int fd = openat(item->parent != NULL ? item->parent->fd : AT_FDCWD, item->names,
-                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
+  char* path;
+  if (item->parent == NULL) {
+    path = strdup(item->names);
+  } else if (asprintf(&path, "%s/%s", item->parent->path, item->names) < 0) {
+    path = NULL;
+  }
+  if (path == NULL) Die("malloc");
+  int fd = g_ownTables ? open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                       : openat(item->parent != NULL ? item->parent->fd : AT_FDCWD, item->names,
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    free(path);
+    return;
+  }
   Folder* folder = Allocate(sizeof *folder);
   folder->dir = fdopendir(fd);
   if (folder->dir == NULL) Die("fdopendir");
   folder->fd = fd;
+  folder->path = path;
   atomic_init(&folder->refs, 1);
 
   size_t size = 0, capacity = 4096, count = 0;
@@ -220,13 +241,31 @@ static void ListFolder(Item* item, unsigned char* buffer) {
       ++count;
     }
   }
-  ReadFiles(folder, names, count, buffer);
+  ReadFiles(folder, fd, names, count, buffer);
   free(names);
+  if (g_ownTables) {
+    closedir(folder->dir);
+    folder->dir = NULL;
+  }
   Release(folder);
+}
+
+/* Files of a folder another thread listed: through its handle, or with own tables through one of
+ * the thread's own. */
+static void ReadSharedFiles(Item* item, unsigned char* buffer) {
+  if (!g_ownTables) {
+    ReadFiles(item->parent, item->parent->fd, item->names, item->count, buffer);
+    return;
+  }
+  int fd = open(item->parent->path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ReadFiles(item->parent, fd, item->names, item->count, buffer);
+  close(fd);
 }
 
 static void* Work(void* unused) {
   (void)unused;
+  if (g_ownTables && unshare(CLONE_FILES) != 0) Die("unshare");
   unsigned char* buffer = Allocate(BUFFER_SIZE);
   for (;;) {
     pthread_mutex_lock(&g_stack.mutex);
@@ -248,7 +287,7 @@ static void* Work(void* unused) {
     if (item->isFolder)
       ListFolder(item, buffer);
     else
-      ReadFiles(item->parent, item->names, item->count, buffer);
+      ReadSharedFiles(item, buffer);
     FreeItem(item);
 
     pthread_mutex_lock(&g_stack.mutex);
@@ -279,6 +318,8 @@ int main(int argc, char** argv) {
       AddSuffixes(argv[++i]);
     } else if (strcmp(argv[i], "--jobs") == 0 && i + 1 < argc) {
       jobs = atoi(argv[++i]);
+    } else if (strcmp(argv[i], "--own-tables") == 0) {
+      g_ownTables = 1;
     } else if (strcmp(argv[i], "--willneed") == 0) {
       g_willNeed = 1;
     } else if (strcmp(argv[i], "--no-avx2") == 0) {
@@ -291,7 +332,7 @@ int main(int argc, char** argv) {
     }
   }
   if (start == NULL || jobs < 1) {
-    fprintf(stderr, "usage: floor [--ext LIST | --all] [--jobs N] [--willneed] [--no-avx2] FOLDER\n");
+    fprintf(stderr, "usage: floor [--ext LIST | --all] [--jobs N] [--own-tables] [--willneed] [--no-avx2] FOLDER\n");
     return 2;
   }
   g_countLineFeeds = avx2 ? ChooseLineFeedCounter() : CountLineFeedsPlain;

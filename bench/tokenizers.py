@@ -91,6 +91,14 @@ LANGUAGES = {
     "shell": Language("Shell", "shfmt", ["python3", os.path.join(ORACLES, "shell.py")],
                       trees("/usr/bin", "/usr/sbin", "/etc", "/usr/lib", "/usr/share"),
                       (".sh", ".bash"), (), ("sh", "bash", "dash")),
+    "yaml": Language("YAML", "PyYAML's scanner", ["python3", os.path.join(ORACLES, "yaml-comments.py")],
+                     trees("/usr/share", "/usr/lib", "/etc"), (".yaml", ".yml")),
+    # Debian's Python, where python3-docutils and python3-tinycss2 are.
+    "rst": Language("reStructuredText", "docutils", ["/usr/bin/python3", os.path.join(ORACLES, "rst-comments.py")],
+                    trees(os.path.join(BENCH_DIR, "linux-source-6.1", "Documentation"), "/usr/share", "/usr/lib"),
+                    (".rst",)),
+    "html": Language("HTML", "html.parser, acorn, tinycss2", ["/usr/bin/python3", os.path.join(ORACLES, "html-comments.py")],
+                     trees("/usr/share", "/usr/lib"), (".html", ".htm")),
 }
 
 

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 export BENCH_DIR="${BENCH_DIR:-/tmp/quarvel-bench}"
 
 # composer, php-pear and php-getid3 bring the PHP files that are measured.
-packages=(python3 ruby libppi-perl golang-go php-cli composer php-pear php-getid3 shfmt cloc)
+packages=(python3 python3-yaml python3-docutils python3-tinycss2 ruby libppi-perl golang-go php-cli composer php-pear php-getid3 shfmt cloc)
 # Node.js may come from elsewhere than Debian, with npm in it.
 command -v npm >/dev/null || packages+=(nodejs npm)
 need=()

@@ -16,6 +16,8 @@ class CObserverRelay : public CWalkObserver {
   void OnFileCountedAlready(Kind kind, const CString& strPath, const CFileMeasure& measure) override {
     m_next.OnFileCountedAlready(kind, strPath, measure);
   }
+  BOOL WantsPassedOver() const override { return m_next.WantsPassedOver(); }
+  void OnPassedOver(const CPassedOver& passed) override { m_next.OnPassedOver(passed); }
   void OnProgress(LONGLONG nFiles, LONGLONG nBytes) override { m_next.OnProgress(nFiles, nBytes); }
   void OnFailure(const CWalkFailure& failure) override { m_next.OnFailure(failure); }
 

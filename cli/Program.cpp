@@ -77,10 +77,14 @@ CString VersionLine() { return CString(PROGRAM_NAME) + _T(" ") + _T(QUARVEL_VERS
 
 void CFailureReport::OnFailure(const CWalkFailure& failure) {
   CObserverRelay::OnFailure(failure);
-  TellText(&failure.m_error);
-  if (failure.m_lListError != 0) Tell(_T("cannot list ") + failure.m_strWhere + _T(": ") + CConsole::ErrorText(failure.m_lListError));
+  TellWhatFailed(failure);
   Tell((failure.m_bCountGoesOn ? _T("passed over ") : _T("the count stopped at ")) + failure.m_strWhere);
   m_bTold = !failure.m_bCountGoesOn;
+}
+
+void CFailureReport::TellWhatFailed(const CWalkFailure& failure) {
+  TellText(&failure.m_error);
+  if (failure.m_lListError != 0) Tell(_T("cannot list ") + failure.m_strWhere + _T(": ") + CConsole::ErrorText(failure.m_lListError));
 }
 
 void CountFolderOnJobs(const CCommandArgs& parsed, const CString& strFolder, CCountResult& result, CFailureReport& report,

@@ -35,6 +35,11 @@ class CFailureReport : public CObserverRelay {
   void OnFailure(const CWalkFailure& failure) override;
 
   BOOL m_bTold = FALSE;  // the failure that ended the count was told
+
+ protected:
+  // What failed, before where the count stopped: the exception's text, as the dialog shows it,
+  // and why a folder could not be listed.
+  virtual void TellWhatFailed(const CWalkFailure& failure);
 };
 
 // One job is the dialog's own walk; more list and measure on that many threads, with the same

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The main job: builds Quarvel.exe and opens it under Wine on your display. Without a display that
-# answers, says so and counts FOLDER (default: the project's engine/) with the native quarvel-count
-# instead, every extension box and subfolders ticked. A relative FOLDER is taken from the folder
-# you call from. Installs only what the path taken needs. The Wine prefix lives in
+# answers, says so, counts FOLDER (default: the folder you call from) with the native quarvel-loc
+# instead, lines of code by language, and says how the dialog opens. A relative FOLDER is taken
+# from the folder you call from. Installs only what the path taken needs. The Wine prefix lives in
 # ${XDG_CACHE_HOME:-$HOME/.cache}/quarvel, the only place in the home folder written to.
 set -euo pipefail
 project=$(cd "$(dirname "$0")/.." && pwd)
-folder=${1:-$project/engine}
+folder=${1:-.}
 if [ ! -e "$folder" ]; then echo "run.sh: $folder: no such folder" >&2; exit 2; fi
 if [ ! -d "$folder" ]; then echo "run.sh: $folder: not a folder" >&2; exit 2; fi
 folder=$(realpath "$folder")
@@ -23,11 +23,12 @@ build() {
 }
 
 count_natively() {
-  echo "Counting $folder with quarvel-count instead, as the dialog counts it with the boxes" >&2
-  echo "*.c *.cpp *.h *.java *.cs *.py and subfolders ticked:" >&2
+  echo "Counting $folder with quarvel-loc instead, lines of code by language." >&2
+  echo "The dialog opens where a display answers: run scripts/run.sh FOLDER with DISPLAY set to" >&2
+  echo "a running X server (ssh -X, or Xvfb :1 & DISPLAY=:1), as root for its packages." >&2
   bash scripts/setup.sh native
-  build native quarvel-count
-  exec build/native/cli/quarvel-count --ext c,cpp,h,java,cs,py --subfolders "$folder"
+  build native quarvel-loc
+  exec build/native/cli/loc/quarvel-loc "$folder"
 }
 
 if [ -z "${DISPLAY:-}" ]; then

@@ -2,6 +2,7 @@
 
 #include "Console.h"
 #include "Program.h"
+#include "TextFormat.h"
 #include "afxpath.h"
 
 namespace {
@@ -48,10 +49,11 @@ CString CPathShown::Of(const CString& strPath) const {
 }
 
 // The count's sums hold the rest, by language.
+// Those passed over are told too, to be counted.
 BOOL CLanguageTally::WantsFile(Kind kind, const CFileMeasure& measure) const {
   (void)kind;
   if (m_wants.m_bFiles || m_wants.m_bVerbose || measure.m_nAmount == 0) return TRUE;
-  return m_wants.m_bUnknown && measure.CountedLanguage() == nullptr;
+  return measure.CountedLanguage() == nullptr;
 }
 
 void CLanguageTally::OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) {
@@ -99,10 +101,59 @@ CLineSums& CLanguageTally::SumsOf(const CLanguage* pLanguage) {
   return m_languages.back().m_sums;
 }
 
-// A file opened and read no further: why, when that is asked.
-void CLanguageTally::TellSkipped(const CFileMeasure& measure, const CString& strShown) const {
+void CLanguageTally::OnPassedOver(const CPassedOver& passed) {
+  CString strWhy;
+  switch (passed.m_cause) {
+    case CPassedOver::link: strWhy = _T("a link, not followed"); break;
+    case CPassedOver::versionControl: strWhy = _T("a version-control folder"); break;
+    case CPassedOver::hidden: strWhy = _T("hidden"); break;
+    case CPassedOver::excluded: strWhy = _T("excluded"); break;
+    case CPassedOver::ignored:
+      strWhy = passed.m_strRuleFile.IsEmpty()
+                   ? CString(_T("ignored, inside a folder that git ignores"))
+                   : _T("ignored by ") + ShownRuleFile(passed.m_strRuleFile) + _T(":") + FormatCount(passed.m_nRuleLine) +
+                         _T(":") + passed.m_strRule;
+      break;
+    case CPassedOver::selfOrParent:
+    case CPassedOver::CAUSES: return;
+  }
+  TellPassedOver(m_shown.Of(passed.m_strPath), strWhy);
+}
+
+// As the walk's paths are shown, when it lies in the tree walked (as most do); whole otherwise.
+CString CLanguageTally::ShownRuleFile(const CString& strFile) const {
+  const CString& strWalked = m_shown.m_strWalked;
+  BOOL bInside = strFile.GetLength() > strWalked.GetLength() && strFile.Left(strWalked.GetLength()) == strWalked;
+  return bInside ? m_shown.Of(strFile) : strFile;
+}
+
+CString CLanguageTally::PassedOverSummary(const CPassedOverSums& passed) const {
+  struct Part {
+    LONGLONG m_n;
+    PCXSTR m_pszOne;
+    PCXSTR m_pszMany;
+  };
+  const Part parts[] = {
+      {m_nUnknown, _T(" file of no known language"), _T(" files of no known language")},
+      {m_nBinary, _T(" binary"), _T(" binary")},
+      {passed.m_n[CPassedOver::ignored], _T(" ignored"), _T(" ignored")},
+      {passed.m_n[CPassedOver::hidden], _T(" hidden"), _T(" hidden")},
+      {passed.m_n[CPassedOver::link], _T(" link"), _T(" links")},
+  };
+  CString strSummary;
+  for (const Part& part : parts) {
+    if (part.m_n == 0) continue;
+    if (!strSummary.IsEmpty()) strSummary += _T(", ");
+    strSummary += FormatCount(part.m_n) + (part.m_n == 1 ? part.m_pszOne : part.m_pszMany);
+  }
+  return strSummary.IsEmpty() ? strSummary : strSummary + _T(" passed over (--verbose names them)");
+}
+
+// A file opened and read no further: counted, and why, when that is asked.
+void CLanguageTally::TellSkipped(const CFileMeasure& measure, const CString& strShown) {
   switch (measure.m_skipped) {
     case CFileMeasure::binaryData:
+      ++m_nBinary;
       if (m_wants.m_bVerbose) TellPassedOver(strShown, _T("binary"));
       return;
     case CFileMeasure::languageNotTaken:
@@ -111,6 +162,7 @@ void CLanguageTally::TellSkipped(const CFileMeasure& measure, const CString& str
     case CFileMeasure::unknownLanguage:
     case CFileMeasure::notSkipped: break;
   }
+  ++m_nUnknown;
   if (m_wants.m_bUnknown || m_wants.m_bVerbose) TellPassedOver(strShown, _T("no known language"));
 }
 

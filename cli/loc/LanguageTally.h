@@ -56,8 +56,15 @@ class CLanguageTally : public CWalkObserver {
   void OnFileCounted(Kind kind, const CString& strPath, const CFileMeasure& measure) override;
   void OnFileCountedAlready(Kind kind, const CString& strPath, const CFileMeasure& measure) override;
 
+  // With --verbose, each entry of a listing passed over, named with why.
+  BOOL WantsPassedOver() const override { return m_wants.m_bVerbose; }
+  void OnPassedOver(const CPassedOver& passed) override;
+
   // Once the walks are done: their sums, by language.
   void AddSums(const CCountSums& sums);
+  // What was passed over without being asked for by name, in one line: the files of no known
+  // language, the binary ones, and the entries ignored, hidden or links; empty when none was.
+  CString PassedOverSummary(const CPassedOverSums& passed) const;
 
   // The languages found, in no order, and every file counted, in the order told (a file of
   // several names once its walk is done), which the report sorts.
@@ -66,12 +73,16 @@ class CLanguageTally : public CWalkObserver {
 
  private:
   CLineSums& SumsOf(const CLanguage* pLanguage);
-  void TellSkipped(const CFileMeasure& measure, const CString& strShown) const;
+  void TellSkipped(const CFileMeasure& measure, const CString& strShown);
   void TellNotOpened(const CFileRefusal& refusal, const CString& strShown) const;
   void TellPassedOver(const CString& strShown, const CString& strWhy) const;
 
+  CString ShownRuleFile(const CString& strFile) const;
+
   Wants m_wants;
   CPathShown m_shown;
+  LONGLONG m_nUnknown = 0;  // files of no known language
+  LONGLONG m_nBinary = 0;
   // With --verbose, each file counted, by the name it counted under, as shown: a twin names it.
   std::unordered_map<CFileIdentity, CString, CFileIdentityHash, std::equal_to<CFileIdentity>,
                      CAfxAllocator<std::pair<const CFileIdentity, CString>>>

@@ -50,6 +50,7 @@ CLocArgs::CLocArgs() {
   m_request.m_bGitignore = TRUE;
   m_request.m_bDotIgnore = TRUE;
   m_request.m_bGitignoreInWorkTreeOnly = TRUE;
+  m_request.m_bVersionControlPassedOver = TRUE;
   m_strIgnoreRulesName = _T("an ignore file");
   m_request.m_bSplitLines = TRUE;
   m_request.m_bKnownLanguagesOnly = TRUE;
@@ -61,9 +62,10 @@ CAfxVector<COption> CLocArgs::Options() {
   return {
       {_T("files-from"), 0, _T("FILE"),
        _T("count exactly the files listed in FILE ('-': standard input), a\n"
-          "name a line"),
+          "name a line; a folder listed is counted as a PATH is"),
        [this](const CString& strFile) {
          if (strFile.IsEmpty()) return Fail(_T("--files-from needs a FILE ('-' for standard input)"));
+         if (!m_strFilesFrom.IsEmpty()) return Fail(_T("--files-from is given twice: it reads one list"));
          m_strFilesFrom = strFile;
          return TRUE;
        }},
@@ -194,8 +196,7 @@ BOOL CLocArgs::CheckComplete() {
   // The files of no known language reach the count only to be named.
   if (m_bUnknown || m_bVerbose) m_request.m_kinds.ChooseAll();
   // A name that starts with a dot is hidden, as ls and the shell's wildcards take it.
-  CString strNever;
-  if (!m_bHidden && !m_exclusion.Add(_T(".*"), strNever)) return Fail(strNever);
+  m_request.m_bHiddenToo = m_bHidden;
   return TRUE;
 }
 
@@ -211,7 +212,13 @@ CString LocUsage() {
              "\n"
              "A file counts when its language is known by its extension (see --languages). Links\n"
              "are not followed unless --follow, and a file reached twice (hard links, links\n"
-             "followed) counts once, by its device and inode. Lines are real lines: code +\n"
+             "followed) counts once, by its device and inode. .git, .hg, .svn and .bzr are never\n"
+             "entered. What a count passes over unasked (files of no known language, binary\n"
+             "files, entries ignored, hidden or links) is summed up in one line on standard error,\n"
+             "and --verbose names each entry passed over and why: an ignored one with the ignore\n"
+             "file, line and pattern, as git check-ignore -v shows them. A count that finds no\n"
+             "file of a known language says so there, and still exits 0. A .ignore file ranks\n"
+             "above every .gitignore, as ripgrep ranks it. Lines are real lines: code +\n"
              "comments + blanks. Paths are printed as they were given, a name's control characters\n"
              "escaped as ls -b shows them (\\n, \\033; a byte that is not UTF-8 as \\377), in the\n"
              "text, in Markdown and on standard error. JSON is always valid UTF-8: a path with bytes\n"

@@ -24,12 +24,21 @@ struct Target {
   BOOL m_bFolder;
 };
 
-// The names of a --files-from list: a line each, or each ended by NUL with -0.
+// The list's name as the user knows it.
+CString ListShown(const CString& strFilesFrom) { return strFilesFrom == _T("-") ? CString(_T("standard input")) : strFilesFrom; }
+
+// The names of a --files-from list: a line each, or each ended by NUL with -0. A list whose names
+// end in NUL, read a line each, would be one name: it is refused.
 BOOL ReadFileList(const CLocArgs& parsed, CStringVector& names) {
   CString strList;
   LONGLONG lError = 0;
   if (!CConsole::ReadText(parsed.m_strFilesFrom, strList, &lError)) {
     Tell(_T("cannot read ") + parsed.m_strFilesFrom + _T(": ") + CConsole::ErrorText(lError));
+    return FALSE;
+  }
+  if (!parsed.m_bNulSeparated && strList.Find(_T('\0')) >= 0) {
+    Tell(_T("the list of --files-from (") + ListShown(parsed.m_strFilesFrom) +
+         _T(") holds NUL bytes: give -0 when its names end in NUL"));
     return FALSE;
   }
   XCHAR chEnd = parsed.m_bNulSeparated ? _T('\0') : _T('\n');
@@ -48,18 +57,37 @@ BOOL ReadFileList(const CLocArgs& parsed, CStringVector& names) {
 }
 
 // Every PATH looked at before anything is counted; FALSE, told, when one is missing.
-BOOL FindTargets(const CStringVector& given, BOOL bWalkFolders, CAfxVector<Target>& targets) {
+BOOL FindTargets(const CStringVector& given, CAfxVector<Target>& targets) {
   BOOL bAllFound = TRUE;
   for (const CString& strGiven : given) {
     Target target{strGiven, CString(), FALSE};
     FolderState state = AfxFullPath(strGiven, target.m_strFull) ? CheckFolder(target.m_strFull) : FOLDER_MISSING;
     if (state == FOLDER_MISSING) Tell(strGiven + _T(": no such file or folder"));
     bAllFound = bAllFound && state != FOLDER_MISSING;
-    target.m_bFolder = bWalkFolders && state == FOLDER_PRESENT;
+    target.m_bFolder = state == FOLDER_PRESENT;
     targets.push_back(target);
   }
   return bAllFound;
 }
+
+// A failure in one line, with the path and the system's own reason: a folder that could not be
+// listed, a file that could not be read; any other failure in its own text.
+class CLocFailureReport : public CFailureReport {
+ public:
+  explicit CLocFailureReport(CWalkObserver& next) : CFailureReport(next) {}
+
+ protected:
+  void TellWhatFailed(const CWalkFailure& failure) override {
+    if (failure.m_lListError != 0) {
+      Tell(_T("cannot list ") + failure.m_strWhere + _T(": ") + CConsole::ErrorText(failure.m_lListError));
+      return;
+    }
+    const CFileException* pFile = dynamic_cast<const CFileException*>(&failure.m_error);
+    if (pFile == nullptr || pFile->m_lOsError == 0) return TellText(&failure.m_error);
+    CString strFile = pFile->m_strFileName.IsEmpty() ? failure.m_strWhere : pFile->m_strFileName;
+    Tell(_T("cannot read ") + strFile + _T(": ") + CConsole::ErrorText(pFile->m_lOsError));
+  }
+};
 
 // Counts the targets into the tally, in their order; FALSE when a failure ended the count, told.
 class CLocCount {
@@ -82,6 +110,7 @@ class CLocCount {
   }
 
   LONGLONG Failures() const { return m_result.m_nFailures; }
+  const CPassedOverSums& PassedOver() const { return m_result.m_passedOver; }
   const CCountSums& Sums() const { return m_result.m_sums; }
 
  private:
@@ -97,7 +126,7 @@ class CLocCount {
 
   CLocArgs& m_parsed;
   CLanguageTally& m_tally;
-  CFailureReport m_report;
+  CLocFailureReport m_report;
   CCountResult m_result;  // the failures gone past; the sums are the tally's
   BOOL m_bJobsTold = FALSE;
 };
@@ -139,7 +168,7 @@ int RunLoc(const CStringVector& args) {
   BOOL bNoPathGiven = !bListed && given.empty();
   if (bNoPathGiven) given.push_back(_T("."));
   CAfxVector<Target> targets;
-  if (!FindTargets(given, !bListed, targets)) return EXIT_USAGE;
+  if (!FindTargets(given, targets)) return EXIT_USAGE;
   for (const Target& target : targets) {
     if (target.m_bFolder && !parsed.CheckExclusionsAgainst(target.m_strFull)) return TellUsageMistake(parsed.m_strError);
   }
@@ -148,6 +177,9 @@ int RunLoc(const CStringVector& args) {
   CLocCount count(parsed, tally);
   if (!count.Count(targets, bNoPathGiven)) return EXIT_FAILED;
   tally.AddSums(count.Sums());
+  if (tally.Languages().empty()) Tell(_T("found no file of a known language"));
+  CString strPassedOver = tally.PassedOverSummary(count.PassedOver());
+  if (!strPassedOver.IsEmpty()) Tell(strPassedOver);
   return Print(FormatLocReport(tally, form), count.Failures() > 0 ? EXIT_FAILED : EXIT_COUNTED);
 }
 

@@ -454,22 +454,87 @@ struct CLanguageHooks {
 
   // reStructuredText: ".. " and text that is no directive (".. note::"), target (".. _x:"),
   // footnote (".. [1]") or substitution (".. |x|") is a comment, with the lines indented under it.
-  // ".." alone takes only lines that follow it at once.
+  // ".." alone takes only lines that follow it at once. The lines indented under a line that ends
+  // in :: and under a literal directive (.. code-block::) are text, where a ".." opens nothing.
   static const unsigned char* RstCommentAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char* pEnd) {
     const unsigned char* pNext = IndentedLineAt(lexer, p, pEnd);
     if (pNext != nullptr || lexer.m_nState != CLineClassifier::IN_CODE) return pNext;
     const unsigned char* pText;
     int nIndent = IndentOf(p, &pText);
-    if (pText[0] != '.' || pText[1] != '.' || !(IsWhite(pText[2]) || pText[2] == LF)) return nullptr;
+    if (pText[0] != '.' || pText[1] != '.' || !(IsWhite(pText[2]) || pText[2] == LF)) {
+      if (EndsInDoubleColon(pText)) OpenIndentedBlock(lexer, nIndent, FALSE, FALSE);
+      return nullptr;
+    }
     const unsigned char* pc = pText + 2;
     while (*pc != LF && IsWhite(*pc)) ++pc;
     if (*pc == '[' || *pc == '_' || *pc == '|') return nullptr;
+    // A directive's name: words joined by single - . _ + or :, then ::, spaces allowed before it,
+    // and white space after it (".. note ::" is a directive, ".. note:::ref:" a comment).
     const unsigned char* pName = pc;
-    while (IsWordChar(*pName) || *pName == '-' || *pName == '+' || *pName == '.' || (*pName == ':' && pName[1] != ':')) ++pName;
-    if (pName > pc && pName[0] == ':' && pName[1] == ':') return nullptr;
+    while (IsWordChar(*pName) || (*pName != '\0' && std::strchr("-._+:", *pName) != nullptr && IsWordChar(pName[1]))) {
+      ++pName;
+    }
+    const unsigned char* pColons = pName;
+    while (*pColons == ' ') ++pColons;
+    if (pName > pc && pColons[0] == ':' && pColons[1] == ':' && (IsWhite(pColons[2]) || pColons[2] == LF)) {
+      if (IsOneOf(pc, pName, lexer.m_pSyntax->m_apszLiteralDirectives, FALSE)) OpenIndentedBlock(lexer, nIndent, FALSE, FALSE);
+      return nullptr;
+    }
     lexer.MarkComment();
     OpenIndentedBlock(lexer, nIndent, TRUE, *pc == LF);
     return static_cast<const unsigned char*>(std::memchr(pc, LF, static_cast<size_t>(pEnd - pc)));
+  }
+
+  // ---- HTML ----
+
+  // <script ...> and <style ...>, the tag whole on its line: what follows is read in the block's
+  // syntax up to its end tag. A script of a type that names no script (text/template) stays HTML.
+  static const unsigned char* EmbeddedAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    for (const CEmbeddedBlock& block : lexer.m_pSyntax->m_aEmbedded) {
+      if (block.m_pszTag == nullptr) break;
+      const unsigned char* pc = p + 1;
+      if (!StartsWithFolded(pc, block.m_pszTag)) continue;
+      pc += std::strlen(block.m_pszTag);
+      if (*pc != '>' && !IsWhite(*pc)) continue;
+      const unsigned char* pType = nullptr;
+      for (unsigned char chQuote = 0; *pc != '>' || chQuote != 0; ++pc) {
+        if (*pc == LF) return nullptr;
+        if (chQuote == 0 && StartsWithFolded(pc, "type=") && IsWhite(pc[-1])) pType = pc + 5;
+        if (*pc == '"' || *pc == '\'') chQuote = chQuote == 0 ? *pc : chQuote == *pc ? 0 : chQuote;
+      }
+      if (pType != nullptr && !NamesScript(pType, pc)) return nullptr;
+      lexer.MarkCode(p);
+      lexer.EnterEmbedded(block);
+      return pc + 1;
+    }
+    return nullptr;
+  }
+
+  static BOOL StartsWithFolded(const unsigned char* p, const char* psz) {
+    for (; *psz != '\0'; ++p, ++psz) {
+      unsigned char c = *p >= 'A' && *p <= 'Z' ? static_cast<unsigned char>(*p - 'A' + 'a') : *p;
+      if (c != static_cast<unsigned char>(*psz)) return FALSE;
+    }
+    return TRUE;
+  }
+
+  // A type attribute's value, up to the tag's end, names a script or a style sheet (module,
+  // text/javascript, application/json, text/css).
+  static BOOL NamesScript(const unsigned char* p, const unsigned char* pEnd) {
+    for (; p < pEnd && !IsWhite(*p); ++p) {
+      for (const char* psz : {"script", "module", "json", "css"}) {
+        if (StartsWithFolded(p, psz)) return TRUE;
+      }
+    }
+    return FALSE;
+  }
+
+  static BOOL EndsInDoubleColon(const unsigned char* p) {
+    const unsigned char* pLast = nullptr;
+    for (; *p != LF; ++p) {
+      if (!IsWhite(*p)) pLast = p;
+    }
+    return pLast != nullptr && pLast[0] == ':' && pLast[-1] == ':';
   }
 
   // ---- YAML ----
@@ -532,4 +597,5 @@ const CLineClassifier::CHookRule CLineClassifier::HOOK_RULES[HOOK_COUNT] = {
     CHookRule::AtLineStart(&CLanguageHooks::RstCommentAt),                                            // HOOK_RST_COMMENT
     CHookRule::AtCode("|>", &CLanguageHooks::BlockScalarAt).AndAtLineStart(&CLanguageHooks::IndentedLineAt),  // HOOK_BLOCK_SCALAR
     CHookRule::AtCode("\"'", &CLanguageHooks::YamlQuoteAt),                                           // HOOK_YAML_QUOTE
+    CHookRule::AtCode("<", &CLanguageHooks::EmbeddedAt),                                              // HOOK_EMBEDDED
 };

@@ -28,14 +28,22 @@ void CLineClassifier::CByteSet::Add(unsigned char c) {
   m_pfnPlainLines = search.PlainLines(FALSE);
 }
 
-CLineClassifier::CLineClassifier(const CLanguage* pLanguage) : m_pSyntax(nullptr) { Reset(pLanguage); }
+CLineClassifier::CLineClassifier(const CLanguage* pLanguage)
+    : m_pSyntax(nullptr), m_pOuterSyntax(nullptr), m_pszEmbeddedTag(nullptr) {
+  Reset(pLanguage);
+}
 
 void CLineClassifier::Reset(const CLanguage* pLanguage) {
   static const CSyntax NO_SYNTAX = {};
   m_pLanguage = pLanguage;
   const CSyntax* pSyntax = pLanguage != nullptr ? pLanguage->m_pSyntax : &NO_SYNTAX;
-  // A worker's files are mostly of the language of the file before: its tables stay.
-  if (pSyntax != m_pSyntax) TakeSyntax(*pSyntax);
+  // A worker's files are mostly of the language of the file before: its tables stay, unless the
+  // file before ended inside an embedded block.
+  if (pSyntax != m_pSyntax || m_pOuterSyntax != nullptr) {
+    m_pOuterSyntax = nullptr;
+    m_pszEmbeddedTag = nullptr;
+    TakeSyntax(*pSyntax);
+  }
 
   m_split = CLineSplit();
   m_nDocLines = 0;
@@ -119,6 +127,46 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     m_aBlockLines[i].m_chPair = bPair ? static_cast<unsigned char>(block.m_pszClose[1]) : 0;
     m_aBlockLines[i].m_pfnLines = CStopSearch::s_pSearch->For(set).PlainLines(bPair);
   }
+}
+
+void CLineClassifier::EnterEmbedded(const CEmbeddedBlock& block) {
+  m_pOuterSyntax = m_pSyntax;
+  m_pszEmbeddedTag = block.m_pszTag;
+  TakeSyntax(*block.m_pSyntax);
+  m_anRole[static_cast<unsigned char>('<')] |= ROLE_EMBEDDED_END;
+  m_setCode.Add('<');
+  m_setHoleCode.Add('<');
+  for (size_t i = 0; i < std::size(m_pSyntax->m_aBlocks) && m_pSyntax->m_aBlocks[i].m_pszOpen != nullptr; ++i) {
+    // A < in a comment is a stop wherever it stands, so no close's second byte decides.
+    CByteSet& set = m_aBlockSets[i];
+    set.Add('<');
+    m_aBlockLines[i].m_chPair = 0;
+    m_aBlockLines[i].m_pfnLines = CStopSearch::s_pSearch->For(set).PlainLines(FALSE);
+  }
+  std::memset(m_abStringStops, 0xFF, sizeof(m_abStringStops));  // the next string's set holds < too
+}
+
+// </script> ends the block wherever it stands, in a string or a comment too, as HTML reads it.
+BOOL CLineClassifier::EndsEmbeddedAt(const unsigned char* p) const {
+  if (m_pszEmbeddedTag == nullptr || p[0] != '<' || p[1] != '/') return FALSE;
+  const unsigned char* pc = p + 2;
+  for (const char* psz = m_pszEmbeddedTag; *psz != '\0'; ++psz, ++pc) {
+    unsigned char c = *pc >= 'A' && *pc <= 'Z' ? static_cast<unsigned char>(*pc - 'A' + 'a') : *pc;
+    if (c != static_cast<unsigned char>(*psz)) return FALSE;
+  }
+  return !IsWordChar(*pc);
+}
+
+const unsigned char* CLineClassifier::LeaveEmbedded(const unsigned char* p) {
+  const CSyntax* pOuter = m_pOuterSyntax;
+  m_pOuterSyntax = nullptr;
+  m_pszEmbeddedTag = nullptr;
+  m_nState = IN_CODE;
+  m_nHoles = 0;
+  TakeSyntax(*pOuter);
+  std::memset(m_abStringStops, 0xFF, sizeof(m_abStringStops));
+  MarkCode(p);
+  return p + 2;
 }
 
 // ---- Input: the data ends at the first 0x1A or NUL; lines are handed on whole ----
@@ -317,6 +365,7 @@ const unsigned char* CLineClassifier::TakeStop(const unsigned char* p, const uns
 const unsigned char* CLineClassifier::TakeInCode(const unsigned char* p, const unsigned char* pEnd) {
   unsigned char c = *p;
   unsigned nRole = m_anRole[c];
+  if ((nRole & ROLE_EMBEDDED_END) && EndsEmbeddedAt(p)) return LeaveEmbedded(p);
   if (nRole & ROLE_BLOCK) {
     const unsigned char* pNext = TryBlockCommentAt(p);
     if (pNext != nullptr) return pNext;
@@ -380,6 +429,7 @@ BOOL CLineClassifier::IsLineCommentAt(const unsigned char* p) const {
 }
 
 const unsigned char* CLineClassifier::TakeInBlockComment(const unsigned char* p) {
+  if (*p == '<' && EndsEmbeddedAt(p)) return LeaveEmbedded(p);
   m_bLineText = TRUE;
   if (size_t nClose = MatchedLength(p, m_pBlock->m_pszClose)) {
     if (--m_nCommentDepth == 0) m_nState = IN_CODE;
@@ -408,6 +458,7 @@ const unsigned char* CLineClassifier::StringInCommentAt(const unsigned char* p) 
 }
 
 const unsigned char* CLineClassifier::TakeInString(const unsigned char* p) {
+  if (*p == '<' && EndsEmbeddedAt(p)) return LeaveEmbedded(p);
   MarkText(p);
   unsigned char c = *p;
   if (c == m_quote.m_chEscape) {
@@ -569,6 +620,7 @@ const unsigned char* CLineClassifier::OpenString(const unsigned char* p, int nOp
     for (unsigned char c : abStops) {
       if (c != 0) m_setString.Add(c);
     }
+    if (m_pszEmbeddedTag != nullptr) m_setString.Add('<');
   }
   MarkText(p);
   return p + nOpen;

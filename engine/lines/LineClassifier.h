@@ -114,9 +114,13 @@ class CLineClassifier {
     constexpr CHookRule AndAtLineStart(HOOK_FN pfn) const { return {m_pszStops, m_pfnAtCode, pfn, m_pfnOpensDoc, m_bTracksStatements}; }
   };
   static const CHookRule HOOK_RULES[HOOK_COUNT];
-  enum { MAX_HOOKS = 6, ROLE_BLOCK = 0x01, ROLE_LINE = 0x02, ROLE_FORM = 0x04, ROLE_HOOK = 0x08 };
+  enum { MAX_HOOKS = 6, ROLE_BLOCK = 0x01, ROLE_LINE = 0x02, ROLE_FORM = 0x04, ROLE_HOOK = 0x08, ROLE_EMBEDDED_END = 0x200 };
 
   void TakeSyntax(const CSyntax& syntax);
+  // An embedded block (<script>) is read in its own syntax, with its end tag a stop in every state.
+  void EnterEmbedded(const CEmbeddedBlock& block);
+  BOOL EndsEmbeddedAt(const unsigned char* p) const;
+  const unsigned char* LeaveEmbedded(const unsigned char* p);
   void TakeText(const unsigned char* p, size_t n);
   void EndFinalLine();
   void ClassifyLines(const unsigned char* p, const unsigned char* pEnd);
@@ -176,6 +180,8 @@ class CLineClassifier {
 
   const CLanguage* m_pLanguage;
   const CSyntax* m_pSyntax;
+  const CSyntax* m_pOuterSyntax;  // the syntax an embedded block stands in, or nullptr outside one
+  const char* m_pszEmbeddedTag;   // the element that block ends with ("script"), or nullptr
   BOOL m_bTracksStatements;
   BOOL m_bPlainLines;  // no tracked statements and no line hooks
   int m_nHooks;

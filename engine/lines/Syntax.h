@@ -51,11 +51,20 @@ enum LANGUAGE_HOOK {
   HOOK_LONG_BRACKET,    // Lua: [[...]], [==[...]==] of any level; --[=[...]=] a comment, -- else one to the line's end
   HOOK_SIGIL,           // Elixir: ~s(...), ~r/.../, ~S"""...""" and the other sigils
   HOOK_LISP_CHAR,       // Emacs Lisp: ?x, ?" and ?\" are characters
-  HOOK_LINE_START_COMMENT,  // assembly: # | @ as a line's first text make a comment, but #include is code
+  HOOK_LINE_START_COMMENT,  // assembly: # | @ ! as a line's first text make a comment, but #include is code
   HOOK_RST_COMMENT,     // reStructuredText: ".. text" and the lines indented under it are a comment
   HOOK_BLOCK_SCALAR,    // YAML: the lines under "key: |" or "key: >" are text
   HOOK_YAML_QUOTE,      // YAML: a quote opens a string only where a value starts, not inside a plain one
+  HOOK_EMBEDDED,        // HTML: <script> and <style> hold another syntax, up to </script> and </style>
   HOOK_COUNT
+};
+
+struct CSyntax;
+
+// An element whose content is read in another syntax: HTML's <script> holds JavaScript.
+struct CEmbeddedBlock {
+  const char* m_pszTag;  // lower case: "script"
+  const CSyntax* m_pSyntax;
 };
 
 // How a language's text is read. The arrays end at their first empty entry.
@@ -77,6 +86,8 @@ struct CSyntax {
   const char* const* m_apszCharPrefixes;    // the words a character may follow, in C's L'x' and Rust's b'x'
   const char* const* m_apszStatementWords;  // a line that begins with one begins a statement: brackets left open
                                             // before it are closed (Python's def and class)
-  const char* const* m_apszLineStartComments;  // open a comment only as a line's first text (assembly's # | @)
+  const char* const* m_apszLineStartComments;  // open a comment only as a line's first text (assembly's # | @ !)
   const char* const* m_apszDirectives;         // after #, a preprocessor's directive: code (include, define)
+  const char* const* m_apszLiteralDirectives;  // reStructuredText's directives whose body is text (code-block)
+  CEmbeddedBlock m_aEmbedded[2];               // the elements read in another syntax, for the embedded hook
 };

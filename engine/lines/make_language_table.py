@@ -20,10 +20,12 @@ MAX_HOOKS = 6
 
 SYNTAX_FIELDS = {"line_comments", "comment_at_word_start", "block_comments", "strings", "hooks", "not_comment",
                  "not_hash_bang", "operand_words", "end_markers", "quote_words", "string_prefixes",
-                 "char_prefixes", "statement_words", "line_start_comments", "directives"}
+                 "char_prefixes", "statement_words", "line_start_comments", "directives", "literal_directives", "embedded"}
 WORD_LISTS = ("operand_words", "end_markers", "quote_words", "string_prefixes", "char_prefixes", "statement_words",
-              "line_start_comments", "directives")
+              "line_start_comments", "directives", "literal_directives")
 BLOCK_FIELDS = {"open", "close", "nests", "strings"}
+EMBEDDED_FIELDS = {"tag", "syntax"}
+MAX_EMBEDDED = 2
 STRING_FIELDS = {"open", "close", "escape", "multiline", "bounded", "doubling", "char", "word_start", "holes"}
 STRING_FLAGS = {"multiline": "FORM_MULTILINE", "bounded": "FORM_BOUNDED", "doubling": "FORM_DOUBLING",
                 "char": "FORM_CHAR", "word_start": "FORM_WORD_START"}
@@ -135,16 +137,39 @@ def check_syntax(name, syntax, hooks):
             flags.append(HOLES[form["holes"]])
         out["strings"].append((text_of(at, form.get("open"), "open"), text_of(at, form.get("close"), "close"),
                                escape, flags))
+    out["embedded"] = []
+    for i, block in enumerate(syntax.get("embedded", [])):
+        at = f"{where}, embedded block {i + 1}"
+        check_fields(at, block, EMBEDDED_FIELDS)
+        tag = text_of(at, block.get("tag"), "tag")
+        if not re.fullmatch(r"[a-z]+", tag):
+            fail(at, '"tag" is an element\'s name in lower case')
+        out["embedded"].append((tag, text_of(at, block.get("syntax"), "syntax")))
+    if out["embedded"] and "embedded" not in syntax.get("hooks", []):
+        fail(where, '"embedded" blocks need the hook "embedded"')
     for hook in texts_of(where, syntax, "hooks"):
         if hook not in hooks:
             fail(where, f'unknown hook "{hook}" (known: {", ".join(hooks)})')
         out["hooks"].append(hook)
     for field, items, most in (("line_comments", out["line_comments"], MAX_LINE_COMMENTS),
                                ("block_comments", out["blocks"], MAX_BLOCK_COMMENTS),
-                               ("strings", out["strings"], MAX_STRINGS), ("hooks", out["hooks"], MAX_HOOKS)):
+                               ("strings", out["strings"], MAX_STRINGS), ("hooks", out["hooks"], MAX_HOOKS),
+                               ("embedded", out["embedded"], MAX_EMBEDDED)):
         if len(items) > most:
             fail(where, f'at most {most} "{field}"')
     return out
+
+
+def check_embedded(syntaxes):
+    """Each embedded block names a syntax defined before the one it is in, which holds none itself."""
+    names = list(syntaxes)
+    for name, s in syntaxes.items():
+        for tag, inner in s["embedded"]:
+            where = f'syntax "{name}", embedded block "{tag}"'
+            if inner not in syntaxes or names.index(inner) >= names.index(name):
+                fail(where, f'names syntax "{inner}", which must be defined before this one')
+            if syntaxes[inner]["embedded"]:
+                fail(where, f'syntax "{inner}" holds embedded blocks itself')
 
 
 def check_languages(rows, syntaxes):
@@ -172,9 +197,10 @@ def check_languages(rows, syntaxes):
                 claims.setdefault((field, word), []).append(i)
             language[field] = words
         languages.append(language)
-    unused = set(syntaxes) - {language["syntax"] for language in languages}
+    embedded = {inner for s in syntaxes.values() for _, inner in s["embedded"]}
+    unused = set(syntaxes) - {language["syntax"] for language in languages} - embedded
     if unused:
-        fail(f'syntax "{sorted(unused)[0]}"', "no language uses it")
+        fail(f'syntax "{sorted(unused)[0]}"', "no language uses it, nor any embedded block")
     return languages, names, claims
 
 
@@ -264,8 +290,11 @@ def emit(syntaxes, languages, shared, source):
                           for field in ("not_comment", "not_hash_bang"))
         word_start = "true" if s["comment_at_word_start"] else "false"
         words = ", ".join(f"{ident[name]}_{field.upper()}" if s[field] else "NO_WORDS" for field in WORD_LISTS)
+        embedded = ""
+        if s["embedded"]:
+            embedded = ", {" + ", ".join(f"{{{cpp_string(t)}, &{ident[i]}}}" for t, i in s["embedded"]) + "}"
         lines.append(f"const CSyntax {ident[name]} = {{{comments}, {blocks}, {word_start}, {forms}, {hooks}, {texts}, "
-                     f"{words}}};")
+                     f"{words}{embedded}}};")
     lines += ["", "}  // namespace", "", "const CLanguage LANGUAGE_TABLE[] = {"]
     for language in languages:
         fields = [f"_T({cpp_string(language['name'])})"]
@@ -308,6 +337,7 @@ def main(argv):
         hooks = enum_names(headers, "LANGUAGE_HOOK", "HOOK_")
         checks = enum_names(headers, "LINE_CHECK", "CHECK_")
         syntaxes = {name: check_syntax(name, syntax, hooks) for name, syntax in data.get("syntax", {}).items()}
+        check_embedded(syntaxes)
         languages, names, claims = check_languages(data.get("language", []), syntaxes)
         shared = check_shared(data.get("shared_extension", []), languages, names, claims, checks)
     except DataError as error:

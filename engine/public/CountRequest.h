@@ -28,6 +28,9 @@ struct CCountRequest {
   // files everywhere), as ripgrep reads them; FALSE: in every folder of the tree.
   BOOL m_bGitignoreInWorkTreeOnly = FALSE;
   BOOL m_bFollowLinks = TRUE;     // FALSE: a link, to a file or a folder, is passed over
+  BOOL m_bHiddenToo = TRUE;       // FALSE: an entry whose name starts with a dot is passed over
+  // Pass over the folders of version control (.git, .hg, .svn, .bzr) whatever else is asked.
+  BOOL m_bVersionControlPassedOver = FALSE;
   BOOL m_bOneFileSystem = FALSE;  // enter no folder on another device than the top folder's
   BOOL m_bKeepGoing = FALSE;      // a failure is told, and the count goes on with the next entry
   BOOL m_bSplitLines = FALSE;     // measure code, comment and blank lines too

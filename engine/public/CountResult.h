@@ -16,6 +16,28 @@ struct CWalkFailure {
   BOOL m_bCountGoesOn = FALSE;  // keep-going was asked: the count goes on with the next entry
 };
 
+// An entry of a listing that the walk neither counted nor entered, and why.
+struct CPassedOver {
+  // selfOrParent: "." or "..", which a listing may hold, is never told.
+  enum Cause { link, versionControl, hidden, excluded, ignored, selfOrParent, CAUSES };
+  Cause m_cause;
+  CString m_strPath;
+  // When ignored, the pattern that decided, as `git check-ignore -v` names it: its file (empty
+  // for everything inside a folder that git ignores), its line, its text.
+  CString m_strRuleFile;
+  int m_nRuleLine = 0;
+  CString m_strRule;
+};
+
+// How many entries were passed over, for each cause.
+struct CPassedOverSums {
+  LONGLONG m_n[CPassedOver::CAUSES] = {};
+
+  void Add(const CPassedOverSums& other) {
+    for (int i = 0; i < CPassedOver::CAUSES; ++i) m_n[i] += other.m_n[i];
+  }
+};
+
 // What the walk tells as it goes, for front ends that show more than the total. The calls come
 // from one thread at a time, and in the one-thread walk's order but for OnProgress; the names of
 // files held for m_bEachFileOnce come once the walk is done, in path order (CFileNames::Settle).
@@ -41,6 +63,9 @@ class CWalkObserver {
   virtual void OnFileCountedAlready(Kind kind, const CString& strPath, const CFileMeasure& measure) {
     (void)kind, (void)strPath, (void)measure;
   }
+  // TRUE: each entry passed over is told to OnPassedOver, in its place in the walk's order.
+  virtual BOOL WantsPassedOver() const { return FALSE; }
+  virtual void OnPassedOver(const CPassedOver& passed) { (void)passed; }
   // Files and bytes measured so far, for a status line: it may run ahead of the walk's order.
   virtual void OnProgress(LONGLONG nFiles, LONGLONG nBytes) { (void)nFiles, (void)nBytes; }
   // A failure: told once, where the walk met it. Without keep-going it is the last call, just
@@ -52,5 +77,6 @@ class CWalkObserver {
 struct CCountResult {
   CCountSums m_sums;
   LONGLONG m_nFailures = 0;  // told and gone past, with keep-going
+  CPassedOverSums m_passedOver;  // the entries of listings neither counted nor entered
   CFileNames m_names;  // with m_bEachFileOnce: the files that may have several names, by identity
 };

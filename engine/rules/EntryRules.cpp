@@ -9,22 +9,60 @@ void CEntryRules::StartAt(const CString& strTopFolder) {
   if (m_request.m_bOneFileSystem) m_bTopKnown = AfxGetPathIdentity(strTopFolder, m_top);
 }
 
-BOOL CEntryRules::IsPassedOver(const CFileFind& finder, const CFolderPlace& place) const {
+namespace {
+
+BOOL IsVersionControlName(const CString& strName) {
+  return AfxIsGitFolderName(strName) || strName == _T(".hg") || strName == _T(".svn") || strName == _T(".bzr");
+}
+
+BOOL IsDotOrDotDot(const CString& strName) { return strName == _T(".") || strName == _T(".."); }
+
+}  // namespace
+
+BOOL CEntryRules::IsPassedOver(const CFileFind& finder, const CFolderPlace& place, CPassedOver::Cause& cause) const {
+  if (!Judge(finder, place, cause)) return FALSE;
+  if (IsDotOrDotDot(finder.GetFileName())) cause = CPassedOver::selfOrParent;
+  return TRUE;
+}
+
+BOOL CEntryRules::Judge(const CFileFind& finder, const CFolderPlace& place, CPassedOver::Cause& cause) const {
   const CString& strName = finder.GetFileName();
   if (strName.IsEmpty()) return FALSE;
-  BOOL bLink = finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT);
-  if (bLink && !m_request.m_bFollowLinks) return TRUE;
-  // Git takes a link for a file, whatever it leads to.
-  BOOL bFolder = !bLink && finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY);
-  CString strRelative = m_bPaths ? place.m_strRelative + strName : CString();
-  if (m_request.m_bGitignore && AfxIsGitFolderName(strName)) return TRUE;
+  if (finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT) && !m_request.m_bFollowLinks) {
+    cause = CPassedOver::link;
+    return TRUE;
+  }
+  BOOL bFolder = IsFolder(finder);
+  if ((m_request.m_bGitignore && AfxIsGitFolderName(strName)) ||
+      (m_request.m_bVersionControlPassedOver && IsVersionControlName(strName))) {
+    cause = CPassedOver::versionControl;
+    return TRUE;
+  }
+  if (!m_request.m_bHiddenToo && strName[0] == _T('.')) {
+    cause = CPassedOver::hidden;
+    return TRUE;
+  }
+  CString strRelative = PathOf(place, finder);
   // The user's word first, as git reads the command line's patterns before the ignore files.
   CExclusion::Verdict verdict = m_request.m_pExclusion != nullptr
                                     ? m_request.m_pExclusion->Judge(strName, strRelative, bFolder)
                                     : CExclusion::NOT_MATCHED;
+  cause = verdict != CExclusion::NOT_MATCHED ? CPassedOver::excluded : CPassedOver::ignored;
   if (verdict != CExclusion::NOT_MATCHED) return verdict == CExclusion::EXCLUDED;
   return m_request.m_bGitignore && place.m_pIgnore != nullptr &&
          place.m_pIgnore->Match(strRelative, bFolder) == CIgnoreRules::IGNORED;
+}
+
+CPassedOver CEntryRules::Explain(const CFileFind& finder, const CFolderPlace& place, CPassedOver::Cause cause) const {
+  CPassedOver passed{cause, finder.GetFilePath(), CString(), 0, CString()};
+  if (cause != CPassedOver::ignored) return passed;
+  const CPathPattern* pDecider = nullptr;
+  place.m_pIgnore->Match(PathOf(place, finder), IsFolder(finder), &pDecider);
+  if (pDecider == nullptr) return passed;
+  passed.m_strRuleFile = pDecider->Source();
+  passed.m_nRuleLine = pDecider->Line();
+  passed.m_strRule = pDecider->Text();
+  return passed;
 }
 
 BOOL CEntryRules::IsWalkedSubfolder(const CFileFind& finder) const {

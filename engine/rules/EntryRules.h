@@ -2,6 +2,7 @@
 #pragma once
 
 #include "public/CountRequest.h"
+#include "public/CountResult.h"
 #include "rules/IgnoreRules.h"
 #include "afxfile.h"
 
@@ -24,9 +25,12 @@ class CEntryRules {
   // Once, before the walk: the top folder, whose device a walk on one file system keeps to.
   void StartAt(const CString& strTopFolder);
 
-  // Passed over altogether: neither counted nor entered. Only a listed entry is passed over: the
-  // pass of a listing that did not start has no name.
-  BOOL IsPassedOver(const CFileFind& finder, const CFolderPlace& place) const;
+  // Passed over altogether: neither counted nor entered; FALSE, or TRUE with why. Only a listed
+  // entry is passed over: the pass of a listing that did not start has no name, and "." and ".."
+  // are never counted.
+  BOOL IsPassedOver(const CFileFind& finder, const CFolderPlace& place, CPassedOver::Cause& cause) const;
+  // The whole account of an entry that IsPassedOver passed over for that cause, for an observer.
+  CPassedOver Explain(const CFileFind& finder, const CFolderPlace& place, CPassedOver::Cause cause) const;
   // The kind that counts it; KIND_NONE when it is not counted.
   Kind CountedKind(const CFileFind& finder) const { return m_request.m_kinds.Match(finder.GetFileName()); }
   // A subfolder to walk: with subfolders chosen, a folder other than "." and "..".
@@ -43,6 +47,15 @@ class CEntryRules {
   void LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop, CRuleFileOpener& opener) const;
 
  private:
+  BOOL Judge(const CFileFind& finder, const CFolderPlace& place, CPassedOver::Cause& cause) const;
+  CString PathOf(const CFolderPlace& place, const CFileFind& finder) const {
+    return m_bPaths ? place.m_strRelative + finder.GetFileName() : CString();
+  }
+  // Git takes a link for a file, whatever it leads to.
+  static BOOL IsFolder(const CFileFind& finder) {
+    return !finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT) && finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY);
+  }
+
   const CCountRequest& m_request;
   const BOOL m_bPaths;  // a rule reads entries' paths from the top folder: --gitignore, or --exclude with a '/'
   CFileIdentity m_top;

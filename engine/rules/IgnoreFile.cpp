@@ -49,21 +49,23 @@ BOOL ReadIgnoreFile(const CString& strPath, CFileText& text, CRuleFileOpener& op
 BOOL LoadIgnoreFile(CIgnoreRules& rules, const CString& strPath, CRuleFileOpener& opener) {
   CFileText text;
   if (!ReadIgnoreFile(strPath, text, opener)) return FALSE;
-  rules.AddFileText(text.data(), text.size());
+  rules.AddFileText(text.data(), text.size(), strPath);
   return TRUE;
 }
 
 namespace {
 
-// The bytes of a folder's ignore files, in the order their patterns are added.
+// The bytes of a folder's ignore files, each with its path and its rank.
 template <class Add>
 void ReadFolderIgnoreFiles(const CString& strFolder, BOOL bGitignore, BOOL bDotIgnore, CRuleFileOpener& opener,
                            Add add) {
   CFileText text;
-  if (bGitignore && ReadIgnoreFile(AfxJoinPath(strFolder, _T(".gitignore")), text, opener, TRUE)) add(text);
+  CString strGitignore = AfxJoinPath(strFolder, _T(".gitignore"));
+  if (bGitignore && ReadIgnoreFile(strGitignore, text, opener, TRUE)) add(text, strGitignore, CIgnoreRules::GIT_RANK);
   if (!bDotIgnore) return;
   text.clear();
-  if (ReadIgnoreFile(AfxJoinPath(strFolder, _T(".ignore")), text, opener)) add(text);
+  CString strDotIgnore = AfxJoinPath(strFolder, _T(".ignore"));
+  if (ReadIgnoreFile(strDotIgnore, text, opener)) add(text, strDotIgnore, CIgnoreRules::DOT_IGNORE_RANK);
 }
 
 }  // namespace
@@ -71,12 +73,16 @@ void ReadFolderIgnoreFiles(const CString& strFolder, BOOL bGitignore, BOOL bDotI
 void LoadFolderIgnoreFiles(CIgnoreRules& rules, const CString& strFolder, BOOL bGitignore, BOOL bDotIgnore,
                            CRuleFileOpener& opener) {
   ReadFolderIgnoreFiles(strFolder, bGitignore, bDotIgnore, opener,
-                        [&](const CFileText& text) { rules.AddFileText(text.data(), text.size()); });
+                        [&](const CFileText& text, const CString& strPath, CIgnoreRules::Rank rank) {
+                          rules.AddFileText(text.data(), text.size(), strPath, rank);
+                        });
 }
 
-void AppendFolderIgnoreFiles(CPatternList& patterns, const CString& strFolder, BOOL bDotIgnore, BOOL bFoldCase,
-                             CRuleFileOpener& opener) {
-  ReadFolderIgnoreFiles(strFolder, TRUE, bDotIgnore, opener, [&](const CFileText& text) {
-    AppendPatternLines(text.data(), text.size(), patterns, bFoldCase);
-  });
+void AppendFolderIgnoreFiles(CPatternList& gitPatterns, CPatternList& dotPatterns, const CString& strFolder,
+                             BOOL bDotIgnore, BOOL bFoldCase, CRuleFileOpener& opener) {
+  ReadFolderIgnoreFiles(strFolder, TRUE, bDotIgnore, opener,
+                        [&](const CFileText& text, const CString& strPath, CIgnoreRules::Rank rank) {
+                          CPatternList& patterns = rank == CIgnoreRules::DOT_IGNORE_RANK ? dotPatterns : gitPatterns;
+                          AppendPatternLines(text.data(), text.size(), patterns, bFoldCase, strPath);
+                        });
 }

@@ -20,10 +20,10 @@ BOOL ReadIgnoreFile(const CString& strPath, CFileText& text, CRuleFileOpener& op
 BOOL LoadIgnoreFile(CIgnoreRules& rules, const CString& strPath, CRuleFileOpener& opener);
 
 // The ignore files of a folder in the tree: with bGitignore its .gitignore unless that is a
-// symbolic link, and with bDotIgnore its .ignore after it (so that it speaks first, as ripgrep
-// reads it).
+// symbolic link, and with bDotIgnore its .ignore, at the rank above (as ripgrep reads it).
 void LoadFolderIgnoreFiles(CIgnoreRules& rules, const CString& strFolder, BOOL bGitignore, BOOL bDotIgnore,
                            CRuleFileOpener& opener);
-// The same for the patterns of a folder above the folder counted.
-void AppendFolderIgnoreFiles(CPatternList& patterns, const CString& strFolder, BOOL bDotIgnore, BOOL bFoldCase,
-                             CRuleFileOpener& opener);
+// The same for the patterns of a folder above the folder counted: its .gitignore's into
+// gitPatterns, its .ignore's into dotPatterns.
+void AppendFolderIgnoreFiles(CPatternList& gitPatterns, CPatternList& dotPatterns, const CString& strFolder,
+                             BOOL bDotIgnore, BOOL bFoldCase, CRuleFileOpener& opener);

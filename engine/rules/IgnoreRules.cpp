@@ -15,11 +15,12 @@ BOOL StartsWith(const CGitBytes& text, const CGitBytes& start) {
 // The verdict of the last pattern of the list that matches the path below its folder's base; a
 // folder's rules speak of what lies below it, never of the folder itself.
 CIgnoreRules::Verdict MatchBelow(const CPatternList& patterns, const CGitBytes& base, const CGitBytes& path,
-                                 size_t nNameAt, BOOL bFolder) {
+                                 size_t nNameAt, BOOL bFolder, const CPathPattern** ppDecider) {
   size_t nBase = base.size();
   if (path.size() <= nBase || !StartsWith(path, base)) return CIgnoreRules::NOT_MATCHED;
   for (auto it = patterns.rbegin(); it != patterns.rend(); ++it) {
     if (it->MatchesBytes(path.c_str() + nBase, path.size() - nBase, nNameAt - nBase, bFolder)) {
+      if (ppDecider != nullptr) *ppDecider = &*it;
       return it->IsNegated() ? CIgnoreRules::KEPT : CIgnoreRules::IGNORED;
     }
   }
@@ -34,8 +35,8 @@ CIgnoreRules::CIgnoreRules(const CIgnoreRules* pParent, const CString& strBase)
 
 CIgnoreRules::~CIgnoreRules() = default;
 
-void CIgnoreRules::AddFileText(const char* pText, size_t nLength) {
-  AppendPatternLines(pText, nLength, m_patterns, m_bFoldCase);
+void CIgnoreRules::AddFileText(const char* pText, size_t nLength, const CString& strSource, Rank rank) {
+  AppendPatternLines(pText, nLength, rank == DOT_IGNORE_RANK ? m_dotPatterns : m_patterns, m_bFoldCase, strSource);
 }
 
 void CIgnoreRules::StartRepository(std::unique_ptr<CRulesAbove> pAbove, BOOL bRepository) {
@@ -45,35 +46,53 @@ void CIgnoreRules::StartRepository(std::unique_ptr<CRulesAbove> pAbove, BOOL bRe
   m_pAbove = std::move(pAbove);
 }
 
-CIgnoreRules::Verdict CIgnoreRules::Match(const CString& strRelativePath, BOOL bFolder) const {
+CIgnoreRules::Verdict CIgnoreRules::Match(const CString& strRelativePath, BOOL bFolder,
+                                          const CPathPattern** ppDecider) const {
+  if (ppDecider != nullptr) *ppDecider = nullptr;
   const CIgnoreRules* pTop = this;
   while (pTop->m_pParent != nullptr) pTop = pTop->m_pParent;
   if (pTop->m_pAbove != nullptr && pTop->m_pAbove->IgnoresEverything()) return IGNORED;
   CGitBytes path = AfxGitBytesOf(strRelativePath);
   size_t nNameAt = NameStart(path);
-  for (const CIgnoreRules* pRules = this; pRules != nullptr; pRules = pRules->m_pParent) {
-    Verdict verdict = MatchBelow(pRules->m_patterns, pRules->m_base, path, nNameAt, bFolder);
+  for (Rank rank : {DOT_IGNORE_RANK, GIT_RANK}) {
+    for (const CIgnoreRules* pRules = this; pRules != nullptr; pRules = pRules->m_pParent) {
+      const CPatternList& patterns = rank == DOT_IGNORE_RANK ? pRules->m_dotPatterns : pRules->m_patterns;
+      Verdict verdict = MatchBelow(patterns, pRules->m_base, path, nNameAt, bFolder, ppDecider);
+      if (verdict != NOT_MATCHED) return verdict;
+    }
+    if (pTop->m_pAbove == nullptr) continue;
+    Verdict verdict = pTop->m_pAbove->Match(path.substr(pTop->m_base.size()), bFolder, rank, ppDecider);
     if (verdict != NOT_MATCHED) return verdict;
   }
-  if (pTop->m_pAbove == nullptr) return NOT_MATCHED;
-  return pTop->m_pAbove->Match(path.substr(pTop->m_base.size()), bFolder);
+  return NOT_MATCHED;
 }
 
-CIgnoreRules::Verdict CRulesAbove::Match(const CGitBytes& pathFromStart, BOOL bFolder) const {
-  return MatchFromTop(m_startFromTop + pathFromStart, bFolder);
+CIgnoreRules::Verdict CRulesAbove::Match(const CGitBytes& pathFromStart, BOOL bFolder, CIgnoreRules::Rank rank,
+                                         const CPathPattern** ppDecider) const {
+  return MatchRank(m_startFromTop + pathFromStart, bFolder, rank, ppDecider);
 }
 
-CIgnoreRules::Verdict CRulesAbove::MatchFromTop(const CGitBytes& pathFromTop, BOOL bFolder) const {
+CIgnoreRules::Verdict CRulesAbove::MatchFromTop(const CGitBytes& pathFromTop, BOOL bFolder,
+                                                const CPathPattern** ppDecider) const {
+  CIgnoreRules::Verdict verdict = MatchRank(pathFromTop, bFolder, CIgnoreRules::DOT_IGNORE_RANK, ppDecider);
+  return verdict != CIgnoreRules::NOT_MATCHED ? verdict : MatchRank(pathFromTop, bFolder, CIgnoreRules::GIT_RANK, ppDecider);
+}
+
+CIgnoreRules::Verdict CRulesAbove::MatchRank(const CGitBytes& pathFromTop, BOOL bFolder, CIgnoreRules::Rank rank,
+                                             const CPathPattern** ppDecider) const {
   size_t nNameAt = NameStart(pathFromTop);
   for (const CAboveFile& file : m_files) {
-    CIgnoreRules::Verdict verdict = MatchBelow(file.m_patterns, file.m_baseFromTop, pathFromTop, nNameAt, bFolder);
+    if (file.m_rank != rank) continue;
+    CIgnoreRules::Verdict verdict =
+        MatchBelow(file.m_patterns, file.m_baseFromTop, pathFromTop, nNameAt, bFolder, ppDecider);
     if (verdict != CIgnoreRules::NOT_MATCHED) return verdict;
   }
   return CIgnoreRules::NOT_MATCHED;
 }
 
-CPatternList& CRulesAbove::AddStrongest(const CGitBytes& baseFromTop) {
+CPatternList& CRulesAbove::AddStrongest(const CGitBytes& baseFromTop, CIgnoreRules::Rank rank) {
   m_files.emplace_front();
   m_files.front().m_baseFromTop = baseFromTop;
+  m_files.front().m_rank = rank;
   return m_files.front().m_patterns;
 }

@@ -10,10 +10,13 @@
 class CRulesAbove;
 
 // The rules of the .gitignore files of one folder and the folders above it, as git reads them:
-// the last pattern that matches decides, a folder's own file before its parents'.
+// the last pattern that matches decides, a folder's own file before its parents'. The patterns of
+// .ignore files rank above all of those, as ripgrep ranks them: a match in any .ignore decides
+// before a match in any .gitignore, each kind a folder's own first.
 class CIgnoreRules {
  public:
   enum Verdict { NOT_MATCHED, IGNORED, KEPT };
+  enum Rank { GIT_RANK, DOT_IGNORE_RANK };
 
   // pParent: the rules of the folder above, which must outlive these (or null for the folder
   // counted); strBase: this folder's path
@@ -23,8 +26,9 @@ class CIgnoreRules {
   CIgnoreRules(const CIgnoreRules&) = delete;
   CIgnoreRules& operator=(const CIgnoreRules&) = delete;
 
-  // Adds the pattern lines of an ignore file's bytes (a .gitignore, .git/info/exclude).
-  void AddFileText(const char* pText, size_t nLength);
+  // Adds the pattern lines of an ignore file's bytes (a .gitignore, .git/info/exclude, or with
+  // DOT_IGNORE_RANK a .ignore); strSource: its path, which the verdict's pattern names.
+  void AddFileText(const char* pText, size_t nLength, const CString& strSource = CString(), Rank rank = GIT_RANK);
   // A repository's rules start here (the folder counted, or a repository inside it): the rules of
   // the folders above stop, and what holds in the whole repository comes under these. Before
   // AddFileText, whose patterns then match as the repository's configuration says.
@@ -33,8 +37,9 @@ class CIgnoreRules {
   // Inside a work tree: the folder counted lies in one, or a repository inside it starts here or above.
   BOOL IsInRepository() const { return m_bInRepository; }
 
-  // strRelativePath: relative to the folder counted, as strBase is.
-  Verdict Match(const CString& strRelativePath, BOOL bFolder) const;
+  // strRelativePath: relative to the folder counted, as strBase is. ppDecider: where to put the
+  // pattern that decided, when one did: null for a folder inside a folder git ignores.
+  Verdict Match(const CString& strRelativePath, BOOL bFolder, const CPathPattern** ppDecider = nullptr) const;
 
  private:
   const CIgnoreRules* m_pParent;
@@ -42,6 +47,7 @@ class CIgnoreRules {
   BOOL m_bFoldCase;  // core.ignoreCase of the repository
   BOOL m_bInRepository;
   CPatternList m_patterns;
+  CPatternList m_dotPatterns;  // of the folder's .ignore
   std::unique_ptr<CRulesAbove> m_pAbove;
 };
 
@@ -51,7 +57,8 @@ class CIgnoreRules {
 class CRulesAbove {
  public:
   // pathFromStart: relative to the folder the repository's rules start at.
-  CIgnoreRules::Verdict Match(const CGitBytes& pathFromStart, BOOL bFolder) const;
+  CIgnoreRules::Verdict Match(const CGitBytes& pathFromStart, BOOL bFolder, CIgnoreRules::Rank rank,
+                              const CPathPattern** ppDecider) const;
   // A folder inside a folder that git ignores has everything ignored, as git reads no rules there.
   BOOL IgnoresEverything() const { return m_bEverythingIgnored; }
   // core.ignoreCase: every pattern of the repository matches letters in either case.
@@ -63,13 +70,17 @@ class CRulesAbove {
   // One ignore file of a folder at or above the folder counted.
   struct CAboveFile {
     CGitBytes m_baseFromTop;  // "" for the top, else "src/"
+    CIgnoreRules::Rank m_rank;
     CPatternList m_patterns;
   };
 
-  CIgnoreRules::Verdict MatchFromTop(const CGitBytes& pathFromTop, BOOL bFolder) const;
-  // A file of patterns stronger than those already held, at a base from the top: files are loaded
-  // from the weakest up.
-  CPatternList& AddStrongest(const CGitBytes& baseFromTop);
+  // Every rank, the highest first.
+  CIgnoreRules::Verdict MatchFromTop(const CGitBytes& pathFromTop, BOOL bFolder, const CPathPattern** ppDecider) const;
+  CIgnoreRules::Verdict MatchRank(const CGitBytes& pathFromTop, BOOL bFolder, CIgnoreRules::Rank rank,
+                                  const CPathPattern** ppDecider) const;
+  // A file of patterns stronger than those of its rank already held, at a base from the top:
+  // files are loaded from the weakest up. The list stays where it is as more are added.
+  CPatternList& AddStrongest(const CGitBytes& baseFromTop, CIgnoreRules::Rank rank = CIgnoreRules::GIT_RANK);
 
   CGitBytes m_startFromTop;  // where the rules start (the folder counted), from the top: "src/lib/"
   std::deque<CAboveFile, CAfxAllocator<CAboveFile>> m_files;  // the strongest first: the deepest .gitignore, ..., the

@@ -39,11 +39,15 @@ size_t NameStart(const CGitBytes& path) {
   return nSlash == CGitBytes::npos ? 0 : nSlash + 1;
 }
 
-void AppendPatternLines(const char* pText, size_t nLength, CPatternList& patterns, BOOL bFoldCase) {
+void AppendPatternLines(const char* pText, size_t nLength, CPatternList& patterns, BOOL bFoldCase,
+                        const CString& strSource) {
   static const char UTF8_BOM[] = "\xEF\xBB\xBF";
   if (nLength >= 3 && std::memcmp(pText, UTF8_BOM, 3) == 0) pText += 3, nLength -= 3;
   const char* pEnd = pText + nLength;
+  std::shared_ptr<const CString> pSource = std::allocate_shared<const CString>(CAfxAllocator<CString>(), strSource);
+  int nLineNumber = 0;
   while (pText < pEnd) {
+    ++nLineNumber;
     const char* pFeed = static_cast<const char*>(std::memchr(pText, '\n', static_cast<size_t>(pEnd - pText)));
     const char* pLineEnd = pFeed != nullptr ? pFeed : pEnd;
     size_t nLine = static_cast<size_t>(pLineEnd - pText);
@@ -51,7 +55,11 @@ void AppendPatternLines(const char* pText, size_t nLength, CPatternList& pattern
     // that holds nothing.
     if (nLine > 0 && pText[0] != '#' && pText[nLine - 1] == '\r') --nLine;
     CPathPattern pattern;
-    if (pattern.ParseBytes(pText, nLine, bFoldCase)) patterns.push_back(pattern);
+    if (pattern.ParseBytes(pText, nLine, bFoldCase)) {
+      pattern.m_pSource = pSource;
+      pattern.m_nLine = nLineNumber;
+      patterns.push_back(pattern);
+    }
     pText = pLineEnd + 1;
   }
 }
@@ -76,6 +84,16 @@ BOOL CPathPattern::ParseBytes(const char* pLine, size_t nLength, BOOL bFoldCase)
   m_bNameOnly = m_pattern.find('/') == CGitBytes::npos;
   m_nLiteral = LengthOfLiteralStart(m_pattern);
   return !m_pattern.empty();
+}
+
+const CString& CPathPattern::Source() const {
+  static const CString NONE;
+  return m_pSource != nullptr ? *m_pSource : NONE;
+}
+
+CString CPathPattern::Text() const {
+  CGitBytes text = (m_bNegated ? "!" : "") + m_pattern + (m_bFolderOnly ? "/" : "");
+  return AfxPathFromGitBytes(text.data(), text.size());
 }
 
 BOOL CPathPattern::Matches(const CString& strRelativePath, BOOL bFolder) const {

@@ -4,7 +4,11 @@
 #include "afxgitpath.h"
 #include "afxstr.h"
 
+#include <memory>
 #include <vector>
+
+class CPathPattern;
+typedef std::vector<CPathPattern, CAfxAllocator<CPathPattern>> CPatternList;
 
 // "build/", "/docs/*.md", "**/gen", "!keep.c". Paths are relative, with '/' between their parts on
 // every platform.
@@ -22,6 +26,12 @@ class CPathPattern {
   BOOL MatchesBytes(const char* pszPath, size_t nLength, size_t nNameAt, BOOL bFolder) const;
   BOOL IsNegated() const { return m_bNegated; }
 
+  // Where it was read, as `git check-ignore -v` names a pattern: the file, the line, the line's
+  // pattern. The file is empty for a pattern that was parsed on its own.
+  const CString& Source() const;
+  int Line() const { return m_nLine; }
+  CString Text() const;
+
  private:
   CGitBytes m_pattern;       // without the '!' and the closing '/'
   size_t m_nLiteral = 0;     // how many bytes it begins with that hold no wildcard
@@ -29,13 +39,16 @@ class CPathPattern {
   BOOL m_bFolderOnly = FALSE;
   BOOL m_bNameOnly = FALSE;  // no '/' inside: matched against the last part of the path, at any depth
   BOOL m_bFoldCase = FALSE;
+  std::shared_ptr<const CString> m_pSource;  // shared by the patterns of one file
+  int m_nLine = 0;
+
+  friend void AppendPatternLines(const char*, size_t, CPatternList&, BOOL, const CString&);
 };
 
-typedef std::vector<CPathPattern, CAfxAllocator<CPathPattern>> CPatternList;
-
 // The patterns of an ignore file's lines, as git reads them: a byte-order mark and CR LF line ends
-// allowed.
-void AppendPatternLines(const char* pText, size_t nLength, CPatternList& patterns, BOOL bFoldCase = FALSE);
+// allowed. strSource: the file they were read from.
+void AppendPatternLines(const char* pText, size_t nLength, CPatternList& patterns, BOOL bFoldCase,
+                        const CString& strSource);
 
 // Where the last part of a path begins.
 size_t NameStart(const CGitBytes& path);

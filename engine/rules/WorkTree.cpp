@@ -156,12 +156,14 @@ class CRepositoryLoader {
     above.m_startFromTop = AfxGitBytesOf(strFromTop);
     CString strFolder = m_strTop;
     for (int iPart = 0; iPart < strFromTop.GetLength();) {
-      AppendFolderIgnoreFiles(above.AddStrongest(AfxGitBytesOf(strFromTop.Left(iPart))), strFolder, bDotIgnore,
-                              above.m_bFoldCase, m_opener);
+      CGitBytes base = AfxGitBytesOf(strFromTop.Left(iPart));
+      CPatternList& gitPatterns = above.AddStrongest(base);
+      AppendFolderIgnoreFiles(gitPatterns, above.AddStrongest(base, CIgnoreRules::DOT_IGNORE_RANK), strFolder,
+                              bDotIgnore, above.m_bFoldCase, m_opener);
       int iSlash = strFromTop.Find(_T('/'), iPart);
       strFolder = AfxJoinPath(strFolder, strFromTop.Mid(iPart, iSlash - iPart));
       // git reads no rules below a folder it ignores: all of it is ignored.
-      if (above.MatchFromTop(AfxGitBytesOf(strFromTop.Left(iSlash)), TRUE) == CIgnoreRules::IGNORED) {
+      if (above.MatchFromTop(AfxGitBytesOf(strFromTop.Left(iSlash)), TRUE, nullptr) == CIgnoreRules::IGNORED) {
         above.m_bEverythingIgnored = TRUE;
         break;
       }
@@ -173,7 +175,7 @@ class CRepositoryLoader {
   void Load(CRulesAbove& above, const CString& strPath) {
     CFileText text;
     if (!ReadIgnoreFile(strPath, text, m_opener)) return;
-    AppendPatternLines(text.data(), text.size(), above.AddStrongest(CGitBytes()), above.m_bFoldCase);
+    AppendPatternLines(text.data(), text.size(), above.AddStrongest(CGitBytes()), above.m_bFoldCase, strPath);
   }
 
   const CString& m_strTop;

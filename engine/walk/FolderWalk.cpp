@@ -55,7 +55,11 @@ class CFolderWalk {
     BOOL bMore;
     do {
       bMore = finder.FindNextFile();
-      if (m_rules.IsPassedOver(finder, visit.m_place)) continue;
+      CPassedOver::Cause cause;
+      if (m_rules.IsPassedOver(finder, visit.m_place, cause)) {
+        PassOver(visit, cause);
+        continue;
+      }
       CountEntry(finder);
       if (m_rules.IsWalkedSubfolder(finder)) {
         CString strFolder = finder.GetFilePath();
@@ -64,6 +68,12 @@ class CFolderWalk {
         Visit(sub);
       }
     } while (bMore);
+  }
+
+  void PassOver(const CFolderVisit& visit, CPassedOver::Cause cause) {
+    ++m_result.m_passedOver.m_n[cause];
+    if (m_pObserver == nullptr || !m_pObserver->WantsPassedOver() || cause == CPassedOver::selfOrParent) return;
+    m_pObserver->OnPassedOver(m_rules.Explain(visit.m_finder, visit.m_place, cause));
   }
 
   void CountEntry(const CFileFind& finder) {

@@ -22,6 +22,10 @@ from harness import Counter, TreeTest, main, total_line
 
 TRY_HELP = b"Try 'quarvel-loc --help' for more information.\n"
 ROW = re.compile(r"^(.*?) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+)$")
+# What standard error holds after a count that went well: that it found nothing, when it did not,
+# and the line of what it passed over unasked, when it did.
+COUNT_NOTES = re.compile(rb"(quarvel-loc: found no file of a known language\n)?"
+                         rb"(quarvel-loc: \d+ [a-z ]+(, \d+ [a-z ]+)* passed over \(--verbose names them\)\n)?")
 JOBS_CHOICES = [["-j", "1"], ["-j", "2"], ["-j", "3"], ["-j", "8"], []]
 
 # Files of known languages and what they hold: (code, comments, blanks).
@@ -64,8 +68,9 @@ class LocTree(TreeTest):
         return self.loc.run(*args, cwd=cwd or self.root, stdin=stdin)
 
     def loc_ok(self, *args, **kwargs):
+        """Standard output of a count that succeeds; standard error holds nothing but COUNT_NOTES."""
         code, out, err = self.run_loc(*args, **kwargs)
-        self.assertEqual((code, err), (0, b""), out[-500:])
+        self.assertEqual((code, COUNT_NOTES.sub(b"", err, count=1)), (0, b""), out[-500:])
         return out.decode()
 
     def shown(self, relative):
@@ -190,9 +195,12 @@ class DefaultsTest(LocTree):
     def test_verbose_and_unknown_name_what_was_passed_over(self):
         code, out, err = self.run_loc("--unknown", "tree")
         self.assertEqual(code, 0)
+        # Hidden: .hidden, src/.dot.c and the two .gitignore files; links: linked.c, far.c and lib
+        # (under Wine a link to a file is the file: lib alone).
+        links = "1 link" if self.loc.wine else "3 links"
         self.assertEqual(sorted(err.decode().splitlines()), sorted([
             "quarvel-loc: passed over %s: no known language" % self.shown(p) for p in ["tree/notes.xyz"]
-        ]))
+        ] + ["quarvel-loc: 1 file of no known language, 3 ignored, 4 hidden, %s passed over (--verbose names them)" % links]))
         self.assertEqual(out, self.run_loc("tree")[1])
         code, out, err = self.run_loc("--verbose", "-L", "tree")
         told = err.decode().splitlines()
@@ -274,6 +282,108 @@ class OutsideAWorkTreeTest(LocTree):
                 self.assertEqual(set(self.counted_files(cwd=os.path.join(self.root, top))), counted)
 
 
+    def test_any_ignore_file_ranks_above_any_gitignore(self):
+        # ({file: its lines}, what counts of keep.c, sub/keep.c and sub/other.c, counted from the
+        # top and from sub): a match in a .ignore decides whatever a .gitignore says, deeper or not.
+        cases = [
+            ({".ignore": b"*.c", "sub/.gitignore": b"!keep.c"}, set()),
+            ({".ignore": b"!keep.c", "sub/.gitignore": b"*.c"}, {"keep.c", "sub/keep.c"}),
+            ({".gitignore": b"*.c", "sub/.ignore": b"!keep.c"}, {"sub/keep.c"}),
+            ({".gitignore": b"*.c", ".ignore": b"!keep.c"}, {"keep.c", "sub/keep.c"}),
+            ({".ignore": b"*.c", "sub/.ignore": b"!keep.c", "sub/.gitignore": b"keep.c"}, {"sub/keep.c"}),
+        ]
+        for i, (ignore_files, counted) in enumerate(cases):
+            with self.subTest(ignore_files=ignore_files):
+                top = os.path.join(self.root, "t%d" % i)
+                for name in ["keep.c", "sub/keep.c", "sub/other.c"]:
+                    self.make(os.path.join(top, name), OTHER_C[0])
+                for name, lines in ignore_files.items():
+                    self.make(os.path.join(top, name), lines + b"\n")
+                subprocess.run(["git", "init", "-q", top], check=True)
+                self.assertEqual(set(self.counted_files(cwd=top)), counted)
+                self.assertEqual({"sub/" + path for path in self.counted_files(cwd=os.path.join(top, "sub"))},
+                                 {path for path in counted if path.startswith("sub/")})
+
+
+class NothingInSilenceTest(LocTree):
+    """Every entry a count passes over is named by --verbose with why, an ignored one with the
+    file, line and pattern that `git check-ignore -v` names; a line on standard error sums up what
+    was passed over unasked; the folders of version control are never entered."""
+
+    def setUp(self):
+        super().setUp()
+        subprocess.run(["git", "init", "-q", self.root], check=True)
+        self.make(".gitignore", b"# built\n*.o\nbuild/\n")
+        self.make("build/gen.c", OTHER_C[0])
+        self.make("src/.gitignore", b"\ngen_*.c\n")
+        self.make("src/gen_x.c", OTHER_C[0])
+        self.make("src/x.o", b"o\n")
+        self.make("src/main.c", MAIN_C[0])
+        self.make(".git/info/exclude", b"*.tmp\n")
+        self.make("scratch.tmp", b"t\n")
+        self.make(".hidden/h.c", OTHER_C[0])
+        self.make("notes.xyz", b"words\n")
+        self.link("linked", "src")  # to a folder: under Wine a link to a file is the file
+
+    def test_verbose_names_each_entry_passed_over_as_git_names_the_ignored(self):
+        ignored = ["build", "src/gen_x.c", "src/x.o", "scratch.tmp"]
+        check = subprocess.run(["git", "check-ignore", "-v"] + ignored, cwd=self.root, capture_output=True,
+                               check=True).stdout.decode()
+        rules = dict(reversed(line.split("\t")) for line in check.splitlines())
+        expected = {"quarvel-loc: passed over %s: ignored by %s" % (self.shown(path), self.shown_rule(rules[path]))
+                    for path in ignored}
+        expected |= {"quarvel-loc: passed over %s: hidden" % self.shown(path)
+                     for path in [".gitignore", "src/.gitignore", ".hidden"]}
+        expected |= {"quarvel-loc: passed over %s: a version-control folder" % self.shown(".git"),
+                     "quarvel-loc: passed over %s: a link, not followed" % self.shown("linked"),
+                     "quarvel-loc: passed over %s: no known language" % self.shown("notes.xyz"),
+                     "quarvel-loc: 1 file of no known language, 4 ignored, 3 hidden, 1 link passed over"
+                     " (--verbose names them)"}
+        for jobs in JOBS_CHOICES:
+            with self.subTest(jobs=jobs):
+                code, out, err = self.run_loc(*jobs, "--verbose")
+                told = err.decode().splitlines()
+                self.assertEqual((code, set(told)), (0, expected))
+                self.assertEqual(len(told), len(expected), told)
+                self.assertEqual(text_table(out.decode())[1][0], 1)
+
+    def shown_rule(self, rule):
+        source, line, pattern = rule.split(":", 2)
+        return "%s:%s:%s" % (self.shown(source), line, pattern)
+
+    def test_the_summary_names_only_what_was_passed_over(self):
+        for args, summary in [([], b"1 file of no known language, 4 ignored, 3 hidden, 1 link"),
+                              (["--hidden", "--no-ignore"], b"5 files of no known language, 1 link"),
+                              (["--hidden", "--no-ignore", "src/main.c"], None)]:
+            with self.subTest(args=args):
+                code, _, err = self.run_loc(*args)
+                self.assertEqual((code, err), (0, b"quarvel-loc: %s passed over (--verbose names them)\n" % summary
+                                               if summary else b""))
+
+    def test_version_control_folders_are_never_entered(self):
+        for folder in [".git", ".hg", ".svn", ".bzr"]:
+            self.make(folder + "/hooks/sample.py", UTIL_PY[0])
+        files = self.counted_files("--hidden", "--no-ignore")
+        self.assertFalse([path for path in files if path.split("/")[0] in (".git", ".hg", ".svn", ".bzr")], files)
+        self.assertIn(".hidden/h.c", files)
+        code, _, err = self.run_loc("--hidden", "--no-ignore", "--verbose")
+        told = {line for line in err.decode().splitlines() if line.endswith(": a version-control folder")}
+        self.assertEqual((code, told), (0, {"quarvel-loc: passed over %s: a version-control folder" % folder
+                                            for folder in [".git", ".hg", ".svn", ".bzr"]}))
+
+    def test_a_count_that_finds_nothing_says_so(self):
+        empty = self.folder("empty")
+        self.make("unknown/notes.xyz", b"words\n")
+        for folder, err in [(empty, b"quarvel-loc: found no file of a known language\n"),
+                            (os.path.join(self.root, "unknown"),
+                             b"quarvel-loc: found no file of a known language\n"
+                             b"quarvel-loc: 1 file of no known language passed over (--verbose names them)\n")]:
+            with self.subTest(folder=folder):
+                code, out, told = self.run_loc(folder)
+                self.assertEqual((code, told), (0, err))
+                self.assertEqual(text_table(out.decode()), ({}, (0, 0, 0, 0, 0)))
+
+
 class PassedOverTree(LocTree):
     """A file the listing showed but that could not be read is passed over, named by --verbose with
     the reason, and the rest is counted."""
@@ -321,6 +431,25 @@ class PosixReaderTest(PassedOverTree):
         nobody = Counter(exe, None)
         self.assert_passed_over(lambda *args: nobody.run(*args, cwd=self.root, unprivileged=True),
                                 b"unreadable: Permission denied")
+
+    def test_a_failure_is_one_message_with_its_reason(self):
+        # A folder that does not open once listed (as one removed in between would not), and a
+        # read that fails inside a regular file: reading a process's own memory at offset 0.
+        locked = self.folder("src/locked")
+        os.chmod(locked, 0)
+        os.chmod(self.root, 0o755)
+        self.link("src/mem.c", "/proc/self/mem")
+        exe = os.path.join(self.root, "quarvel-loc")
+        shutil.copy(self.loc.command[-1], exe)
+        nobody = Counter(exe, None)
+        mem = os.path.join(self.root, "src/mem.c")
+        for args, failed, where in [([], b"cannot list %s: Permission denied", locked),
+                                    (["--follow", "--exclude", "locked"], b"cannot read %s: Input/output error", mem)]:
+            for jobs in JOBS_CHOICES:
+                with self.subTest(args=args, jobs=jobs):
+                    told = (failed + b"\nquarvel-loc: the count stopped at %s\n") % (where.encode(), where.encode())
+                    self.assertEqual(nobody.run(*jobs, *args, "src", cwd=self.root, unprivileged=True),
+                                     (1, b"", b"quarvel-loc: " + told))
 
 
 # A file held as another program may hold one on Linux: under a write lease, which turns away every
@@ -391,7 +520,7 @@ class HeldFileTest(PassedOverTree):
 
 class FileListTest(LocTree):
     """--files-from counts exactly the files listed: hidden, ignored or not; of no known language
-    never."""
+    never. A folder listed is walked as a PATH is; a list read a line a name holds no NUL."""
 
     def setUp(self):
         super().setUp()
@@ -451,6 +580,28 @@ class FileListTest(LocTree):
     def test_a_missing_name_is_exit_2_before_anything_is_counted(self):
         code, out, err = self.run_loc("--files-from", "-", stdin=b"a b.c\nmissing.c\n")
         self.assertEqual((code, out, err), (2, b"", b"quarvel-loc: missing.c: no such file or folder\n"))
+
+    def test_a_list_of_nul_ended_names_without_0_is_refused_naming_the_list(self):
+        listing = b"a b.c\0sub/x.h\0"
+        self.make("list0", listing)
+        for args, stdin, shown in [(["--files-from", "-"], listing, b"standard input"),
+                                   (["--files-from", "list0"], None, b"list0")]:
+            with self.subTest(args=args):
+                self.assertEqual(self.run_loc(*args, stdin=stdin),
+                                 (2, b"", b"quarvel-loc: the list of --files-from (%s) holds NUL bytes: give -0 when"
+                                          b" its names end in NUL\n" % shown))
+
+    def test_a_folder_listed_is_counted_as_a_path_is(self):
+        for args, listing in [([], b"a b.c\nsub\n"), (["-0"], b"a b.c\0sub\0")]:
+            with self.subTest(args=args):
+                listed = self.files_of(self.loc_ok("--files-from", "-", *args, "--files", "-o", "csv", stdin=listing))
+                self.assertEqual(listed, self.files_of(self.loc_ok("a b.c", "sub", "--files", "-o", "csv")))
+                self.assertEqual(set(listed), {self.shown(path) for path in ["a b.c", "sub/x.h", "sub/y.c"]})
+
+    def test_files_from_given_twice_is_a_mistake(self):
+        self.make("list.txt", b"a b.c\n")
+        self.assertEqual(self.run_loc("--files-from", "list.txt", "--files-from=-", stdin=b"sub/x.h\n"),
+                         (2, b"", b"quarvel-loc: --files-from is given twice: it reads one list\n" + TRY_HELP))
 
 
 class FormatsTest(LocTree):
@@ -628,7 +779,10 @@ class FileLanguageTest(LocTree):
                 if language is None:
                     self.assertEqual(files, {})
                     code, out, err = self.run_loc("--hidden", "--unknown", cwd=folder)
-                    self.assertEqual((code, err), (0, b"quarvel-loc: passed over %s: no known language\n" % name.encode()))
+                    self.assertEqual((code, err), (0, b"quarvel-loc: passed over %s: no known language\n"
+                                                      b"quarvel-loc: found no file of a known language\n"
+                                                      b"quarvel-loc: 1 file of no known language passed over"
+                                                      b" (--verbose names them)\n" % name.encode()))
                 else:
                     lines = real_lines(content)
                     self.assertEqual(files[name][:2], (language, lines))
@@ -695,7 +849,8 @@ class NamesTest(LocTree):
             with open(os.path.join(os.fsencode(self.root), b"notes\x1b[2J\xff.xyz"), "wb") as f:
                 f.write(b"words\n")
             code, _, err = self.run_loc("--unknown")
-            self.assertEqual((code, err), (0, b"quarvel-loc: passed over notes\\033[2J\\377.xyz: no known language\n"))
+            self.assertEqual((code, err), (0, b"quarvel-loc: passed over notes\\033[2J\\377.xyz: no known language\n"
+                                              b"quarvel-loc: 1 file of no known language passed over (--verbose names them)\n"))
         missing = "gone\tx.c" if self.loc.wine else "gone\x1b]0;title\x07.c"
         shown = b"gone\\tx.c" if self.loc.wine else b"gone\\033]0;title\\a.c"
         self.assertEqual(self.run_loc(missing), (2, b"", b"quarvel-loc: " + shown + b": no such file or folder\n"))
@@ -894,8 +1049,10 @@ class BinaryTest(LocTree):
                         self.assertEqual(counted[name][1], real_lines(content), name)
                 code, _, err = self.run_loc(*args, "--verbose", cwd=os.path.join(self.root, "t"))
                 self.assertEqual(code, 0)
+                binary = [case[0] for case in self.CASES if not case[column]]
                 self.assertEqual(sorted(err.decode().splitlines()),
-                                 sorted("quarvel-loc: passed over %s: binary" % case[0] for case in self.CASES if not case[column]))
+                                 sorted(["quarvel-loc: passed over %s: binary" % name for name in binary] +
+                                        ["quarvel-loc: %d binary passed over (--verbose names them)" % len(binary)]))
 
     def test_with_binary_the_twin_counts_the_same_files(self):
         # quarvel-count, exact to the byte, counts binary files as any other: lines + files = amount.
@@ -1086,7 +1243,7 @@ def choose_cases(counter, options):
     # A POSIX lock keeps no reader out, as a Windows share mode does; Wine's prefix belongs to
     # root, so the program cannot run there as another user.
     readers = [HeldFileTest] + ([] if counter.wine else [PosixReaderTest])
-    return [DefaultsTest, OutsideAWorkTreeTest, FileListTest, FormatsTest, FileLanguageTest, NeighboursTest, BinaryTest,
+    return [DefaultsTest, OutsideAWorkTreeTest, NothingInSilenceTest, FileListTest, FormatsTest, FileLanguageTest, NeighboursTest, BinaryTest,
             NamesOfOneFileTest, NamesTest, CounterpartOptionsTest, MergeTest, JobsTest, TwinTest, UsageTest] + readers
 
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <cstdio>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -168,6 +169,7 @@ TEST_P(LineClassifierCases, LinesAndWhiteSpace) {
       {"c", "/* /* */ x */\n", {1, 0, 0}},                // C comments do not nest
       {"rs", "/* /* */ x */\ny\n", {1, 1, 0}},            // Rust's do
       {nullptr, "  \n/* x */\n# y\n", {2, 0, 1}},         // no language: blank or code
+      {"txt", "#!/bin/sh\n// x\n\n", {2, 0, 1}},          // plain text: every line that is not blank is code
       {"c", "// c\n\x1A/* after the end */\n", {0, 1, 0}},
       {"c", "x\n// c\x1A\n", {1, 1, 0}},                  // 0x1A ends the line it is in too
   };
@@ -380,36 +382,86 @@ TEST_P(LineClassifierReuse, ResetStartsOverForAnotherLanguage) {
   EXPECT_EQ((Counts{split.m_nCode, split.m_nComment, split.m_nBlank}), (Counts{2, 1, 0}));
 }
 
+// A file that ends inside an embedded block leaves the block's syntax behind: the next file of
+// that language reads a < as no end tag, and one of the outer language reads HTML again.
+TEST_P(LineClassifierReuse, AFileThatEndsInAnEmbeddedBlockLeavesNoTraceOfIt) {
+  CLineClassifier classifier(LanguageFor("html"));
+  const std::string page = "<script>\n/* open\n";
+  const std::string js = "x = '</script>'; /* a\nb */\n";
+  const std::string html = "<p>\n<!-- c -->\n";
+  for (const char* pszNext : {"js", "html"}) {
+    SCOPED_TRACE(pszNext);
+    const std::string& next = std::string(pszNext) == "js" ? js : html;
+    classifier.Reset(LanguageFor("html"));
+    Feed(classifier, page);
+    classifier.Reset(LanguageFor(pszNext));
+    Feed(classifier, next);
+    CLineSplit split = classifier.Finish(LinesOf(next));
+    EXPECT_EQ((Counts{split.m_nCode, split.m_nComment, split.m_nBlank}), Split(LanguageFor(pszNext), next));
+    EXPECT_EQ((Counts{split.m_nCode, split.m_nComment, split.m_nBlank}), (Counts{1, 1, 0}));
+  }
+}
+
 // Random bytes thick with what the rules turn on, or plain text with a stop now and then: the parts
 // always add up to the count's lines, and how the bytes are cut into chunks changes nothing. Fed
 // whole, long runs of plain lines are taken in bulk; cut short, a line at a time.
-TEST_P(LineClassifierRandom, SplitAddsUpToTheCountAndIgnoresChunking) {
-  const char thick[] = "\n\n\n\r\r\0\x1A\"\"''``//**##\\\\(){}[];$@Rrbu8 \ta#";
-  const char plain[] = "abcdefghijklmnopqrstuvwxyz();=,    \t\t\n\n\n\r/*\"'#";
-  const std::string alphabets[] = {std::string(thick, sizeof(thick) - 1), std::string(plain, sizeof(plain) - 1)};
-  std::vector<const CLanguage*> languages = {nullptr};
-  for (int i = 0; i < LanguageCount(); ++i) languages.push_back(&LanguageAt(i));
-  std::mt19937 random(20240611);
-  for (int round = 0; round < 6000; ++round) {
-    const std::string& alphabet = alphabets[round % 2];
+// The parts add up to the count's lines, and cutting text into random chunks changes nothing.
+void CheckRandomChunks(const CLanguage* pLanguage, const std::string& text, std::mt19937& random) {
+  Counts whole = Split(pLanguage, text);
+  std::vector<size_t> pieces;
+  for (size_t at = 0; at < text.size();) {
+    size_t n = 1 + random() % 40;
+    pieces.push_back(n);
+    at += n;
+  }
+  SCOPED_TRACE(testing::Message() << "language " << (pLanguage ? Narrow(pLanguage->m_pszName) : "(none)"));
+  ASSERT_EQ(whole.code + whole.comment + whole.blank, LinesOf(text));
+  ASSERT_GE(whole.code, 0);
+  ASSERT_EQ(Split(pLanguage, text, pieces), whole);
+}
+
+// Texts of random bytes of the alphabets, in turn, in each language in turn: the parts always add
+// up to the count's lines, and how the bytes are cut into chunks changes nothing.
+void CheckRandomTexts(const std::vector<std::string>& alphabets, const std::vector<const CLanguage*>& languages,
+                      int nRounds, unsigned nSeed) {
+  std::mt19937 random(nSeed);
+  for (int round = 0; round < nRounds; ++round) {
+    const std::string& alphabet = alphabets[static_cast<size_t>(round) % alphabets.size()];
     std::uniform_int_distribution<size_t> length(0, round % 10 < 2 ? 2000 : 80);
     std::string text(length(random), ' ');
     for (char& ch : text) ch = alphabet[random() % alphabet.size()];
     if (round % 3 == 0) text.erase(std::remove_if(text.begin(), text.end(), [](char ch) { return ch == '\0'; }), text.end());
     const CLanguage* pLanguage = languages[static_cast<size_t>(round) % languages.size()];
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    CheckRandomChunks(pLanguage, text, random);
+    if (testing::Test::HasFatalFailure()) return;
+  }
+}
 
-    Counts whole = Split(pLanguage, text);
-    std::vector<size_t> pieces;
-    for (size_t at = 0; at < text.size();) {
-      size_t n = 1 + random() % 40;
-      pieces.push_back(n);
-      at += n;
-    }
-    SCOPED_TRACE(testing::Message() << "round " << round << " language "
-                                    << (pLanguage ? Narrow(pLanguage->m_pszName) : "(none)"));
-    ASSERT_EQ(whole.code + whole.comment + whole.blank, LinesOf(text));
-    ASSERT_GE(whole.code, 0);
-    ASSERT_EQ(Split(pLanguage, text, pieces), whole);
+TEST_P(LineClassifierRandom, SplitAddsUpToTheCountAndIgnoresChunking) {
+  const char thick[] = "\n\n\n\r\r\0\x1A\"\"''``//**##\\\\(){}[];$@Rrbu8 \ta#";
+  const char plain[] = "abcdefghijklmnopqrstuvwxyz();=,    \t\t\n\n\n\r/*\"'#";
+  std::vector<const CLanguage*> languages = {nullptr};
+  for (int i = 0; i < LanguageCount(); ++i) languages.push_back(&LanguageAt(i));
+  CheckRandomTexts({std::string(thick, sizeof(thick) - 1), std::string(plain, sizeof(plain) - 1)}, languages, 6000,
+                   20240611);
+}
+
+// The same, thick with what the block-reading hooks turn on: embedded blocks and their end tags,
+// indented blocks, long brackets, sigils, characters, pragmas.
+TEST_P(LineClassifierRandom, BlockReadingHooksAddUpAndIgnoreChunking) {
+  const std::vector<std::string> pieces = {"<script>", "</script>", "<style>", "</STYLE>", "<!--", "-->", "/*", "*/",
+                                           "//", "\"", "'", "`", "${", "}", "\n", "\n  ", "\n\t", ".. ", ": |",
+                                           "- >-", "#", "--[==[", "]==]", "[[", "]]", "~s(", ")", "?", "\\", "{-#",
+                                           "#-}", "{$", "(*", "*)", "@", "|", "def ", "(", " ", "x"};
+  const char* const extensions[] = {"html", "vue", "yaml", "rst", "lua", "exs", "el", "s", "ml", "hs", "pas", "py"};
+  std::mt19937 random(20270103);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (size_t n = random() % (round % 10 < 2 ? 400 : 30); n > 0; --n) text += pieces[random() % pieces.size()];
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    CheckRandomChunks(LanguageFor(extensions[static_cast<size_t>(round) % std::size(extensions)]), text, random);
+    if (HasFatalFailure()) return;
   }
 }
 

@@ -21,6 +21,8 @@
 
 namespace {
 
+const int SHARED_TABLE = 0;  // the process's table of handles, which every worker opens in
+
 // Folders below one top folder, made as a worker's listing would make them; none is listed.
 class CFolders {
  public:
@@ -41,7 +43,7 @@ class CFolders {
 // which tells, without waiting, that the folders on the stacks are held back.
 class CHelpWanted {
  public:
-  CHelpWanted(CWalkScheduler& scheduler, CFolderNode& node) : m_scheduler(scheduler), m_draft(node) {
+  CHelpWanted(CWalkScheduler& scheduler, CFolderNode& node) : m_scheduler(scheduler), m_draft(node, TRUE) {
     for (int i = 0; i < 2; ++i) m_draft.m_files.push_back({KIND_C, _T("f.c"), CListedEntry(), 0, CFileMeasure(), nullptr});
     m_scheduler.AskForHelp(&m_draft);
   }
@@ -49,7 +51,7 @@ class CHelpWanted {
 
   // What the worker took: the folder, or "help" when it found none it may list.
   std::string Taken(int iWorker, const CFolderNode* pFolder) {
-    CWalkTask task = m_scheduler.Take(iWorker);
+    CWalkTask task = m_scheduler.Take(iWorker, SHARED_TABLE);
     if (task.m_pDraft == &m_draft) {
       --m_draft.m_nHolders;  // the helper is done at once
       return "help";
@@ -69,13 +71,32 @@ TEST(WalkScheduler, AWorkerTakesItsOwnNewestFolderFirstAndAnothersOldest) {
   CFolders folders;
   CFolderNode* pushed[] = {folders.Add(), folders.Add(), folders.Add(), folders.Add()};
   scheduler.Push(0, pushed, 4);
-  EXPECT_EQ(scheduler.Take(0).m_pNode, pushed[3]);
-  EXPECT_EQ(scheduler.Take(1).m_pNode, pushed[0]);
-  EXPECT_EQ(scheduler.Take(1).m_pNode, pushed[1]);
+  EXPECT_EQ(scheduler.Take(0, SHARED_TABLE).m_pNode, pushed[3]);
+  EXPECT_EQ(scheduler.Take(1, SHARED_TABLE).m_pNode, pushed[0]);
+  EXPECT_EQ(scheduler.Take(1, SHARED_TABLE).m_pNode, pushed[1]);
   CFolderNode* pOwn = folders.Add();
   scheduler.Push(1, &pOwn, 1);
-  EXPECT_EQ(scheduler.Take(1).m_pNode, pOwn);
-  EXPECT_EQ(scheduler.Take(0).m_pNode, pushed[2]);
+  EXPECT_EQ(scheduler.Take(1, SHARED_TABLE).m_pNode, pOwn);
+  EXPECT_EQ(scheduler.Take(0, SHARED_TABLE).m_pNode, pushed[2]);
+}
+
+// A folder whose listing is open is listed on only in the table of handles it was opened in;
+// before it starts, any worker may take it.
+TEST(WalkScheduler, AStartedFolderIsTakenOnlyByAWorkerOfItsTable) {
+  CHandleBudget budget(2);
+  ASSERT_EQ(budget.Workers(), 2);
+  CWalkScheduler scheduler(2, budget);
+  CFolders folders;
+  CFolderNode* pNotStarted = folders.Add();
+  CFolderNode* pStarted = folders.Add();
+  pStarted->m_bStarted = TRUE;
+  pStarted->m_nTable = 1;
+  CFolderNode* pushed[] = {pStarted, pNotStarted};
+  scheduler.Push(0, pushed, 2);
+  EXPECT_EQ(scheduler.Take(1, 2).m_pNode, pNotStarted);
+  CHelpWanted help(scheduler, folders.Top());
+  EXPECT_EQ(help.Taken(1, pStarted), "help");
+  EXPECT_EQ(scheduler.Take(0, 1).m_pNode, pStarted);
 }
 
 // Fills the handle budget with folders that start their listings, up to the one the budget holds
@@ -182,10 +203,10 @@ TEST(WalkScheduler, AChunkThatAsksForHelpWakesAnIdleWorker) {
   CWalkTask taken;
   std::thread idle([&] {
     nThread = syscall(SYS_gettid);
-    taken = scheduler.Take(1);
+    taken = scheduler.Take(1, SHARED_TABLE);
   });
   while (nThread == 0 || ThreadState(nThread) != 'S') std::this_thread::yield();
-  CChunkDraft draft(folders.Top());
+  CChunkDraft draft(folders.Top(), TRUE);
   for (int i = 0; i < 2; ++i) draft.m_files.push_back({KIND_C, _T("f.c"), CListedEntry(), 0, CFileMeasure(), nullptr});
   scheduler.AskForHelp(&draft);
   idle.join();

@@ -69,6 +69,12 @@ MISTAKES = [
     ("holes of no known shape", GOOD.replace("bounded = true", 'holes = "%()"'), 'syntax "c", string 1: "holes" must be'),
     ("too many hooks", GOOD.replace('hooks = ["cpp_raw"]', "hooks = [" + ", ".join(['"heredoc"'] * 7) + "]"),
      'syntax "c": at most 6 "hooks"'),
+    ("an embedded block in a syntax defined later",
+     GOOD.replace('hooks = ["cpp_raw"]', 'hooks = ["embedded"]\nembedded = [{ tag = "script", syntax = "hash" }]'),
+     'syntax "c", embedded block "script": names syntax "hash", which must be defined before this one'),
+    ("an embedded block without its hook",
+     GOOD + '[syntax.page]\nembedded = [{ tag = "script", syntax = "c" }]\n',
+     'syntax "page": "embedded" blocks need the hook "embedded"'),
     ("an extension with its dot", GOOD.replace('"sh", "h"', '".sh", "h"'), 'language "Shell": ".sh" in "extensions"'),
     ("an extension listed twice in a row", GOOD.replace('"sh", "h"', '"sh", "h", "sh"'),
      'language "Shell": "extensions" lists a word twice'),
@@ -99,9 +105,9 @@ class LanguageTableMaker(unittest.TestCase):
         self.assertIn('const char* const SYNTAX_C_OPERAND_WORDS[] = {"return", "typeof", nullptr};', text)
         self.assertIn('const CSyntax SYNTAX_C = {{"//"}, {{"/*", "*/", false, false}}, false, '
                       '{{"\\"", "\\"", \'\\\\\', FORM_MULTILINE | FORM_BOUNDED}}, {HOOK_CPP_RAW}, nullptr, "#![", '
-                      'SYNTAX_C_OPERAND_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS};', text)
+                      'SYNTAX_C_OPERAND_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS};', text)
         self.assertIn('const CSyntax SYNTAX_HASH = {{"#"}, {}, false, {}, {}, nullptr, nullptr, '
-                      'NO_WORDS, SYNTAX_HASH_END_MARKERS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS};', text)
+                      'NO_WORDS, SYNTAX_HASH_END_MARKERS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS};', text)
         self.assertIn('{_T("Shell"), "sh h", "", "sh", &SYNTAX_HASH},', text)
         self.assertIn('{"h", RULES_0, 1, 0},', text)
         self.assertIn("{TEST_DATA_STARTS, WORDS_0_0, CHECK_NONE, 1}", text)

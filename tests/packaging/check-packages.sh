@@ -15,11 +15,12 @@ fail() { echo "check-packages $kind: $*" >&2; exit 1; }
 # expect WHAT EXPECTED ACTUAL
 expect() { [ "$2" = "$3" ] || fail "$1: expected '$2', got '$3'"; }
 
-# A folder of two C files of 2 and 0 lines: the dialog's count with *.c ticked is 3 + 1.
+# A folder of two C files of 2 and 0 lines, and a file of no kind and no known language: the
+# dialog's count with *.c ticked is 3 + 1.
 mkdir -p "$scratch/tree"
 printf 'one\ntwo\n' >"$scratch/tree/a.c"
 : >"$scratch/tree/b.c"
-printf 'not counted\n' >"$scratch/tree/c.txt"
+printf 'not counted\n' >"$scratch/tree/c.xyz"
 # quarvel-loc's table of it: its total row, two C files of 2 lines of code.
 loc_total="Total                2           2           2           0           0"
 
@@ -28,7 +29,7 @@ cpack --preset "$kind" >/dev/null
 
 case $kind in
   native)
-    deb=$(echo build/native/quarvel-count_*.deb)
+    deb=$(echo build/native/quarvel_*.deb)
     [ -f "$deb" ] || fail "no .deb in build/native"
     # Debian 12's lintian tells missing hardening and unneeded sections only as notes ("I:").
     lintian --fail-on error,warning,info --display-info "$deb" || fail "lintian finds fault with $deb"
@@ -36,7 +37,7 @@ case $kind in
     expect "files in $deb" "$(printf '%s\n' ./usr/bin/quarvel-count ./usr/bin/quarvel-loc \
         ./usr/share/bash-completion/completions/quarvel-count \
         ./usr/share/bash-completion/completions/quarvel-loc \
-        ./usr/share/doc/quarvel-count/changelog.gz ./usr/share/doc/quarvel-count/copyright \
+        ./usr/share/doc/quarvel/changelog.gz ./usr/share/doc/quarvel/copyright \
         ./usr/share/man/man1/quarvel-count.1.gz ./usr/share/man/man1/quarvel-loc.1.gz)" \
       "$(cd "$scratch/root" && find . -type f | LC_ALL=C sort)"
     expect "what the .deb recommends" "bash-completion" "$(dpkg-deb -f "$deb" Recommends)"
@@ -57,7 +58,7 @@ case $kind in
     expect "a small count" "Total Line Count : 4" "$("$scratch/root/usr/bin/quarvel-count" --ext c "$scratch/tree")"
     expect "a small count by language" "$loc_total" "$("$scratch/root/usr/bin/quarvel-loc" "$scratch/tree" | tail -1)"
     expect "the changelog's last version" "$(dpkg-deb -f "$deb" Version)" \
-      "$(zcat "$scratch/root/usr/share/doc/quarvel-count/changelog.gz" | dpkg-parsechangelog -l - -S Version)"
+      "$(zcat "$scratch/root/usr/share/doc/quarvel/changelog.gz" | dpkg-parsechangelog -l - -S Version)"
     ;;
   windows)
     : "${WINEPREFIX:?WINEPREFIX must name a Wine prefix of our own, outside the source tree}"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # scripts/run.sh where the dialog cannot open: no display, a display that does not answer, FOLDER
-# relative to the caller's folder, and a FOLDER that is missing or not a folder.
+# relative to the caller's folder, and a FOLDER that is missing or not a folder. It counts with
+# quarvel-loc, whose own run on the folder is the answer, and says how the dialog opens.
 set -uo pipefail
 project=$(cd "$(dirname "$0")/../.." && pwd)
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-# What the dialog counts with the six kinds and subfolders ticked: 3 + 1 + 2; c.txt is no kind.
 mkdir -p "$tree/caller" "$tree/counted/sub"
 printf 'one\ntwo\n' >"$tree/counted/a.c"
 : >"$tree/counted/sub/b.py"
@@ -31,13 +31,16 @@ case_() {
   fi
 }
 
-engine_total=$("$project/build/native/cli/quarvel-count" --ext c,cpp,h,java,cs,py -r "$project/engine")
-case_ "no display, no folder: the project's engine/" "" "" 0 "$engine_total" "DISPLAY is not set"
-case_ "no display, relative folder" "" "../counted" 0 "Total Line Count : 6" "Counting $tree/counted"
-case_ "dead display, relative folder" ":$dead" "../counted/sub" 0 "Total Line Count : 3" \
+loc=$project/build/native/cli/loc/quarvel-loc
+case_ "no display, no folder: the caller's" "" "" 0 "$(cd "$tree/caller" && "$loc" "$tree/caller" 2>/dev/null)" \
+  "DISPLAY is not set"
+case_ "no display, relative folder" "" "../counted" 0 "$("$loc" "$tree/counted" 2>/dev/null)" "Counting $tree/counted"
+case_ "dead display, relative folder" ":$dead" "../counted/sub" 0 "$("$loc" "$tree/counted/sub")" \
   "The display :$dead does not answer"
+case_ "it says how the dialog opens" "" "../counted" 0 "$("$loc" "$tree/counted" 2>/dev/null)" \
+  "The dialog opens where a display answers: run scripts/run.sh FOLDER with DISPLAY set"
 case_ "missing folder" "" "../nowhere" 2 "" "../nowhere: no such folder"
 case_ "not a folder" "" "../counted/a.c" 2 "" "../counted/a.c: not a folder"
 
-[ "$failures" -eq 0 ] && echo "run.sh falls back to quarvel-count as expected"
+[ "$failures" -eq 0 ] && echo "run.sh falls back to quarvel-loc as expected"
 exit $((failures > 0))

@@ -6,11 +6,13 @@
 #include <algorithm>
 
 CFolderLister::CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes,
-                             CFileLineCounter& counter, const CWalkObserver* pEachFile, int nFilesAtOnce,
-                             const std::atomic<int>& idleWorkers, CSpareWorkers& spares)
+                             CFileLineCounter& counter, const CWalkObserver* pEachFile, BOOL bTellPassedOver,
+                             int nFilesAtOnce, const std::atomic<int>& idleWorkers, CSpareWorkers& spares,
+                             int nTable)
     : m_rules(rules), m_opens(opens), m_volumes(volumes), m_counter(counter), m_pEachFile(pEachFile),
+      m_bTellPassedOver(bTellPassedOver),
       m_nFilesAtOnce(static_cast<size_t>(std::max(1, std::min<int>(nFilesAtOnce, CHandleBudget::MOST_FILES_PER_WORKER)))),
-      m_idleWorkers(idleWorkers), m_spares(spares) {}
+      m_idleWorkers(idleWorkers), m_spares(spares), m_nTable(nTable) {}
 
 void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
   draft.m_pChunk.reset(new (std::nothrow) CChunk);
@@ -40,6 +42,7 @@ void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
 // FALSE when EnterFolder keeps out of the folder. Raises what starting the listing raises.
 BOOL CFolderLister::Enter(CFolderNode& node) {
   node.m_bStarted = TRUE;
+  node.m_nTable = m_nTable;
   node.m_nHandleUsers = 1;  // the listing itself, until it ends
   return EnterFolder(m_rules, node, nullptr, m_opens);  // the parent's listing has moved on since
 }
@@ -48,7 +51,8 @@ BOOL CFolderLister::Enter(CFolderNode& node) {
 // walked when it is a subfolder.
 void CFolderLister::AddEntry(CFolderNode& node, CChunkDraft& draft) {
   const CFileFind& finder = node.m_finder;
-  if (m_rules.IsPassedOver(finder, node.m_place)) return;
+  CPassedOver::Cause cause;
+  if (m_rules.IsPassedOver(finder, node.m_place, cause)) return PassOver(node, cause, *draft.m_pChunk);
   ChunkSteps& steps = draft.m_pChunk->m_steps;
   Kind kind = m_rules.CountedKind(finder);
   if (kind != KIND_NONE) {
@@ -67,6 +71,15 @@ void CFolderLister::AddEntry(CFolderNode& node, CChunkDraft& draft) {
     draft.m_folders.push_back(pFolder.get());
     steps.back().m_pFolder = std::move(pFolder);
   }
+}
+
+void CFolderLister::PassOver(const CFolderNode& node, CPassedOver::Cause cause, CChunk& chunk) {
+  ++chunk.m_passedOver.m_n[cause];
+  if (!m_bTellPassedOver || cause == CPassedOver::selfOrParent) return;
+  std::unique_ptr<CPassedOver> pPassed(new (std::nothrow) CPassedOver(m_rules.Explain(node.m_finder, node.m_place, cause)));
+  if (!pPassed) AfxThrowMemoryException();
+  chunk.m_steps.emplace_back();
+  chunk.m_steps.back().m_pPassed = std::move(pPassed);
 }
 
 void CFolderLister::MeasureShare(CChunkDraft& draft) {
@@ -93,9 +106,12 @@ size_t CFolderLister::FilesToTake(size_t nLeft) const {
 void CFolderLister::MeasureFiles(const CFolderNode& node, CChunkDraft::ListedFile* pFiles, size_t nFiles) {
   COpenedFile opened[CHandleBudget::MOST_FILES_PER_WORKER];
   COpenedFile* pFirst = nullptr;
+  BOOL bThroughListing = node.m_nTable == m_nTable;
+  COpenHint byPath;
+  byPath.m_pVolumes = &m_volumes;
   for (size_t i = 0; i < nFiles; ++i) {
     try {
-      COpenHint hint = pFiles[i].m_entry.Hint(node.m_finder, &m_volumes);
+      COpenHint hint = bThroughListing ? pFiles[i].m_entry.Hint(node.m_finder, &m_volumes) : byPath;
       opened[i].m_bOpen = m_opens.Open(opened[i].m_file, pFiles[i].m_strPath, hint, opened[i].m_hold, heldIsRefusal,
                                        &pFiles[i].m_measure.m_refusal);
       if (opened[i].m_bOpen && pFirst == nullptr) pFirst = &opened[i];
@@ -130,8 +146,7 @@ void CFolderLister::Finish(CChunkDraft& draft) {
   // that only what the merge tells weighs on the bound ahead of it, and so does their room, which
   // would otherwise wait for the merge too.
   ChunkSteps& steps = draft.m_pChunk->m_steps;
-  steps.erase(std::remove_if(steps.begin(), steps.end(),
-                             [](const CChunkStep& step) { return !step.m_pFolder && !step.m_pFile && !step.m_pFailure; }),
+  steps.erase(std::remove_if(steps.begin(), steps.end(), [](const CChunkStep& step) { return step.IsEmpty(); }),
               steps.end());
   steps.shrink_to_fit();
 }

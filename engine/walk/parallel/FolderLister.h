@@ -25,11 +25,15 @@ struct CChunkDraft {
     CExceptionPtr m_pError;
   };
 
-  explicit CChunkDraft(CFolderNode& node) : m_node(node) {}
+  CChunkDraft(CFolderNode& node, BOOL bUsesListing) : m_node(node), m_bUsesListing(bUsesListing) {}
   CChunkDraft(const CChunkDraft&) = delete;
   CChunkDraft& operator=(const CChunkDraft&) = delete;
 
   CFolderNode& m_node;
+  // Its files may be opened through the folder's listing until it is finished: by helpers that
+  // share the lister's table of handles. FALSE: only the lister's own share is, and the lister
+  // lets go of the listing once that is measured.
+  const BOOL m_bUsesListing;
   std::unique_ptr<CChunk> m_pChunk;
   std::vector<ListedFile, CAfxAllocator<ListedFile>> m_files;
   // The subfolders found, in listing order: the chunk's steps own them.
@@ -45,20 +49,25 @@ class CFolderLister {
   enum { CHUNK_ENTRIES = 512 };
 
   // pEachFile: the observer that wants each file, which chooses the files kept as steps; null: none.
+  // bTellPassedOver: each entry passed over is kept as a step.
   // nFilesAtOnce: the files it may hold open at once (CHandleBudget::FilesPerWorker); idleWorkers:
   // how many workers wait for work now, who could share a chunk's files; spares: told of files
-  // found outside the cache.
+  // found outside the cache. nTable: the table of handles of the worker it lists for
+  // (CWorkerThreads::HandleTable).
   CFolderLister(const CEntryRules& rules, CWorkerOpens& opens, CVolumeAnswers& volumes, CFileLineCounter& counter,
-                const CWalkObserver* pEachFile, int nFilesAtOnce, const std::atomic<int>& idleWorkers,
-                CSpareWorkers& spares);
+                const CWalkObserver* pEachFile, BOOL bTellPassedOver, int nFilesAtOnce,
+                const std::atomic<int>& idleWorkers, CSpareWorkers& spares, int nTable);
+
+  // Its worker shares one table of handles with the others: helpers may open through its listings.
+  BOOL SharesTable() const { return m_nTable == 0; }
 
   // Lists the node's next chunk; the first one enters the folder. A failure on the way ends the
   // folder's listing with a failure step, after the entries listed before it. Raises only when
   // memory runs out for the chunk itself.
   void List(CFolderNode& node, CChunkDraft& draft);
   // Measures the draft's files that nobody has taken yet, a few at a time, until none is left,
-  // through the node's listing, which must still be open. Raises nothing: a file's failure is
-  // kept with it.
+  // through the node's listing, which must still be open, when it is in this worker's table, or
+  // else by their paths. Raises nothing: a file's failure is kept with it.
   void MeasureShare(CChunkDraft& draft);
   // Once every file is measured: the chunk's sums, and a step for each file told and each
   // failure, in its place. Raises only when memory runs out for them.
@@ -74,6 +83,7 @@ class CFolderLister {
 
   BOOL Enter(CFolderNode& node);
   void AddEntry(CFolderNode& node, CChunkDraft& draft);
+  void PassOver(const CFolderNode& node, CPassedOver::Cause cause, CChunk& chunk);
   size_t FilesToTake(size_t nLeft) const;
   void MeasureFiles(const CFolderNode& node, CChunkDraft::ListedFile* pFiles, size_t nFiles);
   // The batch's first file was not in the cache: the cache is cold.
@@ -86,7 +96,9 @@ class CFolderLister {
   CVolumeAnswers& m_volumes;
   CFileLineCounter& m_counter;
   const CWalkObserver* m_pEachFile;
+  const BOOL m_bTellPassedOver;
   const size_t m_nFilesAtOnce;
   const std::atomic<int>& m_idleWorkers;
   CSpareWorkers& m_spares;
+  const int m_nTable;
 };

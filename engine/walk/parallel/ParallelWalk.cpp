@@ -27,6 +27,7 @@ class CParallelCount {
       : m_rules(request), m_budget(nJobs + nSpareJobs), m_scheduler(m_budget.Workers(), m_budget),
         m_merge(m_scheduler, request, result, pObserver),
         m_pEachFile(pObserver != nullptr && pObserver->WantsEachFile() ? pObserver : nullptr),
+        m_bTellPassedOver(pObserver != nullptr && pObserver->WantsPassedOver()),
         m_nFirstWorkers(std::min(nJobs, m_budget.Workers())), m_threads([this] { RunWorker(); }) {}
   ~CParallelCount() { Stop(); }
   CParallelCount(const CParallelCount&) = delete;
@@ -57,6 +58,7 @@ class CParallelCount {
   CVolumeAnswers m_volumes;
   CWorkerOpens m_opens;
   const CWalkObserver* const m_pEachFile;
+  const BOOL m_bTellPassedOver;
   const int m_nFirstWorkers;  // started at once; the rest of the budget's workers are spares
   CSpareWorkers m_spares{[this] { StartSpares(); }};
   std::unique_ptr<CFolderNode> m_pTop;
@@ -163,9 +165,10 @@ void CParallelCount::Break(CExceptionPtr pError) {
 // A worker lists chunks and measures their files, and when there is nothing to list, helps
 // measure the files of a chunk another worker listed.
 void CParallelCount::Work(int iWorker, CFileLineCounter& counter) {
-  CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_pEachFile, m_budget.FilesPerWorker(),
-                       m_scheduler.IdleWorkers(), m_spares);
-  while (CWalkTask task = m_scheduler.Take(iWorker)) {
+  int nTable = CWorkerThreads::HandleTable();
+  CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_pEachFile, m_bTellPassedOver, m_budget.FilesPerWorker(),
+                       m_scheduler.IdleWorkers(), m_spares, nTable);
+  while (CWalkTask task = m_scheduler.Take(iWorker, nTable)) {
     if (task.m_pDraft != nullptr) Share(lister, *task.m_pDraft);
     else ListChunk(iWorker, lister, *task.m_pNode);
   }
@@ -173,18 +176,20 @@ void CParallelCount::Work(int iWorker, CFileLineCounter& counter) {
 
 // Lists a chunk, hands on the folder's rest and its subfolders at once, so that others may take
 // them while the chunk's files are measured, and asks for help with those files when it has more
-// than one.
+// than one. Where each worker has its own table of handles, the folder's listing is let go by the
+// worker that opened it, once its own share of the chunk is measured: helpers open by the path.
 void CParallelCount::ListChunk(int iWorker, CFolderLister& lister, CFolderNode& node) {
-  std::unique_ptr<CChunkDraft> pDraft(new (std::nothrow) CChunkDraft(node));
+  std::unique_ptr<CChunkDraft> pDraft(new (std::nothrow) CChunkDraft(node, lister.SharesTable()));
   if (!pDraft) AfxThrowMemoryException();
   lister.List(node, *pDraft);
-  if (!pDraft->m_files.empty()) ++node.m_nHandleUsers;
+  if (pDraft->m_bUsesListing && !pDraft->m_files.empty()) ++node.m_nHandleUsers;
   BOOL bLast = pDraft->m_pChunk->m_bLast;
   HandOver(iWorker, node, *pDraft);
-  if (bLast) LetGoOfHandle(node);  // the listing has ended
   // Other workers may hold the chunk's subfolders now: it goes to the tree whatever happens.
   CChunkDraft* pShared = pDraft.release();
   if (pShared->m_files.size() > 1) m_scheduler.AskForHelp(pShared);
+  lister.MeasureShare(*pShared);
+  if (bLast) LetGoOfHandle(node);  // the listing has ended, and the lister's opens through it
   Share(lister, *pShared);
 }
 
@@ -203,7 +208,7 @@ void CParallelCount::Complete(CFolderLister& lister, CChunkDraft& draft) {
   } catch (CException* e) {
     Break(CExceptionPtr(e));
   }
-  if (!draft.m_files.empty()) LetGoOfHandle(draft.m_node);
+  if (draft.m_bUsesListing && !draft.m_files.empty()) LetGoOfHandle(draft.m_node);
   const CKindSums& all = draft.m_pChunk->m_sums.All();
   m_merge.Measured(all.m_nFiles, all.m_nBytes);
   m_merge.Publish(draft.m_node, std::move(draft.m_pChunk));

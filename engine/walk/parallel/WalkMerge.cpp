@@ -70,6 +70,7 @@ CChunk* CWalkMerge::WaitForChunk(CFolderNode& node) {
 BOOL CWalkMerge::LeaveChunk(Frame& frame) {
   CChunk& chunk = *frame.m_pChunk;
   m_result.m_sums.Add(chunk.m_sums);
+  m_result.m_passedOver.Add(chunk.m_passedOver);
   for (const CCountedFile& file : chunk.m_named) m_result.m_names.Meet(file.m_kind, file.m_strPath, file.m_measure);
   m_scheduler.Merged(chunk.Weight());
   BOOL bLast = chunk.m_bLast;
@@ -91,6 +92,10 @@ BOOL CWalkMerge::LeaveChunk(Frame& frame) {
 CExceptionPtr CWalkMerge::Take(CChunkStep& step) {
   if (step.m_pFile) {
     if (m_pObserver != nullptr) m_pObserver->OnFileCounted(step.m_pFile->m_kind, step.m_pFile->m_strPath, step.m_pFile->m_measure);
+    return CExceptionPtr();
+  }
+  if (step.m_pPassed) {
+    m_pObserver->OnPassedOver(*step.m_pPassed);  // kept only for an observer that wants them
     return CExceptionPtr();
   }
   if (!step.m_pFailure) return CExceptionPtr();

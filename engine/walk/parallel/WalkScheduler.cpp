@@ -16,12 +16,12 @@ void CWalkScheduler::Push(int iWorker, CFolderNode* const* ppNodes, size_t nNode
   for (size_t i = 0; i < nNodes && static_cast<int>(i) < m_nIdle; ++i) m_workReady.notify_one();
 }
 
-CWalkTask CWalkScheduler::Take(int iWorker) {
+CWalkTask CWalkScheduler::Take(int iWorker, int nTable) {
   Lock lock(m_mutex);
   CWalkTask task;
   for (;;) {
     if (m_bStopped) return task;
-    task.m_pNode = TakeRunnable(iWorker);
+    task.m_pNode = TakeRunnable(iWorker, nTable);
     if (task.m_pNode != nullptr) return task;
     if (!m_helpWanted.empty()) {
       task.m_pDraft = m_helpWanted.back();
@@ -34,8 +34,9 @@ CWalkTask CWalkScheduler::Take(int iWorker) {
   }
 }
 
-// The worker's own stack from its newest, then the others' from their oldest.
-CFolderNode* CWalkScheduler::TakeRunnable(int iWorker) {
+// The worker's own stack from its newest, then the others' from their oldest. A started folder is
+// on the stack of a worker of its table, the one that listed its chunk before.
+CFolderNode* CWalkScheduler::TakeRunnable(int iWorker, int nTable) {
   size_t nStacks = m_stacks.size();
   for (size_t n = 0; n < nStacks; ++n) {
     Stack& stack = m_stacks[(static_cast<size_t>(iWorker) + n) % nStacks];
@@ -43,6 +44,7 @@ CFolderNode* CWalkScheduler::TakeRunnable(int iWorker) {
     for (size_t i = 0; i < stack.size(); ++i) {
       auto it = bOwn ? stack.end() - 1 - static_cast<std::ptrdiff_t>(i) : stack.begin() + static_cast<std::ptrdiff_t>(i);
       CFolderNode* pNode = *it;
+      if (pNode->m_bStarted && pNode->m_nTable != nTable) continue;
       if (!IsRunnable(*pNode)) {
         m_bHeldBack = TRUE;
         continue;

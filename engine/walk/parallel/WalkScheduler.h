@@ -36,10 +36,11 @@ class CWalkScheduler {
 
   // Folders whose next chunk waits, put on a worker's stack; the last one is taken first.
   void Push(int iWorker, CFolderNode* const* ppNodes, size_t nNodes);
-  // The next folder for the worker to list, or else a chunk to help measure, waiting until there
-  // is one; nothing once the count has stopped. A folder not yet started has a place in the handle
-  // budget when taken.
-  CWalkTask Take(int iWorker);
+  // The next folder for the worker, whose handles are in nTable, to list, or else a chunk to help
+  // measure, waiting until there is one; nothing once the count has stopped. A folder not yet
+  // started has a place in the handle budget when taken; one started is listed on only in the
+  // table its listing is in.
+  CWalkTask Take(int iWorker, int nTable);
   // A chunk whose files others may help measure; the scheduler holds it until it is withdrawn.
   void AskForHelp(CChunkDraft* pDraft);
   // No more help is wanted: its files are all taken. Gives the scheduler's hold back.
@@ -60,7 +61,7 @@ class CWalkScheduler {
   typedef std::unique_lock<std::mutex> Lock;
   typedef std::deque<CFolderNode*, CAfxAllocator<CFolderNode*>> Stack;
 
-  CFolderNode* TakeRunnable(int iWorker);
+  CFolderNode* TakeRunnable(int iWorker, int nTable);
   BOOL IsRunnable(const CFolderNode& node) const;
   BOOL IsOnMergePath(const CFolderNode& node) const;
   void Wake();

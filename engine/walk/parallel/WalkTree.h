@@ -26,11 +26,14 @@ struct CKeptFailure {
   LONGLONG m_lListError = 0;
 };
 
-// What the merge must take in the walk's order. Exactly one of the three is set.
+// What the merge must take in the walk's order. Exactly one of the four is set.
 struct CChunkStep {
   std::unique_ptr<CFolderNode> m_pFolder;    // a subfolder, walked at this place
   std::unique_ptr<CCountedFile> m_pFile;     // a file, when each one is told
   std::unique_ptr<CKeptFailure> m_pFailure;  // where the count stops, or with keep-going goes on
+  std::unique_ptr<CPassedOver> m_pPassed;    // an entry passed over, when each one is told
+
+  BOOL IsEmpty() const { return !m_pFolder && !m_pFile && !m_pFailure && !m_pPassed; }
 };
 
 typedef std::vector<CChunkStep, CAfxAllocator<CChunkStep>> ChunkSteps;
@@ -39,6 +42,7 @@ typedef std::vector<CChunkStep, CAfxAllocator<CChunkStep>> ChunkSteps;
 // changes it once it is published; the merge frees it once past it.
 struct CChunk {
   CCountSums m_sums;   // of its files: sums need no order
+  CPassedOverSums m_passedOver;
   // Its files that may have other names (CFileNames::Holds), which count once the walk is done
   // and so need no order either.
   std::vector<CCountedFile, CAfxAllocator<CCountedFile>> m_named;
@@ -54,7 +58,8 @@ struct CChunk {
 
 // The visit's fields are set as its own comments say, by the worker that found the folder and the
 // worker that lists its first chunk; its listing is touched only by the one worker that holds its
-// next chunk, handed from worker to worker through the scheduler's lock.
+// next chunk, handed from worker to worker through the scheduler's lock, and only by workers of
+// the table of handles it was opened in: where each worker has its own, by the one that entered it.
 struct CFolderNode : CFolderVisit {
   CFolderNode(CFolderNode* pParent, const CString& strFolder, const CString& strPattern, const CString& strRelative)
       : CFolderVisit(pParent, strFolder, strPattern, strRelative) {}
@@ -64,10 +69,11 @@ struct CFolderNode : CFolderVisit {
   // The listing's own, like the visit's listing.
   BOOL m_bStarted = FALSE;
   BOOL m_bHoldsHandle = FALSE;  // it took a place in the handle budget
+  int m_nTable = 0;             // the table of handles its listing is in (CWorkerThreads::HandleTable)
   uint32_t m_nChunksListed = 0;
 
-  // Its listing and each of its chunks whose files are still being measured: the listing's handle,
-  // through which those files are opened, closes when the last of them is done.
+  // Its listing and each of its chunks whose files may still be opened through it: the listing's
+  // handle closes when the last of them is done.
   std::atomic<int> m_nHandleUsers{0};
 
   // Guarded by the merge's lock: the chunks published and not yet merged, in listing order, and

@@ -1,4 +1,4 @@
-/* code 8 comment 6 blank 1 */
+/* code 8 comment 7 blank 1 */
 #include <linux/linkage.h>
 # define SAVED 4
 #ifdef CONFIG_ARM
@@ -7,6 +7,7 @@
 	@ a comment line of ARM
 #endif
 | a comment line of m68k
+	! a comment line of SuperH and SPARC
 	movel	%d0,%d1		| m68k
 	; a comment line
 	// a comment line
