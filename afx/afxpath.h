@@ -42,7 +42,7 @@ CNativePath AfxPathToNative(const CString& strPath);
 // A path handed to the system as a folder's handle and a name in it. One call takes fewer than
 // PATH_MAX bytes: a longer path is reached a part at a time, each part opened through the folder
 // before it, so that at most one handle stays open, and the system follows links and ".." on the
-// way as it would in one call.
+// way as it would in one call. The name points into the path, which must outlive it.
 class CPathAt {
  public:
   explicit CPathAt(const CNativePath& path);
