@@ -9,6 +9,9 @@
 #   bench/run.sh --skip-wine                      all but the part under Wine
 #   bench/run.sh --only cold --cold-runs 3        the cold part alone (as root: it drops the page cache)
 #   bench/run.sh --help                           the parts and the other options
+#   bench/run.sh revisions [--history-repo REPO]  quarvel-loc --rev, --diff and --history alone, each
+#                                                 figure beside its goal on standard output (see
+#                                                 bench/revisions.py --help)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export BENCH_DIR="${BENCH_DIR:-/tmp/quarvel-bench}"
@@ -31,6 +34,11 @@ bash scripts/setup.sh
 
 mkdir -p "$BENCH_DIR"
 cmake --preset native >/dev/null && cmake --build --preset native -j 8 --target quarvel-count quarvel-loc
+if [ "${1:-}" = revisions ]; then
+  shift
+  kernel=$(cd bench && python3 -c 'import bench, sys; print(bench.kernel_tree(sys.argv[1]))' "$BENCH_DIR")
+  exec python3 bench/revisions.py --loc build/native/cli/loc/quarvel-loc --data "$BENCH_DIR" --kernel "$kernel" "$@"
+fi
 cmake --preset windows >/dev/null && cmake --build --preset windows -j 8 --target quarvel-count
 gcc -std=c11 -O2 -Wall -Wextra -pthread bench/floor.c -o "$BENCH_DIR/floor"
 i686-w64-mingw32-gcc-posix -std=c11 -O2 -Wall -Wextra -municode -static bench/floor-win.c -o "$BENCH_DIR/floor-win.exe"

@@ -81,6 +81,7 @@ BOOL COptionTable::TakeLong(const CStringVector& args, size_t& i, CString& strEr
     return pOption->m_take(CString());
   }
   if (nEquals >= 0) return pOption->m_take(arg.Mid(nEquals + 1));
+  if (pOption->m_bValueOptional) return pOption->m_take(CString());
   if (i + 1 >= args.size()) return Fail(strError, _T("a value must follow ") + strName);
   return pOption->m_take(args[++i]);
 }

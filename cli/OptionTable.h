@@ -16,6 +16,9 @@ struct COption {
   // Takes the value (empty for a flag); FALSE for a usage mistake, which the taker has named.
   std::function<BOOL(const CString& strValue)> m_take;
   PCXSTR m_pszAlias = nullptr;  // the same option as other counters spell it: "by-file"; or nullptr
+  // The value may be left out ("--history", "--history=RANGE"): then it is taken empty, and the
+  // next argument is no value of it.
+  BOOL m_bValueOptional = FALSE;
 };
 
 class COptionTable {

@@ -21,6 +21,7 @@ const Word<CLocArgs::Format> FORMATS[] = {
     {_T("csv"), CLocArgs::FORMAT_CSV},
     {_T("markdown"), CLocArgs::FORMAT_MARKDOWN},
     {_T("yaml"), CLocArgs::FORMAT_YAML},
+    {_T("svg"), CLocArgs::FORMAT_SVG},
 };
 
 // "a|b|c", for the help and for a mistake.
@@ -71,6 +72,35 @@ CAfxVector<COption> CLocArgs::Options() {
        }},
       {_T("null"), _T('0'), nullptr, _T("the names of --files-from end in NUL, as find -print0 and\ngit ls-files -z write them"),
        Sets(m_bNulSeparated)},
+      {_T("rev"), 0, _T("REV"),
+       _T("count the tree of revision REV (a commit, a tag, a branch,\n"
+          "HEAD~3) from the repository's objects, as a checkout of it\n"
+          "with --no-ignore; each PATH is then a path in that tree"),
+       [this](const CString& strRevision) { return TakeRevision(strRevision, m_strRevision); }},
+      {_T("diff"), 0, _T("OLD"),
+       _T("compare revision OLD with NEW, the one PATH (--diff OLD NEW):\n"
+          "by language, the files same, modified, added and removed,\n"
+          "and the lines added and removed (git's line diff, renames\n"
+          "found), each as code, comment or blank"),
+       [this](const CString& strRevision) { return TakeRevision(strRevision, m_strDiffOld); }},
+      {_T("history"), 0, _T("RANGE"),
+       _T("a row a commit, oldest first, of RANGE (as git rev-list takes\n"
+          "it: v1.0..v2.0; none: HEAD) along first parents: its id, its\n"
+          "date and each language's files, code, comments and blanks, as\n"
+          "csv (the default) or json; -o svg draws code by language over\n"
+          "time"),
+       [this](const CString& strRange) {
+         m_bHistory = TRUE;
+         m_strHistoryRange = strRange;
+         return TRUE;
+       },
+       nullptr, TRUE},
+      {_T("every"), 0, _T("N"), _T("with --history, every Nth commit from the oldest"),
+       [this](const CString& strEvery) { return TakeEvery(strEvery); }},
+      {_T("repo"), 0, _T("DIR"),
+       _T("the repository of --rev, --diff and --history is the one\n"
+          "that holds DIR (default: the current folder)"),
+       [this](const CString& strFolder) { return TakeRevision(strFolder, m_strRepository); }},
       {_T("type"), _T('t'), _T("LANG,..."), _T("count only these languages (see --languages; case aside)"),
        [this](const CString& strList) { return TakeLanguages(strList, TRUE); }},
       {_T("type-not"), _T('T'), _T("LANG,..."), _T("count every language but these"),
@@ -135,6 +165,21 @@ BOOL CLocArgs::TakeOperand(const CString& strPath) {
   return TRUE;
 }
 
+BOOL CLocArgs::TakeRevision(const CString& strValue, CString& strInto) {
+  if (strValue.IsEmpty()) return Fail(_T("--rev, --diff and --repo each need a value"));
+  strInto = strValue;
+  return TRUE;
+}
+
+BOOL CLocArgs::TakeEvery(const CString& strEvery) {
+  m_nEvery = 0;
+  for (int i = 0; i < strEvery.GetLength() && m_nEvery <= 1000000; ++i) {
+    if (strEvery[i] < _T('0') || strEvery[i] > _T('9')) return Fail(_T("--every takes a number of commits, not \"") + strEvery + _T("\""));
+    m_nEvery = m_nEvery * 10 + (strEvery[i] - _T('0'));
+  }
+  return (m_nEvery >= 1 && m_nEvery <= 1000000) || Fail(_T("--every takes 1 to 1000000 commits, not \"") + strEvery + _T("\""));
+}
+
 BOOL CLocArgs::TakeLanguages(const CString& strList, BOOL bTake) {
   return TakeList(strList, [this, bTake](const CString& strName) {
     const CLanguage* pLanguage = LanguageNamed(strName);
@@ -184,6 +229,20 @@ BOOL CLocArgs::TakeExcludedExtension(const CString& strName) {
 
 BOOL CLocArgs::CheckComplete() {
   if (!m_strFilesFrom.IsEmpty() && !m_paths.empty()) return Fail(_T("--files-from takes no PATH beside it"));
+  if (!m_strRevision.IsEmpty() && !m_strFilesFrom.IsEmpty()) return Fail(_T("--rev counts a tree; it takes no --files-from"));
+  if (!m_strDiffOld.IsEmpty() && (!m_strRevision.IsEmpty() || m_paths.size() != 1 || !m_strFilesFrom.IsEmpty())) {
+    return Fail(_T("--diff OLD NEW takes two revisions, and no --rev, PATH or --files-from"));
+  }
+  if (m_bHistory && (!m_strRevision.IsEmpty() || !m_strDiffOld.IsEmpty() || !m_paths.empty() || !m_strFilesFrom.IsEmpty())) {
+    return Fail(_T("--history counts the whole tree of each commit: no --rev, --diff, PATH or --files-from"));
+  }
+  if (m_nEvery != 1 && !m_bHistory) return Fail(_T("--every takes the commits of --history; no --history was given"));
+  if (m_format == FORMAT_SVG && !m_bHistory) return Fail(_T("-o svg draws a --history"));
+  if (m_bHistory && (m_format == FORMAT_MARKDOWN || m_format == FORMAT_YAML)) return Fail(_T("--history writes csv, json or svg"));
+  if (!m_strDiffOld.IsEmpty() && m_format == FORMAT_YAML) return Fail(_T("--diff writes text, json, csv or markdown"));
+  if (!m_strRepository.IsEmpty() && m_strRevision.IsEmpty() && m_strDiffOld.IsEmpty() && !m_bHistory) {
+    return Fail(_T("--repo names the repository of --rev, --diff or --history; none was given"));
+  }
   if (m_bMerge && (m_paths.empty() || !m_strFilesFrom.IsEmpty())) return Fail(_T("--merge takes the reports to sum as PATHs"));
   if (m_bNulSeparated && m_strFilesFrom.IsEmpty()) return Fail(_T("-0 reads the list of --files-from; none was given"));
   m_request.m_kinds.TakeLeadingDotAsName();

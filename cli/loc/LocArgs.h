@@ -8,7 +8,7 @@
 
 class CLocArgs : public CCommandArgs {
  public:
-  enum Format { FORMAT_TEXT, FORMAT_JSON, FORMAT_CSV, FORMAT_MARKDOWN, FORMAT_YAML };
+  enum Format { FORMAT_TEXT, FORMAT_JSON, FORMAT_CSV, FORMAT_MARKDOWN, FORMAT_YAML, FORMAT_SVG };
   enum SortKey { SORT_FILES, SORT_LINES, SORT_CODE, SORT_COMMENTS, SORT_BLANKS, SORT_NAME };
 
   CLocArgs();
@@ -16,6 +16,12 @@ class CLocArgs : public CCommandArgs {
   CStringVector m_paths;  // in the order given; none: the current folder
   CString m_strFilesFrom;        // --files-from: a list's file, "-" for standard input
   BOOL m_bNulSeparated = FALSE;  // -0: the list's names end in NUL, not in a line break
+  CString m_strRevision;    // --rev: the revision whose tree is counted; empty: the folders
+  CString m_strDiffOld;     // --diff: the revision compared with the one its PATH names
+  BOOL m_bHistory = FALSE;  // --history: a row a commit of m_strHistoryRange
+  CString m_strHistoryRange;  // as git rev-list takes it; empty: HEAD's
+  int m_nEvery = 1;         // --every: every Nth commit of the history
+  CString m_strRepository;  // --repo: a folder in the repository of --rev; empty: the current one
   CLanguageChoice m_languages;
   BOOL m_bUnknown = FALSE;  // name the files of no known language
   BOOL m_bVerbose = FALSE;  // name what was passed over, and why
@@ -31,6 +37,8 @@ class CLocArgs : public CCommandArgs {
   BOOL CheckComplete() override;
 
  private:
+  BOOL TakeRevision(const CString& strValue, CString& strInto);
+  BOOL TakeEvery(const CString& strEvery);
   BOOL TakeLanguages(const CString& strList, BOOL bTake);
   BOOL TakeSort(const CString& strKey);
   BOOL TakeFormat(const CString& strFormat);

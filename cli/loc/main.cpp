@@ -7,6 +7,9 @@
 #include "LocArgs.h"
 #include "LocReport.h"
 #include "Program.h"
+#include "RevisionCount.h"
+#include "RevisionDiff.h"
+#include "RevisionHistory.h"
 #include "ReportMerge.h"
 #include "afxexcept.h"
 #include "afxpath.h"
@@ -152,6 +155,9 @@ int RunLoc(const CStringVector& args) {
   if (parsed.m_action == CLocArgs::ACTION_HELP) return Print(LocUsage(), EXIT_COUNTED);
   if (parsed.m_action == CLocArgs::ACTION_LANGUAGES) return Print(LanguageTable(), EXIT_COUNTED);
   if (parsed.m_action == CLocArgs::ACTION_VERSION) return Print(VersionLine(), EXIT_COUNTED);
+  if (!parsed.m_strRevision.IsEmpty()) return RunRevisionCount(parsed);
+  if (!parsed.m_strDiffOld.IsEmpty()) return RunRevisionDiff(parsed);
+  if (parsed.m_bHistory) return RunRevisionHistory(parsed);
   LocForm form;
   form.m_format = parsed.m_format;
   form.m_sort = parsed.m_sort;

@@ -1,5 +1,6 @@
 #include "lines/FileLines.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -45,6 +46,26 @@ CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& 
   if (m_bIdentify && !file.GetIdentity(measure.m_identity)) {
     AfxThrowFileException(CFileException::genericException, 0, file.GetFilePath());
   }
+  unsigned char* pBuffer = m_pBuffer.get();
+  return MeasureChunks(measure, strName, file.GetFilePath(), [&file, pBuffer](const unsigned char*& pChunk, LONGLONG* pOsError) {
+    pChunk = pBuffer;
+    return file.ReadChunk(pBuffer, BUFFER_SIZE, pOsError);
+  });
+}
+
+CFileMeasure CFileLineCounter::MeasureBytes(const unsigned char* pData, size_t nSize, const CString& strName) {
+  size_t nAt = 0;
+  return MeasureChunks(CFileMeasure(), strName, strName, [pData, nSize, &nAt](const unsigned char*& pChunk, LONGLONG*) {
+    size_t nChunk = std::min<size_t>(nSize - nAt, BUFFER_SIZE);
+    pChunk = pData + nAt;
+    nAt += nChunk;
+    return static_cast<long>(nChunk);
+  });
+}
+
+template <typename Read>
+CFileMeasure CFileLineCounter::MeasureChunks(CFileMeasure measure, const CString& strName, const CString& strWhere,
+                                             Read read) {
   // The name settles most languages; a shared extension or a name without one waits for the
   // first chunk, which the count reads anyway.
   CNameMatch match = {nullptr, 0};
@@ -58,25 +79,26 @@ CFileMeasure CFileLineCounter::MeasureOpenFile(CStdioFile& file, const CString& 
   BOOL bFirstChunk = TRUE;
   while (!counter.IsDone()) {
     LONGLONG lOsError = 0;
-    long nRead = file.ReadChunk(m_pBuffer.get(), BUFFER_SIZE, &lOsError);
+    const unsigned char* pChunk = nullptr;
+    long nRead = read(pChunk, &lOsError);
     if (nRead == 0) break;
     if (nRead < 0) {
       if (!counter.EndPieceOnReadError()) {
-        AfxThrowFileException(CFileException::genericException, lOsError, file.GetFilePath());
+        AfxThrowFileException(CFileException::genericException, lOsError, strWhere);
       }
       continue;
     }
-    if (bFirstChunk && m_bKnownLanguagesOnly && IsBinary(m_pBuffer.get(), static_cast<size_t>(nRead))) {
+    if (bFirstChunk && m_bKnownLanguagesOnly && IsBinary(pChunk, static_cast<size_t>(nRead))) {
       measure.m_skipped = CFileMeasure::binaryData;
       return LeftUnread(measure);
     }
     bFirstChunk = FALSE;
     if (bLanguagePending) {
       bLanguagePending = FALSE;
-      if (!StartSplit(measure, LanguageOfData(match, m_pBuffer.get(), static_cast<size_t>(nRead)))) return LeftUnread(measure);
+      if (!StartSplit(measure, LanguageOfData(match, pChunk, static_cast<size_t>(nRead)))) return LeftUnread(measure);
     }
-    size_t nText = counter.Feed(m_pBuffer.get(), static_cast<size_t>(nRead));
-    if (m_bSplitLines) m_classifier.Feed(m_pBuffer.get(), static_cast<size_t>(nRead), nText);
+    size_t nText = counter.Feed(pChunk, static_cast<size_t>(nRead));
+    if (m_bSplitLines) m_classifier.Feed(pChunk, static_cast<size_t>(nRead), nText);
     measure.m_nBytes += nRead;
   }
   if (bLanguagePending && !StartSplit(measure, match.m_pLanguage)) return LeftUnread(measure);

@@ -32,7 +32,15 @@ class CFileLineCounter {
   // A file opened for reading, read to its end; strName is its name, for its language.
   CFileMeasure MeasureOpenFile(CStdioFile& file, const CString& strName);
 
+  // Bytes already in memory (a blob of a repository), measured as a file of that name holding
+  // them would be, in the chunks a read of that file gives; no identity.
+  CFileMeasure MeasureBytes(const unsigned char* pData, size_t nSize, const CString& strName);
+
  private:
+  // The measure of what pfnRead gives, chunk by chunk, as ReadChunk returns: a length, 0 at the
+  // end, < 0 on a failed read (its error in *pOsError). strWhere names the data in a failure.
+  template <typename Read>
+  CFileMeasure MeasureChunks(CFileMeasure measure, const CString& strName, const CString& strWhere, Read read);
   // With known languages only, whether the first chunk shows the file to be binary.
   BOOL IsBinary(const unsigned char* p, size_t n) const;
   // The split in the language found; FALSE, the measure saying why, when the file is read no further.

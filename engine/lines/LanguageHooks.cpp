@@ -510,14 +510,6 @@ struct CLanguageHooks {
     return nullptr;
   }
 
-  static BOOL StartsWithFolded(const unsigned char* p, const char* psz) {
-    for (; *psz != '\0'; ++p, ++psz) {
-      unsigned char c = *p >= 'A' && *p <= 'Z' ? static_cast<unsigned char>(*p - 'A' + 'a') : *p;
-      if (c != static_cast<unsigned char>(*psz)) return FALSE;
-    }
-    return TRUE;
-  }
-
   // A type attribute's value, up to the tag's end, names a script or a style sheet (module,
   // text/javascript, application/json, text/css).
   static BOOL NamesScript(const unsigned char* p, const unsigned char* pEnd) {

@@ -146,15 +146,11 @@ void CLineClassifier::EnterEmbedded(const CEmbeddedBlock& block) {
   std::memset(m_abStringStops, 0xFF, sizeof(m_abStringStops));  // the next string's set holds < too
 }
 
-// </script> ends the block wherever it stands, in a string or a comment too, as HTML reads it.
+// The closing tag (</script>) ends the block wherever it stands, in a string or a comment too, as
+// the markup around it reads it.
 BOOL CLineClassifier::EndsEmbeddedAt(const unsigned char* p) const {
-  if (m_pszEmbeddedTag == nullptr || p[0] != '<' || p[1] != '/') return FALSE;
-  const unsigned char* pc = p + 2;
-  for (const char* psz = m_pszEmbeddedTag; *psz != '\0'; ++psz, ++pc) {
-    unsigned char c = *pc >= 'A' && *pc <= 'Z' ? static_cast<unsigned char>(*pc - 'A' + 'a') : *pc;
-    if (c != static_cast<unsigned char>(*psz)) return FALSE;
-  }
-  return !IsWordChar(*pc);
+  if (m_pszEmbeddedTag == nullptr || p[0] != '<' || p[1] != '/' || !StartsWithFolded(p + 2, m_pszEmbeddedTag)) return FALSE;
+  return !IsWordChar(p[2 + std::strlen(m_pszEmbeddedTag)]);
 }
 
 const unsigned char* CLineClassifier::LeaveEmbedded(const unsigned char* p) {

@@ -26,6 +26,10 @@ class CLineClassifier {
   // always add up to nLines.
   CLineSplit Finish(LONGLONG nLines);
 
+  // The lines classed so far, before Finish: those of a docstring whose fate waits are not yet
+  // among them.
+  const CLineSplit& Settled() const { return m_split; }
+
  private:
   enum STATE {
     IN_CODE,
@@ -61,7 +65,7 @@ class CLineClassifier {
     BOOL m_bBounded;           // ends, unclosed, before a line that begins with a line comment
     BOOL m_bDoubling;          // a doubled close is text
     BOOL m_bDoc;               // begins a tracked statement: a docstring if nothing follows it
-    BOOL m_bComment;           // its text is comment (Lua's --[==[ ... ]==])
+    BOOL m_bComment;           // its text is comment (a long comment, --[==[ ... ]==])
     unsigned char m_chHole;    // '$' for ${code}, '{' for {code}, '#' for #{code}, 0 for none
   };
 

@@ -28,6 +28,15 @@ inline BOOL StartsWith(const unsigned char* p, const char* psz) {
   return TRUE;
 }
 
+// p starts with the lower-case psz, in any case.
+inline BOOL StartsWithFolded(const unsigned char* p, const char* psz) {
+  for (; *psz != '\0'; ++p, ++psz) {
+    unsigned char c = *p >= 'A' && *p <= 'Z' ? static_cast<unsigned char>(*p - 'A' + 'a') : *p;
+    if (c != static_cast<unsigned char>(*psz)) return FALSE;
+  }
+  return TRUE;
+}
+
 // The length of psz when p starts with it, else 0.
 inline size_t MatchedLength(const unsigned char* p, const char* psz) {
   size_t n = 0;

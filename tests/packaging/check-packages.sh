@@ -41,6 +41,8 @@ case $kind in
         ./usr/share/man/man1/quarvel-count.1.gz ./usr/share/man/man1/quarvel-loc.1.gz)" \
       "$(cd "$scratch/root" && find . -type f | LC_ALL=C sort)"
     expect "what the .deb recommends" "bash-completion" "$(dpkg-deb -f "$deb" Recommends)"
+    # quarvel-loc reads revisions through libgit2: the library's package comes with it.
+    dpkg-deb -f "$deb" Depends | grep -q 'libgit2-[0-9]' || fail "the .deb does not depend on libgit2's package"
     for program in quarvel-count quarvel-loc; do
       tool=$scratch/root/usr/bin/$program
       file -b "$tool" | grep -q 'not stripped' && fail "$program is not stripped"

@@ -1,0 +1,218 @@
+#include "afxgit.h"
+
+#include "afxpath.h"
+
+#include <git2.h>
+
+namespace {
+
+git_repository* Repo(void* p) { return static_cast<git_repository*>(p); }
+
+// libgit2's own words for its last failure.
+CString LastGitError() {
+  const git_error* pError = git_error_last();
+  if (pError == nullptr || pError->message == nullptr) return _T("unknown failure");
+  return AfxPathFromNative(pError->message, std::strlen(pError->message));
+}
+
+git_oid OidOf(const CGitId& id) {
+  git_oid oid;
+  std::memcpy(oid.id, id.m_ab, sizeof id.m_ab);
+  return oid;
+}
+
+CGitId IdOf(const git_oid* pOid) {
+  CGitId id;
+  std::memcpy(id.m_ab, pOid->id, sizeof id.m_ab);
+  return id;
+}
+
+CGitEntry::Type TypeOf(git_filemode_t mode) {
+  switch (mode) {
+    case GIT_FILEMODE_TREE: return CGitEntry::FOLDER_TREE;
+    case GIT_FILEMODE_LINK: return CGitEntry::LINK;
+    case GIT_FILEMODE_COMMIT: return CGitEntry::SUBMODULE;
+    default: return CGitEntry::FILE_BLOB;
+  }
+}
+
+}  // namespace
+
+CGitBlob::~CGitBlob() { git_blob_free(static_cast<git_blob*>(m_pBlob)); }
+
+const unsigned char* CGitBlob::Data() const {
+  return static_cast<const unsigned char*>(git_blob_rawcontent(static_cast<git_blob*>(m_pBlob)));
+}
+
+size_t CGitBlob::Size() const { return static_cast<size_t>(git_blob_rawsize(static_cast<git_blob*>(m_pBlob))); }
+
+CGitRepository::CGitRepository(const CString& strFolder) {
+  git_libgit2_init();
+  // As git reads objects: zlib's own check finds a damaged one; hashing every blob again with
+  // collision detection took a third of a count's time.
+  git_libgit2_opts(GIT_OPT_ENABLE_STRICT_HASH_VERIFICATION, 0);
+  // A pack is mapped a window of 8 MiB at a time, 64 MiB in all, not whole: the kernel's 240 MiB
+  // pack otherwise stood in the count's memory (313 MiB at its peak on one job; 135 MiB so).
+  git_libgit2_opts(GIT_OPT_SET_MWINDOW_SIZE, static_cast<size_t>(8) << 20);
+  git_libgit2_opts(GIT_OPT_SET_MWINDOW_MAPPED_LIMIT, static_cast<size_t>(64) << 20);
+  git_repository* pRepository = nullptr;
+  int nOpened = git_repository_open_ext(&pRepository, AfxPathToNative(strFolder).c_str(), 0, nullptr);
+  if (nOpened != 0) {
+    CString strError = nOpened == GIT_ENOTFOUND ? CString(_T("not in a git repository")) : LastGitError();
+    git_libgit2_shutdown();
+    AfxThrowGitException(strFolder + _T(": ") + strError, TRUE);
+  }
+  m_pRepository = pRepository;
+  const char* pszPath = git_repository_path(pRepository);
+  m_strGitFolder = AfxPathFromNative(pszPath, std::strlen(pszPath));
+}
+
+CGitRepository::~CGitRepository() {
+  git_repository_free(Repo(m_pRepository));
+  git_libgit2_shutdown();
+}
+
+CGitId CGitRepository::TreeOf(const CString& strRevision) {
+  git_object* pNamed = nullptr;
+  if (git_revparse_single(&pNamed, Repo(m_pRepository), AfxPathToNative(strRevision).c_str()) != 0) {
+    AfxThrowGitException(strRevision + _T(": names no revision: ") + LastGitError(), TRUE);
+  }
+  git_object* pTree = nullptr;
+  int nPeeled = git_object_peel(&pTree, pNamed, GIT_OBJECT_TREE);
+  git_object_free(pNamed);
+  if (nPeeled != 0) AfxThrowGitException(strRevision + _T(": names no tree: ") + LastGitError(), TRUE);
+  CGitId tree = IdOf(git_object_id(pTree));
+  git_object_free(pTree);
+  return tree;
+}
+
+void CGitRepository::ListTree(const CGitId& tree, const CString& strWhere, CAfxVector<CGitEntry>& entries) {
+  git_oid oid = OidOf(tree);
+  git_tree* pTree = nullptr;
+  if (git_tree_lookup(&pTree, Repo(m_pRepository), &oid) != 0) ThrowMissing(tree, strWhere);
+  size_t nCount = git_tree_entrycount(pTree);
+  entries.clear();
+  entries.reserve(nCount);
+  for (size_t i = 0; i < nCount; ++i) {
+    const git_tree_entry* pEntry = git_tree_entry_byindex(pTree, i);
+    const char* pszName = git_tree_entry_name(pEntry);
+    entries.push_back(CGitEntry{AfxPathFromNative(pszName, std::strlen(pszName)), IdOf(git_tree_entry_id(pEntry)),
+                                TypeOf(git_tree_entry_filemode(pEntry))});
+  }
+  git_tree_free(pTree);
+}
+
+CGitBlob CGitRepository::ReadBlob(const CGitId& blob, const CString& strWhere) {
+  git_oid oid = OidOf(blob);
+  CGitBlob read;
+  git_blob* pBlob = nullptr;
+  if (git_blob_lookup(&pBlob, Repo(m_pRepository), &oid) != 0) ThrowMissing(blob, strWhere);
+  read.m_pBlob = pBlob;
+  return read;
+}
+
+namespace {
+
+struct CWalkHold {
+  git_revwalk* m_pWalk = nullptr;
+  ~CWalkHold() { git_revwalk_free(m_pWalk); }
+};
+
+}  // namespace
+
+void CGitRepository::ListCommits(const CString& strRange, BOOL bFirstParent, CAfxVector<CGitCommit>& commits) {
+  CWalkHold hold;
+  if (git_revwalk_new(&hold.m_pWalk, Repo(m_pRepository)) != 0) AfxThrowGitException(_T("cannot walk: ") + LastGitError(), FALSE);
+  git_revwalk_sorting(hold.m_pWalk, GIT_SORT_TOPOLOGICAL | GIT_SORT_REVERSE);
+  if (bFirstParent) git_revwalk_simplify_first_parent(hold.m_pWalk);
+  CNativePath range = AfxPathToNative(strRange.IsEmpty() ? CString(_T("HEAD")) : strRange);
+  int nPushed = 0;
+  if (range.find("..") != CNativePath::npos) {
+    nPushed = git_revwalk_push_range(hold.m_pWalk, range.c_str());
+  } else {
+    git_object* pNamed = nullptr;
+    nPushed = git_revparse_single(&pNamed, Repo(m_pRepository), range.c_str());
+    if (nPushed == 0) nPushed = git_revwalk_push(hold.m_pWalk, git_object_id(pNamed));
+    git_object_free(pNamed);
+  }
+  if (nPushed != 0) {
+    CString strShown = strRange.IsEmpty() ? CString(_T("HEAD")) : strRange;
+    AfxThrowGitException(strShown + _T(": names no history: ") + LastGitError(), TRUE);
+  }
+  git_oid oid;
+  int nNext;
+  while ((nNext = git_revwalk_next(&oid, hold.m_pWalk)) == 0) {
+    git_commit* pCommit = nullptr;
+    if (git_commit_lookup(&pCommit, Repo(m_pRepository), &oid) != 0) ThrowMissing(IdOf(&oid), _T("the history"));
+    commits.push_back(CGitCommit{IdOf(&oid), IdOf(git_commit_tree_id(pCommit)), static_cast<LONGLONG>(git_commit_time(pCommit)),
+                                 git_commit_time_offset(pCommit)});
+    git_commit_free(pCommit);
+  }
+  if (nNext != GIT_ITEROVER) AfxThrowGitException(_T("cannot walk the history: ") + LastGitError(), FALSE);
+}
+
+namespace {
+
+CGitDelta::Side SideOf(const git_diff_file& file) {
+  return CGitDelta::Side{(file.flags & GIT_DIFF_FLAG_EXISTS) != 0, AfxPathFromNative(file.path, std::strlen(file.path)),
+                         IdOf(&file.id), TypeOf(static_cast<git_filemode_t>(file.mode))};
+}
+
+// Frees what libgit2 made, whatever leaves the scope.
+struct CDiffHold {
+  git_tree* m_pOld = nullptr;
+  git_tree* m_pNew = nullptr;
+  git_diff* m_pDiff = nullptr;
+  git_patch* m_pPatch = nullptr;
+  ~CDiffHold() {
+    git_patch_free(m_pPatch);
+    git_diff_free(m_pDiff);
+    git_tree_free(m_pNew);
+    git_tree_free(m_pOld);
+  }
+};
+
+}  // namespace
+
+void CGitRepository::DiffTrees(const CGitId& oldTree, const CGitId& newTree,
+                               const std::function<void(const CGitDelta&)>& take) {
+  CDiffHold hold;
+  git_oid oldOid = OidOf(oldTree), newOid = OidOf(newTree);
+  if (git_tree_lookup(&hold.m_pOld, Repo(m_pRepository), &oldOid) != 0) ThrowMissing(oldTree, _T("."));
+  if (git_tree_lookup(&hold.m_pNew, Repo(m_pRepository), &newOid) != 0) ThrowMissing(newTree, _T("."));
+  git_diff_options options = GIT_DIFF_OPTIONS_INIT;
+  options.context_lines = 0;
+  if (git_diff_tree_to_tree(&hold.m_pDiff, Repo(m_pRepository), hold.m_pOld, hold.m_pNew, &options) != 0) {
+    AfxThrowGitException(_T("cannot diff ") + oldTree.Hex() + _T(" and ") + newTree.Hex() + _T(": ") + LastGitError(), FALSE);
+  }
+  git_diff_find_options find = GIT_DIFF_FIND_OPTIONS_INIT;
+  find.flags = GIT_DIFF_FIND_RENAMES;
+  if (git_diff_find_similar(hold.m_pDiff, &find) != 0) {
+    AfxThrowGitException(_T("cannot find renames: ") + LastGitError(), FALSE);
+  }
+  size_t nDeltas = git_diff_num_deltas(hold.m_pDiff);
+  for (size_t i = 0; i < nDeltas; ++i) {
+    const git_diff_delta* pDelta = git_diff_get_delta(hold.m_pDiff, i);
+    CGitDelta delta{SideOf(pDelta->old_file), SideOf(pDelta->new_file), FALSE, {}};
+    git_patch_free(hold.m_pPatch);
+    hold.m_pPatch = nullptr;
+    if (git_patch_from_diff(&hold.m_pPatch, hold.m_pDiff, i) != 0) {
+      CString strPath = delta.m_new.m_bExists ? delta.m_new.m_strPath : delta.m_old.m_strPath;
+      ThrowMissing(delta.m_new.m_bExists ? delta.m_new.m_id : delta.m_old.m_id, strPath);
+    }
+    const git_diff_delta* pPatched = git_patch_get_delta(hold.m_pPatch);
+    delta.m_bBinary = (pPatched->flags & GIT_DIFF_FLAG_BINARY) != 0;
+    size_t nHunks = git_patch_num_hunks(hold.m_pPatch);
+    for (size_t h = 0; h < nHunks; ++h) {
+      const git_diff_hunk* pHunk = nullptr;
+      size_t nLines = 0;
+      git_patch_get_hunk(&pHunk, &nLines, hold.m_pPatch, h);
+      delta.m_hunks.push_back(CGitHunk{pHunk->old_start, pHunk->old_lines, pHunk->new_start, pHunk->new_lines});
+    }
+    take(delta);
+  }
+}
+
+void CGitRepository::ThrowMissing(const CGitId& id, const CString& strWhere) {
+  AfxThrowGitException(_T("cannot read object ") + id.Hex() + _T(" at ") + strWhere + _T(": ") + LastGitError(), FALSE);
+}

@@ -1,0 +1,350 @@
+#include "public/RevisionCounter.h"
+
+#include "lines/FileLines.h"
+#include "walk/FolderVisit.h"
+#include "afxgitpath.h"
+#include "afxthread.h"
+
+#include <atomic>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+// What a blob's measure depends on besides its bytes: the language its name gives, or that its
+// first line must settle.
+struct CBlobKey {
+  CGitId m_id;
+  const CLanguage* m_pLanguage;
+  int m_nSettle;
+
+  bool operator==(const CBlobKey& other) const {
+    return m_id == other.m_id && m_pLanguage == other.m_pLanguage && m_nSettle == other.m_nSettle;
+  }
+};
+
+struct CBlobKeyHash {
+  size_t operator()(const CBlobKey& key) const {
+    return CGitIdHash()(key.m_id) ^ (std::hash<const void*>()(key.m_pLanguage) * 31) ^ static_cast<size_t>(key.m_nSettle);
+  }
+};
+
+struct CPathHash {
+  size_t operator()(const CString& str) const {
+    return std::hash<std::basic_string_view<XCHAR>>()(std::basic_string_view<XCHAR>(str.GetString(), static_cast<size_t>(str.GetLength())));
+  }
+};
+
+// What a folder's sums depend on: its id, and its path where a rule reads paths.
+struct CFolderKey {
+  CGitId m_id;
+  CString m_strPath;
+
+  bool operator==(const CFolderKey& other) const { return m_id == other.m_id && m_strPath == other.m_strPath; }
+};
+
+struct CFolderKeyHash {
+  size_t operator()(const CFolderKey& key) const { return CGitIdHash()(key.m_id) ^ CPathHash()(key.m_strPath); }
+};
+
+// The parts of a path in a tree, empty ones and "." left out.
+CStringVector PartsOf(const CString& strPath) {
+  CStringVector parts;
+  int nStart = 0;
+  while (nStart <= strPath.GetLength()) {
+    int nEnd = strPath.Find(_T('/'), nStart);
+    if (nEnd < 0) nEnd = strPath.GetLength();
+    CString strPart = strPath.Mid(nStart, nEnd - nStart);
+    if (!strPart.IsEmpty() && strPart != _T(".")) parts.push_back(strPart);
+    nStart = nEnd + 1;
+  }
+  return parts;
+}
+
+BOOL IsVersionControlName(const CString& strName) {
+  return AfxIsGitFolderName(strName) || strName == _T(".hg") || strName == _T(".svn") || strName == _T(".bzr");
+}
+
+// Whether, and why, a walk of a checkout passes over an entry that is no link, as CEntryRules
+// judges a listed one: a version control folder, a hidden name, --exclude.
+BOOL PassedOverCause(const CCountRequest& request, const CString& strName, const CString& strRelative, BOOL bFolder,
+                     CPassedOver::Cause& cause) {
+  cause = CPassedOver::versionControl;
+  if (request.m_bGitignore && AfxIsGitFolderName(strName)) return TRUE;
+  if (request.m_bVersionControlPassedOver && IsVersionControlName(strName)) return TRUE;
+  cause = CPassedOver::hidden;
+  if (!request.m_bHiddenToo && strName[0] == _T('.')) return TRUE;
+  cause = CPassedOver::excluded;
+  return request.m_pExclusion != nullptr && request.m_pExclusion->Judge(strName, strRelative, bFolder) == CExclusion::EXCLUDED;
+}
+
+CString Joined(const CString& strFolder, const CString& strName) {
+  return strFolder.IsEmpty() ? strName : strFolder + _T("/") + strName;
+}
+
+}  // namespace
+
+// A blob the count will need, to be measured ahead on a worker.
+struct CBlobWork {
+  CBlobKey m_key;
+  CString m_strName;
+  CFileMeasure m_measure;
+  BOOL m_bDone = FALSE;  // FALSE: it could not be read; the count reads it again, and tells why
+};
+
+struct CRevisionCounter::CState {
+  CState(const CCountRequest& request, CGitRepository& repository, int nJobs)
+      : m_request(request), m_repository(repository), m_fileCounter(request),
+        m_bPaths(request.m_pExclusion != nullptr && request.m_pExclusion->HasPathPatterns()), m_nJobs(nJobs) {}
+
+  // Before a count on several jobs: the blobs it will need that no count measured before, found by
+  // a walk of the trees alone with the count's rules, are read and measured on the workers, each
+  // with a repository of its own, so that the count that follows finds every measure kept.
+  void MeasureAhead(const CGitEntry& top, const CString& strPath) {
+    if (m_nJobs <= 1) return;
+    CAfxVector<CBlobWork> work;
+    m_pAhead = &work;
+    CCountSums unused;
+    if (top.m_type == CGitEntry::FOLDER_TREE) CountFolder(top.m_id, strPath, CString(), unused);
+    else CountEntry(top, strPath, unused);
+    m_pAhead = nullptr;
+    m_ahead.clear();
+    if (work.empty()) return;
+    std::atomic<size_t> next{0};
+    CString strGitFolder = m_repository.GitFolder();
+    auto measureSome = [&](CGitRepository& repository, CFileLineCounter& counter) {
+      for (size_t i; (i = next++) < work.size();) {
+        try {
+          CGitBlob blob = repository.ReadBlob(work[i].m_key.m_id, work[i].m_strName);
+          work[i].m_measure = counter.MeasureBytes(blob.Data(), blob.Size(), work[i].m_strName);
+          work[i].m_bDone = TRUE;
+        } catch (CException* e) {
+          CExceptionPtr gone(e);  // met again, and told, by the count itself
+        }
+      }
+    };
+    CWorkerThreads workers([&] {
+      try {
+        CGitRepository repository(strGitFolder);
+        CFileLineCounter counter(m_request);
+        measureSome(repository, counter);
+      } catch (CException* e) {
+        CExceptionPtr gone(e);  // this worker could not start; the others and the count go on
+      }
+    });
+    for (int i = 1; i < m_nJobs && static_cast<size_t>(i) < work.size() && workers.StartOne(); ++i) {
+    }
+    measureSome(m_repository, m_fileCounter);
+    workers.JoinAll();
+    for (const CBlobWork& done : work) {
+      if (done.m_bDone) m_measures.emplace(done.m_key, done.m_measure);
+    }
+  }
+
+  // The entry at strPath, found tree by tree from the root; FALSE when there is none.
+  BOOL FindEntry(const CGitId& root, const CString& strPath, CGitEntry& found) {
+    found = CGitEntry{CString(), root, CGitEntry::FOLDER_TREE};
+    CString strWhere;
+    for (const CString& strPart : PartsOf(strPath)) {
+      if (found.m_type != CGitEntry::FOLDER_TREE) return FALSE;
+      CAfxVector<CGitEntry> entries;
+      m_repository.ListTree(found.m_id, strWhere.IsEmpty() ? CString(_T(".")) : strWhere, entries);
+      BOOL bFound = FALSE;
+      for (const CGitEntry& entry : entries) {
+        if (entry.m_strName != strPart) continue;
+        found = entry;
+        bFound = TRUE;
+        break;
+      }
+      if (!bFound) return FALSE;
+      strWhere = Joined(strWhere, strPart);
+    }
+    return TRUE;
+  }
+
+  // A folder's entries into its sums: strPath is where it lies in the tree, strRelative below the
+  // path counted. Counting sums alone, a folder met before under the same id (and, where a rule
+  // reads paths, the same path) adds what it added then; one whose count went past a failure is
+  // not kept, so that the failure is met and told again.
+  void CountFolder(const CGitId& tree, const CString& strPath, const CString& strRelative, CCountSums& into) {
+    CFolderKey key{tree, m_bPaths ? strRelative : CString()};
+    if (m_bSumsOnly) {
+      auto known = m_folders.find(key);
+      if (known != m_folders.end()) {
+        into.Add(known->second);
+        return;
+      }
+    }
+    LONGLONG nFailuresBefore = m_pResult->m_nFailures;
+    CCountSums sums;
+    CountEntries(tree, strPath, strRelative, sums);
+    into.Add(sums);
+    if (m_bSumsOnly && m_pAhead == nullptr && m_pResult->m_nFailures == nFailuresBefore) m_folders.emplace(key, sums);
+  }
+
+  void CountEntries(const CGitId& tree, const CString& strPath, const CString& strRelative, CCountSums& into) {
+    CAfxVector<CGitEntry> entries;
+    try {
+      m_repository.ListTree(tree, strPath.IsEmpty() ? CString(_T(".")) : strPath, entries);
+    } catch (CException* e) {
+      if (m_pAhead != nullptr) {
+        CExceptionPtr gone(e);  // met again, and told, by the count itself
+        return;
+      }
+      if (!Fail(e, strPath)) throw;
+      return;
+    }
+    for (const CGitEntry& entry : entries) {
+      CString strEntryPath = Joined(strPath, entry.m_strName);
+      CString strEntryRelative = m_bPaths ? Joined(strRelative, entry.m_strName) : CString();
+      BOOL bFolder = entry.m_type == CGitEntry::FOLDER_TREE || entry.m_type == CGitEntry::SUBMODULE;
+      CPassedOver::Cause cause;
+      if (IsPassedOver(entry, strEntryRelative, bFolder, cause)) {
+        TellPassedOver(cause, strEntryPath);
+        continue;
+      }
+      if (entry.m_type == CGitEntry::FOLDER_TREE) {
+        if (m_request.m_bSubfolders) CountFolder(entry.m_id, strEntryPath, strEntryRelative, into);
+        continue;
+      }
+      CountEntry(entry, strEntryPath, into);
+    }
+  }
+
+  BOOL IsPassedOver(const CGitEntry& entry, const CString& strRelative, BOOL bFolder, CPassedOver::Cause& cause) const {
+    cause = CPassedOver::link;
+    if (entry.m_type == CGitEntry::LINK && !m_request.m_bFollowLinks) return TRUE;
+    return PassedOverCause(m_request, entry.m_strName, strRelative, bFolder, cause);
+  }
+
+  // Summed in the result, and told to an observer that wants each one; not while measuring ahead.
+  void TellPassedOver(CPassedOver::Cause cause, const CString& strPath) {
+    if (m_pAhead != nullptr) return;
+    ++m_pResult->m_passedOver.m_n[cause];
+    if (m_pObserver != nullptr && !m_bSumsOnly && m_pObserver->WantsPassedOver()) {
+      m_pObserver->OnPassedOver(CPassedOver{cause, strPath, CString(), 0, CString()});
+    }
+  }
+
+  // A file, a link or a submodule, as the walk counts an entry it listed.
+  void CountEntry(const CGitEntry& entry, const CString& strPath, CCountSums& into) {
+    Kind kind = m_request.m_kinds.Match(entry.m_strName);
+    if (kind == KIND_NONE) return;
+    if (m_pAhead != nullptr) {
+      if (entry.m_type == CGitEntry::FILE_BLOB) WantAhead(entry);
+      return;
+    }
+    CFileMeasure measure;
+    if (entry.m_type == CGitEntry::FILE_BLOB) {
+      try {
+        measure = MeasureBlob(entry, strPath);
+      } catch (CException* e) {
+        if (!Fail(e, strPath)) throw;
+        return;
+      }
+    } else {
+      measure.m_refusal.m_cause = CFileRefusal::notRegular;
+    }
+    if (m_request.m_bPathsMayOverlap) measure.m_identity = IdentityOf(strPath);
+    if (CFileNames::Holds(m_request, measure)) {
+      m_pResult->m_names.Meet(kind, strPath, measure);
+      return;
+    }
+    into.Add(kind, measure);
+    if (m_pObserver == nullptr || m_bSumsOnly) return;
+    if (m_pObserver->WantsEachFile() && m_pObserver->WantsFile(kind, measure)) {
+      m_pObserver->OnFileCounted(kind, strPath, measure);
+    }
+  }
+
+  CBlobKey KeyOf(const CGitEntry& entry) const {
+    CNameMatch match = m_request.m_bSplitLines ? MatchLanguageName(entry.m_strName) : CNameMatch{nullptr, 0};
+    return CBlobKey{entry.m_id, match.m_pLanguage, match.m_nSettle};
+  }
+
+  void WantAhead(const CGitEntry& entry) {
+    CBlobKey key = KeyOf(entry);
+    if (m_measures.count(key) == 0 && m_ahead.insert(key).second) m_pAhead->push_back(CBlobWork{key, entry.m_strName});
+  }
+
+  CFileMeasure MeasureBlob(const CGitEntry& entry, const CString& strPath) {
+    CBlobKey key = KeyOf(entry);
+    auto known = m_measures.find(key);
+    if (known != m_measures.end()) return known->second;
+    CGitBlob blob = m_repository.ReadBlob(entry.m_id, strPath);
+    CFileMeasure measure = m_fileCounter.MeasureBytes(blob.Data(), blob.Size(), entry.m_strName);
+    m_measures.emplace(key, measure);
+    return measure;
+  }
+
+  // A checkout's files are each a file of their own: one identity a path, which PATHs that overlap
+  // reach again; no identity is needed otherwise.
+  CFileIdentity IdentityOf(const CString& strPath) {
+    CFileIdentity identity;
+    identity.m_nIndex = static_cast<LONGLONG>(m_identities.emplace(strPath, m_identities.size() + 1).first->second);
+    return identity;
+  }
+
+  BOOL Fail(CException* e, const CString& strWhere) {
+    if (!TellFailure(m_request, m_pObserver, *m_pResult, *e, strWhere, 0)) return FALSE;
+    CExceptionPtr gone(e);
+    return TRUE;
+  }
+
+  const CCountRequest& m_request;
+  CGitRepository& m_repository;
+  CFileLineCounter m_fileCounter;
+  const BOOL m_bPaths;  // an --exclude pattern reads paths
+  std::unordered_map<CBlobKey, CFileMeasure, CBlobKeyHash, std::equal_to<CBlobKey>,
+                     CAfxAllocator<std::pair<const CBlobKey, CFileMeasure>>>
+      m_measures;
+  std::unordered_map<CString, size_t, CPathHash, std::equal_to<CString>,
+                     CAfxAllocator<std::pair<const CString, size_t>>>
+      m_identities;
+  std::unordered_map<CFolderKey, CCountSums, CFolderKeyHash, std::equal_to<CFolderKey>,
+                     CAfxAllocator<std::pair<const CFolderKey, CCountSums>>>
+      m_folders;  // counting sums alone: each folder's sums by its id
+  CCountResult* m_pResult = nullptr;
+  CWalkObserver* m_pObserver = nullptr;
+  BOOL m_bSumsOnly = FALSE;
+  const int m_nJobs;
+  CAfxVector<CBlobWork>* m_pAhead = nullptr;  // while measuring ahead: the blobs wanted
+  std::unordered_set<CBlobKey, CBlobKeyHash, std::equal_to<CBlobKey>, CAfxAllocator<CBlobKey>> m_ahead;  // and their keys
+};
+
+CRevisionCounter::CRevisionCounter(const CCountRequest& request, CGitRepository& repository, int nJobs)
+    : m_pState(new CState(request, repository, nJobs)) {}
+
+CRevisionCounter::~CRevisionCounter() = default;
+
+BOOL CRevisionCounter::IsPassedOver(const CCountRequest& request, const CString& strName, const CString& strRelative,
+                                    BOOL bFolder) {
+  CPassedOver::Cause cause;
+  return PassedOverCause(request, strName, strRelative, bFolder, cause);
+}
+
+CString CRevisionCounter::TreePath(const CString& strGiven) {
+  CString strPath;
+  for (const CString& strPart : PartsOf(strGiven)) strPath = Joined(strPath, strPart);
+  return strPath;
+}
+
+CRevisionCounter::PathKind CRevisionCounter::Find(const CGitId& tree, const CString& strPath) {
+  CGitEntry found;
+  if (!m_pState->FindEntry(tree, strPath, found)) return PATH_MISSING;
+  return found.m_type == CGitEntry::FOLDER_TREE ? PATH_FOLDER : PATH_FILE;
+}
+
+void CRevisionCounter::Count(const CGitId& tree, const CString& strPath, CCountResult& result, CWalkObserver* pObserver,
+                             BOOL bSumsOnly) {
+  m_pState->m_pResult = &result;
+  m_pState->m_pObserver = pObserver;
+  m_pState->m_bSumsOnly = bSumsOnly;
+  CGitEntry found;
+  if (!m_pState->FindEntry(tree, strPath, found)) return;
+  m_pState->MeasureAhead(found, strPath);
+  if (found.m_type == CGitEntry::FOLDER_TREE) m_pState->CountFolder(found.m_id, strPath, CString(), result.m_sums);
+  else m_pState->CountEntry(found, strPath, result.m_sums);
+  result.m_names.Settle(result.m_sums, pObserver);
+}
