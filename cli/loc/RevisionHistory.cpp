@@ -106,6 +106,14 @@ class CHistoryProgress {
   BOOL m_bShown;
 };
 
+// The commits since a date, as git rev-list's walk from the newest stops at the first one older:
+// a commit of a skewed clock ends the line there, though later ones lie past it.
+void KeepSince(LONGLONG nSince, CAfxVector<CGitCommit>& commits) {
+  size_t nFirst = commits.size();
+  while (nFirst > 0 && commits[nFirst - 1].m_nTime >= nSince) --nFirst;
+  commits.erase(commits.begin(), commits.begin() + static_cast<std::ptrdiff_t>(nFirst));
+}
+
 }  // namespace
 
 int RunRevisionHistory(CLocArgs& parsed) {
@@ -117,6 +125,7 @@ int RunRevisionHistory(CLocArgs& parsed) {
     CGitRepository repository(strFolder);
     CAfxVector<CGitCommit> commits;
     repository.ListCommits(parsed.m_strHistoryRange, TRUE, commits);
+    if (parsed.m_bSince) KeepSince(parsed.m_nSince, commits);
     CAfxVector<CGitCommit> taken;
     for (size_t i = 0; i < commits.size(); i += static_cast<size_t>(parsed.m_nEvery)) taken.push_back(commits[i]);
     CRevisionCounter counter(parsed.m_request, repository, RevisionJobs(parsed));

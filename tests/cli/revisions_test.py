@@ -10,6 +10,8 @@ import shutil
 import struct
 import subprocess
 import tempfile
+import time
+import unittest.mock
 import zlib
 from xml.etree import ElementTree
 
@@ -441,6 +443,31 @@ class HistoryTest(Repository):
             for (_, height), (_, wanted) in zip(runs, want):
                 self.assertAlmostEqual(height, wanted, delta=2)
 
+    def commit_dated(self, date):
+        self.write("top.c", C_FILE + date.encode()), self.git("add", "-A")
+        env = dict(os.environ, **GIT_ENV, GIT_AUTHOR_DATE=date, GIT_COMMITTER_DATE=date)
+        subprocess.run(["git", "commit", "-q", "-m", date], cwd=self.repo, env=env, check=True)
+
+    def test_since_takes_the_commits_git_rev_list_takes(self):
+        recent = int(time.time()) - 3 * 86400
+        # 11-10 is a skewed clock: git's walk ends there, leaving out the two before it.
+        for date in ("2023-11-13T23:00:00Z", "2023-11-14T00:00:01Z", "2023-11-10T00:00:00Z", "2023-11-14T10:00:00Z",
+                     "2023-11-15T08:00:00+0200", "%d +0000" % recent):
+            self.commit_dated(date)
+        dates = ["2023-11-14 00:00", "2023-11-14T10:00:00Z", "2023-11-14 10:00:00 +0200", "2023-11-14T04:30-05:30",
+                 "2023-11-14T05:00:00", "2023-11-12", "2023-11-09", "@1699956000", "1699956000", "1 week ago", "3 months ago",
+                 "40 hours ago", "2 years ago"]
+        for zone in ("UTC0", "XST-5:30"):
+            with unittest.mock.patch.dict(os.environ, {"TZ": zone}):
+                for date in dates:
+                    with self.subTest(zone=zone, since=date):
+                        want = self.git("rev-list", "--first-parent", "--reverse", "--since=" + date, "HEAD").decode().split()
+                        got = [row["commit"] for row in json_of(self.history("--since=" + date, "-o", "json"))]
+                        self.assertEqual(got, want)
+        ranged = self.git("rev-list", "--first-parent", "--reverse", "--since=2023-11-09", "HEAD~4..HEAD").decode().split()
+        self.assertEqual([row["commit"] for row in json_of(self.history("--history=HEAD~4..HEAD", "--since=2023-11-09",
+                                                                        "-o", "json"))], ranged)
+
     def test_bad_histories(self):
         for args in (["--history=no-such..HEAD"], ["--history=nothing"]):
             status, out, err = self.loc(*args)
@@ -448,7 +475,8 @@ class HistoryTest(Repository):
             self.assertIn(b"no", err)
         self.assertEqual(self.loc("--history")[:2], (2, b""))  # an empty repository
         renames(self)
-        for args in (["--history", "-o", "markdown"], ["--history", "--every", "0"], ["--every", "2"], ["-o", "svg"],
+        for args in (["--history", "-o", "markdown"], ["--history", "--every", "0"], ["--every", "2"],
+                     ["--history", "--since=soon"], ["--history", "--since=2023-13-01"], ["--since=2023-11-01"], ["-o", "svg"],
                      ["--history", "src"]):
             status, out, err = self.loc(*args)
             self.assertEqual((status, out), (2, b""), args)
