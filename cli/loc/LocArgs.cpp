@@ -107,6 +107,12 @@ CAfxVector<COption> CLocArgs::Options() {
           "--since takes it: 2024-05-01, \"2024-05-01 12:00 +0200\",\n"
           "@SECONDS, \"3 months ago\""),
        [this](const CString& strDate) { return TakeSince(strDate); }},
+      {_T("no-cache"), 0, nullptr,
+       _T("with --rev, --diff and --history, keep no blob's measure\n"
+          "between runs; by default they are kept under\n"
+          "${XDG_CACHE_HOME:-~/.cache}/quarvel, so that a run reads only the\n"
+          "blobs no run before it measured"),
+       Sets(m_bNoCache)},
       {_T("repo"), 0, _T("DIR"),
        _T("the repository of --rev, --diff and --history is the one\n"
           "that holds DIR (default: the current folder)"),

@@ -23,6 +23,7 @@ class CLocArgs : public CCommandArgs {
   int m_nEvery = 1;         // --every: every Nth commit of the history
   BOOL m_bSince = FALSE;    // --since: the history's commits from m_nSince on
   LONGLONG m_nSince = 0;    // seconds since 1970, UTC
+  BOOL m_bNoCache = FALSE;  // --no-cache: no blob measures kept between runs
   CString m_strRepository;  // --repo: a folder in the repository of --rev; empty: the current one
   CLanguageChoice m_languages;
   BOOL m_bUnknown = FALSE;  // name the files of no known language

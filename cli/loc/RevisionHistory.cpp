@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "HistoryChart.h"
 #include "Program.h"
+#include "RevisionCache.h"
 #include "RevisionCount.h"
 #include "RevisionCounter.h"
 #include "TextFormat.h"
@@ -129,11 +130,14 @@ int RunRevisionHistory(CLocArgs& parsed) {
     CAfxVector<CGitCommit> taken;
     for (size_t i = 0; i < commits.size(); i += static_cast<size_t>(parsed.m_nEvery)) taken.push_back(commits[i]);
     CRevisionCounter counter(parsed.m_request, repository, RevisionJobs(parsed));
+    CRevisionCache cache(parsed, repository);
+    cache.LoadInto(counter);
     CHistoryProgress progress(taken.size());
     for (const CGitCommit& commit : taken) {
       rows.push_back(CountCommit(counter, commit, failures));
       progress.Done(rows.size());
     }
+    cache.SaveFrom(counter);
   } catch (CException* e) {
     CExceptionPtr pHandled(e);
     return TellRevisionFailure(e, failures.m_bTold);
