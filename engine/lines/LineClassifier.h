@@ -65,7 +65,7 @@ class CLineClassifier {
     BOOL m_bBounded;           // ends, unclosed, before a line that begins with a line comment
     BOOL m_bDoubling;          // a doubled close is text
     BOOL m_bDoc;               // begins a tracked statement: a docstring if nothing follows it
-    BOOL m_bComment;           // its text is comment (Lua's --[==[ ... ]==])
+    BOOL m_bComment;           // its text is comment (a long comment, --[==[ ... ]==])
     unsigned char m_chHole;    // '$' for ${code}, '{' for {code}, '#' for #{code}, 0 for none
   };
 

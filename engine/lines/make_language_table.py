@@ -290,9 +290,7 @@ def emit(syntaxes, languages, shared, source):
                           for field in ("not_comment", "not_hash_bang"))
         word_start = "true" if s["comment_at_word_start"] else "false"
         words = ", ".join(f"{ident[name]}_{field.upper()}" if s[field] else "NO_WORDS" for field in WORD_LISTS)
-        embedded = ""
-        if s["embedded"]:
-            embedded = ", {" + ", ".join(f"{{{cpp_string(t)}, &{ident[i]}}}" for t, i in s["embedded"]) + "}"
+        embedded = ", {" + ", ".join(f"{{{cpp_string(t)}, &{ident[i]}}}" for t, i in s["embedded"]) + "}"
         lines.append(f"const CSyntax {ident[name]} = {{{comments}, {blocks}, {word_start}, {forms}, {hooks}, {texts}, "
                      f"{words}{embedded}}};")
     lines += ["", "}  // namespace", "", "const CLanguage LANGUAGE_TABLE[] = {"]

@@ -5,6 +5,7 @@
 #include "afxgitpath.h"
 #include "afxthread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string_view>
 #include <unordered_map>
@@ -85,6 +86,9 @@ CString Joined(const CString& strFolder, const CString& strName) {
 
 }  // namespace
 
+// The fewest blobs to measure ahead that are worth one more worker.
+const size_t BLOBS_A_WORKER = 64;
+
 // A blob the count will need, to be measured ahead on a worker.
 struct CBlobWork {
   CBlobKey m_key;
@@ -133,7 +137,10 @@ struct CRevisionCounter::CState {
         CExceptionPtr gone(e);  // this worker could not start; the others and the count go on
       }
     });
-    for (int i = 1; i < m_nJobs && static_cast<size_t>(i) < work.size() && workers.StartOne(); ++i) {
+    // A worker opens a repository of its own: for a few blobs (a commit of a history) the calling
+    // thread alone is quicker.
+    size_t nWorkers = std::min(static_cast<size_t>(m_nJobs - 1), work.size() / BLOBS_A_WORKER);
+    for (size_t i = 0; i < nWorkers && workers.StartOne(); ++i) {
     }
     measureSome(m_repository, m_fileCounter);
     workers.JoinAll();
@@ -265,7 +272,7 @@ struct CRevisionCounter::CState {
 
   void WantAhead(const CGitEntry& entry) {
     CBlobKey key = KeyOf(entry);
-    if (m_measures.count(key) == 0 && m_ahead.insert(key).second) m_pAhead->push_back(CBlobWork{key, entry.m_strName});
+    if (m_measures.count(key) == 0 && m_ahead.insert(key).second) m_pAhead->push_back(CBlobWork{key, entry.m_strName, CFileMeasure()});
   }
 
   CFileMeasure MeasureBlob(const CGitEntry& entry, const CString& strPath) {
