@@ -1334,6 +1334,11 @@ class TrackedFilesTest(LocTree):
         os.remove(os.path.join(self.root, ".git", "index"))
         self.assertCountsAsGit()
 
+    def test_the_twin_reads_no_index_and_the_ignore_files_rule_alone(self):
+        # Of the .c files, only kept.c is neither ignored nor a link: one line, one file.
+        code, out, _ = self.count.run("--gitignore", "--ext", "c", "-r", self.count.path(self.root))
+        self.assertEqual((code, out), (0, total_line(1 + 1)))
+
     def test_a_damaged_index_stops_the_count_with_its_name_and_prints_nothing(self):
         with open(os.path.join(self.root, ".git", "index"), "r+b") as f:
             f.seek(12)
