@@ -49,6 +49,9 @@ BOOL IsListedPath(const COpenHint* pHint) {
 #endif
 }
 
+// MAX_PATH characters or more, where the dialog's rules hold.
+BOOL IsTooLong(const CString& strPath) { return !AfxTakesLongPaths() && strPath.GetLength() >= MAX_PATH; }
+
 BOOL RefuseOpen(CFileRefusal* pRefusal, CFileRefusal::Cause cause) {
   if (pRefusal != nullptr) *pRefusal = CFileRefusal{cause, 0};
   return FALSE;
@@ -112,10 +115,10 @@ BOOL CStdioFile::Open(PCXSTR pszFileName, UINT nOpenFlags, CFileRefusal* pRefusa
 
 BOOL CStdioFile::Open(const CString& strFileName, UINT, CFileRefusal* pRefusal, const COpenHint* pHint) {
   CString strFull;
-  if (strFileName.GetLength() >= MAX_PATH) return RefuseOpen(pRefusal, CFileRefusal::pathTooLong);
+  if (IsTooLong(strFileName)) return RefuseOpen(pRefusal, CFileRefusal::pathTooLong);
   if (IsListedPath(pHint)) strFull = strFileName;
   else if (!AfxFullPath(strFileName, strFull)) return RefuseOpen(pRefusal, CFileRefusal::pathTooLong);
-  if (strFull.GetLength() >= MAX_PATH) return RefuseOpen(pRefusal, CFileRefusal::pathTooLong);
+  if (IsTooLong(strFull)) return RefuseOpen(pRefusal, CFileRefusal::pathTooLong);
   if (!VolumeOfPathAnswers(strFull, pHint != nullptr ? pHint->m_pVolumes : nullptr)) {
     return RefuseOpen(pRefusal, CFileRefusal::volumeSilent);
   }
@@ -196,7 +199,7 @@ BOOL CFileFind::Find(PCXSTR pstrName, const COpenHint& folder) {
   Close();
   m_lStartError = Listing::NameTooLongError();
   CString strPattern(pstrName);
-  if (strPattern.GetLength() >= MAX_PATH) return FALSE;
+  if (IsTooLong(strPattern)) return FALSE;
   CString strFullPattern;
   if (!AfxFullPath(strPattern, strFullPattern)) return FALSE;
   std::unique_ptr<Listing> pListing(new (std::nothrow) Listing);
@@ -212,7 +215,9 @@ BOOL CFileFind::Find(PCXSTR pstrName, const COpenHint& folder) {
   pListing->m_bWaiting = TRUE;
   CString strRoot = AfxFolderPart(strFullPattern);
   m_lStartError = Listing::NameTooLongError();
-  if (strRoot.GetLength() - AfxDriveLength(strRoot) > MAX_FOLDER_PART) AfxThrowInvalidArgException();
+  if (!AfxTakesLongPaths() && strRoot.GetLength() - AfxDriveLength(strRoot) > MAX_FOLDER_PART) {
+    AfxThrowInvalidArgException();
+  }
   m_lStartError = 0;
   m_pListing = std::move(pListing);
   m_strRoot = strRoot;

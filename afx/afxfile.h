@@ -140,7 +140,8 @@ class CStdioFile {
   // MAX_PATH characters or more (as given or in its absolute form), its volume does not answer, it
   // is no regular file (a folder, a FIFO, a device), it does not exist or may not be read, or
   // another program holds it open (Windows; POSIX has no share modes, and advisory locks keep no
-  // reader out). Why it refused goes into *pRefusal when it is given.
+  // reader out). The length counts only where the program does not take long paths. Why it
+  // refused goes into *pRefusal when it is given.
   BOOL Open(PCXSTR pszFileName, UINT nOpenFlags, CFileRefusal* pRefusal = nullptr, const COpenHint* pHint = nullptr);
   // The same for a path held as a string, whose length need not be counted again.
   BOOL Open(const CString& strFileName, UINT nOpenFlags, CFileRefusal* pRefusal = nullptr,
@@ -268,7 +269,8 @@ class CFileFind {
   // Ends any listing held, then starts one. FALSE (no listing, no entries, root unchanged) when the
   // pattern has MAX_PATH characters or more, the folder is missing or unreadable, or it lists no
   // entry. Raises CInvalidArgException when the folder part of the pattern's absolute form has 256
-  // characters or more. On success the first entry waits and the root is set. A listing refused
+  // characters or more. Neither length counts where the program takes long paths
+  // (AfxTakeLongPaths). On success the first entry waits and the root is set. A listing refused
   // because the process ran out of handles or memory is no property of the folder: it raises
   // CFileException (tooManyOpenFiles) or CMemoryException, rather than pass for an empty folder.
   BOOL FindFile(PCXSTR pstrName, DWORD dwUnused = 0);

@@ -68,9 +68,11 @@ int OpenRegular(const CString& strPath, const COpenHint* pHint) {
     return ::openat(pHint->m_nFolder, pHint->m_pszName, READ_FLAGS);
   }
   CNativePath path = AfxPathToNative(strPath);
-  int nLook = ::stat(path.c_str(), &st);
+  CPathAt at(path);
+  if (!at.IsReached()) return -1;
+  int nLook = ::fstatat(at.Folder(), at.Name(), &st, 0);
   if (nLook != 0 || !S_ISREG(st.st_mode)) return NotRegular(nLook, st);
-  return ::open(path.c_str(), READ_FLAGS);
+  return ::openat(at.Folder(), at.Name(), READ_FLAGS);
 }
 
 CFileIdentity IdentityOf(const struct stat& st) {
@@ -154,7 +156,9 @@ BOOL AfxGetHandleIdentity(AFX_FILE_HANDLE hFile, CFileIdentity& identity) {
 }
 
 BOOL AfxGetPathIdentity(const CString& strPath, CFileIdentity& identity) {
-  return IdentityAt(AT_FDCWD, AfxPathToNative(strPath).c_str(), identity);
+  CNativePath path = AfxPathToNative(strPath);
+  CPathAt at(path);
+  return at.IsReached() && IdentityAt(at.Folder(), at.Name(), identity);
 }
 
 BOOL AfxLookAtPath(const CString& strPath, const COpenHint& hint, CFileIdentity& identity, BOOL& bWithVolume) {

@@ -10,7 +10,7 @@ const int FILE_INTERNAL_INFORMATION_CLASS = 6;
 // No access asked and every share granted: the file is only looked at, never kept from others,
 // and a file that another program holds without sharing can still be looked at.
 HANDLE OpenToLookAt(const CString& strPath) {
-  return ::CreateFileW(strPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+  return ::CreateFileW(AfxSystemPath(strPath), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
@@ -19,7 +19,7 @@ HANDLE OpenToLookAt(const CString& strPath) {
 CFileRefusal RefusalOf(const CString& strPath, DWORD nError) {
   if (AfxIsHeldByAnother(nError)) return CFileRefusal{CFileRefusal::heldByAnother, nError};
   if (nError == ERROR_ACCESS_DENIED) {
-    DWORD nAttributes = ::GetFileAttributesW(strPath);
+    DWORD nAttributes = ::GetFileAttributesW(AfxSystemPath(strPath));
     if (nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       return CFileRefusal{CFileRefusal::folder, nError};
     }
@@ -35,7 +35,7 @@ BOOL AfxQueryVolume(const CString& strRoot) {
 
 // Neither the size nor the identity: asking would cost a call of its own.
 AFX_FILE_HANDLE AfxOpenForReading(const CString& strPath, const COpenHint*, CFileRefusal& refusal, COpenFacts&) {
-  HANDLE hFile = ::CreateFileW(strPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE hFile = ::CreateFileW(AfxSystemPath(strPath), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (hFile == INVALID_HANDLE_VALUE) {
     refusal = RefusalOf(strPath, ::GetLastError());
     return INVALID_HANDLE_VALUE;

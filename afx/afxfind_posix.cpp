@@ -60,8 +60,13 @@ BOOL CFileFind::Listing::Start(const CString&, const CString& strFullPattern, co
     *plError = ENOMEM;
     return FALSE;
   }
-  m_nFolder = folder.m_nFolder >= 0 ? ::openat(folder.m_nFolder, folder.m_pszName, LIST_FLAGS)
-                                    : ::open(AfxPathToNative(strFullPattern.Left(iName)).c_str(), LIST_FLAGS);
+  if (folder.m_nFolder >= 0) {
+    m_nFolder = ::openat(folder.m_nFolder, folder.m_pszName, LIST_FLAGS);
+  } else {
+    CNativePath path = AfxPathToNative(strFullPattern.Left(iName));
+    CPathAt at(path);
+    m_nFolder = at.IsReached() ? ::openat(at.Folder(), at.Name(), LIST_FLAGS) : -1;
+  }
   *plError = m_nFolder < 0 ? errno : 0;
   m_nTable = CWorkerThreads::HandleTable();
   return m_nFolder >= 0 && Fetch();

@@ -18,7 +18,7 @@ LONGLONG CFileFind::Listing::NameTooLongError() { return ERROR_FILENAME_EXCED_RA
 // Windows lists by path alone.
 BOOL CFileFind::Listing::Start(const CString& strPattern, const CString&, const COpenHint&, LONGLONG* plError) {
   WIN32_FIND_DATAW data;
-  m_hFind = ::FindFirstFileExW(strPattern, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+  m_hFind = ::FindFirstFileExW(AfxSystemPath(strPattern), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
                                FIND_FIRST_EX_LARGE_FETCH);
   if (m_hFind == INVALID_HANDLE_VALUE) {
     DWORD dwError = ::GetLastError();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 CString AfxPathFromGitBytes(const char* pBytes, size_t nLength) { return AfxPathFromNative(pBytes, nLength); }
@@ -18,7 +19,9 @@ BOOL AfxRealPath(const CString& strPath, CString& strReal) {
 
 BOOL AfxIsSymbolicLink(const CString& strPath) {
   struct stat st;
-  return ::lstat(AfxPathToNative(strPath).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  CNativePath path = AfxPathToNative(strPath);
+  CPathAt at(path);
+  return at.IsReached() && ::fstatat(at.Folder(), at.Name(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
 BOOL AfxIsGitFolderName(const CString& strName) { return strName == _T(".git"); }

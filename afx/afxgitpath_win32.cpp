@@ -1,5 +1,7 @@
 #include "afxgitpath.h"
 
+#include "afxpath.h"
+
 #include <cwctype>
 #include <windows.h>
 
@@ -11,7 +13,7 @@ CString AfxPathFromGitBytes(const char* pBytes, size_t nLength) {
 }
 
 BOOL AfxRealPath(const CString& strPath, CString& strReal) {
-  HANDLE hFolder = ::CreateFileW(strPath.GetString(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+  HANDLE hFolder = ::CreateFileW(AfxSystemPath(strPath), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (hFolder == INVALID_HANDLE_VALUE) return FALSE;
   DWORD nSize = ::GetFinalPathNameByHandleW(hFolder, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
@@ -28,7 +30,7 @@ BOOL AfxRealPath(const CString& strPath, CString& strReal) {
 
 // A link of any kind is a reparse point here.
 BOOL AfxIsSymbolicLink(const CString& strPath) {
-  DWORD dwAttributes = ::GetFileAttributesW(strPath.GetString());
+  DWORD dwAttributes = ::GetFileAttributesW(AfxSystemPath(strPath));
   return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 

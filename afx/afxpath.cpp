@@ -1,5 +1,15 @@
 #include "afxpath.h"
 
+namespace {
+
+BOOL g_bLongPaths = FALSE;
+
+}  // namespace
+
+void AfxTakeLongPaths(BOOL bTake) { g_bLongPaths = bTake; }
+
+BOOL AfxTakesLongPaths() { return g_bLongPaths; }
+
 CString AfxFolderPart(const CString& strPath) {
   int i = strPath.GetLength();
   while (i > 0 && !AfxIsPathSeparator(strPath[i - 1])) --i;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -190,3 +192,32 @@ CNativePath AfxPathToNative(const CString& strPath) {
 }
 
 CUtf8 AfxToUtf8(const CString& str) { return AfxPathToNative(str); }
+
+CPathAt::CPathAt(const CNativePath& path) : m_nFolder(AT_FDCWD), m_pszName(path.c_str()) {
+  size_t nStart = 0;
+  while (path.size() - nStart >= PATH_MAX) {
+    // The longest run of whole parts that one call takes.
+    size_t iSep = path.rfind('/', nStart + PATH_MAX - 2);
+    if (iSep == CNativePath::npos || iSep < nStart) {
+      errno = ENAMETOOLONG;  // a single name longer than any call takes
+      m_bReached = FALSE;
+      return;
+    }
+    CNativePath part = path.substr(nStart, iSep + 1 - nStart);
+    int nNext = ::openat(m_nFolder, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    int nError = errno;
+    if (m_nFolder >= 0) ::close(m_nFolder);
+    m_nFolder = nNext;
+    if (nNext < 0) {
+      errno = nError;
+      m_bReached = FALSE;
+      return;
+    }
+    nStart = iSep + 1;
+  }
+  m_pszName = nStart < path.size() ? path.c_str() + nStart : ".";
+}
+
+CPathAt::~CPathAt() {
+  if (m_nFolder >= 0) ::close(m_nFolder);
+}

@@ -27,3 +27,14 @@ CUtf8 AfxToUtf8(const CString& str) {
   ::WideCharToMultiByte(CP_UTF8, 0, str.GetString(), str.GetLength(), &bytes[0], nBytes, nullptr, nullptr);
   return bytes;
 }
+
+CString AfxSystemPath(const CString& strPath) {
+  if (!AfxTakesLongPaths() || strPath.GetLength() < MAX_PATH) return strPath;
+  CString strFull;
+  if (!AfxFullPath(strPath, strFull)) return strPath;
+  if (strFull.GetLength() >= 2 && strFull[0] == L'\\' && strFull[1] == L'\\') {
+    if (strFull.GetLength() >= 4 && (strFull[2] == L'?' || strFull[2] == L'.') && strFull[3] == L'\\') return strFull;
+    return CString(L"\\\\?\\UNC") + strFull.Mid(1);
+  }
+  return CString(L"\\\\?\\") + strFull;
+}

@@ -1,5 +1,7 @@
 #include "afxpathkind.h"
 
+#include "afxpath.h"
+
 #include <windows.h>
 
 namespace {
@@ -13,7 +15,7 @@ BOOL IsNothingThere(DWORD nError) {
 }  // namespace
 
 AFX_PATH_KIND AfxGetPathKind(const CString& strPath) {
-  DWORD nAttributes = ::GetFileAttributesW(strPath.GetString());
+  DWORD nAttributes = ::GetFileAttributesW(AfxSystemPath(strPath));
   if (nAttributes == INVALID_FILE_ATTRIBUTES) return IsNothingThere(::GetLastError()) ? AFX_PATH_NOTHING : AFX_PATH_UNKNOWN;
   return (nAttributes & FILE_ATTRIBUTE_DIRECTORY) ? AFX_PATH_FOLDER : AFX_PATH_OTHER;
 }

@@ -32,7 +32,9 @@ BOOL ReadText(int fd, CString& strText, LONGLONG* pOsError) {
 }  // namespace
 
 BOOL AfxReadTextFile(const CString& strPath, CString& strText, LONGLONG* pOsError) {
-  int fd = ::open(AfxPathToNative(strPath).c_str(), O_RDONLY | O_CLOEXEC);
+  CNativePath path = AfxPathToNative(strPath);
+  CPathAt at(path);
+  int fd = at.IsReached() ? ::openat(at.Folder(), at.Name(), O_RDONLY | O_CLOEXEC) : -1;
   if (fd < 0) {
     *pOsError = errno;
     return FALSE;

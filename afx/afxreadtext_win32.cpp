@@ -1,5 +1,7 @@
 #include "afxreadtext.h"
 
+#include "afxpath.h"
+
 #include <windows.h>
 
 #include <string>
@@ -38,7 +40,7 @@ BOOL ReadText(HANDLE hFile, CString& strText, LONGLONG* pOsError) {
 }  // namespace
 
 BOOL AfxReadTextFile(const CString& strPath, CString& strText, LONGLONG* pOsError) {
-  HANDLE hFile = ::CreateFileW(strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+  HANDLE hFile = ::CreateFileW(AfxSystemPath(strPath), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (hFile == INVALID_HANDLE_VALUE) {
     *pOsError = ::GetLastError();

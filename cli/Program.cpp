@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "ProgressLine.h"
 #include "TextFormat.h"
+#include "afxpath.h"
 #include "afxthread.h"
 
 #include <algorithm>
@@ -48,6 +49,7 @@ void TellText(const CException* e) {
 
 int RunProgram(int (*pfnRun)(const CStringVector& args), const CStringVector& args) {
   CConsole::EndOnInterrupt();
+  AfxTakeLongPaths(TRUE);  // a command line counts trees of any depth
   try {
     return pfnRun(args);
   } catch (CException* e) {

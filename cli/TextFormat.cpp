@@ -169,8 +169,8 @@ BOOL HasLoneSurrogate(const CString& strText) {
   return FALSE;
 }
 
-CString JsonStrictString(const CString& strText) {
-  if (!HasLoneSurrogate(strText)) return JsonString(strText);
+CString ValidText(const CString& strText) {
+  if (!HasLoneSurrogate(strText)) return strText;
   CString strValid;
   for (int i = 0; i < strText.GetLength(); ++i) {
     if (IsPairAt(strText, i)) {
@@ -181,8 +181,10 @@ CString JsonStrictString(const CString& strText) {
       strValid += IsHighSurrogate(ch) || IsLowSurrogate(ch) ? REPLACEMENT : ch;
     }
   }
-  return JsonString(strValid);
+  return strValid;
 }
+
+CString JsonStrictString(const CString& strText) { return JsonString(ValidText(strText)); }
 
 CString NameFromBytes(const std::vector<unsigned char>& bytes) {
   CString strName;

@@ -30,6 +30,8 @@ CString JsonString(const CString& strText);
 // TRUE when the text holds a unit that is no valid UTF-16: a lone surrogate, as a byte that was
 // not UTF-8 comes from a name.
 BOOL HasLoneSurrogate(const CString& strText);
+// The text with each lone surrogate as U+FFFD: valid UTF-16, which UTF-8 holds.
+CString ValidText(const CString& strText);
 // A JSON string literal that every strict parser takes: a lone surrogate is written as U+FFFD.
 CString JsonStrictString(const CString& strText);
 // The bytes a name holds: UTF-8, a byte that was not UTF-8 as itself, any other lone surrogate

@@ -108,6 +108,7 @@ void CLanguageTally::OnPassedOver(const CPassedOver& passed) {
     case CPassedOver::versionControl: strWhy = _T("a version-control folder"); break;
     case CPassedOver::hidden: strWhy = _T("hidden"); break;
     case CPassedOver::excluded: strWhy = _T("excluded"); break;
+    case CPassedOver::notChosen: strWhy = _T("not of an extension chosen"); break;
     case CPassedOver::ignored:
       strWhy = passed.m_strRuleFile.IsEmpty()
                    ? CString(_T("ignored, inside a folder that git ignores"))

@@ -22,6 +22,7 @@ const Word<CLocArgs::Format> FORMATS[] = {
     {_T("markdown"), CLocArgs::FORMAT_MARKDOWN},
     {_T("yaml"), CLocArgs::FORMAT_YAML},
     {_T("svg"), CLocArgs::FORMAT_SVG},
+    {_T("html"), CLocArgs::FORMAT_HTML},
 };
 
 // "a|b|c", for the help and for a mistake.
@@ -150,8 +151,9 @@ CAfxVector<COption> CLocArgs::Options() {
        Sets(m_bMerge)},
       {_T("verbose"), 0, nullptr,
        _T("name on standard error what was passed over and why: a file\n"
-          "reached before, of no known language, binary, held by another\n"
-          "program, unreadable, too long a path, not a regular file"),
+          "reached before, of no known language, binary, of no extension\n"
+          "--ext chose, held by another program, unreadable, too long a\n"
+          "path, not a regular file"),
        Sets(m_bVerbose)},
       LanguagesOption(_T("list the languages, sorted by name, a line each: its name, then\n"
                          "tab-separated its extensions, file names and interpreters")),
@@ -239,22 +241,26 @@ BOOL CLocArgs::CheckComplete() {
   }
   if (m_nEvery != 1 && !m_bHistory) return Fail(_T("--every takes the commits of --history; no --history was given"));
   if (m_format == FORMAT_SVG && !m_bHistory) return Fail(_T("-o svg draws a --history"));
-  if (m_bHistory && (m_format == FORMAT_MARKDOWN || m_format == FORMAT_YAML)) return Fail(_T("--history writes csv, json or svg"));
-  if (!m_strDiffOld.IsEmpty() && m_format == FORMAT_YAML) return Fail(_T("--diff writes text, json, csv or markdown"));
+  if (m_bHistory && (m_format == FORMAT_MARKDOWN || m_format == FORMAT_YAML || m_format == FORMAT_HTML)) {
+    return Fail(_T("--history writes csv, json or svg"));
+  }
+  if (!m_strDiffOld.IsEmpty() && (m_format == FORMAT_YAML || m_format == FORMAT_HTML)) {
+    return Fail(_T("--diff writes text, json, csv or markdown"));
+  }
   if (!m_strRepository.IsEmpty() && m_strRevision.IsEmpty() && m_strDiffOld.IsEmpty() && !m_bHistory) {
     return Fail(_T("--repo names the repository of --rev, --diff or --history; none was given"));
   }
   if (m_bMerge && (m_paths.empty() || !m_strFilesFrom.IsEmpty())) return Fail(_T("--merge takes the reports to sum as PATHs"));
   if (m_bNulSeparated && m_strFilesFrom.IsEmpty()) return Fail(_T("-0 reads the list of --files-from; none was given"));
   m_request.m_kinds.TakeLeadingDotAsName();
-  // --ext chose its extensions as it was read. Otherwise every extension of the languages taken,
-  // and every other name, whose language its name or its first line may tell.
+  // --ext chose its extensions as it was read, and a file of another is named by --verbose alone.
+  // Otherwise every extension of the languages taken, and every other name, whose language its
+  // name or its first line may tell, or which reaches the count only to be named.
+  m_request.m_bUnchosenPassedOver = m_bVerbose;
   if (!m_request.m_kinds.ChoosesAny()) {
     m_languages.ChooseExtensions(m_request.m_kinds);
     m_request.m_kinds.ChooseAll();
   }
-  // The files of no known language reach the count only to be named.
-  if (m_bUnknown || m_bVerbose) m_request.m_kinds.ChooseAll();
   // A name that starts with a dot is hidden, as ls and the shell's wildcards take it.
   m_request.m_bHiddenToo = m_bHidden;
   return TRUE;
@@ -284,6 +290,8 @@ CString LocUsage() {
              "text, in Markdown and on standard error. JSON is always valid UTF-8: a path with bytes\n"
              "that are not UTF-8 has U+FFFD for each in \"path\", and \"path_bytes\" beside it, its\n"
              "bytes as numbers. A CSV field that starts with = + - or @ gets a ' before it.\n"
+             "HTML shows a name as text does, with < > & \" ' as references, and a path with bytes\n"
+             "that are not UTF-8 as JSON has it: U+FFFD for each, its bytes in data-path-bytes.\n"
              "Without --keep-going a failure ends the whole count: its text and where the count\n"
              "stopped go to standard error, and nothing goes to standard output.\n"
              "\n"

@@ -106,15 +106,20 @@ CString JsonSums(const CLineSums& sums, BOOL bWithFiles) {
   return strJson;
 }
 
+// Every byte of a path, as numbers between these separators.
+CString PathBytes(const CString& strPath, PCXSTR pszSeparator) {
+  CString strBytes;
+  for (unsigned char byte : NameBytes(strPath)) strBytes += (strBytes.IsEmpty() ? _T("") : pszSeparator) + FormatCount(byte);
+  return strBytes;
+}
+
 // "path":"..."; a path with bytes that are not UTF-8 holds U+FFFD for each, and "path_bytes"
 // follows with every byte of the path as a number, so that strict parsers take the report and
 // nothing of the name is lost.
 CString JsonPath(const CString& strPath) {
   CString strJson = _T("\"path\":") + JsonStrictString(strPath);
   if (!HasLoneSurrogate(strPath)) return strJson;
-  CString strBytes;
-  for (unsigned char byte : NameBytes(strPath)) strBytes += (strBytes.IsEmpty() ? _T("") : _T(",")) + FormatCount(byte);
-  return strJson + _T(",\"path_bytes\":[") + strBytes + _T("]");
+  return strJson + _T(",\"path_bytes\":[") + PathBytes(strPath, _T(",")) + _T("]");
 }
 
 CString JsonReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles) {
@@ -236,9 +241,7 @@ CString YamlReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles)
     for (const CTalliedFile& file : files) {
       strYaml += YamlKey(file.m_strPath) + YamlSums(file.m_sums) + YamlField(_T("language"), JsonString(file.m_pLanguage->m_pszName));
       if (!HasLoneSurrogate(file.m_strPath)) continue;
-      CString strBytes;
-      for (unsigned char byte : NameBytes(file.m_strPath)) strBytes += (strBytes.IsEmpty() ? _T("") : _T(", ")) + FormatCount(byte);
-      strYaml += YamlField(_T("path_bytes"), _T("[") + strBytes + _T("]"));
+      strYaml += YamlField(_T("path_bytes"), _T("[") + PathBytes(file.m_strPath, _T(", ")) + _T("]"));
     }
   } else {
     for (const CLanguageSums& row : rows) {
@@ -246,6 +249,104 @@ CString YamlReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles)
     }
   }
   return strYaml + _T("SUM:\n") + YamlSums(total) + YamlField(_T("nFiles"), FormatCount(total.m_nFiles));
+}
+
+// Text as HTML holds it, in an element or an attribute: no character of it starts markup.
+CString HtmlText(const CString& strText) {
+  CString strHtml;
+  for (int i = 0; i < strText.GetLength(); ++i) {
+    switch (strText[i]) {
+      case _T('&'): strHtml += _T("&amp;"); break;
+      case _T('<'): strHtml += _T("&lt;"); break;
+      case _T('>'): strHtml += _T("&gt;"); break;
+      case _T('"'): strHtml += _T("&quot;"); break;
+      case _T('\''): strHtml += _T("&#39;"); break;
+      default: strHtml += strText[i];
+    }
+  }
+  return strHtml;
+}
+
+// A cell of a path: its control characters escaped as the text report shows them, a byte that is
+// not UTF-8 as U+FFFD, and then every byte of the path in data-path-bytes, as JSON gives them.
+CString HtmlPathCell(const CString& strPath) {
+  CString strBytes = HasLoneSurrogate(strPath) ? _T(" data-path-bytes=\"") + PathBytes(strPath, _T(",")) + _T("\"") : CString();
+  return _T("<td class=\"path\"") + strBytes + _T(">") + HtmlText(ShownName(ValidText(strPath))) + _T("</td>");
+}
+
+// A row: its first cells as they are, then the numbers, right-aligned, in cells of pszCell.
+CString HtmlRow(const CString& strFirst, const CStringVector& numbers, PCXSTR pszCell = _T("td")) {
+  CString strRow = _T("<tr>") + strFirst;
+  for (const CString& strNumber : numbers) {
+    strRow += CString(_T("<")) + pszCell + _T(" class=\"n\">") + strNumber + _T("</") + pszCell + _T(">");
+  }
+  return strRow + _T("</tr>\n");
+}
+
+CString HtmlCell(const CString& strText, PCXSTR pszCell = _T("td")) {
+  return CString(_T("<")) + pszCell + _T(">") + HtmlText(strText) + _T("</") + pszCell + _T(">");
+}
+
+// A bar's length: its code as a share of the most code, in hundredths of a percent.
+CString BarWidth(LONGLONG nCode, LONGLONG nMost) {
+  LONGLONG nBasisPoints = nMost > 0 ? nCode * 10000 / nMost : 0;
+  CString strFraction = FormatCount(nBasisPoints % 100);
+  return FormatCount(nBasisPoints / 100) + _T(".") + (strFraction.GetLength() < 2 ? _T("0") : _T("")) + strFraction + _T("%");
+}
+
+// A bar for each language, as long as its code beside the most code, in the table's order.
+CString HtmlChart(const LanguageRows& rows) {
+  LONGLONG nMost = 0;
+  for (const CLanguageSums& row : rows) nMost = std::max(nMost, row.m_sums.m_nCode);
+  CString strChart = _T("<h2>Code by language</h2>\n<table class=\"chart\">\n");
+  for (const CLanguageSums& row : rows) {
+    strChart += _T("<tr>") + HtmlCell(row.m_pLanguage->m_pszName, _T("th")) + _T("<td class=\"bar\"><span style=\"width:") +
+                BarWidth(row.m_sums.m_nCode, nMost) + _T("\"></span></td><td class=\"n\">") + FormatCount(row.m_sums.m_nCode) +
+                _T("</td></tr>\n");
+  }
+  return strChart + _T("</table>\n");
+}
+
+CString HtmlLanguages(const LanguageRows& rows) {
+  CString strTable = _T("<h2>Languages</h2>\n<table class=\"languages\">\n<thead>\n") +
+                     HtmlRow(HtmlCell(_T("Language"), _T("th")), CStringVector(COLUMNS, COLUMNS + 5), _T("th")) +
+                     _T("</thead>\n<tbody>\n");
+  for (const CLanguageSums& row : rows) strTable += HtmlRow(HtmlCell(row.m_pLanguage->m_pszName), Digits(Numbers(row.m_sums)));
+  return strTable + _T("</tbody>\n<tfoot>\n") + HtmlRow(HtmlCell(_T("Total")), Digits(Numbers(TotalOf(rows)))) +
+         _T("</tfoot>\n</table>\n");
+}
+
+CString HtmlFiles(const FileRows& files) {
+  CStringVector columns(COLUMNS + 1, COLUMNS + 5);
+  CString strTable = _T("<h2>Files</h2>\n<table class=\"files\">\n<thead>\n") +
+                     HtmlRow(HtmlCell(_T("Path"), _T("th")) + HtmlCell(_T("Language"), _T("th")), columns, _T("th")) +
+                     _T("</thead>\n<tbody>\n");
+  for (const CTalliedFile& file : files) {
+    CStringVector numbers = Digits(Numbers(file.m_sums));
+    strTable += HtmlRow(HtmlPathCell(file.m_strPath) + HtmlCell(file.m_pLanguage->m_pszName),
+                        CStringVector(numbers.begin() + 1, numbers.end()));
+  }
+  return strTable + _T("</tbody>\n</table>\n");
+}
+
+// One page that needs nothing else: its style in it, no script, no font, no image to fetch.
+CString HtmlReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles) {
+  CString strVersion = VersionLine();
+  strVersion.Replace(_T("\n"), _T(""));
+  return _T("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+            "<title>Lines of code by language</title>\n<style>\n"
+            "body { font-family: sans-serif; margin: 2em; color: #222; }\n"
+            "table { border-collapse: collapse; margin-bottom: 2em; }\n"
+            "th, td { padding: 0.2em 0.8em; border-bottom: 1px solid #ddd; text-align: left; }\n"
+            ".n { text-align: right; font-variant-numeric: tabular-nums; }\n"
+            "tfoot td { font-weight: bold; }\n"
+            ".path { white-space: pre-wrap; font-family: monospace; }\n"
+            ".chart td.bar { width: 30em; }\n"
+            ".chart td.bar span { display: block; height: 1em; background: #3572a5; }\n"
+            "</style>\n</head>\n<body>\n<h1>Lines of code by language</h1>\n<p>Counted by ") +
+         HtmlText(strVersion) + _T("</p>\n") + HtmlChart(rows) + HtmlLanguages(rows) + (bFiles ? HtmlFiles(files) : CString()) +
+         _T("</body>\n</html>\n");
 }
 
 }  // namespace
@@ -262,6 +363,7 @@ CString FormatLocReport(const LanguageRows& languages, const FileRows& found, co
     case CLocArgs::FORMAT_CSV: return CsvReport(rows, files, form.m_bFiles);
     case CLocArgs::FORMAT_MARKDOWN: return MarkdownReport(rows, files, form.m_bFiles);
     case CLocArgs::FORMAT_YAML: return YamlReport(rows, files, form.m_bFiles);
+    case CLocArgs::FORMAT_HTML: return HtmlReport(rows, files, form.m_bFiles);
     default: return TextReport(rows, files, form.m_bFiles);
   }
 }

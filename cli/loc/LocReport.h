@@ -1,5 +1,5 @@
 // What quarvel-loc prints: the languages found, sorted, and their total; with --files each file
-// too. As a text table, JSON, CSV or a Markdown table.
+// too. As a text table, JSON, CSV, a Markdown table, YAML, or a web page with a bar chart.
 #pragma once
 
 #include "LanguageTally.h"

@@ -12,6 +12,8 @@ namespace {
 
 // One language's change: its files by what became of them, its lines added and removed.
 struct DiffRow {
+  explicit DiffRow(const CLanguage* pLanguage) : m_pLanguage(pLanguage) {}
+
   const CLanguage* m_pLanguage;
   LONGLONG m_anFiles[4] = {};  // FILES_ order
   CLineSplit m_added;

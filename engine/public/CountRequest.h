@@ -36,6 +36,9 @@ struct CCountRequest {
   BOOL m_bHiddenToo = TRUE;       // FALSE: an entry whose name starts with a dot is passed over
   // Pass over the folders of version control (.git, .hg, .svn, .bzr) whatever else is asked.
   BOOL m_bVersionControlPassedOver = FALSE;
+  // A file whose name no kind chosen matches is passed over as notChosen, so that an observer can
+  // name it; FALSE: it is left without a word, as a listing's other entries are.
+  BOOL m_bUnchosenPassedOver = FALSE;
   BOOL m_bOneFileSystem = FALSE;  // enter no folder on another device than the top folder's
   BOOL m_bKeepGoing = FALSE;      // a failure is told, and the count goes on with the next entry
   BOOL m_bSplitLines = FALSE;     // measure code, comment and blank lines too

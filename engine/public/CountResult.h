@@ -18,8 +18,9 @@ struct CWalkFailure {
 
 // An entry of a listing that the walk neither counted nor entered, and why.
 struct CPassedOver {
+  // notChosen: a file whose name no kind chosen matches, with m_bUnchosenPassedOver.
   // selfOrParent: "." or "..", which a listing may hold, is never told.
-  enum Cause { link, versionControl, hidden, excluded, ignored, selfOrParent, CAUSES };
+  enum Cause { link, versionControl, hidden, excluded, ignored, notChosen, selfOrParent, CAUSES };
   Cause m_cause;
   CString m_strPath;
   // When ignored, the pattern that decided, as `git check-ignore -v` names it: its file (empty

@@ -237,7 +237,10 @@ struct CRevisionCounter::CState {
   // A file, a link or a submodule, as the walk counts an entry it listed.
   void CountEntry(const CGitEntry& entry, const CString& strPath, CCountSums& into) {
     Kind kind = m_request.m_kinds.Match(entry.m_strName);
-    if (kind == KIND_NONE) return;
+    if (kind == KIND_NONE) {
+      if (m_request.m_bUnchosenPassedOver) TellPassedOver(CPassedOver::notChosen, strPath);
+      return;
+    }
     if (m_pAhead != nullptr) {
       if (entry.m_type == CGitEntry::FILE_BLOB) WantAhead(entry);
       return;

@@ -47,10 +47,17 @@ BOOL CEntryRules::Judge(const CFileFind& finder, const CFolderPlace& place, CPas
   CExclusion::Verdict verdict = m_request.m_pExclusion != nullptr
                                     ? m_request.m_pExclusion->Judge(strName, strRelative, bFolder)
                                     : CExclusion::NOT_MATCHED;
-  cause = verdict != CExclusion::NOT_MATCHED ? CPassedOver::excluded : CPassedOver::ignored;
-  if (verdict != CExclusion::NOT_MATCHED) return verdict == CExclusion::EXCLUDED;
-  return m_request.m_bGitignore && place.m_pIgnore != nullptr &&
-         place.m_pIgnore->Match(strRelative, bFolder) == CIgnoreRules::IGNORED;
+  if (verdict == CExclusion::EXCLUDED) {
+    cause = CPassedOver::excluded;
+    return TRUE;
+  }
+  if (verdict == CExclusion::NOT_MATCHED && m_request.m_bGitignore && place.m_pIgnore != nullptr &&
+      place.m_pIgnore->Match(strRelative, bFolder) == CIgnoreRules::IGNORED) {
+    cause = CPassedOver::ignored;
+    return TRUE;
+  }
+  cause = CPassedOver::notChosen;
+  return m_request.m_bUnchosenPassedOver && !finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY) && CountedKind(finder) == KIND_NONE;
 }
 
 CPassedOver CEntryRules::Explain(const CFileFind& finder, const CFolderPlace& place, CPassedOver::Cause cause) const {

@@ -178,6 +178,48 @@ INSTANTIATE_TEST_SUITE_P(Lengths, FileFindLimitTest,
                                            LimitCase{260, false, "not listed"}));
 #endif
 
+// A program that takes long paths lists a folder and opens a file at any length, where the
+// dialog's rules (the cases above) refuse them.
+class CLongPathsTaken {
+ public:
+  CLongPathsTaken() { AfxTakeLongPaths(TRUE); }
+  ~CLongPathsTaken() { AfxTakeLongPaths(FALSE); }
+};
+
+TEST(FileFind, TakingLongPathsListsAndOpensPastThePathLimits) {
+  CTempTree tree;
+#ifdef _WIN32
+  const int anLengths[] = {259, 260};  // the tree's own folders are made by the short form
+#else
+  const int anLengths[] = {259, 260, 600};
+#endif
+  for (int nLength : anLengths) {
+    std::string relative = tree.AddFolderOfLength(nLength - 4);
+    tree.AddFile(relative + "/main.c", "x\n");
+    CString strPattern = tree.Folder(relative) + SEP + _T("*.*");
+    CString strFile = tree.Folder(relative) + SEP + _T("main.c");
+    CFileRefusal refusal;
+    EXPECT_FALSE(CStdioFile().Open(strFile, CStdioFile::modeRead, &refusal)) << nLength;
+    EXPECT_EQ(refusal.m_cause, CFileRefusal::pathTooLong);
+
+    CLongPathsTaken taken;
+    CFileFind finder;
+    ASSERT_TRUE(finder.FindFile(strPattern)) << nLength;
+    BOOL bMore;
+    BOOL bFound = FALSE;
+    do {
+      bMore = finder.FindNextFile();
+      bFound = bFound || finder.GetFileName() == _T("main.c");
+    } while (bMore);
+    EXPECT_TRUE(bFound) << nLength;
+    CStdioFile file;
+    ASSERT_TRUE(file.Open(strFile, CStdioFile::modeRead)) << nLength;
+    char buf[8];
+    LONGLONG lOsError = 0;
+    EXPECT_EQ(file.ReadChunk(buf, sizeof buf, &lOsError), 2);
+  }
+}
+
 TEST(FileFind, ALongRootOfAFolderThatDoesNotListRaisesNothing) {
   CTempTree tree;
   CString strStart = tree.Folder().Mid(AfxDriveLength(tree.Folder())) + SEP;

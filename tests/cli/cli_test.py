@@ -196,14 +196,6 @@ class CountTest(TreeTest):
         self.assertRegex(err, b"^" + re.escape(INVALID_ARG) + b"quarvel-count: cannot list " + where +
                          b": [^\n]+\n" + re.escape(self.stopped_at(path)) + b"$")
 
-    def make_too_deep(self):
-        """A folder whose pattern has 260 characters or more, below one that can be listed."""
-        parent = os.path.join(self.root, "p" * 100, "q" * 100)
-        deep = os.path.join(parent, "r" * 60)
-        os.makedirs(deep)
-        self.assertGreaterEqual(len(self.counter.path(deep)) + 4, 260)
-        return deep
-
     def link_to_failing_read(self, name):
         # Reading a process's own memory at offset 0 fails: a real read error inside a regular file.
         return self.link(name, "/proc/self/mem")
@@ -417,14 +409,14 @@ class FolderTest(CountTest):
 
 class FailureTest(CountTest):
     def test_unlistable_folder_with_all_fails_and_says_where(self):
-        deep = self.make_too_deep()
+        deep = self.make_unlistable("p/locked")
         self.make("a.c", b"\n")
         for args in [["--all", "-r"], ["--ext", "c", "--all", "-r"]]:
             with self.subTest(args=args):
                 self.assertListingFailed(self.count(*args, self.root), deep)
 
     def test_unlistable_folder_without_all_counts_nothing(self):
-        self.make_too_deep()
+        self.make_unlistable("p/locked")
         self.make("a.c", b"\n")
         self.assertCounted(self.count("--ext", "c", "-r", self.root), 2)
 
@@ -465,7 +457,7 @@ class JobsTest(CountTest):
         # More entries than are ever in flight at once, with failures of both kinds among them.
         for i in range(3000):
             self.make("d%d/f%d.c" % (i % 7, i), b"x\n" * (i % 5))
-        deep = self.make_too_deep()
+        deep = self.make_unlistable("p/locked")
         mem = self.link_to_failing_read("d3/mem.c")
         read_failure = b"An unknown error occurred while accessing %s.\n" % self.counter.path(mem).encode()
         read_failure += self.stopped_at(mem)
@@ -587,7 +579,7 @@ class ExcludeTest(LinkedTreeTest):
         self.assertCounted(self.count("--exclude", "sub", "--ext", "c", os.path.join(self.root, "sub")), 4)
 
     def test_an_excluded_unlistable_folder_no_longer_fails_the_count(self):
-        deep = self.make_too_deep()
+        deep = self.make_unlistable("p/locked")
         self.make("a.c", b"\n")
         self.assertCounted(self.count("--exclude", os.path.basename(deep), "--all", "-r", self.root), 2)
 
@@ -634,7 +626,7 @@ class ChoicesTest(LinkedTreeTest):
     def test_keep_going_tells_each_failure_and_prints_what_could_be_counted(self):
         self.make("a.c", b"\n")                                  # 2
         self.make("sub/b.c", b"\n" * 3)                          # 4
-        deep = self.make_too_deep()
+        deep = self.make_unlistable("p/locked")
         mem = self.link_to_failing_read("sub/mem.c")
         for args in [["-k"], ["--keep-going"]]:
             with self.subTest(args=args):
@@ -790,7 +782,7 @@ class SeveralFoldersTest(LinkedTreeTest):
 
     def test_a_failure_in_a_later_folder_ends_the_whole_count(self):
         self.make("good/a.c", b"\n")
-        deep = self.make_too_deep()
+        deep = self.make_unlistable("p/locked")
         self.assertListingFailed(self.count("--all", "-r", os.path.join(self.root, "good"), self.root), deep)
 
 

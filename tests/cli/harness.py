@@ -25,9 +25,17 @@ def total_line(total):
 class Counter:
     """Runs the program under test and turns folders into the paths it understands."""
 
-    def __init__(self, exe, wine_run):
+    def __init__(self, exe, wine_run, as_nobody=False):
         self.command = [wine_run, exe] if wine_run else [exe]
         self.wine = bool(wine_run)
+        self.as_nobody = as_nobody  # every run is unprivileged
+
+    def copy_for_nobody(self, folder):
+        """The native program copied into folder, which nobody may enter, wherever the build lies;
+        it always runs as nobody."""
+        exe = os.path.join(folder, os.path.basename(self.command[-1]))
+        shutil.copy(self.command[-1], exe)
+        return Counter(exe, None, as_nobody=True)
 
     def awkward_names(self):
         """Folder names that JSON must escape; POSIX names may be any bytes, Windows names not."""
@@ -44,6 +52,8 @@ class Counter:
               unprivileged=False):
         """The program, started; limits: resource limits of its process; unprivileged: run as
         nobody where the tests run as root."""
+
+        unprivileged = unprivileged or self.as_nobody
 
         def restrict():
             if unprivileged and os.geteuid() == 0:
@@ -95,6 +105,21 @@ class TreeTest(unittest.TestCase):
     def folder(self, relative=""):
         path = os.path.join(self.root, relative) if relative else self.root
         os.makedirs(path, exist_ok=True)
+        return path
+
+    def make_unlistable(self, relative):
+        """A folder that a walk finds but cannot list, below folders that can be listed. Under Wine
+        its name ends in a dot, which Windows' paths drop; natively nobody may read it, and the
+        test's runs go as nobody from here on (root lists any folder)."""
+        if self.counter.wine:
+            return self.folder(relative + ".")
+        path = self.folder(relative)
+        programs = tempfile.mkdtemp(prefix="quarvel-exe-")
+        self.addCleanup(shutil.rmtree, programs)
+        for folder in (programs, self.root):
+            os.chmod(folder, 0o755)
+        os.chmod(path, 0)
+        self.counter = self.counter.copy_for_nobody(programs)
         return path
 
     def link(self, relative, target):

@@ -62,16 +62,14 @@ class JobsTest(TreeTest):
 
     def test_links_beside_a_failure_give_the_one_job_failure(self):
         LinkTree(self.root)
-        deep = os.path.join("p" * 100, "q" * 100, "r" * 60)
-        os.makedirs(os.path.join(self.root, "shared", deep))
+        deep = os.path.basename(self.make_unlistable("shared/locked"))
         # Which of the three paths to the deep folder the walk takes first is the listing's order.
         code, out, err = self.counter.run("--jobs", "1", "--all", "-r", self.counter.path(self.root))
         self.assertEqual((code, out, err[:len(INVALID_ARG)]), (1, b"", INVALID_ARG))
         reason, where = err[len(INVALID_ARG):].split(b"\n", 1)
         self.assertTrue(reason.startswith(b"quarvel-count: cannot list "), reason)
         self.assertTrue(where.startswith(b"quarvel-count: the count stopped at " + self.counter.path(self.root).encode()))
-        tail = deep.replace("/", "\\") if self.counter.wine else deep
-        self.assertTrue(where.endswith(tail.encode() + b"\n"), where)
+        self.assertTrue(where.endswith(deep.encode() + b"\n"), where)
         self.same_for_every_jobs(["--all", "-r", self.root], (code, out, err))
 
 

@@ -7,6 +7,8 @@ oracle of the line counts."""
 import contextlib
 import csv
 import fcntl
+import html
+import html.parser
 import io
 import json
 import os
@@ -15,9 +17,11 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 
 import yaml
 
+from browser import dom_after_load
 from harness import Counter, TreeTest, main, total_line
 
 TRY_HELP = b"Try 'quarvel-loc --help' for more information.\n"
@@ -1210,7 +1214,7 @@ class UsageTest(LocTree):
         cases = [
             (["-t", "Klingon"], "no language is named \"Klingon\" (see --languages)"),
             (["--sort", "size"], "--sort takes files|lines|code|comments|blanks|name, not \"size\""),
-            (["-o", "xml"], "--output takes text|json|csv|markdown|yaml|svg, not \"xml\""),
+            (["-o", "xml"], "--output takes text|json|csv|markdown|yaml|svg|html, not \"xml\""),
             (["-0"], "-0 reads the list of --files-from; none was given"),
             (["--files-from", "-", "."], "--files-from takes no PATH beside it"),
             (["--all"], "unknown option: --all"),
@@ -1348,6 +1352,169 @@ class TrackedFilesTest(LocTree):
         self.assertIn(os.path.join(self.root, ".git", "index").encode(), err)
 
 
+class ChosenExtensionsTest(LocTree):
+    """With --ext only names of those extensions count, whatever else is asked: --verbose and
+    --unknown change nothing in the table, and --verbose names each other file as not chosen."""
+
+    def setUp(self):
+        super().setUp()
+        self.make("a.c", MAIN_C[0])
+        self.make("sub/b.py", UTIL_PY[0])
+        self.make("sub/c.h", DEEP_H[0])
+        self.make("notes.xyz", b"words\n")
+        self.make("Makefile", b"all:\n\techo\n")
+
+    def test_only_the_extensions_chosen_count_and_verbose_names_the_rest(self):
+        not_chosen = {"quarvel-loc: passed over %s: not of an extension chosen" % self.shown(path)
+                      for path in ["sub/b.py", "notes.xyz", "Makefile"]}
+        # The same tree committed, counted from git's objects; the Windows build counts no revisions.
+        revisions = []
+        if not self.loc.wine:
+            env = dict(os.environ, GIT_AUTHOR_NAME="A", GIT_AUTHOR_EMAIL="a@example.org", GIT_COMMITTER_NAME="A",
+                       GIT_COMMITTER_EMAIL="a@example.org", GIT_CONFIG_NOSYSTEM="1", HOME="/nonexistent")
+            for command in (["init", "-q"], ["add", "."], ["commit", "-qm", "tree"]):
+                subprocess.run(["git"] + command, cwd=self.root, env=env, check=True, capture_output=True, timeout=60)
+            revisions = [["--rev", "HEAD"]]
+        for way in JOBS_CHOICES + revisions:
+            for asked, told in [([], set()), (["--unknown"], set()), (["--verbose"], not_chosen)]:
+                with self.subTest(way=way, asked=asked):
+                    code, out, err = self.run_loc("--ext", "c,h", *way, *asked)
+                    checkout = "quarvel-loc: passed over %s: a version-control folder" % self.shown(".git")
+                    self.assertEqual((code, set(err.decode().splitlines()) - {checkout}), (0, told))
+                    rows, _ = text_table(out.decode())
+                    self.assertEqual(rows, {"C": (1, 4) + MAIN_C[1], "C/C++ Header": (1, 2) + DEEP_H[1]})
+
+
+# Run by the browser after the page: what it laid out, as JSON in a <pre id="measured">. A table's
+# rows are their cells' text and height; a chart's row also the width of its bar and the room
+# the bar had.
+MEASURE = b"""<script>
+(function () {
+  function rows(selector) {
+    return Array.from(document.querySelectorAll(selector), function (tr) {
+      var bar = tr.querySelector("td.bar"), bytes = tr.querySelector("[data-path-bytes]"), row = {
+        cells: Array.from(tr.cells, function (cell) { return cell.textContent; }),
+        height: tr.getBoundingClientRect().height,
+        bytes: bytes ? bytes.dataset.pathBytes : null
+      };
+      if (bar) {
+        var style = getComputedStyle(bar);
+        row.bar = bar.firstElementChild.getBoundingClientRect().width;
+        row.room = bar.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      }
+      return row;
+    });
+  }
+  var measured = document.createElement("pre");
+  measured.id = "measured";
+  measured.textContent = JSON.stringify({chart: rows("table.chart tr"), languages: rows("table.languages tbody tr"),
+                                         total: rows("table.languages tfoot tr"), files: rows("table.files tbody tr")});
+  document.body.appendChild(measured);
+})();
+</script>
+"""
+
+
+class PageParts(html.parser.HTMLParser):
+    """The elements and attributes of a page, and the text of its style sheets."""
+
+    def __init__(self):
+        super().__init__()
+        self.tags, self.attributes, self.style, self.in_style = set(), set(), "", False
+
+    def handle_starttag(self, tag, attrs):
+        self.tags.add(tag)
+        self.attributes.update(name for name, _ in attrs)
+        self.in_style = tag == "style"
+
+    def handle_endtag(self, tag):
+        self.in_style = False
+
+    def handle_data(self, data):
+        if self.in_style:
+            self.style += data
+
+
+class HtmlPageTest(LocTree):
+    """-o html is one page that needs nothing from a network; headless chromium renders its table of
+    languages as the text table has it, each file with its name given back, and a bar for each
+    language as long as its code beside the most code."""
+
+    # (name, as the page shows it); Windows names hold no '<', '>', '"', control character, or
+    # byte that is not UTF-8.
+    AWKWARD = [(b"and & 'apostrophe'.py", "and & 'apostrophe'.py")]
+    POSIX_ONLY = [(b'<b>bold<i> & "q".py', '<b>bold<i> & "q".py'), (b"esc\x1b[31mred.c", "esc\\033[31mred.c"),
+                  (b"bad \xff\xfe.c", "bad \ufffd\ufffd.c"), (b"back\\slash.c", "back\\\\slash.c")]
+
+    def setUp(self):
+        super().setUp()
+        for i in range(3):
+            self.make("c/f%d.c" % i, MAIN_C[0] * (i + 1))
+        self.make("py/a.py", UTIL_PY[0] * 7)
+        self.make("h/x.h", DEEP_H[0] * 5)
+        self.make("sh/run.sh", b"#!/bin/sh\necho hi\n")
+        self.names = self.AWKWARD + ([] if self.loc.wine else self.POSIX_ONLY)
+        for name, _ in self.names:
+            with open(os.path.join(os.fsencode(self.root), name), "wb") as f:
+                f.write(b"int x;\n" if name.endswith(b".c") else b"x = 1\n")
+
+    def rendered(self, *args):
+        """The page of these options, checked to need nothing outside itself, as chromium lays it out."""
+        code, page, err = self.run_loc("-o", "html", *args)
+        self.assertEqual((code, COUNT_NOTES.sub(b"", err, count=1)), (0, b""))
+        parts = PageParts()
+        parts.feed(page.decode("utf-8"))
+        self.assertLessEqual(parts.tags, {"html", "head", "meta", "title", "style", "body", "h1", "h2", "p", "table",
+                                          "thead", "tbody", "tfoot", "tr", "th", "td", "span"})
+        self.assertFalse(parts.attributes & {"src", "href", "srcset", "action", "data", "poster"}, parts.attributes)
+        self.assertNotIn("url(", parts.style)
+        self.assertNotIn("@import", parts.style)
+        scratch = tempfile.mkdtemp(prefix="quarvel-page-")
+        self.addCleanup(shutil.rmtree, scratch)
+        path = os.path.join(scratch, "report.html")
+        with open(path, "wb") as f:
+            f.write(page + MEASURE)
+        dom = dom_after_load(path, scratch)
+        (measured,) = re.findall(r'<pre id="measured">(.*?)</pre>', dom, re.S)
+        return json.loads(html.unescape(measured))
+
+    def test_the_page_in_a_browser_holds_the_table_and_bars_in_its_proportions(self):
+        for sort in (["--sort", "code"], ["--sort", "name"]):
+            with self.subTest(sort=sort):
+                page = self.rendered("--files", *sort)
+                rows, total = text_table(self.loc_ok(*sort))
+                self.assertEqual([row["cells"][0] for row in page["languages"]], list(rows))
+                self.assertEqual({row["cells"][0]: tuple(map(int, row["cells"][1:])) for row in page["languages"]}, rows)
+                self.assertEqual([row["cells"] for row in page["total"]], [["Total"] + [str(n) for n in total]])
+                self.assertTrue(all(row["height"] > 0 for row in page["languages"] + page["chart"]), page)
+
+                self.assertEqual([(row["cells"][0], int(row["cells"][2])) for row in page["chart"]],
+                                 [(name, numbers[2]) for name, numbers in rows.items()])
+                most = max(numbers[2] for numbers in rows.values())
+                for row in page["chart"]:
+                    self.assertGreater(row["room"], 100)
+                    self.assertAlmostEqual(row["bar"], row["room"] * int(row["cells"][2]) / most, delta=1)
+
+    def test_each_file_of_the_page_is_the_file_json_counts(self):
+        data = json.loads(self.loc_ok("--files", "-o", "json"))
+        expected = {bytes(f["path_bytes"]) if "path_bytes" in f else f["path"].encode():
+                    (l["language"], f["lines"], f["code"], f["comments"], f["blanks"])
+                    for l in data["languages"] for f in l["counted"]}
+        shown = {}
+        for row in self.rendered("--files")["files"]:
+            path, language, *numbers = row["cells"]
+            self.assertGreater(row["height"], 0)
+            if row["bytes"] is None:
+                name = path.encode() if self.loc.wine else unescaped(path.encode())
+            else:
+                name = bytes(int(n) for n in row["bytes"].split(","))
+                self.assertEqual(path, name.decode("utf-8", "replace"))
+            shown[name] = path
+            self.assertEqual((language,) + tuple(map(int, numbers)), expected.pop(name))
+        self.assertEqual(expected, {})
+        self.assertEqual({shown[name] for name, _ in self.names}, {text for _, text in self.names})
+
+
 def choose_cases(counter, options):
     """quarvel-loc is --exe; quarvel-count, its twin, --count-exe, run the same way."""
     LocTree.loc = counter
@@ -1359,7 +1526,8 @@ def choose_cases(counter, options):
     # The Windows build reads no index: there the ignore files rule alone.
     tracked = [] if counter.wine else [TrackedFilesTest]
     return [DefaultsTest, OutsideAWorkTreeTest, NothingInSilenceTest, FileListTest, FormatsTest, FileLanguageTest, NeighboursTest, BinaryTest,
-            NamesOfOneFileTest, NamesTest, CounterpartOptionsTest, MergeTest, JobsTest, TwinTest, UsageTest] + readers + tracked
+            NamesOfOneFileTest, NamesTest, CounterpartOptionsTest, MergeTest, JobsTest, TwinTest, UsageTest,
+            ChosenExtensionsTest, HtmlPageTest] + readers + tracked
 
 
 if __name__ == "__main__":

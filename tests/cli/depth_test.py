@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""quarvel-loc and quarvel-count on trees deeper than a path the system takes in one call: the
+native programs, or the Windows programs under Wine."""
+
+import os
+import resource
+import subprocess
+
+from harness import Counter, main, total_line
+from loc_test import JOBS_CHOICES, LocTree, text_table
+
+# f.c, and s.c beside the chain: quarvel-loc counts each file once; quarvel-count every name of
+# them (f.c, its hard link and its link; s.c by its path and through the link to its folder).
+LOC_TOTAL = (2, 3, 3, 0, 0)
+COUNT_TOTAL = 3 * 2 + 2 * 3
+
+
+class DepthTree(LocTree):
+    """A chain of folders below "chain": at its bottom a file, a hard link to it, a link to it and
+    an ignore file that is a link; half-way a link to a folder beside the chain."""
+
+    def make_chain(self, name, depth):
+        self.make("side/s.c", b"int y;\nint z;\n")
+        # Made and removed through each folder's handle: no call names the whole path.
+        folder = os.open(self.folder("chain"), os.O_RDONLY)
+        self.addCleanup(subprocess.run, ["rm", "-rf", os.path.join(self.root, "chain")], check=True)
+        for level in range(depth):
+            if level == depth // 2:
+                os.symlink(os.path.join(self.root, "side"), "side-link", dir_fd=folder)
+            os.mkdir(name, dir_fd=folder)
+            below = os.open(name, os.O_RDONLY, dir_fd=folder)
+            os.close(folder)
+            folder = below
+        for file_name, content in [("f.c", b"int x;\n"), ("rules", b"hard.c\n")]:
+            with open(os.open(file_name, os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=folder), "wb") as f:
+                f.write(content)
+        os.link("f.c", "hard.c", src_dir_fd=folder, dst_dir_fd=folder)
+        os.symlink("f.c", "link.c", dir_fd=folder)
+        os.symlink("rules", ".gitignore", dir_fd=folder)  # git reads no ignore file that is a link
+        os.close(folder)
+
+    def make_deep_chain(self):
+        # Under Wine past the dialog's 260 characters: Wine reaches its files by their POSIX paths,
+        # which stop at PATH_MAX.
+        self.make_chain("d", 200 if self.loc.wine else 5000)
+
+
+class DepthTest(DepthTree):
+    def test_both_programs_count_the_whole_chain_with_every_jobs(self):
+        self.make_deep_chain()
+        top = self.loc.path(self.root)
+        for jobs in [JOBS_CHOICES[0], JOBS_CHOICES[-2], JOBS_CHOICES[-1]]:
+            with self.subTest(jobs=jobs):
+                self.assertEqual(text_table(self.loc_ok(*jobs, "--no-ignore", top))[1], LOC_TOTAL)
+                self.assertEqual(self.count.run(*jobs, "--ext", "c", "-r", top), (0, total_line(COUNT_TOTAL), b""))
+
+
+class DepthNativeTest(DepthTree):
+    """Natively only: Windows has no limit on open files to lower, and under Wine a link to a file
+    is a plain file."""
+
+    def test_a_few_handles_are_enough_for_any_depth(self):
+        self.make_deep_chain()
+        limits = {resource.RLIMIT_NOFILE: 8}
+        for jobs in [JOBS_CHOICES[0], JOBS_CHOICES[-1]]:
+            with self.subTest(jobs=jobs):
+                code, out, _ = self.loc.run(*jobs, "--no-ignore", self.root, limits=limits)
+                self.assertEqual((code, text_table(out.decode())[1]), (0, LOC_TOTAL))
+                code, out, _ = self.count.run(*jobs, "--ext", "c", "-r", self.root, limits=limits)
+                self.assertEqual((code, out), (0, total_line(COUNT_TOTAL)))
+
+    def test_an_ignore_file_that_is_a_link_is_not_read_past_one_call(self):
+        self.make_chain("n" * 250, 20)
+        for jobs in [JOBS_CHOICES[0], JOBS_CHOICES[-1]]:
+            with self.subTest(jobs=jobs):
+                self.assertEqual(self.count.run(*jobs, "--gitignore", "--ext", "c", "-r", self.root),
+                                 (0, total_line(COUNT_TOTAL), b""))
+
+
+def choose_cases(counter, options):
+    """quarvel-loc is --exe; quarvel-count --count-exe, run the same way."""
+    LocTree.loc = counter
+    LocTree.count = Counter(os.path.abspath(options.count_exe), counter.command[0] if counter.wine else None)
+    return [DepthTest] + ([] if counter.wine else [DepthNativeTest])
+
+
+if __name__ == "__main__":
+    def add_options(parser):
+        parser.add_argument("--count-exe", required=True, help="quarvel-count")
+
+    main(choose_cases, add_options)
