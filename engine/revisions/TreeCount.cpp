@@ -339,6 +339,7 @@ void CRevisionCounter::KeptMeasures(CAfxVector<CKeptMeasure>& into) const {
 }
 
 void CRevisionCounter::TakeKeptMeasures(const CAfxVector<CKeptMeasure>& kept) {
+  m_pState->m_measures.reserve(m_pState->m_measures.size() + kept.size());
   for (const CKeptMeasure& one : kept) m_pState->m_measures.emplace(CBlobKey{one.m_id, one.m_pNameLanguage, one.m_nSettle}, one.m_measure);
 }
 
