@@ -54,6 +54,7 @@ void CLineClassifier::Reset(const CLanguage* pLanguage) {
   m_buffer.clear();
   m_nResume = 0;
   m_bSkipLine = FALSE;
+  m_pPartEnd = nullptr;
   m_nState = IN_CODE;
   m_pBlock = nullptr;
   m_pBlockSet = nullptr;
@@ -229,9 +230,16 @@ void CLineClassifier::EndFinalLine() {
 // A syntax without hooks looks ahead of a stop no farther than its longest marker, and back only at
 // the byte before it or over a word that is then too long to be a prefix: its lexer can go on up
 // to PART_MARGIN bytes before the bytes that have come, and needs only LOOK_BACK of those before.
-// The hooks look farther, both ways, so their syntaxes keep the line whole.
+// The regex hook reads ahead to its line's end, and tells where it cannot decide before it; it
+// looks back over white space to the code before, which is kept. The other hooks look farther,
+// both ways, so their syntaxes keep the line whole.
 BOOL CLineClassifier::ReadsLongLinesInParts() const {
-  return m_pSyntax->m_anHooks[0] == HOOK_NONE && m_pOuterSyntax == nullptr;
+  if (m_pOuterSyntax != nullptr) return FALSE;
+  for (LANGUAGE_HOOK nHook : m_pSyntax->m_anHooks) {
+    if (nHook == HOOK_NONE) return TRUE;
+    if (nHook != HOOK_REGEX) return FALSE;
+  }
+  return TRUE;
 }
 
 void CLineClassifier::ReadLongLinePart() {
@@ -240,9 +248,11 @@ void CLineClassifier::ReadLongLinePart() {
   const unsigned char* pStart = m_buffer.data();
   const unsigned char* pEnd = pStart + m_buffer.size();
   m_pLineStart = pStart;
+  m_pPartEnd = pEnd - 1;
   const unsigned char* p = ClassifyLinePart(pStart + m_nResume, pEnd - 1 - PART_MARGIN, pEnd);
+  m_pPartEnd = nullptr;
   m_buffer.pop_back();
-  m_pLineCode = m_pStatementCode = nullptr;  // only hooks read them
+  m_pLineCode = m_pStatementCode = nullptr;  // only hooks that keep the line whole read them
   if (p == nullptr) {
     m_bSkipLine = TRUE;
     m_buffer.clear();
@@ -250,7 +260,13 @@ void CLineClassifier::ReadLongLinePart() {
     return;
   }
   size_t nAt = static_cast<size_t>(p - pStart);
-  size_t nDrop = nAt > LOOK_BACK ? nAt - LOOK_BACK : 0;
+  size_t nKeep = nAt;  // the bytes before p are kept from here
+  if (m_nHooks > 0) {
+    // The last byte before p that is not white space, if the line has one.
+    while (nKeep > 0 && IsWhite(pStart[nKeep - 1])) --nKeep;
+    if (nKeep == 0) nKeep = nAt;
+  }
+  size_t nDrop = nKeep > LOOK_BACK ? nKeep - LOOK_BACK : 0;
   m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(nDrop));
   m_nResume = nAt - nDrop;
 }
@@ -275,6 +291,7 @@ const unsigned char* CLineClassifier::ClassifyLinePart(const unsigned char* p, c
     // A string in a comment is looked for up to its line's end.
     if (m_nState == IN_BLOCK_COMMENT && *pStop == '"' && m_pBlock->m_bHoldsStrings) return pStop;
     p = TakeStop(pStop, pEnd);
+    if (p == pStop) return p;  // a hook waits for more of the line
     if (p == pLineEnd) return nullptr;
   }
 }

@@ -135,6 +135,11 @@ class CLineClassifier {
   void ClassifyLines(const unsigned char* pLineStart, const unsigned char* p, const unsigned char* pEnd);
   BOOL ReadsLongLinesInParts() const;
   void ReadLongLinePart();
+  // A hook that reads up to its line's end and finds there the LF that stands in for the part's
+  // end cannot tell yet: it returns p, where it was asked, to be asked again with more of the line.
+  const unsigned char* UndecidedAt(const unsigned char* pLF, const unsigned char* p) const {
+    return pLF == m_pPartEnd ? p : nullptr;
+  }
   const unsigned char* ClassifyLinePart(const unsigned char* p, const unsigned char* pLimit, const unsigned char* pEnd);
   const CByteSet& StopSet() const;
   // Code or a block comment with nothing for a line's start or end to decide: outside tracked
@@ -220,6 +225,7 @@ class CLineClassifier {
   std::vector<unsigned char, CAfxAllocator<unsigned char>> m_buffer;  // a line not yet ended
   size_t m_nResume;    // where the lexer goes on in m_buffer: the bytes before it are only looked back at
   BOOL m_bSkipLine;    // the rest of the line, up to its LF, changes nothing
+  const unsigned char* m_pPartEnd;  // the LF that stands in for the end of a part, while one is read
 
   // The lexer's state between bytes.
   STATE m_nState;

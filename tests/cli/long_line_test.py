@@ -33,6 +33,9 @@ class LongLineTest(LocTree):
         ("string.c", b'char* s = "', b"x /* no comment */ ", 4 * MIB, b'";\n/* a comment */\n', (1, 1, 0)),
         ("blank.c", b"", b" \t ", 3 * MIB, b"\n// one\n", (0, 1, 1)),
         ("line-comment.c", b"// ", b"/* x", 4 * MIB, b"\nint v;\n", (1, 1, 0)),
+        ("bundle.js", b"/*! a licence */", b'var a="x//y",b=1/2,r=/[/]+/g;function f(c){return c+`${a}`}', 4 * MIB,
+         b"\n// the end\n", (1, 1, 0)),
+        ("regex-at-end.js", b"x = y", b" / 2", 4 * MIB, b" /* open\n*/\n", (1, 1, 0)),
         ("data.json", b"[", b'{"id":1,"name":"a /* b */ c"},', 4 * MIB, b"{}]", (1, 0, 0)),
     ]
 
@@ -49,14 +52,16 @@ class LongLineTest(LocTree):
 
 
 class LongLineMemoryTest(LocTree):
-    """Natively and without sanitizers, whose shadow memory no such limit leaves room for: a line
+    """Natively and without sanitizers, whose shadow memory no such limit leaves room for: lines
     of 256 MiB counted in an address space of 128 MiB."""
 
     LIMITS = {resource.RLIMIT_AS: 128 * MIB}
 
     def test_a_long_line_counts_in_little_memory(self):
         cases = [("minified.c", b"", b"a=1;", b"", (1, 1, 1, 0, 0)),
-                 ("minified.json", b"[", b'{"id":1,"name":"a b"},', b"{}]", (1, 1, 1, 0, 0))]
+                 ("minified.json", b"[", b'{"id":1,"name":"a b"},', b"{}]", (1, 1, 1, 0, 0)),
+                 ("bundle.js", b"/*! a licence */", b'var a="x",b=1/2,r=/[/]+/g;function f(c){return c+"//"}', b"",
+                  (1, 1, 1, 0, 0))]
         for name, head, unit, tail, total in cases:
             with self.subTest(name=name):
                 path = self.make(name)

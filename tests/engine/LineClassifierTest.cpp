@@ -496,8 +496,19 @@ TEST_P(LineClassifierRandom, BlockReadingHooksAddUpAndIgnoreChunking) {
   }
 }
 
-// Lines of thousands of bytes, thick with what the rules turn on, fed in pieces: each language
-// splits them as it does read whole, with no line ever read in parts.
+// Text, fed in random pieces, splits as it does read whole with no line ever read in parts.
+void CheckAsReadWhole(const CLanguage* pLanguage, const std::string& text, std::mt19937& random) {
+  std::vector<size_t> pieces;
+  for (size_t at = 0; at < text.size(); at += pieces.back()) pieces.push_back(1 + random() % 300);
+  size_t nLongLine = CLineClassifier::s_nLongLine;
+  CLineClassifier::s_nLongLine = SIZE_MAX;
+  Counts whole = Split(pLanguage, text);
+  CLineClassifier::s_nLongLine = nLongLine;
+  SCOPED_TRACE(testing::Message() << "language " << (pLanguage ? Narrow(pLanguage->m_pszName) : "(none)"));
+  ASSERT_EQ(Split(pLanguage, text, pieces), whole);
+}
+
+// Lines of thousands of bytes, thick with what the rules turn on, in each language.
 TEST_P(LineClassifierRandom, LongLinesSplitAsTheyDoReadWhole) {
   const char thick[] = "\r\"\"''``//**##\\\\(){}[];$@Rrbu8 \t\t    a#<!-->{-#{$(**)-%";
   std::vector<const CLanguage*> languages = {nullptr};
@@ -506,16 +517,25 @@ TEST_P(LineClassifierRandom, LongLinesSplitAsTheyDoReadWhole) {
   for (int round = 0; round < 1500; ++round) {
     std::string text(200 + random() % 3000, ' ');
     for (char& ch : text) ch = random() % 400 == 0 ? '\n' : thick[random() % (sizeof(thick) - 1)];
-    const CLanguage* pLanguage = languages[static_cast<size_t>(round) % languages.size()];
-    std::vector<size_t> pieces;
-    for (size_t at = 0; at < text.size(); at += pieces.back()) pieces.push_back(1 + random() % 300);
-    size_t nLongLine = CLineClassifier::s_nLongLine;
-    CLineClassifier::s_nLongLine = SIZE_MAX;
-    Counts whole = Split(pLanguage, text);
-    CLineClassifier::s_nLongLine = nLongLine;
-    SCOPED_TRACE(testing::Message() << "round " << round << " language "
-                                    << (pLanguage ? Narrow(pLanguage->m_pszName) : "(none)"));
-    ASSERT_EQ(Split(pLanguage, text, pieces), whole);
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    CheckAsReadWhole(languages[static_cast<size_t>(round) % languages.size()], text, random);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// The same, in JavaScript's shapes: regular expressions, closed or not, after operators and words,
+// and long runs of white space before them.
+TEST_P(LineClassifierRandom, LongScriptLinesSplitAsTheyDoReadWhole) {
+  const std::vector<std::string> pieces = {"/", "/", "x", "1", " ", "\t", std::string(100, ' '), "=", "(", ")",
+                                           "\\", "[", "]", "\"", "'", "`", "${", "}", "//", "/*", "*/",
+                                           "return", ";", "\n"};
+  std::mt19937 random(20270105);
+  for (int round = 0; round < 1500; ++round) {
+    std::string text;
+    for (size_t n = 100 + random() % 600; n > 0; --n) text += pieces[random() % pieces.size()];
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    CheckAsReadWhole(LanguageFor("js"), text, random);
+    if (HasFatalFailure()) return;
   }
 }
 
