@@ -52,6 +52,7 @@ CLocArgs::CLocArgs() {
   m_request.m_bGitignore = TRUE;
   m_request.m_bDotIgnore = TRUE;
   m_request.m_bGitignoreInWorkTreeOnly = TRUE;
+  m_request.m_pfnReadIndex = AfxReadGitIndex;
   m_request.m_bVersionControlPassedOver = TRUE;
   m_strIgnoreRulesName = _T("an ignore file");
   m_request.m_bSplitLines = TRUE;

@@ -4,6 +4,7 @@
 
 #include "Exclusion.h"
 #include "Kinds.h"
+#include "afxgitindex.h"
 
 struct CLanguage;
 
@@ -27,6 +28,10 @@ struct CCountRequest {
   // With m_bGitignore: .gitignore files only inside a work tree, where git reads them (.ignore
   // files everywhere), as ripgrep reads them; FALSE: in every folder of the tree.
   BOOL m_bGitignoreInWorkTreeOnly = FALSE;
+  // With m_bGitignore: how a work tree's index is read, once per work tree. A file it tracks is
+  // passed over by no ignore file, and an ignored folder that holds one is entered for it alone.
+  // nullptr: the index is not read, and the ignore files rule alone.
+  AFX_READ_GIT_INDEX m_pfnReadIndex = nullptr;
   BOOL m_bFollowLinks = TRUE;     // FALSE: a link, to a file or a folder, is passed over
   BOOL m_bHiddenToo = TRUE;       // FALSE: an entry whose name starts with a dot is passed over
   // Pass over the folders of version control (.git, .hg, .svn, .bzr) whatever else is asked.

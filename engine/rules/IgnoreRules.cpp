@@ -1,5 +1,7 @@
 #include "rules/IgnoreRules.h"
 
+#include <algorithm>
+
 namespace {
 
 CGitBytes SlashEnded(const CString& strBase) {
@@ -31,7 +33,8 @@ CIgnoreRules::Verdict MatchBelow(const CPatternList& patterns, const CGitBytes& 
 
 CIgnoreRules::CIgnoreRules(const CIgnoreRules* pParent, const CString& strBase)
     : m_pParent(pParent), m_base(SlashEnded(strBase)), m_bFoldCase(pParent != nullptr && pParent->m_bFoldCase),
-      m_bInRepository(pParent != nullptr && pParent->m_bInRepository) {}
+      m_bInRepository(pParent != nullptr && pParent->m_bInRepository),
+      m_bInsideIgnored(pParent != nullptr && pParent->m_bInsideIgnored) {}
 
 CIgnoreRules::~CIgnoreRules() = default;
 
@@ -42,17 +45,44 @@ void CIgnoreRules::AddFileText(const char* pText, size_t nLength, const CString&
 void CIgnoreRules::StartRepository(std::unique_ptr<CRulesAbove> pAbove, BOOL bRepository) {
   m_pParent = nullptr;
   m_bInRepository = bRepository;
+  m_bInsideIgnored = FALSE;
   m_bFoldCase = pAbove->FoldsCase();
   m_pAbove = std::move(pAbove);
+}
+
+const CIgnoreRules& CIgnoreRules::Top() const {
+  const CIgnoreRules* pTop = this;
+  while (pTop->m_pParent != nullptr) pTop = pTop->m_pParent;
+  return *pTop;
+}
+
+void CIgnoreRules::TakeParentVerdict() {
+  if (m_bInsideIgnored || m_pParent == nullptr) return;
+  const CRulesAbove* pAbove = Top().m_pAbove.get();
+  // Without a tracked file, a folder that git ignores is never entered.
+  if (pAbove == nullptr || !pAbove->TracksAny()) return;
+  CGitBytes folder = m_base.substr(0, m_base.size() - 1);
+  m_bInsideIgnored = pAbove->IgnoresEverything() || m_pParent->MatchPatterns(folder, TRUE, nullptr) == IGNORED;
 }
 
 CIgnoreRules::Verdict CIgnoreRules::Match(const CString& strRelativePath, BOOL bFolder,
                                           const CPathPattern** ppDecider) const {
   if (ppDecider != nullptr) *ppDecider = nullptr;
-  const CIgnoreRules* pTop = this;
-  while (pTop->m_pParent != nullptr) pTop = pTop->m_pParent;
-  if (pTop->m_pAbove != nullptr && pTop->m_pAbove->IgnoresEverything()) return IGNORED;
+  const CIgnoreRules& top = Top();
+  const CRulesAbove* pAbove = top.m_pAbove.get();
   CGitBytes path = AfxGitBytesOf(strRelativePath);
+  BOOL bAllIgnored = m_bInsideIgnored || (pAbove != nullptr && pAbove->IgnoresEverything());
+  Verdict verdict = bAllIgnored ? IGNORED : MatchPatterns(path, bFolder, ppDecider);
+  if (verdict != IGNORED || pAbove == nullptr || !pAbove->Tracks(path.substr(top.m_base.size()), bFolder)) {
+    return verdict;
+  }
+  if (ppDecider != nullptr) *ppDecider = nullptr;
+  return NOT_MATCHED;
+}
+
+CIgnoreRules::Verdict CIgnoreRules::MatchPatterns(const CGitBytes& path, BOOL bFolder,
+                                                  const CPathPattern** ppDecider) const {
+  const CIgnoreRules* pTop = &Top();
   size_t nNameAt = NameStart(path);
   for (Rank rank : {DOT_IGNORE_RANK, GIT_RANK}) {
     for (const CIgnoreRules* pRules = this; pRules != nullptr; pRules = pRules->m_pParent) {
@@ -95,4 +125,20 @@ CPatternList& CRulesAbove::AddStrongest(const CGitBytes& baseFromTop, CIgnoreRul
   m_files.front().m_baseFromTop = baseFromTop;
   m_files.front().m_rank = rank;
   return m_files.front().m_patterns;
+}
+
+void CRulesAbove::TakeTracked(AFX_READ_GIT_INDEX pfnReadIndex, const CString& strIndexFile) {
+  pfnReadIndex(strIndexFile, m_tracked);
+  std::sort(m_tracked.begin(), m_tracked.end());
+}
+
+BOOL CRulesAbove::Tracks(const CGitBytes& pathFromStart, BOOL bFolder) const {
+  if (m_tracked.empty()) return FALSE;
+  CGitBytes path = m_startFromTop + pathFromStart;
+  if (bFolder) path += '/';
+  auto it = std::lower_bound(m_tracked.begin(), m_tracked.end(), path);
+  if (it != m_tracked.end() && StartsWith(*it, path)) return TRUE;
+  // A submodule is tracked as one entry, the folder's own path.
+  if (bFolder) path.pop_back();
+  return std::binary_search(m_tracked.begin(), m_tracked.end(), path);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rules/PathPattern.h"
+#include "afxgitindex.h"
 
 #include <deque>
 #include <memory>
@@ -36,16 +37,27 @@ class CIgnoreRules {
   void StartRepository(std::unique_ptr<CRulesAbove> pAbove, BOOL bRepository = TRUE);
   // Inside a work tree: the folder counted lies in one, or a repository inside it starts here or above.
   BOOL IsInRepository() const { return m_bInRepository; }
+  // For a folder entered below the one counted, where no repository starts: whether its parent's
+  // rules ignore it, entered as it was for the files the index tracks below it.
+  void TakeParentVerdict();
+  // In a folder that git ignores: only what the index tracks is kept, and no rule file is read.
+  BOOL IsInsideIgnored() const { return m_bInsideIgnored; }
 
   // strRelativePath: relative to the folder counted, as strBase is. ppDecider: where to put the
-  // pattern that decided, when one did: null for a folder inside a folder git ignores.
+  // pattern that decided, when one did: null for a folder inside a folder git ignores. What the
+  // repository's index tracks, a file or a folder that holds one, is never IGNORED.
   Verdict Match(const CString& strRelativePath, BOOL bFolder, const CPathPattern** ppDecider = nullptr) const;
 
  private:
+  const CIgnoreRules& Top() const;
+  // The verdict of the patterns alone, whatever the index tracks.
+  Verdict MatchPatterns(const CGitBytes& path, BOOL bFolder, const CPathPattern** ppDecider) const;
+
   const CIgnoreRules* m_pParent;
   CGitBytes m_base;
   BOOL m_bFoldCase;  // core.ignoreCase of the repository
   BOOL m_bInRepository;
+  BOOL m_bInsideIgnored;
   CPatternList m_patterns;
   CPatternList m_dotPatterns;  // of the folder's .ignore
   std::unique_ptr<CRulesAbove> m_pAbove;
@@ -63,9 +75,16 @@ class CRulesAbove {
   BOOL IgnoresEverything() const { return m_bEverythingIgnored; }
   // core.ignoreCase: every pattern of the repository matches letters in either case.
   BOOL FoldsCase() const { return m_bFoldCase; }
+  // Whether the index tracks anything at all.
+  BOOL TracksAny() const { return !m_tracked.empty(); }
+  // A file the index tracks, or a folder that holds one (pathFromStart as Match takes it).
+  BOOL Tracks(const CGitBytes& pathFromStart, BOOL bFolder) const;
 
  private:
   friend class CRepositoryLoader;
+
+  // Reads the work tree's index (strIndexFile) once, for Tracks.
+  void TakeTracked(AFX_READ_GIT_INDEX pfnReadIndex, const CString& strIndexFile);
 
   // One ignore file of a folder at or above the folder counted.
   struct CAboveFile {
@@ -87,4 +106,5 @@ class CRulesAbove {
                                                               // exclude file, the excludes file
   BOOL m_bEverythingIgnored = FALSE;
   BOOL m_bFoldCase = FALSE;
+  CAfxVector<CGitBytes> m_tracked;  // the index's paths from the top, sorted
 };

@@ -68,16 +68,21 @@ BOOL ReadFirstLine(const CString& strPath, CString& strLine, CRuleFileOpener& op
   return TRUE;
 }
 
-// Where the repository of a work tree keeps its exclude file and its config: the .git folder, or
-// for a .git file ("gitdir: PATH", as --separate-git-dir, submodules and linked worktrees write
-// it) the folder it names, and for a linked worktree the main repository's ("commondir").
-CString CommonDirOf(const CString& strTop, CRuleFileOpener& opener) {
+// Where a work tree's own index lies: the .git folder, or for a .git file ("gitdir: PATH", as
+// --separate-git-dir, submodules and linked worktrees write it) the folder it names.
+CString GitDirOf(const CString& strTop, CRuleFileOpener& opener) {
   CString strGitDir = GitPath(strTop);
   const CString strPrefix = _T("gitdir: ");
   CString strLine;
   if (ReadFirstLine(strGitDir, strLine, opener) && strLine.Left(strPrefix.GetLength()) == strPrefix) {
     strGitDir = ResolvedFrom(strTop, strLine.Mid(strPrefix.GetLength()));
   }
+  return strGitDir;
+}
+
+// Where the repository of a work tree keeps its exclude file and its config: its git folder, and
+// for a linked worktree the main repository's ("commondir").
+CString CommonDirOf(const CString& strGitDir, CRuleFileOpener& opener) {
   CString strCommon;
   if (ReadFirstLine(AfxJoinPath(strGitDir, _T("commondir")), strCommon, opener)) return ResolvedFrom(strGitDir, strCommon);
   return strGitDir;
@@ -139,10 +144,13 @@ class CRepositoryLoader {
  public:
   CRepositoryLoader(const CString& strTop, CRuleFileOpener& opener) : m_strTop(strTop), m_opener(opener) {}
 
-  std::unique_ptr<CRulesAbove> LoadRepositoryFiles() {
+  // pfnReadIndex: how the index is read, or nullptr to read none.
+  std::unique_ptr<CRulesAbove> LoadRepositoryFiles(AFX_READ_GIT_INDEX pfnReadIndex) {
     std::unique_ptr<CRulesAbove> pAbove(new (std::nothrow) CRulesAbove);
     if (!pAbove) AfxThrowMemoryException();
-    CString strCommonDir = CommonDirOf(m_strTop, m_opener);
+    CString strGitDir = GitDirOf(m_strTop, m_opener);
+    if (pfnReadIndex != nullptr) pAbove->TakeTracked(pfnReadIndex, AfxJoinPath(strGitDir, _T("index")));
+    CString strCommonDir = CommonDirOf(strGitDir, m_opener);
     CGitConfig config = ReadConfig(strCommonDir, m_opener);
     pAbove->m_bFoldCase = config.m_bIgnoreCase;
     CString strExcludesFile;
@@ -182,7 +190,8 @@ class CRepositoryLoader {
   CRuleFileOpener& m_opener;
 };
 
-void LoadTopIgnoreRules(CIgnoreRules& rules, const CString& strTopFolder, BOOL bDotIgnore, CRuleFileOpener& opener) {
+void LoadTopIgnoreRules(CIgnoreRules& rules, const CString& strTopFolder, BOOL bDotIgnore,
+                        AFX_READ_GIT_INDEX pfnReadIndex, CRuleFileOpener& opener) {
   // git works from the real path: a link into a work tree leads to its rules.
   CString strCounted = AfxWithoutClosingSeparator(strTopFolder);
   CString strReal;
@@ -196,13 +205,14 @@ void LoadTopIgnoreRules(CIgnoreRules& rules, const CString& strTopFolder, BOOL b
     return;
   }
   CRepositoryLoader loader(strTop, opener);
-  std::unique_ptr<CRulesAbove> pAbove = loader.LoadRepositoryFiles();
+  std::unique_ptr<CRulesAbove> pAbove = loader.LoadRepositoryFiles(pfnReadIndex);
   loader.LoadFoldersDownTo(*pAbove, PartsBelow(strTop, strCounted), bDotIgnore);
   rules.StartRepository(std::move(pAbove));
 }
 
-BOOL StartNestedRepository(CIgnoreRules& rules, const CString& strFolder, CRuleFileOpener& opener) {
+BOOL StartNestedRepository(CIgnoreRules& rules, const CString& strFolder, AFX_READ_GIT_INDEX pfnReadIndex,
+                           CRuleFileOpener& opener) {
   if (!PathExists(GitPath(strFolder))) return FALSE;
-  rules.StartRepository(CRepositoryLoader(strFolder, opener).LoadRepositoryFiles());
+  rules.StartRepository(CRepositoryLoader(strFolder, opener).LoadRepositoryFiles(pfnReadIndex));
   return TRUE;
 }

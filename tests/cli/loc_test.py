@@ -1239,6 +1239,119 @@ class UsageTest(LocTree):
         self.assertEqual(self.loc_ok("--version"), "quarvel-loc 1.0.0.1\n")
 
 
+def git_quiet(*args, cwd):
+    """git with no configuration but the repository's own, as the tests' repositories have it."""
+    env = dict(os.environ, GIT_CONFIG_NOSYSTEM="1", GIT_CONFIG_GLOBAL="/dev/null", GIT_AUTHOR_NAME="t",
+               GIT_AUTHOR_EMAIL="t@t", GIT_COMMITTER_NAME="t", GIT_COMMITTER_EMAIL="t@t",
+               GIT_ALLOW_PROTOCOL="file")
+    done = subprocess.run(["git", "-c", "protocol.file.allow=always"] + list(args), cwd=cwd,
+                          capture_output=True, env=env, timeout=300)
+    if done.returncode != 0:
+        raise AssertionError("git %s: %s" % (" ".join(args), done.stderr.decode(errors="replace")))
+    return done.stdout
+
+
+class TrackedFilesTest(LocTree):
+    """A file the index tracks counts whatever an ignore file says, as git lists it: git ls-files
+    (tracked) and git ls-files --others --exclude-standard (untracked, not ignored) are the oracle,
+    each repository inside the tree asked in its turn. Links are in every tree: git lists them,
+    quarvel-loc passes them over as it always does."""
+
+    def setUp(self):
+        super().setUp()
+        git_quiet("init", "-q", cwd=self.root)
+        self.make("kept.c", OTHER_C[0])
+        self.make("gen.c", OTHER_C[0])
+        self.make("untracked-ignored.c", OTHER_C[0])
+        self.make("build/tracked.c", OTHER_C[0])
+        self.make("build/deep/tracked.c", OTHER_C[0])
+        self.make("build/untracked.c", OTHER_C[0])
+        self.make("out/none-tracked.c", OTHER_C[0])
+        self.link("tracked-link.c", "kept.c")
+        self.link("build/tracked-link.c", "tracked.c")
+        self.link("build-link", "build")
+        git_quiet("add", "kept.c", "gen.c", "tracked-link.c", "build-link", "build/tracked.c", "build/deep/tracked.c",
+                  "build/tracked-link.c", cwd=self.root)
+        self.make(".gitignore", b"gen.c\nuntracked-ignored.c\nbuild/\nout/\n*-link*\n")
+
+    def git_counts(self, folder=""):
+        """What git lists below the folder (relative to self.root), .c files alone, links left
+        out; a repository inside it, a submodule or not, listed by its own git."""
+        top = os.path.join(self.root, folder)
+        listed = git_quiet("ls-files", "-z", cwd=top) + git_quiet("ls-files", "-z", "--others", "--exclude-standard", cwd=top)
+        paths = set()
+        for name in filter(None, listed.decode(errors="surrogateescape").split("\0")):
+            path = os.path.join(top, name)
+            if os.path.islink(path):
+                continue
+            if os.path.isdir(path):
+                paths |= {name.rstrip("/") + "/" + inner for inner in self.git_counts(os.path.join(folder, name))}
+            elif name.endswith(".c"):
+                paths.add(name)
+        return paths
+
+    def assertCountsAsGit(self, folder=""):
+        counted = self.counted_files(cwd=os.path.join(self.root, folder))
+        self.assertEqual({path[2:] if path.startswith("./") else path for path in counted}, self.git_counts(folder))
+
+    def test_tracked_files_count_whatever_an_ignore_file_says(self):
+        self.assertCountsAsGit()
+        self.assertIn("gen.c", self.git_counts())
+        self.assertIn("build/deep/tracked.c", self.git_counts())
+
+    def test_a_subfolder_counted_keeps_what_the_work_tree_tracks(self):
+        self.assertCountsAsGit("build")
+        self.assertCountsAsGit("build/deep")
+
+    def test_a_nested_repository_and_a_submodule_read_their_own_index(self):
+        for name in ("nested", "sub-source"):
+            inner = self.folder(name)
+            git_quiet("init", "-q", cwd=inner)
+            self.make(name + "/gen.c", OTHER_C[0])
+            self.make(name + "/free.c", OTHER_C[0])
+            self.link(name + "/link.c", "gen.c")
+            git_quiet("add", "gen.c", "link.c", cwd=inner)
+            self.make(name + "/.gitignore", b"gen.c\nfree.c\n")
+        git_quiet("commit", "-q", "-m", "one", cwd=os.path.join(self.root, "sub-source"))
+        git_quiet("submodule", "add", "-q", "./sub-source", "sub", cwd=self.root)
+        with open(os.path.join(self.root, ".gitignore"), "ab") as f:
+            f.write(b"sub/\n")
+        self.assertCountsAsGit()
+        self.assertIn("sub/gen.c", self.git_counts())
+
+    def test_a_name_that_is_not_utf8_is_tracked_as_any_other(self):
+        name = b"caf\xe9.c"
+        with open(os.path.join(self.root.encode(), name), "wb") as f:
+            f.write(OTHER_C[0])
+        git_quiet("add", name.decode(errors="surrogateescape"), cwd=self.root)
+        with open(os.path.join(self.root, ".gitignore"), "ab") as f:
+            f.write(b"caf*\n")
+        code, out, err = self.run_loc("--files", "-o", "json")
+        self.assertEqual(code, 0, err)
+        self.assertIn(name.decode(errors="surrogateescape"), self.git_counts())
+        self.assertEqual(json.loads(out)["total"]["files"], len(self.git_counts()))
+
+    def test_with_an_empty_index_or_none_the_ignore_files_rule_alone(self):
+        git_quiet("rm", "-q", "-r", "--cached", ".", cwd=self.root)
+        self.assertEqual(self.git_counts(), {"kept.c"})
+        self.assertCountsAsGit()
+        os.remove(os.path.join(self.root, ".git", "index"))
+        self.assertCountsAsGit()
+
+    def test_the_twin_reads_no_index_and_the_ignore_files_rule_alone(self):
+        # Of the .c files, only kept.c is neither ignored nor a link: one line, one file.
+        code, out, _ = self.count.run("--gitignore", "--ext", "c", "-r", self.count.path(self.root))
+        self.assertEqual((code, out), (0, total_line(1 + 1)))
+
+    def test_a_damaged_index_stops_the_count_with_its_name_and_prints_nothing(self):
+        with open(os.path.join(self.root, ".git", "index"), "r+b") as f:
+            f.seek(12)
+            f.write(b"\xff" * 16)
+        code, out, err = self.run_loc("--files")
+        self.assertEqual((code, out), (1, b""))
+        self.assertIn(os.path.join(self.root, ".git", "index").encode(), err)
+
+
 class ChosenExtensionsTest(LocTree):
     """With --ext only names of those extensions count, whatever else is asked: --verbose and
     --unknown change nothing in the table, and --verbose names each other file as not chosen."""
@@ -1410,9 +1523,11 @@ def choose_cases(counter, options):
     # A POSIX lock keeps no reader out, as a Windows share mode does; Wine's prefix belongs to
     # root, so the program cannot run there as another user.
     readers = [HeldFileTest] + ([] if counter.wine else [PosixReaderTest])
+    # The Windows build reads no index: there the ignore files rule alone.
+    tracked = [] if counter.wine else [TrackedFilesTest]
     return [DefaultsTest, OutsideAWorkTreeTest, NothingInSilenceTest, FileListTest, FormatsTest, FileLanguageTest, NeighboursTest, BinaryTest,
             NamesOfOneFileTest, NamesTest, CounterpartOptionsTest, MergeTest, JobsTest, TwinTest, UsageTest,
-            ChosenExtensionsTest, HtmlPageTest] + readers
+            ChosenExtensionsTest, HtmlPageTest] + readers + tracked
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ namespace {
 // The top's rules as the walk makes them: what holds from above, then its own .gitignore.
 void LoadTop(CIgnoreRules& rules, const CString& strFolder) {
   CPlainOpens opens;
-  LoadTopIgnoreRules(rules, strFolder, FALSE, opens);
+  LoadTopIgnoreRules(rules, strFolder, FALSE, nullptr, opens);
   LoadIgnoreFile(rules, strFolder + AFX_PATH_SEP + _T(".gitignore"), opens);
 }
 
