@@ -9,8 +9,9 @@
 // Lines are taken whole: Feed keeps a line that a chunk cuts in the buffer until its LF arrives,
 // so every look ahead or behind stays inside the line, and every text ClassifyLines reads ends
 // with an LF. A line that grows long is read in parts where its syntax lets the lexer see only a
-// bounded window of it (ReadLongLinePart). The search for the bytes a state stops at is StopSearch's; what some languages read
-// beyond comments and string forms is the hooks' (LanguageHooks.cpp).
+// bounded window of it (ReadLongLinePart). The search for the bytes a state stops at is
+// StopSearch's; what some languages read beyond comments and string forms is the hooks'
+// (LanguageHooks.cpp).
 
 using namespace line_text;
 
