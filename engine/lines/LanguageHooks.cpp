@@ -269,20 +269,22 @@ struct CLanguageHooks {
 
   static const unsigned char* RegexOnLineAt(CLineClassifier& lexer, const unsigned char* p) {
     BOOL bClass = FALSE;
-    for (const unsigned char* pc = p + 1; *pc != LF; ++pc) {
+    const unsigned char* pc = p + 1;
+    for (; *pc != LF; ++pc) {
       if (*pc == '\\') {
-        if (pc[1] == LF) return nullptr;
+        if (pc[1] == LF) return lexer.UndecidedAt(pc + 1, p);
         ++pc;
       } else if (*pc == '[') {
         bClass = TRUE;
       } else if (*pc == ']') {
         bClass = FALSE;
       } else if (*pc == '/' && !bClass) {
+        if (pc + 1 == lexer.m_pPartEnd) return p;  // going on there would read as the line's end
         lexer.MarkCode(p);
         return pc + 1;
       }
     }
-    return nullptr;
+    return lexer.UndecidedAt(pc, p);
   }
 
   // Perl: q qq qw qr m s tr y before a delimiter quote; s, tr and y have two parts. Only where an

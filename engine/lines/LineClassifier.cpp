@@ -8,10 +8,14 @@
 
 // Lines are taken whole: Feed keeps a line that a chunk cuts in the buffer until its LF arrives,
 // so every look ahead or behind stays inside the line, and every text ClassifyLines reads ends
-// with an LF. The search for the bytes a state stops at is StopSearch's; what some languages read
-// beyond comments and string forms is the hooks' (LanguageHooks.cpp).
+// with an LF. A line that grows long is read in parts where its syntax lets the lexer see only a
+// bounded window of it (ReadLongLinePart). The search for the bytes a state stops at is
+// StopSearch's; what some languages read beyond comments and string forms is the hooks'
+// (LanguageHooks.cpp).
 
 using namespace line_text;
+
+size_t CLineClassifier::s_nLongLine = 1 << 20;
 
 void CLineClassifier::CByteSet::Clear() {
   CStopBytes::Clear();
@@ -49,6 +53,9 @@ void CLineClassifier::Reset(const CLanguage* pLanguage) {
   m_nDocLines = 0;
   m_bDone = FALSE;
   m_buffer.clear();
+  m_nResume = 0;
+  m_bSkipLine = FALSE;
+  m_pPartEnd = nullptr;
   m_nState = IN_CODE;
   m_pBlock = nullptr;
   m_pBlockSet = nullptr;
@@ -176,33 +183,118 @@ void CLineClassifier::Feed(const unsigned char* p, size_t n, size_t nText) {
     EndFinalLine();
   } else {
     m_buffer.clear();  // the line that holds a NUL, and all after it, are binary: Finish calls them code
+    m_nResume = 0;
+    m_bSkipLine = FALSE;
   }
 }
 
 void CLineClassifier::TakeText(const unsigned char* p, size_t n) {
   if (n == 0) return;
-  if (!m_buffer.empty()) {
+  if (!m_buffer.empty() || m_bSkipLine) {
     const void* pLF = std::memchr(p, LF, n);
     size_t nTake = pLF != nullptr ? static_cast<size_t>(static_cast<const unsigned char*>(pLF) - p) + 1 : n;
-    m_buffer.insert(m_buffer.end(), p, p + nTake);
-    if (pLF == nullptr) return;
-    ClassifyLines(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    if (!m_bSkipLine) {
+      m_buffer.insert(m_buffer.end(), p, p + nTake);
+    } else if (pLF != nullptr) {
+      m_bSkipLine = FALSE;
+      m_buffer.assign(p + nTake - 1, p + nTake);  // the LF alone ends the line as it ends any
+    }
+    if (pLF == nullptr) {
+      if (m_buffer.size() > s_nLongLine) ReadLongLinePart();
+      return;
+    }
+    ClassifyLines(m_buffer.data(), m_buffer.data() + m_nResume, m_buffer.data() + m_buffer.size());
     m_buffer.clear();
+    m_nResume = 0;
     p += nTake;
     n -= nTake;
   }
   size_t nWhole = n;
   while (nWhole > 0 && p[nWhole - 1] != LF) --nWhole;
-  if (nWhole > 0) ClassifyLines(p, p + nWhole);
+  if (nWhole > 0) ClassifyLines(p, p, p + nWhole);
   m_buffer.assign(p + nWhole, p + n);
+  if (m_buffer.size() > s_nLongLine) ReadLongLinePart();
 }
 
 // A last line without an LF is a line when it has any character, as the count reads it.
 void CLineClassifier::EndFinalLine() {
-  if (m_buffer.empty()) return;
+  if (m_buffer.empty() && !m_bSkipLine) return;
+  m_bSkipLine = FALSE;
   m_buffer.push_back(LF);
-  ClassifyLines(m_buffer.data(), m_buffer.data() + m_buffer.size());
+  ClassifyLines(m_buffer.data(), m_buffer.data() + m_nResume, m_buffer.data() + m_buffer.size());
   m_buffer.clear();
+  m_nResume = 0;
+}
+
+// ---- A long line, read in parts ----
+
+// A syntax without hooks looks ahead of a stop no farther than its longest marker, and back only at
+// the byte before it or over a word that is then too long to be a prefix: its lexer can go on up
+// to PART_MARGIN bytes before the bytes that have come, and needs only LOOK_BACK of those before.
+// The regex hook reads ahead to its line's end, and tells where it cannot decide before it; it
+// looks back over white space to the code before, which is kept. The other hooks look farther,
+// both ways, so their syntaxes keep the line whole.
+BOOL CLineClassifier::ReadsLongLinesInParts() const {
+  if (m_pOuterSyntax != nullptr) return FALSE;
+  for (LANGUAGE_HOOK nHook : m_pSyntax->m_anHooks) {
+    if (nHook == HOOK_NONE) return TRUE;
+    if (nHook != HOOK_REGEX) return FALSE;
+  }
+  return TRUE;
+}
+
+void CLineClassifier::ReadLongLinePart() {
+  if (!ReadsLongLinesInParts() || m_buffer.size() <= m_nResume + PART_MARGIN) return;
+  m_buffer.push_back(LF);  // ends every search; no stop past the limit is taken
+  const unsigned char* pStart = m_buffer.data();
+  const unsigned char* pEnd = pStart + m_buffer.size();
+  m_pLineStart = pStart;
+  m_pPartEnd = pEnd - 1;
+  const unsigned char* p = ClassifyLinePart(pStart + m_nResume, pEnd - 1 - PART_MARGIN, pEnd);
+  m_pPartEnd = nullptr;
+  m_buffer.pop_back();
+  m_pLineCode = m_pStatementCode = nullptr;  // only hooks that keep the line whole read them
+  if (p == nullptr) {
+    m_bSkipLine = TRUE;
+    m_buffer.clear();
+    m_nResume = 0;
+    return;
+  }
+  size_t nAt = static_cast<size_t>(p - pStart);
+  size_t nKeep = nAt;  // the bytes before p are kept from here
+  if (m_nHooks > 0) {
+    // The last byte before p that is not white space, if the line has one.
+    while (nKeep > 0 && IsWhite(pStart[nKeep - 1])) --nKeep;
+    if (nKeep == 0) nKeep = nAt;
+  }
+  size_t nDrop = nKeep > LOOK_BACK ? nKeep - LOOK_BACK : 0;
+  m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(nDrop));
+  m_nResume = nAt - nDrop;
+}
+
+// As ClassifyLines, on a line whose LF has not come, with pEnd just past a stand-in LF: takes no
+// stop at pLimit or past it. Returns where to go on, or nullptr where the rest of the line up to its
+// LF changes nothing (a line comment).
+const unsigned char* CLineClassifier::ClassifyLinePart(const unsigned char* p, const unsigned char* pLimit,
+                                                       const unsigned char* pEnd) {
+  const unsigned char* pLineEnd = pEnd - 1;
+  if (m_bAtLineStart) {
+    if (m_nState == IN_STRING && m_quote.m_bBounded) return p;  // its look over white space has no bound
+    m_bAtLineStart = FALSE;
+    if (m_nState != IN_CODE || m_nLineHooks > 0 || m_bFirstLine) p = StartLine(p, pEnd);
+    if (p == pLineEnd) return nullptr;
+  }
+  for (;;) {
+    const unsigned char* pText = nullptr;
+    const unsigned char* pStop = FindStop(StopSet(), p, pEnd, LineIsSettled() ? nullptr : &pText);
+    if (pText != nullptr && pText < pLimit) MarkText(pText);
+    if (pStop >= pLimit) return p < pLimit ? pLimit : p;  // the bytes passed are neither stops nor new text
+    // A string in a comment is looked for up to its line's end.
+    if (m_nState == IN_BLOCK_COMMENT && *pStop == '"' && m_pBlock->m_bHoldsStrings) return pStop;
+    p = TakeStop(pStop, pEnd);
+    if (p == pStop) return p;  // a hook waits for more of the line
+    if (p == pLineEnd) return nullptr;
+  }
 }
 
 CLineSplit CLineClassifier::Finish(LONGLONG nLines) {
@@ -226,8 +318,9 @@ CLineSplit CLineClassifier::Finish(LONGLONG nLines) {
 
 // ---- The lexer ----
 
-void CLineClassifier::ClassifyLines(const unsigned char* p, const unsigned char* pEnd) {
-  m_pLineStart = p;
+// pLineStart: where the line at p starts, or as much of it as was kept.
+void CLineClassifier::ClassifyLines(const unsigned char* pLineStart, const unsigned char* p, const unsigned char* pEnd) {
+  m_pLineStart = pLineStart;
   while (p < pEnd) {
     if (m_bAtLineStart) {
       m_bAtLineStart = FALSE;

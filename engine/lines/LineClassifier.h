@@ -30,6 +30,10 @@ class CLineClassifier {
   // among them.
   const CLineSplit& Settled() const { return m_split; }
 
+  // A line not yet ended that grows past this many bytes is read in parts, where its syntax allows,
+  // so that memory does not grow with it. A seam: the tests set it low to read every line so.
+  static size_t s_nLongLine;
+
  private:
   enum STATE {
     IN_CODE,
@@ -118,6 +122,7 @@ class CLineClassifier {
     constexpr CHookRule AndAtLineStart(HOOK_FN pfn) const { return {m_pszStops, m_pfnAtCode, pfn, m_pfnOpensDoc, m_bTracksStatements}; }
   };
   static const CHookRule HOOK_RULES[HOOK_COUNT];
+  enum { PART_MARGIN = 64, LOOK_BACK = 64 };
   enum { MAX_HOOKS = 6, ROLE_BLOCK = 0x01, ROLE_LINE = 0x02, ROLE_FORM = 0x04, ROLE_HOOK = 0x08, ROLE_EMBEDDED_END = 0x200 };
 
   void TakeSyntax(const CSyntax& syntax);
@@ -127,7 +132,15 @@ class CLineClassifier {
   const unsigned char* LeaveEmbedded(const unsigned char* p);
   void TakeText(const unsigned char* p, size_t n);
   void EndFinalLine();
-  void ClassifyLines(const unsigned char* p, const unsigned char* pEnd);
+  void ClassifyLines(const unsigned char* pLineStart, const unsigned char* p, const unsigned char* pEnd);
+  BOOL ReadsLongLinesInParts() const;
+  void ReadLongLinePart();
+  // A hook that reads up to its line's end and finds there the LF that stands in for the part's
+  // end cannot tell yet: it returns p, where it was asked, to be asked again with more of the line.
+  const unsigned char* UndecidedAt(const unsigned char* pLF, const unsigned char* p) const {
+    return pLF == m_pPartEnd ? p : nullptr;
+  }
+  const unsigned char* ClassifyLinePart(const unsigned char* p, const unsigned char* pLimit, const unsigned char* pEnd);
   const CByteSet& StopSet() const;
   // Code or a block comment with nothing for a line's start or end to decide: outside tracked
   // statements, line hooks, the first line, holes and heredocs.
@@ -210,6 +223,9 @@ class CLineClassifier {
   LONGLONG m_nDocLines;  // lines of a docstring still open or just closed, whose fate waits
   BOOL m_bDone;          // a 0x1A or a NUL ended the data
   std::vector<unsigned char, CAfxAllocator<unsigned char>> m_buffer;  // a line not yet ended
+  size_t m_nResume;    // where the lexer goes on in m_buffer: the bytes before it are only looked back at
+  BOOL m_bSkipLine;    // the rest of the line, up to its LF, changes nothing
+  const unsigned char* m_pPartEnd;  // the LF that stands in for the end of a part, while one is read
 
   // The lexer's state between bytes.
   STATE m_nState;

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <random>
@@ -74,18 +75,45 @@ Counts Split(const CLanguage* pLanguage, const std::string& text, const std::vec
 std::vector<size_t> OneByteEach(size_t n) { return std::vector<size_t>(n, 1); }
 
 // Every split runs with each stop search this processor runs, the widest and the baseline among
-// them (the parameter). A classifier takes its searches from the one chosen when it builds its
-// stop sets, so each test's classifiers are made after SetUp.
-class EachStopSearch : public ::testing::TestWithParam<const CStopSearch*> {
+// them, and with long lines read whole or every line past a few bytes read in parts (the
+// parameter). A classifier takes its searches from the one chosen when it builds its stop sets, so
+// each test's classifiers are made after SetUp.
+struct Setting {
+  const CStopSearch* pSearch;
+  size_t nLongLine;  // bytes past which a line not yet ended is read in parts
+};
+
+const size_t SHORT_LONG_LINE = 8;
+
+std::vector<Setting> Settings() {
+  std::vector<Setting> settings;
+  for (const CStopSearch* pSearch : CStopSearch::Runnable()) {
+    settings.push_back({pSearch, CLineClassifier::s_nLongLine});
+    settings.push_back({pSearch, SHORT_LONG_LINE});
+  }
+  return settings;
+}
+
+void PrintTo(const Setting& setting, std::ostream* pOs) {
+  *pOs << setting.pSearch->m_pszName << ", long lines past " << setting.nLongLine << " bytes";
+}
+
+class EachStopSearch : public ::testing::TestWithParam<Setting> {
  protected:
   void SetUp() override {
     m_pWidest = CStopSearch::s_pSearch;
-    CStopSearch::s_pSearch = GetParam();
+    m_nLongLine = CLineClassifier::s_nLongLine;
+    CStopSearch::s_pSearch = GetParam().pSearch;
+    CLineClassifier::s_nLongLine = GetParam().nLongLine;
   }
-  void TearDown() override { CStopSearch::s_pSearch = m_pWidest; }
+  void TearDown() override {
+    CStopSearch::s_pSearch = m_pWidest;
+    CLineClassifier::s_nLongLine = m_nLongLine;
+  }
 
  private:
   const CStopSearch* m_pWidest = nullptr;
+  size_t m_nLongLine = 0;
 };
 
 class LineClassifierFixtures : public EachStopSearch {};
@@ -94,7 +122,10 @@ class LineClassifierBinary : public EachStopSearch {};
 class LineClassifierReuse : public EachStopSearch {};
 class LineClassifierRandom : public EachStopSearch {};
 
-std::string SearchName(const ::testing::TestParamInfo<const CStopSearch*>& info) { return info.param->m_pszName; }
+std::string SettingName(const ::testing::TestParamInfo<Setting>& info) {
+  std::string name = info.param.pSearch->m_pszName;
+  return info.param.nLongLine == SHORT_LONG_LINE ? name + "_LinesInParts" : name;
+}
 
 // ---- Fixtures: each one's first line states its counts ----
 
@@ -465,11 +496,54 @@ TEST_P(LineClassifierRandom, BlockReadingHooksAddUpAndIgnoreChunking) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierFixtures, ::testing::ValuesIn(CStopSearch::Runnable()), SearchName);
-INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierCases, ::testing::ValuesIn(CStopSearch::Runnable()), SearchName);
-INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierBinary, ::testing::ValuesIn(CStopSearch::Runnable()), SearchName);
-INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierReuse, ::testing::ValuesIn(CStopSearch::Runnable()), SearchName);
-INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierRandom, ::testing::ValuesIn(CStopSearch::Runnable()), SearchName);
+// Text, fed in random pieces, splits as it does read whole with no line ever read in parts.
+void CheckAsReadWhole(const CLanguage* pLanguage, const std::string& text, std::mt19937& random) {
+  std::vector<size_t> pieces;
+  for (size_t at = 0; at < text.size(); at += pieces.back()) pieces.push_back(1 + random() % 300);
+  size_t nLongLine = CLineClassifier::s_nLongLine;
+  CLineClassifier::s_nLongLine = SIZE_MAX;
+  Counts whole = Split(pLanguage, text);
+  CLineClassifier::s_nLongLine = nLongLine;
+  SCOPED_TRACE(testing::Message() << "language " << (pLanguage ? Narrow(pLanguage->m_pszName) : "(none)"));
+  ASSERT_EQ(Split(pLanguage, text, pieces), whole);
+}
+
+// Lines of thousands of bytes, thick with what the rules turn on, in each language.
+TEST_P(LineClassifierRandom, LongLinesSplitAsTheyDoReadWhole) {
+  const char thick[] = "\r\"\"''``//**##\\\\(){}[];$@Rrbu8 \t\t    a#<!-->{-#{$(**)-%";
+  std::vector<const CLanguage*> languages = {nullptr};
+  for (int i = 0; i < LanguageCount(); ++i) languages.push_back(&LanguageAt(i));
+  std::mt19937 random(20270104);
+  for (int round = 0; round < 1500; ++round) {
+    std::string text(200 + random() % 3000, ' ');
+    for (char& ch : text) ch = random() % 400 == 0 ? '\n' : thick[random() % (sizeof(thick) - 1)];
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    CheckAsReadWhole(languages[static_cast<size_t>(round) % languages.size()], text, random);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// The same, in JavaScript's shapes: regular expressions, closed or not, after operators and words,
+// and long runs of white space before them.
+TEST_P(LineClassifierRandom, LongScriptLinesSplitAsTheyDoReadWhole) {
+  const std::vector<std::string> pieces = {"/", "/", "x", "1", " ", "\t", std::string(100, ' '), "=", "(", ")",
+                                           "\\", "[", "]", "\"", "'", "`", "${", "}", "//", "/*", "*/",
+                                           "return", ";", "\n"};
+  std::mt19937 random(20270105);
+  for (int round = 0; round < 1500; ++round) {
+    std::string text;
+    for (size_t n = 100 + random() % 600; n > 0; --n) text += pieces[random() % pieces.size()];
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    CheckAsReadWhole(LanguageFor("js"), text, random);
+    if (HasFatalFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierFixtures, ::testing::ValuesIn(Settings()), SettingName);
+INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierCases, ::testing::ValuesIn(Settings()), SettingName);
+INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierBinary, ::testing::ValuesIn(Settings()), SettingName);
+INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierReuse, ::testing::ValuesIn(Settings()), SettingName);
+INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierRandom, ::testing::ValuesIn(Settings()), SettingName);
 
 // ---- The table ----
 
