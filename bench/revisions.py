@@ -138,23 +138,31 @@ def main():
     def row(what, value, goal, met):
         rows.append("| %s | %s | %s | %s |" % (what, value, goal, "yes" if met else "**no**"))
 
-    rev_all = timed([loc, "--rev", "kernel", "--repo", kernel], runs)
-    rev_one = timed([loc, "--rev", "kernel", "--repo", kernel, "--jobs", "1"], runs)
+    # The cache of blob measures kept between runs lies in DATA; the figures of a first run are
+    # taken with --no-cache, and those of a run after another with the cache the first one left.
+    os.environ["XDG_CACHE_HOME"] = os.path.join(data, "cache")
+    shutil.rmtree(os.environ["XDG_CACHE_HOME"], ignore_errors=True)
+    rev_all = timed([loc, "--rev", "kernel", "--repo", kernel, "--no-cache"], runs)
+    rev_one = timed([loc, "--rev", "kernel", "--repo", kernel, "--jobs", "1", "--no-cache"], runs)
     folder_all = timed([loc, "--no-ignore", args.kernel], runs)
     folder_one = timed([loc, "--no-ignore", "--jobs", "1", args.kernel], runs)
     row("--rev HEAD / the count on disk, all processors", "%.2f s / %.2f s = %.1f×" % (rev_all, folder_all, rev_all / folder_all),
         "≤ 2×", rev_all <= 2 * folder_all)
     row("--rev HEAD / the count on disk, --jobs 1", "%.2f s / %.2f s = %.1f×" % (rev_one, folder_one, rev_one / folder_one),
         "≤ 2.5×", rev_one <= 2.5 * folder_one)
-    rev_new = timed([loc, "--rev", "one-percent", "--repo", kernel], runs)
-    diff = timed([loc, "--diff", "kernel", "one-percent", "--repo", kernel], runs)
+    rev_new = timed([loc, "--rev", "one-percent", "--repo", kernel, "--no-cache"], runs)
+    diff = timed([loc, "--diff", "kernel", "one-percent", "--repo", kernel, "--no-cache"], runs)
     row("--diff of 1 % of the files / --rev", "%.2f s / %.2f s = %.0f %%" % (diff, rev_new, 100 * diff / rev_new), "≤ 10 %",
         diff <= 0.1 * rev_new)
+    subprocess.run([loc, "--rev", "kernel", "--repo", kernel], check=True, capture_output=True)
+    diff_kept = timed([loc, "--diff", "kernel", "one-percent", "--repo", kernel], runs)
+    row("--diff after a --rev of OLD (the cache kept) / --rev", "%.2f s / %.2f s = %.0f %%" % (
+        diff_kept, rev_new, 100 * diff_kept / rev_new), "≤ 10 %", diff_kept <= 0.1 * rev_new)
 
     history_repo = os.path.abspath(args.history_repo) if args.history_repo else kernel
     line = "HEAD" if args.history_repo else made_history(kernel, args.commits)
     commits = git(history_repo, "rev-list", "--first-parent", "--reverse", line).decode().split()
-    history_command = [loc, "--repo", history_repo, "--history=" + line, "-o", "csv"]
+    history_command = [loc, "--repo", history_repo, "--history=" + line, "-o", "csv", "--no-cache"]
     history = timed(history_command, runs)
     floor_command = "git -C %s rev-list --objects --first-parent %s | cut -d' ' -f1 | git -C %s cat-file --batch" % (
         history_repo, line, history_repo)
@@ -164,6 +172,11 @@ def main():
         "%.1f s / %.0f s: %.0f× faster" % (history, scaled, scaled / history), "≥ 100× faster", scaled >= 100 * history)
     row("--history / git reading the line's distinct objects once", "%.1f s / %.1f s = %.1f×" % (history, floor, history / floor),
         "≤ 2×", history <= 2 * floor)
+    kept_command = history_command[:-1]
+    subprocess.run(kept_command, check=True, capture_output=True)
+    history_kept = timed(kept_command, runs)
+    row("--history again, the cache kept / the first", "%.1f s / %.1f s = %.0f %%" % (
+        history_kept, history, 100 * history_kept / history), "less than the first", history_kept < history)
     objects = git(history_repo, "rev-list", "--objects", "--first-parent", line).decode().split("\n")
     kinds = git(history_repo, "cat-file", "--batch-check=%(objecttype)",
                 input="\n".join(o.split(" ")[0] for o in objects if o).encode()).decode().split()

@@ -1,5 +1,9 @@
 #include "LocArgs.h"
 
+#include "HistorySince.h"
+
+#include <ctime>
+
 namespace {
 
 // An option's words and what each stands for.
@@ -99,6 +103,17 @@ CAfxVector<COption> CLocArgs::Options() {
        nullptr, TRUE},
       {_T("every"), 0, _T("N"), _T("with --history, every Nth commit from the oldest"),
        [this](const CString& strEvery) { return TakeEvery(strEvery); }},
+      {_T("since"), 0, _T("DATE"),
+       _T("with --history, the commits since DATE, as git rev-list\n"
+          "--since takes it: 2024-05-01, \"2024-05-01 12:00 +0200\",\n"
+          "@SECONDS, \"3 months ago\""),
+       [this](const CString& strDate) { return TakeSince(strDate); }},
+      {_T("no-cache"), 0, nullptr,
+       _T("with --rev, --diff and --history, keep no blob's measure\n"
+          "between runs; by default they are kept under\n"
+          "${XDG_CACHE_HOME:-~/.cache}/quarvel, so that a run reads only the\n"
+          "blobs no run before it measured"),
+       Sets(m_bNoCache)},
       {_T("repo"), 0, _T("DIR"),
        _T("the repository of --rev, --diff and --history is the one\n"
           "that holds DIR (default: the current folder)"),
@@ -183,6 +198,12 @@ BOOL CLocArgs::TakeEvery(const CString& strEvery) {
   return (m_nEvery >= 1 && m_nEvery <= 1000000) || Fail(_T("--every takes 1 to 1000000 commits, not \"") + strEvery + _T("\""));
 }
 
+BOOL CLocArgs::TakeSince(const CString& strDate) {
+  m_bSince = ReadSinceDate(strDate, static_cast<LONGLONG>(std::time(nullptr)), m_nSince);
+  return m_bSince || Fail(_T("--since takes a date (2024-05-01, \"2024-05-01 12:00 +0200\", @SECONDS or \"3 days ago\"), not \"") +
+                              strDate + _T("\""));
+}
+
 BOOL CLocArgs::TakeLanguages(const CString& strList, BOOL bTake) {
   return TakeList(strList, [this, bTake](const CString& strName) {
     const CLanguage* pLanguage = LanguageNamed(strName);
@@ -240,6 +261,7 @@ BOOL CLocArgs::CheckComplete() {
     return Fail(_T("--history counts the whole tree of each commit: no --rev, --diff, PATH or --files-from"));
   }
   if (m_nEvery != 1 && !m_bHistory) return Fail(_T("--every takes the commits of --history; no --history was given"));
+  if (m_bSince && !m_bHistory) return Fail(_T("--since takes the commits of --history; no --history was given"));
   if (m_format == FORMAT_SVG && !m_bHistory) return Fail(_T("-o svg draws a --history"));
   if (m_bHistory && (m_format == FORMAT_MARKDOWN || m_format == FORMAT_YAML || m_format == FORMAT_HTML)) {
     return Fail(_T("--history writes csv, json or svg"));

@@ -21,6 +21,9 @@ class CLocArgs : public CCommandArgs {
   BOOL m_bHistory = FALSE;  // --history: a row a commit of m_strHistoryRange
   CString m_strHistoryRange;  // as git rev-list takes it; empty: HEAD's
   int m_nEvery = 1;         // --every: every Nth commit of the history
+  BOOL m_bSince = FALSE;    // --since: the history's commits from m_nSince on
+  LONGLONG m_nSince = 0;    // seconds since 1970, UTC
+  BOOL m_bNoCache = FALSE;  // --no-cache: no blob measures kept between runs
   CString m_strRepository;  // --repo: a folder in the repository of --rev; empty: the current one
   CLanguageChoice m_languages;
   BOOL m_bUnknown = FALSE;  // name the files of no known language
@@ -39,6 +42,7 @@ class CLocArgs : public CCommandArgs {
  private:
   BOOL TakeRevision(const CString& strValue, CString& strInto);
   BOOL TakeEvery(const CString& strEvery);
+  BOOL TakeSince(const CString& strDate);
   BOOL TakeLanguages(const CString& strList, BOOL bTake);
   BOOL TakeSort(const CString& strKey);
   BOOL TakeFormat(const CString& strFormat);

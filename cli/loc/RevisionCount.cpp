@@ -6,6 +6,7 @@
 #include "afxgit.h"
 #include "afxpath.h"
 #include "afxthread.h"
+#include "RevisionCache.h"
 #include "RevisionCounter.h"
 
 namespace {
@@ -64,6 +65,8 @@ int RunRevisionCount(CLocArgs& parsed) {
     CGitRepository repository(strFolder);
     CGitId tree = repository.TreeOf(parsed.m_strRevision);
     CRevisionCounter counter(parsed.m_request, repository, RevisionJobs(parsed));
+    CRevisionCache cache(parsed, repository);
+    cache.LoadInto(counter);
     CAfxVector<TreeTarget> targets;
     if (parsed.m_paths.empty()) targets.push_back(TreeTarget{CString(), CString()});
     else if (!FindTreeTargets(parsed.m_paths, counter, tree, targets)) return EXIT_USAGE;
@@ -71,6 +74,7 @@ int RunRevisionCount(CLocArgs& parsed) {
       tally.ShowPathsAs(CPathShown{target.m_strInTree, target.m_strGiven});
       counter.Count(tree, target.m_strInTree, result, &report);
     }
+    cache.SaveFrom(counter);
   } catch (CException* e) {
     CExceptionPtr pHandled(e);
     return TellRevisionFailure(e, report.m_bTold);

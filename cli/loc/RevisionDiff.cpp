@@ -1,6 +1,7 @@
 #include "RevisionDiff.h"
 
 #include "Program.h"
+#include "RevisionCache.h"
 #include "RevisionChanges.h"
 #include "RevisionCount.h"
 #include "RevisionCounter.h"
@@ -183,8 +184,11 @@ int RunRevisionDiff(const CLocArgs& parsed) {
     DiffRevisions(parsed.m_request, repository, oldTree, newTree,
                   [&](const CFileChange& change) { Tally(change, rows); });
     CRevisionCounter counter(parsed.m_request, repository, RevisionJobs(parsed));
+    CRevisionCache cache(parsed, repository);
+    cache.LoadInto(counter);
     CCountResult newCount;
     counter.Count(newTree, CString(), newCount, nullptr, TRUE);
+    cache.SaveFrom(counter);
     TallySame(newCount.m_sums, rows);
   } catch (CException* e) {
     CExceptionPtr pHandled(e);

@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "HistoryChart.h"
 #include "Program.h"
+#include "RevisionCache.h"
 #include "RevisionCount.h"
 #include "RevisionCounter.h"
 #include "TextFormat.h"
@@ -106,6 +107,14 @@ class CHistoryProgress {
   BOOL m_bShown;
 };
 
+// The commits since a date, as git rev-list's walk from the newest stops at the first one older:
+// a commit of a skewed clock ends the line there, though later ones lie past it.
+void KeepSince(LONGLONG nSince, CAfxVector<CGitCommit>& commits) {
+  size_t nFirst = commits.size();
+  while (nFirst > 0 && commits[nFirst - 1].m_nTime >= nSince) --nFirst;
+  commits.erase(commits.begin(), commits.begin() + static_cast<std::ptrdiff_t>(nFirst));
+}
+
 }  // namespace
 
 int RunRevisionHistory(CLocArgs& parsed) {
@@ -117,14 +126,18 @@ int RunRevisionHistory(CLocArgs& parsed) {
     CGitRepository repository(strFolder);
     CAfxVector<CGitCommit> commits;
     repository.ListCommits(parsed.m_strHistoryRange, TRUE, commits);
+    if (parsed.m_bSince) KeepSince(parsed.m_nSince, commits);
     CAfxVector<CGitCommit> taken;
     for (size_t i = 0; i < commits.size(); i += static_cast<size_t>(parsed.m_nEvery)) taken.push_back(commits[i]);
     CRevisionCounter counter(parsed.m_request, repository, RevisionJobs(parsed));
+    CRevisionCache cache(parsed, repository);
+    cache.LoadInto(counter);
     CHistoryProgress progress(taken.size());
     for (const CGitCommit& commit : taken) {
       rows.push_back(CountCommit(counter, commit, failures));
       progress.Done(rows.size());
     }
+    cache.SaveFrom(counter);
   } catch (CException* e) {
     CExceptionPtr pHandled(e);
     return TellRevisionFailure(e, failures.m_bTold);

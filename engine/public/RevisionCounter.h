@@ -4,6 +4,7 @@
 
 #include "CountRequest.h"
 #include "CountResult.h"
+#include "MeasureCache.h"
 #include "afxgit.h"
 
 #include <memory>
@@ -42,6 +43,13 @@ class CRevisionCounter {
   // id (in any earlier Count) adds the sums it added then, unread; no reuse changes a result.
   void Count(const CGitId& tree, const CString& strPath, CCountResult& result, CWalkObserver* pObserver,
              BOOL bSumsOnly = FALSE);
+
+  // The measures this counter holds, each by its blob, to keep between runs; and measures kept
+  // before (under this request's MeasureCacheKey), taken as if this counter had made them.
+  void KeptMeasures(CAfxVector<CKeptMeasure>& into) const;
+  void TakeKeptMeasures(const CAfxVector<CKeptMeasure>& kept);
+  // The blobs read and measured so far: those no measure held.
+  LONGLONG BlobsRead() const;
 
  private:
   struct CState;

@@ -145,7 +145,9 @@ struct CRevisionCounter::CState {
     measureSome(m_repository, m_fileCounter);
     workers.JoinAll();
     for (const CBlobWork& done : work) {
-      if (done.m_bDone) m_measures.emplace(done.m_key, done.m_measure);
+      if (!done.m_bDone) continue;
+      m_measures.emplace(done.m_key, done.m_measure);
+      ++m_nBlobsRead;
     }
   }
 
@@ -285,6 +287,7 @@ struct CRevisionCounter::CState {
     CGitBlob blob = m_repository.ReadBlob(entry.m_id, strPath);
     CFileMeasure measure = m_fileCounter.MeasureBytes(blob.Data(), blob.Size(), entry.m_strName);
     m_measures.emplace(key, measure);
+    ++m_nBlobsRead;
     return measure;
   }
 
@@ -315,6 +318,7 @@ struct CRevisionCounter::CState {
   std::unordered_map<CFolderKey, CCountSums, CFolderKeyHash, std::equal_to<CFolderKey>,
                      CAfxAllocator<std::pair<const CFolderKey, CCountSums>>>
       m_folders;  // counting sums alone: each folder's sums by its id
+  LONGLONG m_nBlobsRead = 0;
   CCountResult* m_pResult = nullptr;
   CWalkObserver* m_pObserver = nullptr;
   BOOL m_bSumsOnly = FALSE;
@@ -327,6 +331,19 @@ CRevisionCounter::CRevisionCounter(const CCountRequest& request, CGitRepository&
     : m_pState(new CState(request, repository, nJobs)) {}
 
 CRevisionCounter::~CRevisionCounter() = default;
+
+void CRevisionCounter::KeptMeasures(CAfxVector<CKeptMeasure>& into) const {
+  for (const auto& known : m_pState->m_measures) {
+    into.push_back(CKeptMeasure{known.first.m_id, known.first.m_pLanguage, known.first.m_nSettle, known.second});
+  }
+}
+
+void CRevisionCounter::TakeKeptMeasures(const CAfxVector<CKeptMeasure>& kept) {
+  m_pState->m_measures.reserve(m_pState->m_measures.size() + kept.size());
+  for (const CKeptMeasure& one : kept) m_pState->m_measures.emplace(CBlobKey{one.m_id, one.m_pNameLanguage, one.m_nSettle}, one.m_measure);
+}
+
+LONGLONG CRevisionCounter::BlobsRead() const { return m_pState->m_nBlobsRead; }
 
 BOOL CRevisionCounter::IsPassedOver(const CCountRequest& request, const CString& strName, const CString& strRelative,
                                     BOOL bFolder) {

@@ -11,6 +11,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import unittest.mock
 
 INVALID_ARG = b"An invalid argument was encountered.\n"
 TRY_HELP = b"Try 'quarvel-count --help' for more information.\n"
@@ -93,6 +94,12 @@ class TreeTest(unittest.TestCase):
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="quarvel-cli-")
         self.addCleanup(shutil.rmtree, self.root)
+        # The programs' lasting caches go to a folder of the test's own, never the user's home.
+        self.cache = tempfile.mkdtemp(prefix="quarvel-cache-")
+        self.addCleanup(shutil.rmtree, self.cache)
+        environment = unittest.mock.patch.dict(os.environ, {"XDG_CACHE_HOME": self.cache})
+        environment.start()
+        self.addCleanup(environment.stop)
 
     def make(self, relative, content=b""):
         """A file of the tree with that content, and the folders above it."""

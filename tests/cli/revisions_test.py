@@ -10,6 +10,8 @@ import shutil
 import struct
 import subprocess
 import tempfile
+import time
+import unittest.mock
 import zlib
 from xml.etree import ElementTree
 
@@ -441,6 +443,31 @@ class HistoryTest(Repository):
             for (_, height), (_, wanted) in zip(runs, want):
                 self.assertAlmostEqual(height, wanted, delta=2)
 
+    def commit_dated(self, date):
+        self.write("top.c", C_FILE + date.encode()), self.git("add", "-A")
+        env = dict(os.environ, **GIT_ENV, GIT_AUTHOR_DATE=date, GIT_COMMITTER_DATE=date)
+        subprocess.run(["git", "commit", "-q", "-m", date], cwd=self.repo, env=env, check=True)
+
+    def test_since_takes_the_commits_git_rev_list_takes(self):
+        recent = int(time.time()) - 3 * 86400
+        # 11-10 is a skewed clock: git's walk ends there, leaving out the two before it.
+        for date in ("2023-11-13T23:00:00Z", "2023-11-14T00:00:01Z", "2023-11-10T00:00:00Z", "2023-11-14T10:00:00Z",
+                     "2023-11-15T08:00:00+0200", "%d +0000" % recent):
+            self.commit_dated(date)
+        dates = ["2023-11-14 00:00", "2023-11-14T10:00:00Z", "2023-11-14 10:00:00 +0200", "2023-11-14T04:30-05:30",
+                 "2023-11-14T05:00:00", "2023-11-12", "2023-11-09", "@1699956000", "1699956000", "1 week ago", "3 months ago",
+                 "40 hours ago", "2 years ago"]
+        for zone in ("UTC0", "XST-5:30"):
+            with unittest.mock.patch.dict(os.environ, {"TZ": zone}):
+                for date in dates:
+                    with self.subTest(zone=zone, since=date):
+                        want = self.git("rev-list", "--first-parent", "--reverse", "--since=" + date, "HEAD").decode().split()
+                        got = [row["commit"] for row in json_of(self.history("--since=" + date, "-o", "json"))]
+                        self.assertEqual(got, want)
+        ranged = self.git("rev-list", "--first-parent", "--reverse", "--since=2023-11-09", "HEAD~4..HEAD").decode().split()
+        self.assertEqual([row["commit"] for row in json_of(self.history("--history=HEAD~4..HEAD", "--since=2023-11-09",
+                                                                        "-o", "json"))], ranged)
+
     def test_bad_histories(self):
         for args in (["--history=no-such..HEAD"], ["--history=nothing"]):
             status, out, err = self.loc(*args)
@@ -448,10 +475,76 @@ class HistoryTest(Repository):
             self.assertIn(b"no", err)
         self.assertEqual(self.loc("--history")[:2], (2, b""))  # an empty repository
         renames(self)
-        for args in (["--history", "-o", "markdown"], ["--history", "--every", "0"], ["--every", "2"], ["-o", "svg"],
+        for args in (["--history", "-o", "markdown"], ["--history", "--every", "0"], ["--every", "2"],
+                     ["--history", "--since=soon"], ["--history", "--since=2023-13-01"], ["--since=2023-11-01"], ["-o", "svg"],
                      ["--history", "src"]):
             status, out, err = self.loc(*args)
             self.assertEqual((status, out), (2, b""), args)
+
+
+class CacheTest(Repository):
+    """The blob measures kept between runs, in the test's own XDG_CACHE_HOME."""
+
+    RUNS = [["--history", "-o", "json"], ["--rev", "HEAD~1", "--files"], ["--rev", "HEAD", "-t", "Python", "-o", "csv"]]
+
+    def setUp(self):
+        super().setUp()
+        language_by_first_line(self)
+        self.write("src/a.py", PY_FILE), self.write("top.c", C_FILE * 2), self.commit()
+
+    def cache_files(self):
+        folder = os.path.join(self.cache, "quarvel")
+        return sorted(os.path.join(folder, name) for name in os.listdir(folder)) if os.path.isdir(folder) else []
+
+    def outputs(self, *more):
+        return [self.loc(*run, *more) for run in self.RUNS]
+
+    def remove_blobs(self):
+        """Every blob's loose object, so that a count can take their measures from the cache alone."""
+        objects = self.git("rev-list", "--objects", "--all").decode().split()
+        for name in objects:
+            if len(name) == 40 and self.git("cat-file", "-t", name) == b"blob\n":
+                os.remove(os.path.join(self.repo, ".git", "objects", name[:2], name[2:]))
+
+    def test_a_second_run_reads_no_blob_measured_before(self):
+        self.assertEqual(self.outputs("--no-cache")[0][0], 0)
+        self.assertEqual(self.cache_files(), [])  # --no-cache keeps nothing
+        first = self.outputs()
+        self.assertEqual([status for status, _, _ in first], [0, 0, 0], first)
+        self.remove_blobs()
+        self.assertEqual(self.outputs(), first)
+        for status, out, err in self.outputs("--no-cache"):
+            self.assertEqual((status, out), (1, b""))
+            self.assertIn(b"not found", err)
+
+    def test_a_damaged_or_foreign_cache_is_set_aside_and_the_count_stands(self):
+        clean = self.outputs("--no-cache")
+        damages = {"cut short": lambda b: b[:len(b) - 1], "cut to its magic": lambda b: b[:10], "emptied": lambda b: b"",
+                   "a byte flipped in a measure": lambda b: b[:len(b) // 2] + bytes([b[len(b) // 2] ^ 1]) + b[len(b) // 2 + 1:],
+                   "a byte flipped in the magic": lambda b: b[:3] + bytes([b[3] ^ 0x20]) + b[4:],
+                   "another program's": lambda b: b"# not a cache of this program\n" * 8}
+        for what, damage in damages.items():
+            with self.subTest(damage=what):
+                for path in self.cache_files():
+                    os.remove(path)
+                self.outputs()
+                files = self.cache_files()
+                self.assertTrue(files)
+                for path in files:
+                    with open(path, "rb") as f:
+                        content = f.read()
+                    with open(path, "wb") as f:
+                        f.write(damage(content))
+                damaged = self.outputs()
+                for (status, out, err), (want_status, want_out, _) in zip(damaged, clean):
+                    self.assertEqual((status, out), (want_status, want_out))
+                told = b"".join(err for _, _, err in damaged)
+                self.assertEqual(told.count(b"set aside"), len(files), told)
+                self.assertEqual(sorted(p for p in self.cache_files() if p.endswith(".bad")), [p + ".bad" for p in files])
+                # The file written in its place is whole again: nothing more is set aside.
+                again = self.outputs()
+                self.assertEqual([(s, o) for s, o, _ in again], [(s, o) for s, o, _ in clean])
+                self.assertNotIn(b"set aside", b"".join(err for _, _, err in again))
 
 
 class BadInputTest(Repository):
@@ -528,7 +621,7 @@ class WindowsRefusalTest(TreeTest):
 
 
 def choose_cases(counter, options):
-    return [WindowsRefusalTest] if counter.wine else [RevisionTest, DiffTest, HistoryTest, BadInputTest]
+    return [WindowsRefusalTest] if counter.wine else [RevisionTest, DiffTest, HistoryTest, CacheTest, BadInputTest]
 
 
 if __name__ == "__main__":
