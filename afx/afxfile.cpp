@@ -232,6 +232,8 @@ BOOL CFileFind::FindNextFile() {
   return m_pListing->m_bWaiting;
 }
 
+BOOL CFileFind::MayHold(PCXSTR pstrName) const { return !m_pListing || m_pListing->MayHold(CString(pstrName)); }
+
 BOOL CFileFind::LetHandleGo() {
   if (!m_pListing || !m_pListing->IsOpen()) return FALSE;
   m_pListing->KeepTheRest();

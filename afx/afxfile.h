@@ -283,6 +283,10 @@ class CFileFind {
   LONGLONG GetStartError() const { return m_lStartError; }
   // Makes the waiting entry current and fetches the next: FALSE when none was fetched.
   BOOL FindNextFile();
+  // Whether the folder may hold an entry of this name (ASCII letters of either case alike, as a
+  // file system that folds case would open it): FALSE only where the listing read the whole
+  // folder when it started and met no such name. Before the listing lets its handle go.
+  BOOL MayHold(PCXSTR pstrName) const;
 
   const CString& GetFileName() const;  // empty without a current entry
   CString GetFilePath() const;  // root + name; raises CInvalidArgException when the root is empty

@@ -7,6 +7,7 @@
 
 #ifndef _WIN32
 #include <memory>
+#include <sys/types.h>
 #endif
 
 struct CFileFind::Listing {
@@ -34,7 +35,10 @@ struct CFileFind::Listing {
   BOOL Fetch();
 #ifndef _WIN32
   const struct dirent64* NextEntry();
+  // Reads the next batch of entries to the batch's end; its size, 0 at the end, -1 on a failure.
+  ssize_t ReadBatch(size_t nAt);
 #endif
+  BOOL MayHold(const CString& strName) const;
   BOOL IsOpen() const;  // the platform's listing is held
   void CloseListing();
 
@@ -70,6 +74,10 @@ struct CFileFind::Listing {
   std::unique_ptr<char[]> m_pBatch;
   size_t m_nBatchAt = 0;
   size_t m_nBatchEnd = 0;
+  // The first batch was the whole folder: the read that tells the end was made as it started,
+  // and the batch stays as it was read until the listing closes.
+  BOOL m_bWhole = FALSE;
+  BOOL m_bAtEnd = FALSE;  // no more reads: the end was met, or a read failed
   CNativePath m_mask;    // the pattern's last part; "*.*" takes every entry
   BOOL m_bEveryEntry = FALSE;  // the mask takes every name
 #endif

@@ -29,6 +29,14 @@ DWORD AttributesOf(int nFolder, const dirent64* pEntry) {
   return FILE_ATTRIBUTE_REPARSE_POINT | (bToFolder ? FILE_ATTRIBUTE_DIRECTORY : 0);
 }
 
+// Letters of ASCII in either case alike, whatever the locale.
+BOOL IsSameNameFolded(const char* pszA, const char* pszB) {
+  auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+  for (; *pszA != 0 && fold(*pszA) == fold(*pszB); ++pszA, ++pszB) {
+  }
+  return fold(*pszA) == fold(*pszB);
+}
+
 }  // namespace
 
 CFileFind::Listing::~Listing() { CloseListing(); }
@@ -69,20 +77,46 @@ BOOL CFileFind::Listing::Start(const CString&, const CString& strFullPattern, co
   }
   *plError = m_nFolder < 0 ? errno : 0;
   m_nTable = CWorkerThreads::HandleTable();
-  return m_nFolder >= 0 && Fetch();
+  if (m_nFolder < 0) return FALSE;
+  ssize_t nFirst = ReadBatch(0);
+  // Most folders fit in half a batch: the read that tells the end, made now into the rest of the
+  // batch rather than after the last entry, costs no call more and tells which names are absent.
+  if (nFirst > 0 && static_cast<size_t>(nFirst) <= BATCH_BYTES / 2) {
+    m_bWhole = ReadBatch(static_cast<size_t>(nFirst)) == 0;
+  }
+  return Fetch();
+}
+
+ssize_t CFileFind::Listing::ReadBatch(size_t nAt) {
+  ssize_t nRead = ::getdents64(m_nFolder, m_pBatch.get() + nAt, BATCH_BYTES - nAt);
+  if (nRead <= 0) {
+    m_bAtEnd = TRUE;  // the end, or a failure: the rest of the folder is passed over
+    return nRead;
+  }
+  m_nBatchEnd = nAt + static_cast<size_t>(nRead);
+  return nRead;
 }
 
 // The next entry of the folder; nullptr at the end, or when reading fails.
 const dirent64* CFileFind::Listing::NextEntry() {
   if (m_nBatchAt >= m_nBatchEnd) {
-    ssize_t nRead = ::getdents64(m_nFolder, m_pBatch.get(), BATCH_BYTES);
-    if (nRead <= 0) return nullptr;
+    if (m_bAtEnd || ReadBatch(0) <= 0) return nullptr;
     m_nBatchAt = 0;
-    m_nBatchEnd = static_cast<size_t>(nRead);
   }
   const dirent64* pEntry = reinterpret_cast<const dirent64*>(m_pBatch.get() + m_nBatchAt);
   m_nBatchAt += pEntry->d_reclen;
   return pEntry;
+}
+
+BOOL CFileFind::Listing::MayHold(const CString& strName) const {
+  if (!m_bWhole || !IsOpen()) return TRUE;
+  CNativePath name = AfxPathToNative(strName);
+  for (size_t nAt = 0; nAt < m_nBatchEnd;) {
+    const dirent64* pEntry = reinterpret_cast<const dirent64*>(m_pBatch.get() + nAt);
+    if (IsSameNameFolded(pEntry->d_name, name.c_str())) return TRUE;
+    nAt += pEntry->d_reclen;
+  }
+  return FALSE;
 }
 
 BOOL CFileFind::Listing::Fetch() {

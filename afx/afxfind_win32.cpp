@@ -39,6 +39,9 @@ BOOL CFileFind::Listing::Fetch() {
   return TRUE;
 }
 
+// The listing reads an entry at a time: it never knows the whole folder when it starts.
+BOOL CFileFind::Listing::MayHold(const CString&) const { return TRUE; }
+
 // Windows opens by path alone.
 COpenHint CFileFind::GetOpenHint() const { return COpenHint(); }
 

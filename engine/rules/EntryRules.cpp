@@ -85,13 +85,13 @@ BOOL CEntryRules::MayEnter(const CString& strFolder) const {
 }
 
 void CEntryRules::LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop,
-                                  CRuleFileOpener& opener) const {
+                                  const CRuleFilesListed& listed, CRuleFileOpener& opener) const {
   BOOL bDotIgnore = m_request.m_bDotIgnore;
   AFX_READ_GIT_INDEX pfnReadIndex = m_request.m_pfnReadIndex;
   if (bTop) LoadTopIgnoreRules(rules, strFolder, bDotIgnore, pfnReadIndex, opener);
-  else if (!StartNestedRepository(rules, strFolder, pfnReadIndex, opener)) rules.TakeParentVerdict();
+  else if (!listed.m_bGit || !StartNestedRepository(rules, strFolder, pfnReadIndex, opener)) rules.TakeParentVerdict();
   // Entered for the files the index tracks alone: git reads no rules here.
   if (rules.IsInsideIgnored()) return;
   BOOL bGitignore = !m_request.m_bGitignoreInWorkTreeOnly || rules.IsInRepository();
-  LoadFolderIgnoreFiles(rules, strFolder, bGitignore, bDotIgnore, opener);
+  LoadFolderIgnoreFiles(rules, strFolder, bGitignore && listed.m_bGitignore, bDotIgnore && listed.m_bDotIgnore, opener);
 }

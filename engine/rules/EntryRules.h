@@ -43,8 +43,10 @@ class CEntryRules {
     return m_bPaths ? parent.m_strRelative + strName + _T("/") : CString();
   }
   // With --gitignore: the rules of a folder entered, on top of its parent's unless it holds a
-  // repository of its own; opener: how the walk opens their files.
-  void LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop, CRuleFileOpener& opener) const;
+  // repository of its own; listed: which rule files its listing may hold; opener: how the walk
+  // opens their files.
+  void LoadIgnoreRules(CIgnoreRules& rules, const CString& strFolder, BOOL bTop, const CRuleFilesListed& listed,
+                       CRuleFileOpener& opener) const;
 
  private:
   BOOL Judge(const CFileFind& finder, const CFolderPlace& place, CPassedOver::Cause& cause) const;

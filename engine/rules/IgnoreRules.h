@@ -10,6 +10,14 @@
 
 class CRulesAbove;
 
+// Which of the files that the rules look for a folder may hold, as its listing tells: FALSE where
+// the listing read the whole folder and met no such name, so that no look is made for it.
+struct CRuleFilesListed {
+  BOOL m_bGit = TRUE;  // .git, a folder or a file
+  BOOL m_bGitignore = TRUE;
+  BOOL m_bDotIgnore = TRUE;
+};
+
 // The rules of the .gitignore files of one folder and the folders above it, as git reads them:
 // the last pattern that matches decides, a folder's own file before its parents'. The patterns of
 // .ignore files rank above all of those, as ripgrep ranks them: a match in any .ignore decides

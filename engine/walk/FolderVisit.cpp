@@ -19,14 +19,7 @@ BOOL IsOnItsOwnPath(const CFolderVisit& visit) {
   return FALSE;
 }
 
-}  // namespace
-
-BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, const CFileFind* pFoundBy, CRuleFileOpener& opener) {
-  if (IsOnItsOwnPath(visit) || !rules.MayEnter(visit.m_strFolder)) return FALSE;
-  if (rules.Request().m_bGitignore) {
-    rules.LoadIgnoreRules(visit.m_ignore, visit.m_strFolder, visit.m_pParent == nullptr, opener);
-    visit.m_place.m_pIgnore = &visit.m_ignore;
-  }
+void StartListing(CFolderVisit& visit, const CFileFind* pFoundBy) {
   try {
     if (pFoundBy != nullptr) visit.m_finder.FindSubfolder(visit.m_strPattern, *pFoundBy);
     else visit.m_finder.FindFile(visit.m_strPattern);
@@ -35,6 +28,31 @@ BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, const CFileFind*
     throw;
   }
   visit.m_lListError = visit.m_finder.GetStartError();
+}
+
+// The listing, started before the rules, spares them a look for each file that is not there.
+CRuleFilesListed ListedRuleFiles(const CFileFind& finder) {
+  CRuleFilesListed listed;
+  listed.m_bGit = finder.MayHold(_T(".git"));
+  listed.m_bGitignore = finder.MayHold(_T(".gitignore"));
+  listed.m_bDotIgnore = finder.MayHold(_T(".ignore"));
+  return listed;
+}
+
+}  // namespace
+
+BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, const CFileFind* pFoundBy, CRuleFileOpener& opener) {
+  if (IsOnItsOwnPath(visit) || !rules.MayEnter(visit.m_strFolder)) return FALSE;
+  StartListing(visit, pFoundBy);
+  if (rules.Request().m_bGitignore) {
+    LONGLONG lListError = visit.m_lListError;
+    // A failure of the rules is the folder's own, whatever its listing did.
+    visit.m_lListError = 0;
+    rules.LoadIgnoreRules(visit.m_ignore, visit.m_strFolder, visit.m_pParent == nullptr, ListedRuleFiles(visit.m_finder),
+                          opener);
+    visit.m_lListError = lListError;
+    visit.m_place.m_pIgnore = &visit.m_ignore;
+  }
   return TRUE;
 }
 

@@ -36,9 +36,10 @@ struct CFolderVisit {
 // Enters a folder: FALSE, listing nothing, when it is already being walked higher up on its own
 // path (a link cycle: entering it again would walk the same tree until the path grows too long,
 // and two such links make that exponential), or lies on another file system than the top folder
-// when the walk keeps to one. Otherwise reads its ignore rules when they are asked for, and starts
-// its listing. Raises what starting the listing raises; either way m_lListError says why it did
-// not start. pFoundBy: the listing that found the folder, when it still stands at the folder's
+// when the walk keeps to one. Otherwise starts its listing, and reads its ignore rules when they
+// are asked for: only the rule files that the listing may hold. Raises what starting the listing
+// or reading the rules raises; m_lListError says why the listing did not start (0 when the rules
+// raised). pFoundBy: the listing that found the folder, when it still stands at the folder's
 // entry, through which the folder's listing starts; nullptr: by the folder's path. opener: how
 // the walk opens the files of the rules.
 BOOL EnterFolder(const CEntryRules& rules, CFolderVisit& visit, const CFileFind* pFoundBy, CRuleFileOpener& opener);

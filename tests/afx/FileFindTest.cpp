@@ -266,6 +266,32 @@ TEST(FileFind, AListingLetGoPartWayGivesTheRestInItsOrder) {
   EXPECT_FALSE(unstarted.LetHandleGo());
 }
 
+TEST(FileFind, MayHoldEveryNameListedAndNoneAbsentFromAFolderReadWhole) {
+  // A small folder, read whole as the listing starts, and one whose entries take several reads.
+  struct Case {
+    int nFiles;
+    size_t nNameLength;
+    BOOL bReadWhole;
+  } cases[] = {{10, 0, TRUE}, {1500, 80, FALSE}};
+  for (const Case& c : cases) {
+    CTempTree tree;
+    for (int i = 0; i < c.nFiles; ++i) tree.AddFile("f" + std::to_string(i) + std::string(c.nNameLength, 'x') + ".c", "");
+    tree.AddFile(".gitignore", "");
+    tree.AddFolder(".GIT");
+    CFileFind finder;
+    ASSERT_TRUE(finder.FindFile(tree.Pattern()));
+    EXPECT_TRUE(finder.MayHold(_T(".gitignore"))) << c.nFiles;
+    EXPECT_TRUE(finder.MayHold(_T(".git"))) << "a file system that folds case opens .GIT as .git";
+#ifndef _WIN32
+    EXPECT_EQ(finder.MayHold(_T(".ignore")), !c.bReadWhole) << c.nFiles;
+    EXPECT_EQ(finder.MayHold(_T(".gitignor")), !c.bReadWhole) << "a name's start is not the name";
+#endif
+    // Once the listing lets its handle go, it no longer knows.
+    ASSERT_TRUE(finder.LetHandleGo());
+    EXPECT_TRUE(finder.MayHold(_T(".ignore")));
+  }
+}
+
 TEST(FileFind, ASubfolderListsThroughTheListingThatFoundItAsByItsPath) {
   CTempTree tree;
   tree.AddFile("sub/a.c", "");

@@ -164,6 +164,30 @@ TEST(WalkContract, DotIgnoreFilesAreReadOnlyWhenAsked) {
   EXPECT_TRUE(EndsWith(ToldByEveryWalk(request, tree.Pattern("sub")), "total 0"));
 }
 
+// A folder's rule files and its .git hold wherever its listing meets them, in a folder whose
+// entries take many reads as in a small one.
+TEST(WalkContract, RuleFilesHoldInBigFoldersAsInSmallOnes) {
+  CTempTree tree;
+  tree.AddFolder(".git");
+  for (const std::string folder : {"big", "big/repo"}) {
+    for (int i = 0; i < 1500; ++i) tree.AddFile(folder + "/f" + std::to_string(i) + std::string(80, 'x') + ".txt", "");
+  }
+  tree.AddFile("big/.gitignore", "a.c\n");
+  tree.AddFile("big/.ignore", "b.c\n");
+  tree.AddFile("big/a.c", Lines(1));         // ignored
+  tree.AddFile("big/b.c", Lines(3));         // 4, ignored by the .ignore
+  tree.AddFile("big/c.c", Lines(15));        // 16
+  tree.AddFolder("big/repo/.git");
+  tree.AddFile("big/repo/a.c", Lines(7));    // 8: the rules above stop at a repository
+  tree.AddFile("small/.gitignore", "*.c\n");
+  tree.AddFile("small/d.c", Lines(31));      // ignored
+  CCountRequest request(Options("c sub"));
+  request.m_bGitignore = TRUE;
+  EXPECT_TRUE(EndsWith(ToldByEveryWalk(request, tree.Pattern()), "total 28"));
+  request.m_bDotIgnore = TRUE;
+  EXPECT_TRUE(EndsWith(ToldByEveryWalk(request, tree.Pattern()), "total 24"));
+}
+
 // One file under many names: exclusive opens of it on several workers must not shut one out.
 TEST(WalkContract, HardLinkedNamesAreEachMeasuredWhateverTheJobs) {
   CTempTree tree;
