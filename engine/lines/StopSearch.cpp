@@ -161,6 +161,19 @@ __attribute__((target("ssse3"))) const unsigned char* FindStopByNibbles(const CS
 // (N == NIBBLES). The last bytes of a chunk go to the 16-byte one.
 enum { NIBBLES = 0 };
 
+// The stops among 32 bytes: by the nibble table, or by N needles compared one by one.
+template <int N>
+__attribute__((target("avx2"), always_inline)) inline unsigned StopBitsAvx2(__m256i v, const __m256i* needles,
+                                                                             __m256i byLow, __m256i byHigh) {
+  if constexpr (N == NIBBLES) {
+    return NibbleStopBits(v, byLow, byHigh);
+  } else {
+    __m256i match = _mm256_cmpeq_epi8(v, needles[0]);
+    for (int k = 1; k < N; ++k) match = _mm256_or_si256(match, _mm256_cmpeq_epi8(v, needles[k]));
+    return static_cast<unsigned>(_mm256_movemask_epi8(match));
+  }
+}
+
 template <int N, bool TEXT>
 __attribute__((target("avx2"))) const unsigned char* FindStopOfAvx2(const CStopBytes& stops, const unsigned char* p,
                                                                     const unsigned char* pEnd,
@@ -171,14 +184,7 @@ __attribute__((target("avx2"))) const unsigned char* FindStopOfAvx2(const CStopB
   const __m256i byHigh = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stops.m_abByHigh)));
   for (; pEnd - p >= 32; p += 32) {
     __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    unsigned nStops;
-    if constexpr (N == NIBBLES) {
-      nStops = NibbleStopBits(v, byLow, byHigh);
-    } else {
-      __m256i match = _mm256_cmpeq_epi8(v, needles[0]);
-      for (int k = 1; k < N; ++k) match = _mm256_or_si256(match, _mm256_cmpeq_epi8(v, needles[k]));
-      nStops = static_cast<unsigned>(_mm256_movemask_epi8(match));
-    }
+    unsigned nStops = StopBitsAvx2<N>(v, needles, byLow, byHigh);
     const unsigned char* pStop = TakeStep<TEXT>(nStops, TEXT ? TextBits(v) : 0, p, ppText);
     if (pStop != nullptr) return pStop;
   }
@@ -360,14 +366,7 @@ __attribute__((target("avx2"))) void TakePlainLinesOfAvx2(const CStopBytes& stop
 #pragma GCC unroll 2
     for (int i = 0; i < 64; i += 32) {
       __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-      unsigned nStops;
-      if constexpr (N == NIBBLES) {
-        nStops = NibbleStopBits(v, byLow, byHigh);
-      } else {
-        __m256i match = _mm256_cmpeq_epi8(v, needles[0]);
-        for (int k = 1; k < N; ++k) match = _mm256_or_si256(match, _mm256_cmpeq_epi8(v, needles[k]));
-        nStops = static_cast<unsigned>(_mm256_movemask_epi8(match));
-      }
+      unsigned nStops = StopBitsAvx2<N>(v, needles, byLow, byHigh);
       bits.Put<PAIR>(i, nStops, v, pair);
     }
     window.Take(bits.Stops<PAIR>(), bits.m_nLineFeeds, bits.m_nText, p);
