@@ -107,3 +107,11 @@ BOOL AfxFindString(UINT nID, PCXSTR* ppText, int* pnLength);
 // were read, whatever they were (afxpath.h).
 typedef std::basic_string<char, std::char_traits<char>, CAfxAllocator<char>> CUtf8;
 CUtf8 AfxToUtf8(const CString& str);
+
+// UTF-8 that keeps every byte, on both platforms: valid UTF-8 is decoded, and any other byte b
+// becomes the lone surrogate U+DC00 + b, which encodes back into b, so that any bytes round-trip.
+// POSIX names are read so (afxpath.h); a report that gives a name's bytes back uses it too.
+CString AfxFromUtf8KeepingBytes(const char* pBytes, size_t nLength);
+CUtf8 AfxToUtf8KeepingBytes(const CString& str);
+// A unit that stands for a byte that was not UTF-8.
+BOOL AfxIsByteKept(XCHAR ch);

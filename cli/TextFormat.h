@@ -4,7 +4,6 @@
 
 #include "afxstr.h"
 
-#include <vector>
 
 // The digits of a count.
 CString FormatCount(LONGLONG nCount);
@@ -34,9 +33,3 @@ BOOL HasLoneSurrogate(const CString& strText);
 CString ValidText(const CString& strText);
 // A JSON string literal that every strict parser takes: a lone surrogate is written as U+FFFD.
 CString JsonStrictString(const CString& strText);
-// The bytes a name holds: UTF-8, a byte that was not UTF-8 as itself, any other lone surrogate
-// (Windows names may hold one) in the three bytes UTF-8 would give it.
-std::vector<unsigned char> NameBytes(const CString& strName);
-// The name that NameBytes gives these bytes of: valid UTF-8 decoded, any other byte kept as the
-// unit that stands for it.
-CString NameFromBytes(const std::vector<unsigned char>& bytes);

@@ -109,7 +109,9 @@ CString JsonSums(const CLineSums& sums, BOOL bWithFiles) {
 // Every byte of a path, as numbers between these separators.
 CString PathBytes(const CString& strPath, PCXSTR pszSeparator) {
   CString strBytes;
-  for (unsigned char byte : NameBytes(strPath)) strBytes += (strBytes.IsEmpty() ? _T("") : pszSeparator) + FormatCount(byte);
+  for (char byte : AfxToUtf8KeepingBytes(strPath)) {
+    strBytes += (strBytes.IsEmpty() ? _T("") : pszSeparator) + FormatCount(static_cast<unsigned char>(byte));
+  }
   return strBytes;
 }
 

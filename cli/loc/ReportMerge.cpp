@@ -41,15 +41,15 @@ BOOL ReadPath(const CJsonValue& file, CString& strPath, CString& strError) {
     strPath = pPath->m_strString;
     return TRUE;
   }
-  std::vector<unsigned char> bytes;
+  CUtf8 bytes;
   for (const CJsonValue& byte : pBytes->m_items) {
     if (byte.m_type != CJsonValue::JSON_NUMBER || byte.m_nNumber > 255) {
       strError = _T("\"path_bytes\" holds no byte");
       return FALSE;
     }
-    bytes.push_back(static_cast<unsigned char>(byte.m_nNumber));
+    bytes += static_cast<char>(byte.m_nNumber);
   }
-  strPath = NameFromBytes(bytes);
+  strPath = AfxFromUtf8KeepingBytes(bytes.data(), bytes.size());
   return TRUE;
 }
 
