@@ -48,7 +48,6 @@ os.environ.setdefault("LUAPARSE", os.path.join(NPM, "luaparse"))
 os.environ.setdefault("SOLIDITY_PARSER", os.path.join(NPM, "@solidity-parser", "parser"))
 os.environ.setdefault("VUE_COMPILER_DOM", os.path.join(NPM, "@vue", "compiler-dom"))
 os.environ.setdefault("POSTCSS", os.path.join(NPM, "postcss"))
-os.environ.setdefault("TREE_SITTER_WASMS", os.path.join(NPM, "tree-sitter-wasms", "out"))
 
 _spec = importlib.util.spec_from_file_location("cloc_compare", os.path.join(ROOT, "bench", "cloc-compare.py"))
 cloc_compare = importlib.util.module_from_spec(_spec)
@@ -83,8 +82,10 @@ def trees(*patterns):
     return lambda: sorted(p for pattern in patterns for p in glob.glob(pattern) if os.path.isdir(p))
 
 
-def tree_sitter(grammar):
-    return ["node", os.path.join(ORACLES, "tree-sitter.js"), grammar]
+def tree_sitter(grammar, wasm=None):
+    """A grammar of tree-sitter-wasms, or one its own package ships (wasm, under NPM)."""
+    wasm = os.path.join(NPM, wasm) if wasm else os.path.join(NPM, "tree-sitter-wasms", "out", f"tree-sitter-{grammar}.wasm")
+    return ["node", os.path.join(ORACLES, "tree-sitter.js"), wasm]
 
 
 def clang(language):
@@ -137,7 +138,11 @@ LANGUAGES = {
                     (".lua", ".nse"), (), ("lua",)),
     "kotlin": Language("Kotlin", "tree-sitter-kotlin", tree_sitter("kotlin"), trees(NPM), (".kt", ".kts")),
     "swift": Language("Swift", "tree-sitter-swift", tree_sitter("swift"), trees(NPM), (".swift",)),
-    "ocaml": Language("OCaml", "tree-sitter-ocaml", tree_sitter("ocaml"), trees("/usr/lib/ocaml"), (".ml",)),
+    "haskell": Language("Haskell", "tree-sitter-haskell 0.23.1",
+                        tree_sitter("haskell", os.path.join("tree-sitter-haskell", "tree-sitter-haskell.wasm")),
+                        trees("/usr/lib/hugs"), (".hs",)),
+    "ocaml": Language("OCaml", "OCaml 4.13's lexer (compiler-libs)", [os.path.join(BENCH_DIR, "ocaml-comments")],
+                      trees(os.path.join(CORPORA, "ocaml"), "/usr/lib/ocaml"), (".ml", ".mli")),
     "elisp": Language("Emacs Lisp", "tree-sitter-elisp", tree_sitter("elisp"), trees(os.path.join(CORPORA, "emacs")),
                       (".el",)),
     "vue": Language("Vue", "@vue/compiler-dom; typescript, postcss inside", ["node", os.path.join(ORACLES, "vue.js")], trees(NPM),

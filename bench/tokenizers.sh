@@ -13,10 +13,12 @@ cd "$(dirname "$0")/.."
 export BENCH_DIR="${BENCH_DIR:-/tmp/quarvel-bench}"
 
 # composer, php-pear and php-getid3 bring the PHP files that are measured; openjdk-17-source,
-# rust-src, googletest, nmap, ocaml and emacs-el the Java, Rust, C++, Lua, OCaml and Emacs Lisp.
+# rust-src, googletest, nmap, ocaml-source, emacs-el and hugs the Java, Rust, C++, Lua, OCaml,
+# Emacs Lisp and Haskell.
 # rust-src also holds rustc's own lexer, built here with Debian's unicode-xid.
 packages=(python3 python3-yaml python3-docutils python3-tinycss2 ruby libppi-perl golang-go php-cli composer php-pear
-  php-getid3 shfmt cloc clang openjdk-17-source rust-src librust-unicode-xid-dev googletest nmap ocaml emacs-el unzip)
+  php-getid3 shfmt cloc clang openjdk-17-source rust-src librust-unicode-xid-dev googletest nmap ocaml emacs-el hugs
+  ocaml-source ocaml-compiler-libs unzip)
 command -v rustc >/dev/null || packages+=(rustc)
 # Node.js may come from elsewhere than Debian, with npm in it.
 command -v npm >/dev/null || packages+=(nodejs npm)
@@ -34,21 +36,19 @@ fi
 # The parsers, then the packages whose sources are measured: TSX, Vue (primevue, vitepress,
 # @nuxt/ui), Solidity, Kotlin, Swift,
 # C#, C++ and Java that no one here wrote. One install, so that npm keeps them all.
-npm_packages=(acorn@8 typescript@5.9.3 web-tree-sitter@0.20.8 tree-sitter-wasms@0.1.13 luaparse@0.3.1
-  @solidity-parser/parser@0.20.2 @vue/compiler-sfc@3.5.49 postcss@8.5.35
+npm_packages=(acorn@8 typescript@5.9.3 web-tree-sitter@0.24.6 tree-sitter-wasms@0.1.13 tree-sitter-haskell@0.23.1
+  luaparse@0.3.1 @solidity-parser/parser@0.20.2 @vue/compiler-sfc@3.5.49 postcss@8.5.35
   @openzeppelin/contracts@5.7.0 @tanstack/react-query@5.109.0 primevue@4.5.5 react-native@0.76.9
   react-native-windows@0.76.17 react-native-paper@5.15.4 @react-navigation/elements@2.9.49
   @react-navigation/stack@7.12.3 expo-modules-core@2.5.0 expo-router@4.0.22 expo-camera@16.1.11
   expo-av@15.1.7 expo-image@2.4.1 expo-notifications@0.29.14 edge-js@23.1.9 vitepress@1.6.4 @nuxt/ui@2.22.1)
 mkdir -p "$BENCH_DIR/npm"
-for p in "${npm_packages[@]}"; do
-  if [ ! -f "$BENCH_DIR/npm/node_modules/${p%@*}/package.json" ]; then
-    npm install --prefix "$BENCH_DIR/npm" --no-save --silent --legacy-peer-deps --ignore-scripts "${npm_packages[@]}"
-    break
-  fi
-done
+if [ "$(cat "$BENCH_DIR/npm/installed" 2>/dev/null)" != "${npm_packages[*]}" ]; then
+  npm install --prefix "$BENCH_DIR/npm" --no-save --silent --legacy-peer-deps --ignore-scripts "${npm_packages[@]}"
+  echo "${npm_packages[*]}" >"$BENCH_DIR/npm/installed"
+fi
 
-# The corpora that come packed: the JDK's sources, Emacs's .el.gz.
+# The corpora that come packed: the JDK's sources, Emacs's .el.gz, the OCaml compiler's sources.
 corpora="$BENCH_DIR/corpora"
 if [ ! -d "$corpora/jdk" ]; then
   mkdir -p "$corpora/jdk.new" && unzip -q /usr/lib/jvm/openjdk-17/lib/src.zip -d "$corpora/jdk.new" && mv "$corpora/jdk.new" "$corpora/jdk"
@@ -57,6 +57,10 @@ if [ ! -d "$corpora/emacs" ]; then
   (cd /usr/share/emacs/*/lisp && find . -name '*.el.gz' | while read -r f; do
     mkdir -p "$corpora/emacs.new/$(dirname "$f")" && zcat "$f" >"$corpora/emacs.new/${f%.gz}"
   done) && mv "$corpora/emacs.new" "$corpora/emacs"
+fi
+if [ ! -d "$corpora/ocaml" ]; then
+  mkdir -p "$corpora/ocaml.new" && tar -xOf /usr/src/ocaml-source-*.tar --wildcards '*/ocaml_*.orig.tar.gz' |
+    tar -xz -C "$corpora/ocaml.new" && mv "$corpora/ocaml.new" "$corpora/ocaml"
 fi
 
 # bench/tokenizers.py finds the oracles where they are put here.
@@ -73,6 +77,10 @@ build_crate --edition 2021 --crate-name rustc_lexer /usr/src/rustc-*/compiler/ru
   --extern unicode_xid="$rust/libunicode_xid.rlib" --extern unic_emoji_char="$rust/libunic_emoji_char.rlib"
 rustc -O --edition 2021 -L "$rust" --extern rustc_lexer="$rust/librustc_lexer.rlib" \
   -o "$BENCH_DIR/rust-comments" bench/oracles/rust-comments.rs
+# OCaml's lexer, from compiler-libs; ocamlopt writes its objects beside the source, so a copy.
+mkdir -p "$BENCH_DIR/ocaml-lexer"
+cp bench/oracles/ocaml_comments.ml "$BENCH_DIR/ocaml-lexer/"
+ocamlopt -I +compiler-libs ocamlcommon.cmxa "$BENCH_DIR/ocaml-lexer/ocaml_comments.ml" -o "$BENCH_DIR/ocaml-comments"
 
 if [[ " $* " != *" --counter"* ]]; then
   cmake --preset native >/dev/null && cmake --build --preset native -j 6 --target quarvel-count
