@@ -33,15 +33,17 @@ if [ ${#need[@]} -gt 0 ]; then
     --no-install-recommends "${need[@]}" >/dev/null
 fi
 
-# The parsers, then the packages whose sources are measured: TSX, Vue (primevue, vitepress,
-# @nuxt/ui), Solidity, Kotlin, Swift,
-# C#, C++ and Java that no one here wrote. One install, so that npm keeps them all.
+# The parsers, then the packages whose sources are measured: the TSX, Vue, Solidity, Kotlin,
+# Swift, C#, C++, Java and CSS that no one here wrote. One install, so that npm keeps them all.
 npm_packages=(acorn@8 typescript@5.9.3 web-tree-sitter@0.24.6 tree-sitter-wasms@0.1.13 tree-sitter-haskell@0.23.1
-  luaparse@0.3.1 @solidity-parser/parser@0.20.2 @vue/compiler-sfc@3.5.49 postcss@8.5.35
+  @tree-sitter-grammars/tree-sitter-kotlin@1.1.0 luaparse@0.3.1 @solidity-parser/parser@0.20.2
+  @vue/compiler-sfc@3.5.49 postcss@8.5.35
   @openzeppelin/contracts@5.7.0 @tanstack/react-query@5.109.0 primevue@4.5.5 react-native@0.76.9
   react-native-windows@0.76.17 react-native-paper@5.15.4 @react-navigation/elements@2.9.49
   @react-navigation/stack@7.12.3 expo-modules-core@2.5.0 expo-router@4.0.22 expo-camera@16.1.11
-  expo-av@15.1.7 expo-image@2.4.1 expo-notifications@0.29.14 edge-js@23.1.9 vitepress@1.6.4 @nuxt/ui@2.22.1)
+  expo-av@15.1.7 expo-image@2.4.1 expo-notifications@0.29.14 expo-updates@58.0.23 edge-js@23.1.9
+  react-native-gesture-handler@3.5.1 react-native-screens@4.31.0 @stripe/stripe-react-native@0.81.0
+  vitepress@1.6.4 @nuxt/ui@2.22.1 highlight.js@11.13.0 bootstrap@5.3.9)
 mkdir -p "$BENCH_DIR/npm"
 if [ "$(cat "$BENCH_DIR/npm/installed" 2>/dev/null)" != "${npm_packages[*]}" ]; then
   npm install --prefix "$BENCH_DIR/npm" --no-save --silent --legacy-peer-deps --ignore-scripts "${npm_packages[@]}"
