@@ -92,6 +92,11 @@ def clang(language):
     return ["python3", os.path.join(ORACLES, "clang-comments.py"), language]
 
 
+# javac's scanner is jdk.compiler's, reached through the packages it does not export.
+JDK = "/usr/lib/jvm/java-17-openjdk-amd64/bin"
+JAVAC_EXPORTS = [f"--add-exports=jdk.compiler/com.sun.tools.javac.{p}=ALL-UNNAMED" for p in ("file", "parser", "util")]
+JAVAC_SCANNER = [os.path.join(JDK, "java"), *JAVAC_EXPORTS, "-cp", os.path.join(BENCH_DIR, "java-lexer"), "JavaComments"]
+
 # The kernel's core folders, C no one here wrote; and the C++ of the npm packages and googletest.
 KERNEL_C = [os.path.join(BENCH_DIR, "linux-source-6.1", folder)
             for folder in ("block", "crypto", "fs", "init", "ipc", "kernel", "lib", "mm", "net", "security")]
@@ -128,7 +133,7 @@ LANGUAGES = {
     "cpp": Language("C++", "clang's raw lexer", clang("c++"), trees(*NPM_CPP), (".cpp", ".cc", ".cxx")),
     "header": Language("C/C++ Header", "clang's raw lexer (C++)", clang("c++"), trees(*NPM_CPP), (".h", ".hpp", ".hh")),
     "tsx": Language("TSX", "typescript 5", ["node", os.path.join(ORACLES, "typescript.js"), "tsx"], trees(NPM), (".tsx",)),
-    "java": Language("Java", "tree-sitter-java", tree_sitter("java"), trees(os.path.join(CORPORA, "jdk"), NPM), (".java",)),
+    "java": Language("Java", "javac 17's scanner", JAVAC_SCANNER, trees(os.path.join(CORPORA, "jdk"), NPM), (".java",)),
     "csharp": Language("C#", "tree-sitter-c-sharp", tree_sitter("c_sharp"), trees(NPM), (".cs",)),
     "rust": Language("Rust", "rustc_lexer 1.63", [os.path.join(BENCH_DIR, "rust-comments")], trees("/usr/src/rustc-*"), (".rs",),
                      not_hash_bang=b"#!["),

@@ -79,6 +79,9 @@ build_crate --edition 2021 --crate-name rustc_lexer /usr/src/rustc-*/compiler/ru
   --extern unicode_xid="$rust/libunicode_xid.rlib" --extern unic_emoji_char="$rust/libunic_emoji_char.rlib"
 rustc -O --edition 2021 -L "$rust" --extern rustc_lexer="$rust/librustc_lexer.rlib" \
   -o "$BENCH_DIR/rust-comments" bench/oracles/rust-comments.rs
+# javac's scanner, through the packages jdk.compiler does not export.
+/usr/lib/jvm/java-17-openjdk-amd64/bin/javac -d "$BENCH_DIR/java-lexer" \
+  --add-exports=jdk.compiler/com.sun.tools.javac.{file,parser,util}=ALL-UNNAMED bench/oracles/JavaComments.java
 # OCaml's lexer, from compiler-libs; ocamlopt writes its objects beside the source, so a copy.
 mkdir -p "$BENCH_DIR/ocaml-lexer"
 cp bench/oracles/ocaml_comments.ml "$BENCH_DIR/ocaml-lexer/"
