@@ -97,6 +97,9 @@ JDK = "/usr/lib/jvm/java-17-openjdk-amd64/bin"
 JAVAC_EXPORTS = [f"--add-exports=jdk.compiler/com.sun.tools.javac.{p}=ALL-UNNAMED" for p in ("file", "parser", "util")]
 JAVAC_SCANNER = [os.path.join(JDK, "java"), *JAVAC_EXPORTS, "-cp", os.path.join(BENCH_DIR, "java-lexer"), "JavaComments"]
 
+KOTLIN_LEXER = [os.path.join(JDK, "java"), "-cp", "/usr/share/java/kotlin-compiler.jar:" + os.path.join(BENCH_DIR, "kotlin-lexer"),
+                "KotlinComments"]
+
 # The kernel's core folders, C no one here wrote; and the C++ of the npm packages and googletest.
 KERNEL_C = [os.path.join(BENCH_DIR, "linux-source-6.1", folder)
             for folder in ("block", "crypto", "fs", "init", "ipc", "kernel", "lib", "mm", "net", "security")]
@@ -141,9 +144,7 @@ LANGUAGES = {
                     trees("/usr/share", "/usr/lib", NPM), (".css",)),
     "lua": Language("Lua", "luaparse 0.3.1 (Lua 5.3)", ["node", os.path.join(ORACLES, "lua.js")], trees("/usr/share/nmap", "/usr/share/lua"),
                     (".lua", ".nse"), (), ("lua",)),
-    "kotlin": Language("Kotlin", "tree-sitter-kotlin 1.1.0",
-                       tree_sitter("kotlin", os.path.join("@tree-sitter-grammars", "tree-sitter-kotlin", "tree-sitter-kotlin.wasm")),
-                       trees(NPM), (".kt", ".kts")),
+    "kotlin": Language("Kotlin", "kotlinc 1.3's lexer", KOTLIN_LEXER, trees(NPM), (".kt", ".kts")),
     "swift": Language("Swift", "tree-sitter-swift", tree_sitter("swift"), trees(NPM), (".swift",)),
     "haskell": Language("Haskell", "tree-sitter-haskell 0.23.1",
                         tree_sitter("haskell", os.path.join("tree-sitter-haskell", "tree-sitter-haskell.wasm")),

@@ -15,10 +15,10 @@ export BENCH_DIR="${BENCH_DIR:-/tmp/quarvel-bench}"
 # composer, php-pear and php-getid3 bring the PHP files that are measured; openjdk-17-source,
 # rust-src, googletest, nmap, ocaml-source, emacs-el and hugs the Java, Rust, C++, Lua, OCaml,
 # Emacs Lisp and Haskell.
-# rust-src also holds rustc's own lexer, built here with Debian's unicode-xid.
+# rust-src also holds rustc's own lexer, built here with Debian's unicode-xid; kotlin, Kotlin's.
 packages=(python3 python3-yaml python3-docutils python3-tinycss2 ruby libppi-perl golang-go php-cli composer php-pear
   php-getid3 shfmt cloc clang openjdk-17-source rust-src librust-unicode-xid-dev googletest nmap ocaml emacs-el hugs
-  ocaml-source ocaml-compiler-libs unzip)
+  ocaml-source ocaml-compiler-libs kotlin unzip)
 command -v rustc >/dev/null || packages+=(rustc)
 # Node.js may come from elsewhere than Debian, with npm in it.
 command -v npm >/dev/null || packages+=(nodejs npm)
@@ -82,6 +82,9 @@ rustc -O --edition 2021 -L "$rust" --extern rustc_lexer="$rust/librustc_lexer.rl
 # javac's scanner, through the packages jdk.compiler does not export.
 /usr/lib/jvm/java-17-openjdk-amd64/bin/javac -d "$BENCH_DIR/java-lexer" \
   --add-exports=jdk.compiler/com.sun.tools.javac.{file,parser,util}=ALL-UNNAMED bench/oracles/JavaComments.java
+# Kotlin's lexer, from Debian's kotlin-compiler.jar.
+/usr/lib/jvm/java-17-openjdk-amd64/bin/javac -cp /usr/share/java/kotlin-compiler.jar -d "$BENCH_DIR/kotlin-lexer" \
+  bench/oracles/KotlinComments.java
 # OCaml's lexer, from compiler-libs; ocamlopt writes its objects beside the source, so a copy.
 mkdir -p "$BENCH_DIR/ocaml-lexer"
 cp bench/oracles/ocaml_comments.ml "$BENCH_DIR/ocaml-lexer/"
