@@ -15,10 +15,11 @@ export BENCH_DIR="${BENCH_DIR:-/tmp/quarvel-bench}"
 # composer, php-pear and php-getid3 bring the PHP files that are measured; openjdk-17-source,
 # rust-src, googletest, nmap, ocaml-source, emacs-el and hugs the Java, Rust, C++, Lua, OCaml,
 # Emacs Lisp and Haskell.
-# rust-src also holds rustc's own lexer, built here with Debian's unicode-xid; kotlin, Kotlin's.
+# rust-src also holds rustc's own lexer, built here with Debian's unicode-xid; kotlin, Kotlin's;
+# emacs-nox, Emacs's reader.
 packages=(python3 python3-yaml python3-docutils python3-tinycss2 ruby libppi-perl golang-go php-cli composer php-pear
   php-getid3 shfmt cloc clang openjdk-17-source rust-src librust-unicode-xid-dev googletest nmap ocaml emacs-el hugs
-  ocaml-source ocaml-compiler-libs kotlin unzip)
+  ocaml-source ocaml-compiler-libs kotlin emacs-nox unzip)
 command -v rustc >/dev/null || packages+=(rustc)
 # Node.js may come from elsewhere than Debian, with npm in it.
 command -v npm >/dev/null || packages+=(nodejs npm)
