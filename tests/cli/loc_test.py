@@ -889,6 +889,30 @@ class NamesTest(LocTree):
         self.assertEqual(sorted(int(n) for n in jq.stdout.split()),
                          sorted(len(name) for name, _ in self.names if not self.is_utf8(name)))
 
+    def test_quarvel_count_shows_names_as_quarvel_loc_does(self):
+        # Its --files: a line a file, each name as the text report shows it; its JSON strict, with
+        # path_bytes for a name that is not UTF-8.
+        top = self.count.path(self.root)
+        prefix = (top + ("\\" if self.count.wine else "/")).encode()
+        code, out, err = self.count.run("--all", "--files", top)
+        self.assertEqual((code, err), (0, b""))
+        self.assertEqual([b for b in out if b < 0x20 and b not in b"\t\n"], [])
+        lines = out.splitlines()
+        self.assertEqual(lines[-1], total_line(2 * len(self.names)).rstrip(b"\n"))
+        shown = [line.split(b"\t", 1) for line in lines[:-1]]
+        self.assertEqual({amount for amount, _ in shown}, {b"2"})
+        self.assertTrue(all(path.startswith(prefix) for _, path in shown), shown)
+        self.assertEqual(sorted(path[len(prefix):] for _, path in shown), sorted(text for _, text in self.names))
+        code, out, err = self.count.run("--all", "--files", "--json", top)
+        self.assertEqual((code, err), (0, b""))
+        data = json.loads(out.decode("utf-8"))
+        strict_strings(data)
+        for f in data["counted"]:
+            if "path_bytes" in f:
+                self.assertEqual(f["path"], bytes(f["path_bytes"]).decode("utf-8", "replace"))
+        got = {bytes(f["path_bytes"]) if "path_bytes" in f else f["path"].encode() for f in data["counted"]}
+        self.assertEqual(got, {prefix + name for name, _ in self.names})
+
     @staticmethod
     def is_utf8(name):
         try:
