@@ -15,5 +15,6 @@ CGitId CGitRepository::TreeOf(const CString&) { return CGitId(); }
 void CGitRepository::ListTree(const CGitId&, const CString&, CAfxVector<CGitEntry>&) {}
 CGitBlob CGitRepository::ReadBlob(const CGitId&, const CString&) { return CGitBlob(); }
 void CGitRepository::ListCommits(const CString&, BOOL, CAfxVector<CGitCommit>&) {}
-void CGitRepository::DiffTrees(const CGitId&, const CGitId&, const std::function<void(const CGitDelta&)>&) {}
+void CGitRepository::DiffTrees(const CGitId&, const CGitId&, const CStringVector&, const std::function<void(const CGitDelta&)>&) {}
+void CGitRepository::DiffLines(const CGitBlob&, const CString&, const CGitBlob&, const CString&, CGitLineDiff&) {}
 void CGitRepository::ThrowMissing(const CGitId&, const CString&) { AfxThrowGitException(CString(), FALSE); }

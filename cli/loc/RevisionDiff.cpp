@@ -181,11 +181,11 @@ int RunRevisionDiff(const CLocArgs& parsed) {
     CGitRepository repository(strFolder);
     CGitId oldTree = repository.TreeOf(parsed.m_strDiffOld);
     CGitId newTree = repository.TreeOf(parsed.m_paths[0]);
-    DiffRevisions(parsed.m_request, repository, oldTree, newTree,
-                  [&](const CFileChange& change) { Tally(change, rows); });
     CRevisionCounter counter(parsed.m_request, repository, RevisionJobs(parsed));
     CRevisionCache cache(parsed, repository);
     cache.LoadInto(counter);
+    DiffRevisions(parsed.m_request, repository, counter, RevisionJobs(parsed), oldTree, newTree,
+                  [&](const CFileChange& change) { Tally(change, rows); });
     CCountResult newCount;
     counter.Count(newTree, CString(), newCount, nullptr, TRUE);
     cache.SaveFrom(counter);

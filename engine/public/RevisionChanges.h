@@ -4,6 +4,7 @@
 
 #include "CountRequest.h"
 #include "FileMeasure.h"
+#include "RevisionCounter.h"
 #include "afxgit.h"
 
 // One path of either revision that a count of that revision counts (by the request's rules, of a
@@ -22,6 +23,9 @@ struct CFileChange {
 };
 
 // Tells take of every change, in the diff's order; a file unchanged is not told (a count of NEW
-// holds it). Raises as CRevisionCounter::Count does for an object that is missing or damaged.
-void DiffRevisions(const CCountRequest& request, CGitRepository& repository, const CGitId& oldTree,
-                   const CGitId& newTree, const std::function<void(const CFileChange&)>& take);
+// holds it), nor one whose mode alone changed. Only the trees that differ are read; the files'
+// lines are compared on up to nJobs threads. Measures the counter holds are taken from it, and
+// those made are given to it. Raises as CRevisionCounter::Count does for an object that is
+// missing or damaged.
+void DiffRevisions(const CCountRequest& request, CGitRepository& repository, CRevisionCounter& counter, int nJobs,
+                   const CGitId& oldTree, const CGitId& newTree, const std::function<void(const CFileChange&)>& take);

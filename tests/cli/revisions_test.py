@@ -547,6 +547,49 @@ class CacheTest(Repository):
                 self.assertNotIn(b"set aside", b"".join(err for _, _, err in again))
 
 
+class FolderSumsTest(Repository):
+    """Folder sums kept by tree between runs: reused only under the rules they were counted by."""
+
+    # Each changes what the folder src sums to under the default rules.
+    OTHER_RULES = [["--hidden"], ["--exclude", "skip.c"], ["--exclude", "src/deep"], ["--exclude", "deep/"],
+                   ["-t", "C"], ["-T", "Python"], ["--exclude-ext", "h"]]
+
+    def setUp(self):
+        super().setUp()
+        self.write("src/a.c", C_FILE), self.write("src/b.py", PY_FILE), self.write("src/.hidden.c", C_FILE * 2)
+        self.write("src/skip.c", C_FILE * 3), self.write("src/deep/x.h", H_FILE), self.write("top.c", C_FILE)
+        self.commit()
+        self.write("top.c", C_FILE * 2), self.commit()  # src is the same tree in both commits
+        self.runs = [["--rev", "HEAD", "-o", "json"], ["--diff", "HEAD~1", "HEAD", "-o", "json"], ["--history", "-o", "csv"]]
+
+    def test_sums_kept_under_one_set_of_rules_are_not_reused_under_another(self):
+        for run in self.runs:
+            self.assertEqual(self.loc(*run)[0], 0)
+        for rules in self.OTHER_RULES:
+            for run in self.runs:
+                with self.subTest(rules=rules, run=run):
+                    fresh = self.loc(*run, *rules, "--no-cache")
+                    self.assertEqual(fresh[0], 0, fresh[2])
+                    self.assertNotEqual(fresh[1], self.loc(*run, "--no-cache")[1])
+                    self.assertEqual(self.loc(*run, *rules)[:2], fresh[:2])
+                    self.assertEqual(self.loc(*run, *rules)[:2], fresh[:2])  # and again, its own sums kept
+
+    def test_a_folder_moved_under_a_path_pattern_is_counted_where_it_lies(self):
+        self.git("mv", "src", "lib"), self.commit()
+        for run in [["--rev", "HEAD~1", "-o", "json"], ["--rev", "HEAD", "-o", "json"], ["--diff", "HEAD~1", "HEAD", "-o", "json"]]:
+            with self.subTest(run=run):
+                fresh = self.loc(*run, "--exclude", "src/deep", "--no-cache")
+                self.assertEqual(self.loc(*run, "--exclude", "src/deep")[:2], fresh[:2])
+
+    def test_links_followed_count_each_file_once_as_without(self):
+        links(self)
+        for revision in commits_of(self):
+            for form in FORMATS:
+                with self.subTest(revision=revision, form=form):
+                    self.assertEqual(self.loc("--rev", revision, "--follow", *form)[1], self.loc("--rev", revision, *form)[1])
+        self.assertEqual(self.loc("--history", "--follow", "-o", "csv")[1], self.loc("--history", "-o", "csv")[1])
+
+
 class BadInputTest(Repository):
     def assertFails(self, status, args, words, cwd=None):
         got_status, out, err = self.loc(*args, cwd=cwd)
@@ -621,7 +664,7 @@ class WindowsRefusalTest(TreeTest):
 
 
 def choose_cases(counter, options):
-    return [WindowsRefusalTest] if counter.wine else [RevisionTest, DiffTest, HistoryTest, CacheTest, BadInputTest]
+    return [WindowsRefusalTest] if counter.wine else [RevisionTest, DiffTest, HistoryTest, CacheTest, FolderSumsTest, BadInputTest]
 
 
 if __name__ == "__main__":
