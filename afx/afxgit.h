@@ -122,6 +122,8 @@ class CGitRepository {
   // The tree a revision names (a commit, a tag, "HEAD~3", "v1^{tree}"); a usage CGitException,
   // in git's words, when it names none or names no tree.
   CGitId TreeOf(const CString& strRevision);
+  // Whether git names a revision so, raising nothing.
+  BOOL NamesRevision(const CString& strName);
   // The entries of a tree, in the tree's order; strWhere, the path it lies at, names it in a failure.
   void ListTree(const CGitId& tree, const CString& strWhere, CAfxVector<CGitEntry>& entries);
   // The blob's bytes; raises when it is missing or damaged, naming it and strWhere.
@@ -139,6 +141,12 @@ class CGitRepository {
   // context; the paths choose git's attributes for them, as for a diff of trees.
   void DiffLines(const CGitBlob& oldBlob, const CString& strOldPath, const CGitBlob& newBlob, const CString& strNewPath,
                  CGitLineDiff& into);
+  // The same for bytes held anywhere (a file read from a folder), with no repository: no
+  // attributes; strWhere names them in a failure.
+  static void DiffBytes(const unsigned char* pOld, size_t nOld, const unsigned char* pNew, size_t nNew, const CString& strWhere,
+                        CGitLineDiff& into);
+  // The id git gives a blob of these bytes.
+  static CGitId BlobIdOf(const unsigned char* pData, size_t nSize);
 
  private:
   [[noreturn]] void ThrowMissing(const CGitId& id, const CString& strWhere);

@@ -86,6 +86,13 @@ CGitId CGitRepository::TreeOf(const CString& strRevision) {
   return tree;
 }
 
+BOOL CGitRepository::NamesRevision(const CString& strName) {
+  git_object* pNamed = nullptr;
+  if (git_revparse_single(&pNamed, Repo(m_pRepository), AfxPathToNative(strName).c_str()) != 0) return FALSE;
+  git_object_free(pNamed);
+  return TRUE;
+}
+
 void CGitRepository::ListTree(const CGitId& tree, const CString& strWhere, CAfxVector<CGitEntry>& entries) {
   git_oid oid = OidOf(tree);
   git_tree* pTree = nullptr;
@@ -210,6 +217,28 @@ void CGitRepository::DiffTrees(const CGitId& oldTree, const CGitId& newTree, con
   }
 }
 
+namespace {
+
+void TakeHunks(git_patch* pPatch, CGitLineDiff& into) {
+  into.m_bBinary = (git_patch_get_delta(pPatch)->flags & GIT_DIFF_FLAG_BINARY) != 0;
+  into.m_hunks.clear();
+  size_t nHunks = git_patch_num_hunks(pPatch);
+  for (size_t h = 0; h < nHunks; ++h) {
+    const git_diff_hunk* pHunk = nullptr;
+    size_t nLines = 0;
+    git_patch_get_hunk(&pHunk, &nLines, pPatch, h);
+    into.m_hunks.push_back(CGitHunk{pHunk->old_start, pHunk->old_lines, pHunk->new_start, pHunk->new_lines});
+  }
+}
+
+// libgit2 set up for the calls that need no repository, whatever leaves the scope.
+struct CLibraryHold {
+  CLibraryHold() { git_libgit2_init(); }
+  ~CLibraryHold() { git_libgit2_shutdown(); }
+};
+
+}  // namespace
+
 void CGitRepository::DiffLines(const CGitBlob& oldBlob, const CString& strOldPath, const CGitBlob& newBlob,
                                const CString& strNewPath, CGitLineDiff& into) {
   CPatchHold hold;
@@ -220,15 +249,26 @@ void CGitRepository::DiffLines(const CGitBlob& oldBlob, const CString& strOldPat
                            static_cast<const git_blob*>(newBlob.m_pBlob), newPath.c_str(), &options) != 0) {
     AfxThrowGitException(_T("cannot diff the lines of ") + strNewPath + _T(": ") + LastGitError(), FALSE);
   }
-  into.m_bBinary = (git_patch_get_delta(hold.m_pPatch)->flags & GIT_DIFF_FLAG_BINARY) != 0;
-  into.m_hunks.clear();
-  size_t nHunks = git_patch_num_hunks(hold.m_pPatch);
-  for (size_t h = 0; h < nHunks; ++h) {
-    const git_diff_hunk* pHunk = nullptr;
-    size_t nLines = 0;
-    git_patch_get_hunk(&pHunk, &nLines, hold.m_pPatch, h);
-    into.m_hunks.push_back(CGitHunk{pHunk->old_start, pHunk->old_lines, pHunk->new_start, pHunk->new_lines});
+  TakeHunks(hold.m_pPatch, into);
+}
+
+void CGitRepository::DiffBytes(const unsigned char* pOld, size_t nOld, const unsigned char* pNew, size_t nNew,
+                               const CString& strWhere, CGitLineDiff& into) {
+  CLibraryHold library;
+  CPatchHold hold;
+  git_diff_options options = GIT_DIFF_OPTIONS_INIT;
+  options.context_lines = 0;
+  if (git_patch_from_buffers(&hold.m_pPatch, pOld, nOld, nullptr, pNew, nNew, nullptr, &options) != 0) {
+    AfxThrowGitException(_T("cannot diff the lines of ") + strWhere + _T(": ") + LastGitError(), FALSE);
   }
+  TakeHunks(hold.m_pPatch, into);
+}
+
+CGitId CGitRepository::BlobIdOf(const unsigned char* pData, size_t nSize) {
+  CLibraryHold library;
+  git_oid oid;
+  if (git_odb_hash(&oid, pData, nSize, GIT_OBJECT_BLOB) != 0) AfxThrowGitException(_T("cannot hash: ") + LastGitError(), FALSE);
+  return IdOf(&oid);
 }
 
 void CGitRepository::ThrowMissing(const CGitId& id, const CString& strWhere) {
