@@ -266,7 +266,7 @@ int RunRevisionDiff(CLocArgs& parsed) {
     }
     auto tally = [&](const CFileChange& change) { Tally(change, rows); };
     if (!pRepository) {
-      DiffByPath(parsed.m_request, nullptr, nullptr, diffSides[0], diffSides[1], tally);
+      DiffByPath(parsed.m_request, nullptr, nullptr, RevisionJobs(parsed), diffSides[0], diffSides[1], tally);
       TallySame(folderCounts[1].m_sums, rows);
     } else {
       CRevisionCounter counter(parsed.m_request, *pRepository, RevisionJobs(parsed));
@@ -277,7 +277,7 @@ int RunRevisionDiff(CLocArgs& parsed) {
       if (sides[0].m_bFolder || sides[1].m_bFolder) {
         // Counted first, on every job: its measures, then taken from the counter, were read ahead.
         counter.Count(diffSides[nTree].m_tree, CString(), treeCount, nullptr, TRUE);
-        DiffByPath(parsed.m_request, pRepository.get(), &counter, diffSides[0], diffSides[1], tally);
+        DiffByPath(parsed.m_request, pRepository.get(), &counter, RevisionJobs(parsed), diffSides[0], diffSides[1], tally);
       } else {
         DiffRevisions(parsed.m_request, *pRepository, counter, RevisionJobs(parsed), diffSides[0].m_tree, diffSides[1].m_tree, tally);
         counter.Count(diffSides[1].m_tree, CString(), treeCount, nullptr, TRUE);

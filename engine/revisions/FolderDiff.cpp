@@ -5,6 +5,11 @@
 #include "revisions/ChangeLines.h"
 
 #include "afxfile.h"
+#include "afxthread.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
 
 #include <unordered_map>
 
@@ -14,8 +19,14 @@ namespace {
 struct CPathFile {
   CString m_strPath;
   const CFolderFile* m_pFolderFile;  // nullptr: the blob m_id
-  CGitId m_id;
+  CGitId m_id;                       // a folder's file: the id of its bytes, once hashed
   CFileMeasure m_measure;
+};
+
+// The files of both sides at one path; either may be missing.
+struct CPathPair {
+  CPathFile* m_pOld;
+  CPathFile* m_pNew;
 };
 
 // A side's bytes, held while they are compared.
@@ -62,7 +73,8 @@ class CPathDiff {
     for (const CFolderFile& file : *side.m_pFiles) files.push_back(CPathFile{file.m_strPath, &file, CGitId(), file.m_measure});
   }
 
-  // The change between two files at one path (either may be missing); FALSE where their bytes are the same.
+  // The change between two files at one path (either may be missing, a folder's file hashed);
+  // FALSE where their bytes are the same.
   BOOL Compare(const CPathFile* pOld, const CPathFile* pNew, CFileChange& change) {
     change = CFileChange{nullptr, nullptr, CLineSplit(), CLineSplit(), pOld ? pOld->m_strPath : CString(),
                          pNew ? pNew->m_strPath : CString()};
@@ -73,10 +85,10 @@ class CPathDiff {
                 change);
       return TRUE;
     }
+    if (pOld->m_id == pNew->m_id) return FALSE;
     CHeldBytes oldBytes, newBytes;
     Read(*pOld, oldBytes);
     Read(*pNew, newBytes);
-    if (IdOf(*pOld, oldBytes) == IdOf(*pNew, newBytes)) return FALSE;
     change.m_pOld = pOld->m_measure.CountedLanguage();
     change.m_pNew = pNew->m_measure.CountedLanguage();
     CGitLineDiff lines;
@@ -117,36 +129,74 @@ class CPathDiff {
     into.m_bBlob = TRUE;
   }
 
-  static CGitId IdOf(const CPathFile& file, const CHeldBytes& bytes) {
-    return file.m_pFolderFile != nullptr ? CGitRepository::BlobIdOf(bytes.Data(), bytes.Size()) : file.m_id;
-  }
-
   const CCountRequest& m_request;
   CGitRepository* m_pRepository;
   const CRevisionCounter* m_pCounter;
   CFileLineCounter m_fileCounter;
 };
 
+// The fewest files to hash that are worth one more worker.
+const size_t FILES_A_WORKER = 64;
+
+// Each folder's file of a pair, where the other side has a file too, read and hashed on up to
+// nJobs threads (no repository is needed): most pairs are then the same by their ids alone.
+void HashPairs(const CAfxVector<CPathPair>& pairs, int nJobs) {
+  CAfxVector<CPathFile*> toHash;
+  for (const CPathPair& pair : pairs) {
+    if (pair.m_pOld == nullptr || pair.m_pNew == nullptr) continue;
+    for (CPathFile* pFile : {pair.m_pOld, pair.m_pNew}) {
+      if (pFile->m_pFolderFile != nullptr) toHash.push_back(pFile);
+    }
+  }
+  std::atomic<size_t> next{0};
+  CExceptionPtr pFailure;
+  std::mutex failureLock;
+  auto hashSome = [&] {
+    CAfxVector<unsigned char> bytes;
+    for (size_t i; (i = next++) < toHash.size();) {
+      try {
+        ReadWhole(*toHash[i]->m_pFolderFile, bytes);
+        toHash[i]->m_id = CGitRepository::BlobIdOf(bytes.data(), bytes.size());
+      } catch (CException* e) {
+        std::lock_guard<std::mutex> hold(failureLock);
+        if (pFailure) e->Delete();
+        else pFailure.reset(e);
+        next = toHash.size();
+      }
+    }
+  };
+  CWorkerThreads workers(hashSome);
+  size_t nWorkers = std::min(static_cast<size_t>(std::max(nJobs, 1) - 1), toHash.size() / FILES_A_WORKER);
+  for (size_t i = 0; i < nWorkers && workers.StartOne(); ++i) {
+  }
+  hashSome();
+  workers.JoinAll();
+  if (pFailure) throw pFailure.release();
+}
+
 }  // namespace
 
-void DiffByPath(const CCountRequest& request, CGitRepository* pRepository, const CRevisionCounter* pCounter,
+void DiffByPath(const CCountRequest& request, CGitRepository* pRepository, const CRevisionCounter* pCounter, int nJobs,
                 const CDiffSide& oldSide, const CDiffSide& newSide, const std::function<void(const CFileChange&)>& take) {
   CPathDiff diff(request, pRepository, pCounter);
   CAfxVector<CPathFile> oldFiles, newFiles;
   diff.List(oldSide, oldFiles);
   diff.List(newSide, newFiles);
-  std::unordered_map<CString, const CPathFile*, CPathHash, std::equal_to<CString>,
-                     CAfxAllocator<std::pair<const CString, const CPathFile*>>>
+  std::unordered_map<CString, CPathFile*, CPathHash, std::equal_to<CString>, CAfxAllocator<std::pair<const CString, CPathFile*>>>
       newByPath;
-  for (const CPathFile& file : newFiles) newByPath.emplace(file.m_strPath, &file);
-  CFileChange change;
-  for (const CPathFile& file : oldFiles) {
+  for (CPathFile& file : newFiles) newByPath.emplace(file.m_strPath, &file);
+  CAfxVector<CPathPair> pairs;
+  for (CPathFile& file : oldFiles) {
     auto paired = newByPath.find(file.m_strPath);
-    const CPathFile* pNew = paired != newByPath.end() ? paired->second : nullptr;
-    if (pNew != nullptr) newByPath.erase(paired);
-    if (diff.Compare(&file, pNew, change)) take(change);
+    pairs.push_back(CPathPair{&file, paired != newByPath.end() ? paired->second : nullptr});
+    if (paired != newByPath.end()) newByPath.erase(paired);
   }
-  for (const CPathFile& file : newFiles) {
-    if (newByPath.count(file.m_strPath) != 0 && diff.Compare(nullptr, &file, change)) take(change);
+  for (CPathFile& file : newFiles) {
+    if (newByPath.count(file.m_strPath) != 0) pairs.push_back(CPathPair{nullptr, &file});
+  }
+  HashPairs(pairs, nJobs);
+  CFileChange change;
+  for (const CPathPair& pair : pairs) {
+    if (diff.Compare(pair.m_pOld, pair.m_pNew, change)) take(change);
   }
 }
