@@ -53,6 +53,14 @@ BOOL LinesChanged(const CGitLineDiff& lines, const CFileBytes& oldFile, const CF
   return TRUE;
 }
 
+// Whether the hunks hold every line of both files, as the count divides them: the split of each is
+// then what changed, and no line need be classed again (a file rewritten whole).
+BOOL EveryLineChanged(const CGitLineDiff& lines, const CFileBytes& oldFile, const CFileBytes& newFile) {
+  LONGLONG nOld = 0, nNew = 0;
+  for (const CGitHunk& hunk : lines.m_hunks) nOld += hunk.m_nOldLines, nNew += hunk.m_nNewLines;
+  return nOld == oldFile.m_measure.m_nAmount - 1 && nNew == newFile.m_measure.m_nAmount - 1;
+}
+
 }  // namespace
 
 CString NameOf(const CString& strPath) { return strPath.Mid(strPath.ReverseFind(_T('/')) + 1); }
@@ -76,7 +84,10 @@ BOOL IsCountedPath(const CCountRequest& request, const CString& strPath) {
 }
 
 void TakeLines(const CGitLineDiff* pLines, const CFileBytes& oldFile, const CFileBytes& newFile, CFileChange& change) {
-  if (pLines != nullptr && !pLines->m_bBinary && LinesChanged(*pLines, oldFile, newFile, change)) return;
+  if (pLines != nullptr && !pLines->m_bBinary && !EveryLineChanged(*pLines, oldFile, newFile) &&
+      LinesChanged(*pLines, oldFile, newFile, change)) {
+    return;
+  }
   change.m_added = change.m_pNew != nullptr ? newFile.m_measure.m_split : CLineSplit();
   change.m_removed = change.m_pOld != nullptr ? oldFile.m_measure.m_split : CLineSplit();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -20,7 +21,9 @@ uint64_t Checksum(const char* p, size_t n) {
 }
 
 void Put(std::string& out, uint64_t n, int nBytes) {
-  for (int i = 0; i < nBytes; ++i) out += static_cast<char>((n >> (8 * i)) & 0xff);
+  char ab[8];
+  for (int i = 0; i < nBytes; ++i) ab[i] = static_cast<char>((n >> (8 * i)) & 0xff);
+  out.append(ab, static_cast<size_t>(nBytes));
 }
 
 // The bytes, read in order; each Get fails past the end.
@@ -53,12 +56,16 @@ class CReader {
   size_t m_n = 0;
 };
 
+// A language's place in the table, looked up by a map made once: a search of the table for each
+// of two languages a measure took 28 ms of writing the kernel's 76,000 measures.
 uint32_t IndexOf(const CLanguage* pLanguage) {
-  if (pLanguage == nullptr) return UINT32_MAX;
-  for (int i = 0; i < LanguageCount(); ++i) {
-    if (&LanguageAt(i) == pLanguage) return static_cast<uint32_t>(i);
-  }
-  return UINT32_MAX;
+  static const std::unordered_map<const CLanguage*, uint32_t> places = [] {
+    std::unordered_map<const CLanguage*, uint32_t> made;
+    for (int i = 0; i < LanguageCount(); ++i) made.emplace(&LanguageAt(i), static_cast<uint32_t>(i));
+    return made;
+  }();
+  auto found = places.find(pLanguage);
+  return found != places.end() ? found->second : UINT32_MAX;
 }
 
 BOOL LanguageOf(uint64_t nIndex, const CLanguage*& pLanguage) {
@@ -190,6 +197,7 @@ std::string MeasureCacheKey(const CCountRequest& request) {
 
 std::string WriteMeasureCache(const std::string& strKey, const CAfxVector<CKeptMeasure>& measures) {
   std::string out = Opening(MAGIC, strKey);
+  out.reserve(out.size() + 16 + measures.size() * ENTRY_BYTES);
   Put(out, measures.size(), 8);
   for (const CKeptMeasure& kept : measures) {
     const CFileMeasure& m = kept.m_measure;
