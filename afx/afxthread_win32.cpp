@@ -18,4 +18,6 @@ int CWorkerThreads::ProcessorsAvailable() {
 // The process heap is one for every thread already.
 void CWorkerThreads::ShareMemoryArenasUnderALimit() {}
 
+void CWorkerThreads::KeepFreedMemory() {}
+
 BOOL CWorkerThreads::TakeOwnHandleTable() { return FALSE; }
