@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -164,9 +165,19 @@ void CParallelCount::Break(CExceptionPtr pError) {
 
 // A worker lists chunks and measures their files, and when there is nothing to list, helps
 // measure the files of a chunk another worker listed.
+// A worker with a table of its own is budgeted in it as a count of one job would be: its files and
+// the folders it enters are all that table holds, and a spare's table starts with the handles its
+// starter held. One without room in it for a file and a folder lists nothing.
 void CParallelCount::Work(int iWorker, CFileLineCounter& counter) {
   int nTable = CWorkerThreads::HandleTable();
-  CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_pEachFile, m_bTellPassedOver, m_budget.FilesPerWorker(),
+  CHandleBudget ownBudget;
+  if (nTable != 0) {
+    ownBudget = CHandleBudget(1);
+    if (ownBudget.Workers() == 0) return;
+    m_scheduler.GiveOwnBudget(iWorker, ownBudget);
+  }
+  const CHandleBudget& budget = nTable != 0 ? ownBudget : m_budget;
+  CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_pEachFile, m_bTellPassedOver, budget.FilesPerWorker(),
                        m_scheduler.IdleWorkers(), m_spares, nTable);
   while (CWalkTask task = m_scheduler.Take(iWorker, nTable)) {
     if (task.m_pDraft != nullptr) Share(lister, *task.m_pDraft);
@@ -228,10 +239,7 @@ void CParallelCount::HandOver(int iWorker, CFolderNode& node, const CChunkDraft&
 void CParallelCount::LetGoOfHandle(CFolderNode& node) {
   if (--node.m_nHandleUsers > 0) return;
   node.m_finder.Close();
-  if (node.m_bHoldsHandle) {
-    node.m_bHoldsHandle = FALSE;
-    m_scheduler.LetGoFolder();
-  }
+  if (CHandleBudget* pBudget = std::exchange(node.m_pHeldIn, nullptr)) m_scheduler.LetGoFolder(*pBudget);
 }
 
 void CParallelCount::Stop() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct CFolderNode;
+class CHandleBudget;
 
 // A file counted, kept for an observer that wants each file.
 struct CCountedFile {
@@ -99,7 +100,7 @@ struct CFolderNode : CFolderVisit {
 
   // The listing's own, like the visit's listing.
   BOOL m_bStarted = FALSE;
-  BOOL m_bHoldsHandle = FALSE;  // it took a place in the handle budget
+  CHandleBudget* m_pHeldIn = nullptr;  // the handle budget it took a place in, until it lets go
   int m_nTable = 0;             // the table of handles its listing is in (CWorkerThreads::HandleTable)
   uint32_t m_nChunksListed = 0;
 
