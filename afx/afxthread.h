@@ -30,6 +30,9 @@ class CWorkerThreads {
   // of memory. Without a limit each keeps its own, since one heap for all makes the threads queue
   // for its lock (docs/performance.md has the figures).
   static void ShareMemoryArenasUnderALimit();
+  // Whether the process's address space is limited (a 32-bit Windows process always is), so that
+  // the threads' stacks may leave no room for what they allocate once they work.
+  static BOOL IsAddressSpaceLimited();
   void JoinAll();
 
   // The table of file handles the calling thread opens in: 0 for the process's own. Linux keeps

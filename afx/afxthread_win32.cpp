@@ -18,4 +18,7 @@ int CWorkerThreads::ProcessorsAvailable() {
 // The process heap is one for every thread already.
 void CWorkerThreads::ShareMemoryArenasUnderALimit() {}
 
+// 2 GiB for a 32-bit process, which a thousand threads' stacks fill.
+BOOL CWorkerThreads::IsAddressSpaceLimited() { return TRUE; }
+
 BOOL CWorkerThreads::TakeOwnHandleTable() { return FALSE; }
