@@ -238,7 +238,7 @@ BOOL CLineClassifier::ReadsLongLinesInParts() const {
   if (m_pOuterSyntax != nullptr) return FALSE;
   for (LANGUAGE_HOOK nHook : m_pSyntax->m_anHooks) {
     if (nHook == HOOK_NONE) return TRUE;
-    if (nHook != HOOK_REGEX) return FALSE;
+    if (nHook != HOOK_REGEX && nHook != HOOK_HTML_CLOSE_COMMENT) return FALSE;
   }
   return TRUE;
 }
@@ -489,7 +489,7 @@ const unsigned char* CLineClassifier::TakeInCode(const unsigned char* p, const u
 
 const unsigned char* CLineClassifier::TryBlockCommentAt(const unsigned char* p) {
   // A pragma or a directive written as a comment is code: {-# LANGUAGE CPP #-}, {$mode objfpc}.
-  if (m_pSyntax->m_pszNotComment != nullptr && StartsWith(p, m_pSyntax->m_pszNotComment)) return nullptr;
+  if (IsNotCommentAt(p)) return nullptr;
   for (size_t i = 0; i < std::size(m_pSyntax->m_aBlocks); ++i) {
     const CBlockComment& block = m_pSyntax->m_aBlocks[i];
     if (block.m_pszOpen == nullptr) break;
@@ -505,8 +505,15 @@ const unsigned char* CLineClassifier::TryBlockCommentAt(const unsigned char* p) 
   return nullptr;
 }
 
+BOOL CLineClassifier::IsNotCommentAt(const unsigned char* p) const {
+  for (const char* const* ppsz = m_pSyntax->m_apszNotComments; *ppsz != nullptr; ++ppsz) {
+    if (StartsWith(p, *ppsz)) return TRUE;
+  }
+  return FALSE;
+}
+
 BOOL CLineClassifier::IsLineCommentAt(const unsigned char* p) const {
-  if (m_pSyntax->m_pszNotComment != nullptr && StartsWith(p, m_pSyntax->m_pszNotComment)) return FALSE;
+  if (IsNotCommentAt(p)) return FALSE;
   for (const char* psz : m_pSyntax->m_apszLineComments) {
     if (psz == nullptr) return FALSE;
     if (!StartsWith(p, psz)) continue;

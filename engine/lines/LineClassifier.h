@@ -176,6 +176,8 @@ class CLineClassifier {
   void EndLine(const unsigned char* pNext);
 
   const unsigned char* TryBlockCommentAt(const unsigned char* p);
+  // A comment's opening that is code here: a directive or a pragma ({$mode objfpc}, {-# LANGUAGE #-}).
+  BOOL IsNotCommentAt(const unsigned char* p) const;
   BOOL IsLineCommentAt(const unsigned char* p) const;
   const unsigned char* TryFormAt(const unsigned char* p);
   const unsigned char* TryCharAt(const unsigned char* p, const CStringForm& form);
