@@ -1,7 +1,6 @@
-(* code 5 comment 2 blank 0 *)
-let a = {|(* no comment |}
-let b = {sql|select "x" from t
-  where y = '(*' |sql}
-(* a comment *)
-let c = {|it's|} (* after code *)
-let d = {id| |} is text |id}
+(* code 5 comment 1 blank 0 *)
+let expected = {|
+(let (*match*/88 = 3)
+  (catch 1))
+|}
+let x = 1

@@ -1,0 +1,7 @@
+(* code 5 comment 2 blank 0 *)
+let a = {|(* no comment |}
+let b = {sql|select "x" from t
+  where y = '(*' |sql}
+(* a comment *)
+let c = {|it's|} (* after code *)
+let d = {id| |} is text |id}
