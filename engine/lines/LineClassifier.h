@@ -171,6 +171,7 @@ class CLineClassifier {
   const unsigned char* TakeInCode(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* TakeInBlockComment(const unsigned char* p);
   const unsigned char* StringInCommentAt(const unsigned char* p) const;
+  const unsigned char* QuotedInCommentAt(const unsigned char* p) const;
   const unsigned char* TakeInString(const unsigned char* p);
   void TakeLineFeed();
   void EndLine(const unsigned char* pNext);
@@ -203,6 +204,7 @@ class CLineClassifier {
   const char* m_pszEmbeddedTag;   // the element that block ends with ("script"), or nullptr
   BOOL m_bTracksStatements;
   BOOL m_bPlainLines;  // no tracked statements and no line hooks
+  BOOL m_bQuotedInComments;  // a comment that holds strings holds quoted strings too (OCaml's {|...|})
   int m_nHooks;
   HOOK_FN m_apfnAtCode[MAX_HOOKS];
   int m_nLineHooks;
