@@ -652,36 +652,48 @@ struct CLanguageHooks {
     lexer.MarkCode(p);
     return p + 1;
   }
+
+  // The rows of HOOK_RULES, each naming its hook: one out of LANGUAGE_HOOK's order stops the build.
+  typedef CLineClassifier::CHookRule CHookRule;
+  static constexpr CHookRule RULES[HOOK_COUNT] = {
+    CHookRule{},  // HOOK_NONE
+    CHookRule::AtCode(HOOK_PYTHON, "\"'()[]{};\\", &CLanguageHooks::PythonAt)
+        .TrackingStatements()
+        .AndAtLineStart(&CLanguageHooks::StatementLineAt),
+    CHookRule::AtCode(HOOK_CPP_RAW, "\"", &CLanguageHooks::CppRawAt),
+    CHookRule::AtCode(HOOK_RUST_RAW, "\"", &CLanguageHooks::RustRawAt),
+    CHookRule::AtLineStart(HOOK_POD, &CLanguageHooks::PodLineAt).OpeningDocs(&CLanguageHooks::OpensDocAt),
+    CHookRule::AtLineStart(HOOK_RUBY_DOC, &CLanguageHooks::RubyDocLineAt).OpeningDocs(&CLanguageHooks::OpensDocAt),
+    CHookRule::AtCode(HOOK_PERCENT, "%", &CLanguageHooks::PercentAt),
+    CHookRule::AtCode(HOOK_CHAR_QUESTION, "?", &CLanguageHooks::CharQuestionAt),
+    CHookRule::AtCode(HOOK_PUNCT_VARIABLE, "$", &CLanguageHooks::PunctVariableAt),
+    CHookRule::AtCode(HOOK_BACKSLASH, "\\", &CLanguageHooks::BackslashAt),
+    CHookRule::AtCode(HOOK_HEREDOC, "<", &CLanguageHooks::HeredocAt),
+    CHookRule::AtCode(HOOK_REGEX, "/", &CLanguageHooks::RegexAt),
+    CHookRule::AtCode(HOOK_SPANNING_REGEX, "/", &CLanguageHooks::SpanningRegexAt),
+    CHookRule::AtCode(HOOK_HTML_CLOSE_COMMENT, "-", &CLanguageHooks::HtmlCloseCommentAt),
+    CHookRule::AtCode(HOOK_PERL_QUOTES, "qmsty", &CLanguageHooks::PerlQuoteAt),
+    CHookRule::AtLineStart(HOOK_FIXED_FORM, &CLanguageHooks::FixedFormLineAt),
+    CHookRule::AtCode(HOOK_LONG_BRACKET, "-[", &CLanguageHooks::LongBracketAt),
+    CHookRule::AtCode(HOOK_SIGIL, "~", &CLanguageHooks::SigilAt),
+    CHookRule::AtCode(HOOK_LISP_CHAR, "?", &CLanguageHooks::LispCharAt),
+    CHookRule::AtLineStart(HOOK_LINE_START_COMMENT, &CLanguageHooks::LineStartCommentAt),
+    CHookRule::AtLineStart(HOOK_RST_COMMENT, &CLanguageHooks::RstCommentAt),
+    CHookRule::AtCode(HOOK_BLOCK_SCALAR, "|>", &CLanguageHooks::BlockScalarAt).AndAtLineStart(&CLanguageHooks::IndentedLineAt),
+    CHookRule::AtCode(HOOK_YAML_QUOTE, "\"'", &CLanguageHooks::YamlQuoteAt),
+    CHookRule::AtCode(HOOK_EMBEDDED, "<", &CLanguageHooks::EmbeddedAt),
+    CHookRule::AtCode(HOOK_QUOTED_STRING, "{", &CLanguageHooks::QuotedStringAt),
+    CHookRule::AtCode(HOOK_TAG, "<", &CLanguageHooks::TagAt),
+  };
+
+  static constexpr BOOL RulesInHookOrder() {
+    for (int i = 0; i < HOOK_COUNT; ++i) {
+      if (RULES[i].m_nHook != i) return FALSE;
+    }
+    return TRUE;
+  }
 };
 
-// By LANGUAGE_HOOK, in its order.
-const CLineClassifier::CHookRule CLineClassifier::HOOK_RULES[HOOK_COUNT] = {
-    {},                                                                                               // HOOK_NONE
-    CHookRule::AtCode("\"'()[]{};\\", &CLanguageHooks::PythonAt)
-        .TrackingStatements()
-        .AndAtLineStart(&CLanguageHooks::StatementLineAt),                                            // HOOK_PYTHON
-    CHookRule::AtCode("\"", &CLanguageHooks::CppRawAt),                                               // HOOK_CPP_RAW
-    CHookRule::AtCode("\"", &CLanguageHooks::RustRawAt),                                              // HOOK_RUST_RAW
-    CHookRule::AtLineStart(&CLanguageHooks::PodLineAt).OpeningDocs(&CLanguageHooks::OpensDocAt),      // HOOK_POD
-    CHookRule::AtLineStart(&CLanguageHooks::RubyDocLineAt).OpeningDocs(&CLanguageHooks::OpensDocAt),  // HOOK_RUBY_DOC
-    CHookRule::AtCode("%", &CLanguageHooks::PercentAt),                                               // HOOK_PERCENT
-    CHookRule::AtCode("?", &CLanguageHooks::CharQuestionAt),                                          // HOOK_CHAR_QUESTION
-    CHookRule::AtCode("$", &CLanguageHooks::PunctVariableAt),                                         // HOOK_PUNCT_VARIABLE
-    CHookRule::AtCode("\\", &CLanguageHooks::BackslashAt),                                            // HOOK_BACKSLASH
-    CHookRule::AtCode("<", &CLanguageHooks::HeredocAt),                                               // HOOK_HEREDOC
-    CHookRule::AtCode("/", &CLanguageHooks::RegexAt),                                                 // HOOK_REGEX
-    CHookRule::AtCode("/", &CLanguageHooks::SpanningRegexAt),                                         // HOOK_SPANNING_REGEX
-    CHookRule::AtCode("-", &CLanguageHooks::HtmlCloseCommentAt),                                      // HOOK_HTML_CLOSE_COMMENT
-    CHookRule::AtCode("qmsty", &CLanguageHooks::PerlQuoteAt),                                         // HOOK_PERL_QUOTES
-    CHookRule::AtLineStart(&CLanguageHooks::FixedFormLineAt),                                         // HOOK_FIXED_FORM
-    CHookRule::AtCode("-[", &CLanguageHooks::LongBracketAt),                                          // HOOK_LONG_BRACKET
-    CHookRule::AtCode("~", &CLanguageHooks::SigilAt),                                                 // HOOK_SIGIL
-    CHookRule::AtCode("?", &CLanguageHooks::LispCharAt),                                              // HOOK_LISP_CHAR
-    CHookRule::AtLineStart(&CLanguageHooks::LineStartCommentAt),                                      // HOOK_LINE_START_COMMENT
-    CHookRule::AtLineStart(&CLanguageHooks::RstCommentAt),                                            // HOOK_RST_COMMENT
-    CHookRule::AtCode("|>", &CLanguageHooks::BlockScalarAt).AndAtLineStart(&CLanguageHooks::IndentedLineAt),  // HOOK_BLOCK_SCALAR
-    CHookRule::AtCode("\"'", &CLanguageHooks::YamlQuoteAt),                                           // HOOK_YAML_QUOTE
-    CHookRule::AtCode("<", &CLanguageHooks::EmbeddedAt),                                              // HOOK_EMBEDDED
-    CHookRule::AtCode("{", &CLanguageHooks::QuotedStringAt),                                          // HOOK_QUOTED_STRING
-    CHookRule::AtCode("<", &CLanguageHooks::TagAt),                                                   // HOOK_TAG
-};
+static_assert(CLanguageHooks::RulesInHookOrder(), "a row of CLanguageHooks::RULES is not at its hook's place in LANGUAGE_HOOK");
+
+const CLineClassifier::CHookRule (&CLineClassifier::HOOK_RULES)[HOOK_COUNT] = CLanguageHooks::RULES;
