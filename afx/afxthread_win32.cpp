@@ -22,3 +22,21 @@ void CWorkerThreads::ShareMemoryArenasUnderALimit() {}
 BOOL CWorkerThreads::IsAddressSpaceLimited() { return TRUE; }
 
 BOOL CWorkerThreads::TakeOwnHandleTable() { return FALSE; }
+
+CWakeSignal::CWakeSignal() = default;
+
+CWakeSignal::~CWakeSignal() = default;
+
+void CWakeSignal::Wait() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_given.wait(lock, [this] { return m_nGiven > 0; });
+  --m_nGiven;
+}
+
+void CWakeSignal::Give() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_nGiven;
+  }
+  m_given.notify_one();
+}
