@@ -31,6 +31,13 @@ void CWorkerThreads::ShareMemoryArenasUnderALimit() {
 #endif
 }
 
+void CWorkerThreads::KeepFreedMemory() {
+#ifdef __GLIBC__
+  ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  ::mallopt(M_TOP_PAD, 64 << 20);
+#endif
+}
+
 // ThreadSanitizer follows handles by their numbers, for the whole process: the same number in two
 // tables, two handles, would look to it like one handle used by two threads without a lock. Under
 // it the workers share the process's table, as where the system refuses them tables of their own

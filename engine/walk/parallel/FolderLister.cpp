@@ -64,7 +64,7 @@ void CFolderLister::AddEntry(CFolderNode& node, CChunkDraft& draft) {
   if (m_rules.IsWalkedSubfolder(finder)) {
     CString strFolder = finder.GetFilePath();
     std::unique_ptr<CFolderNode> pFolder(new (std::nothrow) CFolderNode(
-        &node, strFolder, MakeSearchPattern(strFolder), m_rules.RelativeOf(node.m_place, finder.GetFileName())));
+        &node, strFolder, MakeSearchPattern(strFolder), finder.GetFileName()));
     if (!pFolder) AfxThrowMemoryException();
     draft.m_folders.reserve(draft.m_folders.size() + 1);
     steps.emplace_back();

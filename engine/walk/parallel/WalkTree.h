@@ -93,8 +93,8 @@ class CPublishedChunks {
 // next chunk, handed from worker to worker through the scheduler's lock, and only by workers of
 // the table of handles it was opened in: where each worker has its own, by the one that entered it.
 struct CFolderNode : CFolderVisit {
-  CFolderNode(CFolderNode* pParent, const CString& strFolder, const CString& strPattern, const CString& strRelative)
-      : CFolderVisit(pParent, strFolder, strPattern, strRelative) {}
+  CFolderNode(CFolderNode* pParent, const CString& strFolder, const CString& strPattern, const CString& strName)
+      : CFolderVisit(pParent, strFolder, strPattern, strName) {}
 
   const CFolderNode* Parent() const { return static_cast<const CFolderNode*>(m_pParent); }
 
