@@ -51,7 +51,8 @@ if [ "$(cat "$BENCH_DIR/npm/installed" 2>/dev/null)" != "${npm_packages[*]}" ]; 
   echo "${npm_packages[*]}" >"$BENCH_DIR/npm/installed"
 fi
 
-# The corpora that come packed: the JDK's sources, Emacs's .el.gz, the OCaml compiler's sources.
+# The corpora that come packed: the JDK's sources, Emacs's .el.gz, the OCaml compiler's sources,
+# GTK#'s examples.
 corpora="$BENCH_DIR/corpora"
 if [ ! -d "$corpora/jdk" ]; then
   mkdir -p "$corpora/jdk.new" && unzip -q /usr/lib/jvm/openjdk-17/lib/src.zip -d "$corpora/jdk.new" && mv "$corpora/jdk.new" "$corpora/jdk"
@@ -60,6 +61,12 @@ if [ ! -d "$corpora/emacs" ]; then
   (cd /usr/share/emacs/*/lisp && find . -name '*.el.gz' | while read -r f; do
     mkdir -p "$corpora/emacs.new/$(dirname "$f")" && zcat "$f" >"$corpora/emacs.new/${f%.gz}"
   done) && mv "$corpora/emacs.new" "$corpora/emacs"
+fi
+# GTK#'s examples, C# sources: unpacked, not installed, so that Mono does not come with them.
+if [ ! -d "$corpora/gtk-sharp" ]; then
+  mkdir -p "$corpora/gtk-sharp.new" && (cd "$corpora/gtk-sharp.new" &&
+    apt-get download -qq gtk-sharp2-examples gtk-sharp3-examples && for deb in ./*.deb; do dpkg -x "$deb" .; done &&
+    rm ./*.deb) && mv "$corpora/gtk-sharp.new" "$corpora/gtk-sharp"
 fi
 if [ ! -d "$corpora/ocaml" ]; then
   mkdir -p "$corpora/ocaml.new" && tar -xOf /usr/src/ocaml-source-*.tar --wildcards '*/ocaml_*.orig.tar.gz' |
