@@ -2,8 +2,8 @@
 # The comparison with each language's own tokenizer, run by hand (never by CI): installs the
 # tokenizers, their corpora and cloc, builds the native counter unless --counter names one, then
 # runs bench/tokenizers.py with the arguments given. The npm packages (parsers and the code they
-# read) go into BENCH_DIR/npm, the Go and Rust oracles into BENCH_DIR, the corpora that come
-# packed into BENCH_DIR/corpora: all outside the repository.
+# read) go into BENCH_DIR/npm, the compiled oracles (Go, Rust, Java, Kotlin, OCaml) into
+# BENCH_DIR, the corpora that come packed into BENCH_DIR/corpora: all outside the repository.
 #
 #   bench/tokenizers.sh                        every language
 #   bench/tokenizers.sh --only perl --worst 20
@@ -14,9 +14,9 @@ export BENCH_DIR="${BENCH_DIR:-/tmp/quarvel-bench}"
 
 # composer, php-pear and php-getid3 bring the PHP files that are measured; openjdk-17-source,
 # rust-src, googletest, nmap, ocaml-source, emacs-el and hugs the Java, Rust, C++, Lua, OCaml,
-# Emacs Lisp and Haskell.
-# rust-src also holds rustc's own lexer, built here with Debian's unicode-xid; kotlin, Kotlin's;
-# emacs-nox, Emacs's reader.
+# Emacs Lisp and Haskell. Own readers: clang's lexer, rustc's (rust-src, built here with
+# Debian's unicode-xid), javac's (the JDK), kotlinc's (kotlin), OCaml's (ocaml-compiler-libs),
+# Emacs's (emacs-nox).
 packages=(python3 python3-yaml python3-docutils python3-tinycss2 ruby libppi-perl golang-go php-cli composer php-pear
   php-getid3 shfmt cloc clang openjdk-17-source rust-src librust-unicode-xid-dev googletest nmap ocaml emacs-el hugs
   ocaml-source ocaml-compiler-libs kotlin emacs-nox unzip)
