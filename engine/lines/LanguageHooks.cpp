@@ -338,12 +338,12 @@ struct CLanguageHooks {
 
   // ---- Lua ----
 
-  // The level of a long bracket at p ([[ is 0, [==[ is 2), or -1 when p opens none or one too long to hold.
+  // The level of a long bracket at p ([[ is 0, [==[ is 2), or -1 when p opens none.
   static int LongBracketLevel(const unsigned char* p) {
     if (*p != '[') return -1;
     int nLevel = 0;
     while (p[1 + nLevel] == '=') ++nLevel;
-    return p[1 + nLevel] == '[' && nLevel + 2 <= CLineClassifier::CQuote::MAX_CLOSE ? nLevel : -1;
+    return p[1 + nLevel] == '[' ? nLevel : -1;
   }
 
   // [[...]], [=[...]=] and so on of any level: a string closed by the same level; after -- a
@@ -359,10 +359,18 @@ struct CLanguageHooks {
       return static_cast<const unsigned char*>(std::memchr(p, LF, static_cast<size_t>(pEnd - p)));
     }
     CLineClassifier::CQuote quote = CLineClassifier::CQuote();
-    quote.m_abClose[0] = ']';
-    std::memset(quote.m_abClose + 1, '=', static_cast<size_t>(nLevel));
-    quote.m_abClose[1 + nLevel] = ']';
-    quote.m_nClose = nLevel + 2;
+    if (nLevel + 2 <= CLineClassifier::CQuote::MAX_CLOSE) {
+      quote.m_abClose[0] = ']';
+      std::memset(quote.m_abClose + 1, '=', static_cast<size_t>(nLevel));
+      quote.m_abClose[1 + nLevel] = ']';
+      quote.m_nClose = nLevel + 2;
+    } else {
+      // A close too long to hold (--[=====...=====[, slaxml.lua's level 69) is known by its end:
+      // as many = as are held, then ].
+      quote.m_nClose = CLineClassifier::CQuote::MAX_CLOSE;
+      std::memset(quote.m_abClose, '=', static_cast<size_t>(quote.m_nClose - 1));
+      quote.m_abClose[quote.m_nClose - 1] = ']';
+    }
     quote.m_bMultiLine = TRUE;
     quote.m_bComment = bComment;
     if (bComment) {
