@@ -128,15 +128,19 @@ struct CRevisionCounter::CState {
         }
       }
     };
-    CWorkerThreads workers([&] {
-      try {
-        CGitRepository repository(strGitFolder);
-        CFileLineCounter counter(m_request);
-        measureSome(repository, counter);
-      } catch (CException* e) {
-        CExceptionPtr gone(e);  // this worker could not start; the others and the count go on
-      }
-    });
+    // libgit2 opens a pack on the thread that first reads it and reads it on every other: the
+    // workers share the process's table of handles.
+    CWorkerThreads workers(
+        [&] {
+          try {
+            CGitRepository repository(strGitFolder);
+            CFileLineCounter counter(m_request);
+            measureSome(repository, counter);
+          } catch (CException* e) {
+            CExceptionPtr gone(e);  // this worker could not start; the others and the count go on
+          }
+        },
+        CWorkerThreads::SHARED_HANDLE_TABLE);
     // A worker opens a repository of its own: for a few blobs (a commit of a history) the calling
     // thread alone is quicker.
     size_t nWorkers = std::min(static_cast<size_t>(m_nJobs - 1), work.size() / BLOBS_A_WORKER);
