@@ -3,6 +3,7 @@
 #include "afxpath.h"
 
 #include <git2.h>
+#include <malloc.h>
 
 namespace {
 
@@ -51,10 +52,11 @@ CGitRepository::CGitRepository(const CString& strFolder) {
   // As git reads objects: zlib's own check finds a damaged one; hashing every blob again with
   // collision detection took a third of a count's time.
   git_libgit2_opts(GIT_OPT_ENABLE_STRICT_HASH_VERIFICATION, 0);
-  // A pack is mapped a window of 8 MiB at a time, 64 MiB in all, not whole: the kernel's 240 MiB
-  // pack otherwise stood in the count's memory (313 MiB at its peak on one job; 135 MiB so).
+  // A pack is mapped a window of 8 MiB at a time, 32 MiB in all, not whole: the kernel's 240 MiB
+  // pack otherwise stood in the count's memory (313 MiB at its peak on one job; 135 MiB at 64 MiB
+  // in all). The workers read one stretch of it together, in the same windows.
   git_libgit2_opts(GIT_OPT_SET_MWINDOW_SIZE, static_cast<size_t>(8) << 20);
-  git_libgit2_opts(GIT_OPT_SET_MWINDOW_MAPPED_LIMIT, static_cast<size_t>(64) << 20);
+  git_libgit2_opts(GIT_OPT_SET_MWINDOW_MAPPED_LIMIT, static_cast<size_t>(32) << 20);
   git_repository* pRepository = nullptr;
   int nOpened = git_repository_open_ext(&pRepository, AfxPathToNative(strFolder).c_str(), 0, nullptr);
   if (nOpened != 0) {
@@ -65,6 +67,15 @@ CGitRepository::CGitRepository(const CString& strFolder) {
   m_pRepository = pRepository;
   const char* pszPath = git_repository_path(pRepository);
   m_strGitFolder = AfxPathFromNative(pszPath, std::strlen(pszPath));
+}
+
+void CGitRepository::BeforeReadsOnThreads() {
+  // libgit2 reads a blob into one block of its size. glibc maps a large block apart, but once one
+  // is freed it raises its bar to that size, so that the blocks of later blobs below it stayed in
+  // each thread's heap after use (125 MiB of the kernel's count on all processors): a bar that
+  // stays put gives them back to the system as they are freed. On one thread the one heap holds
+  // them for the next, and mapping each anew cost a tenth of the count's time.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
 }
 
 CGitRepository::~CGitRepository() {
@@ -109,6 +120,18 @@ CGitBlob CGitRepository::ReadBlob(const CGitId& blob, const CString& strWhere) {
   if (git_blob_lookup(&pBlob, Repo(m_pRepository), &oid) != 0) ThrowMissing(blob, strWhere);
   read.m_pBlob = pBlob;
   return read;
+}
+
+LONGLONG CGitRepository::BlobSize(const CGitId& blob, const CString& strWhere) {
+  git_oid oid = OidOf(blob);
+  git_odb* pOdb = nullptr;
+  if (git_repository_odb(&pOdb, Repo(m_pRepository)) != 0) ThrowMissing(blob, strWhere);
+  size_t nSize = 0;
+  git_object_t type;
+  int nRead = git_odb_read_header(&nSize, &type, pOdb, &oid);
+  git_odb_free(pOdb);
+  if (nRead != 0) ThrowMissing(blob, strWhere);
+  return static_cast<LONGLONG>(nSize);
 }
 
 namespace {

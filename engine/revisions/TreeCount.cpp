@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -84,10 +87,55 @@ CString Joined(const CString& strFolder, const CString& strName) {
   return strFolder.IsEmpty() ? strName : strFolder + _T("/") + strName;
 }
 
+// The bytes of the large blobs that the workers hold at once, bounded: a worker waits before one
+// until those held leave room for it, and one larger than the bound waits to be held alone.
+// libgit2 reads a packed blob whole (it streams loose objects alone), so that the kernel's
+// largest headers, 14 to 24 MB each and side by side in its tree, stood in memory together. A
+// small blob (under a sixteenth of the bound) takes no part: a lock for each blob made the workers
+// queue for it.
+class CBytesHeld {
+ public:
+  explicit CBytesHeld(LONGLONG nBound) : m_nBound(nBound) {}
+
+  class CHold {
+   public:
+    CHold(CBytesHeld& held, LONGLONG nBytes)
+        : m_held(held), m_nBytes(nBytes < held.m_nBound / 16 ? 0 : std::min(nBytes, held.m_nBound)) {
+      if (m_nBytes == 0) return;
+      Lock lock(m_held.m_mutex);
+      m_held.m_room.wait(lock, [&] { return m_held.m_nBound - m_held.m_nHeld >= m_nBytes; });
+      m_held.m_nHeld += m_nBytes;
+    }
+    ~CHold() {
+      if (m_nBytes == 0) return;
+      {
+        Lock lock(m_held.m_mutex);
+        m_held.m_nHeld -= m_nBytes;
+      }
+      m_held.m_room.notify_all();
+    }
+    CHold(const CHold&) = delete;
+    CHold& operator=(const CHold&) = delete;
+
+   private:
+    CBytesHeld& m_held;
+    const LONGLONG m_nBytes;
+  };
+
+ private:
+  typedef std::unique_lock<std::mutex> Lock;
+  const LONGLONG m_nBound;
+  LONGLONG m_nHeld = 0;
+  std::mutex m_mutex;
+  std::condition_variable m_room;
+};
+
 }  // namespace
 
 // The fewest blobs to measure ahead that are worth one more worker.
 const size_t BLOBS_A_WORKER = 64;
+// The bytes of blobs held at once by the workers of a count.
+const LONGLONG BLOB_BYTES_HELD = 16 << 20;
 
 // A blob the count will need, to be measured ahead on a worker.
 struct CBlobWork {
@@ -97,6 +145,10 @@ struct CBlobWork {
   BOOL m_bDone = FALSE;  // FALSE: it could not be read; the count reads it again, and tells why
 };
 
+// A deque grows without moving what it holds: a vector's last doubling held 23 MB at once on the
+// kernel's tree.
+typedef std::deque<CBlobWork, CAfxAllocator<CBlobWork>> CBlobWorkList;
+
 struct CRevisionCounter::CState {
   CState(const CCountRequest& request, CGitRepository& repository, int nJobs)
       : m_request(request), m_repository(repository), m_fileCounter(request),
@@ -104,10 +156,10 @@ struct CRevisionCounter::CState {
 
   // Before a count on several jobs: the blobs it will need that no count measured before, found by
   // a walk of the trees alone with the count's rules, are read and measured on the workers, each
-  // with a repository of its own, so that the count that follows finds every measure kept.
+  // with a repository object of its own, so that the count that follows finds every measure kept.
   void MeasureAhead(const CGitEntry& top, const CString& strPath) {
     if (m_nJobs <= 1) return;
-    CAfxVector<CBlobWork> work;
+    CBlobWorkList work;
     m_pAhead = &work;
     CCountSums unused;
     if (top.m_type == CGitEntry::FOLDER_TREE) CountFolder(top.m_id, strPath, CString(), unused);
@@ -116,17 +168,12 @@ struct CRevisionCounter::CState {
     m_ahead.clear();
     if (work.empty()) return;
     std::atomic<size_t> next{0};
+    CBytesHeld held(BLOB_BYTES_HELD);
     CString strGitFolder = m_repository.GitFolder();
+    // Each takes the next blob of all: the workers read one stretch of the pack together, in the
+    // windows libgit2 maps of it for all of them.
     auto measureSome = [&](CGitRepository& repository, CFileLineCounter& counter) {
-      for (size_t i; (i = next++) < work.size();) {
-        try {
-          CGitBlob blob = repository.ReadBlob(work[i].m_key.m_id, work[i].m_strName);
-          work[i].m_measure = counter.MeasureBytes(blob.Data(), blob.Size(), work[i].m_strName);
-          work[i].m_bDone = TRUE;
-        } catch (CException* e) {
-          CExceptionPtr gone(e);  // met again, and told, by the count itself
-        }
-      }
+      for (size_t i; (i = next++) < work.size();) MeasureAheadOne(work[i], repository, counter, held);
     };
     // libgit2 opens a pack on the thread that first reads it and reads it on every other: the
     // workers share the process's table of handles.
@@ -144,6 +191,7 @@ struct CRevisionCounter::CState {
     // A worker opens a repository of its own: for a few blobs (a commit of a history) the calling
     // thread alone is quicker.
     size_t nWorkers = std::min(static_cast<size_t>(m_nJobs - 1), work.size() / BLOBS_A_WORKER);
+    if (nWorkers > 0) CGitRepository::BeforeReadsOnThreads();
     for (size_t i = 0; i < nWorkers && workers.StartOne(); ++i) {
     }
     measureSome(m_repository, m_fileCounter);
@@ -152,6 +200,17 @@ struct CRevisionCounter::CState {
       if (!done.m_bDone) continue;
       m_measures.emplace(done.m_key, done.m_measure);
       ++m_nBlobsRead;
+    }
+  }
+
+  static void MeasureAheadOne(CBlobWork& work, CGitRepository& repository, CFileLineCounter& counter, CBytesHeld& held) {
+    try {
+      CBytesHeld::CHold hold(held, repository.BlobSize(work.m_key.m_id, work.m_strName));
+      CGitBlob blob = repository.ReadBlob(work.m_key.m_id, work.m_strName);
+      work.m_measure = counter.MeasureBytes(blob.Data(), blob.Size(), work.m_strName);
+      work.m_bDone = TRUE;
+    } catch (CException* e) {
+      CExceptionPtr gone(e);  // met again, and told, by the count itself
     }
   }
 
@@ -327,7 +386,7 @@ struct CRevisionCounter::CState {
   CWalkObserver* m_pObserver = nullptr;
   BOOL m_bSumsOnly = FALSE;
   const int m_nJobs;
-  CAfxVector<CBlobWork>* m_pAhead = nullptr;  // while measuring ahead: the blobs wanted
+  CBlobWorkList* m_pAhead = nullptr;  // while measuring ahead: the blobs wanted
   std::unordered_set<CBlobKey, CBlobKeyHash, std::equal_to<CBlobKey>, CAfxAllocator<CBlobKey>> m_ahead;  // and their keys
 };
 

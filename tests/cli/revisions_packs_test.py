@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""quarvel-loc --rev on several jobs where the objects lie in packs as a fetch leaves them: the
-blobs in a pack of their own, apart from the trees, and larger than the window of a pack that the
-count maps at a time. The walk of the trees opens one pack; the workers open the other and map it
-window by window, each worker where its blobs lie. Each count must equal a checkout's."""
+"""quarvel-loc --rev on several jobs where the objects are hard on its readers: blobs in a pack of
+their own, apart from the trees, as a fetch leaves them, and larger than the window of a pack that
+the count maps at a time; and blobs too large for the workers to hold together. Each count must
+equal a checkout's."""
 
 import base64
 import os
@@ -46,8 +46,27 @@ class PackedApartTest(Repository):
                 self.assertEqual(self.loc("--rev", "HEAD", "--files", "--no-cache", "--jobs", jobs), want)
 
 
+class LargeBlobsTest(Repository):
+    """Blobs over the bytes the workers hold at once (16 MiB), and many over a sixteenth of it, side
+    by side among small ones: the workers wait for room, and one larger than it all is read alone."""
+
+    def test_large_blobs_side_by_side_count_as_the_checkout(self):
+        line = b"int big = 1; /* a line */\n"
+        for i in range(2):
+            self.write("big/huge%d.c" % i, line * ((17 << 20) // len(line) + i))
+        for i in range(24):
+            self.write("big/large%02d.c" % i, line * ((1 << 20) // len(line) + 1 + i))
+        for i in range(300):
+            self.write("small/s%03d.py" % i, b"# %d\nx = %d\n\n" % (i, i))
+        self.commit()
+        want = self.checkout_count("HEAD", "--files")
+        for jobs in ("4", "16"):
+            with self.subTest(jobs=jobs):
+                self.assertEqual(self.loc("--rev", "HEAD", "--files", "--no-cache", "--jobs", jobs), want)
+
+
 def choose_cases(counter, options):
-    return [PackedApartTest]
+    return [PackedApartTest, LargeBlobsTest]
 
 
 if __name__ == "__main__":
