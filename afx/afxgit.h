@@ -125,8 +125,6 @@ class CGitRepository {
   void ListTree(const CGitId& tree, const CString& strWhere, CAfxVector<CGitEntry>& entries);
   // The blob's bytes; raises when it is missing or damaged, naming it and strWhere.
   CGitBlob ReadBlob(const CGitId& blob, const CString& strWhere);
-  // The blob's size in bytes, from its header alone; raises as ReadBlob does.
-  LONGLONG BlobSize(const CGitId& blob, const CString& strWhere);
   // The commits of strRange, oldest first: "" for HEAD's history, "A..B", or one revision's
   // history; with bFirstParent, along first parents alone. A usage CGitException when the range
   // names nothing.

@@ -122,18 +122,6 @@ CGitBlob CGitRepository::ReadBlob(const CGitId& blob, const CString& strWhere) {
   return read;
 }
 
-LONGLONG CGitRepository::BlobSize(const CGitId& blob, const CString& strWhere) {
-  git_oid oid = OidOf(blob);
-  git_odb* pOdb = nullptr;
-  if (git_repository_odb(&pOdb, Repo(m_pRepository)) != 0) ThrowMissing(blob, strWhere);
-  size_t nSize = 0;
-  git_object_t type;
-  int nRead = git_odb_read_header(&nSize, &type, pOdb, &oid);
-  git_odb_free(pOdb);
-  if (nRead != 0) ThrowMissing(blob, strWhere);
-  return static_cast<LONGLONG>(nSize);
-}
-
 namespace {
 
 struct CWalkHold {

@@ -15,7 +15,6 @@ CGitRepository::~CGitRepository() = default;
 CGitId CGitRepository::TreeOf(const CString&) { return CGitId(); }
 void CGitRepository::ListTree(const CGitId&, const CString&, CAfxVector<CGitEntry>&) {}
 CGitBlob CGitRepository::ReadBlob(const CGitId&, const CString&) { return CGitBlob(); }
-LONGLONG CGitRepository::BlobSize(const CGitId&, const CString&) { return 0; }
 void CGitRepository::ListCommits(const CString&, BOOL, CAfxVector<CGitCommit>&) {}
 void CGitRepository::DiffTrees(const CGitId&, const CGitId&, const std::function<void(const CGitDelta&)>&) {}
 void CGitRepository::ThrowMissing(const CGitId&, const CString&) { AfxThrowGitException(CString(), FALSE); }

@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -87,55 +85,10 @@ CString Joined(const CString& strFolder, const CString& strName) {
   return strFolder.IsEmpty() ? strName : strFolder + _T("/") + strName;
 }
 
-// The bytes of the large blobs that the workers hold at once, bounded: a worker waits before one
-// until those held leave room for it, and one larger than the bound waits to be held alone.
-// libgit2 reads a packed blob whole (it streams loose objects alone), so that the kernel's
-// largest headers, 14 to 24 MB each and side by side in its tree, stood in memory together. A
-// small blob (under a sixteenth of the bound) takes no part: a lock for each blob made the workers
-// queue for it.
-class CBytesHeld {
- public:
-  explicit CBytesHeld(LONGLONG nBound) : m_nBound(nBound) {}
-
-  class CHold {
-   public:
-    CHold(CBytesHeld& held, LONGLONG nBytes)
-        : m_held(held), m_nBytes(nBytes < held.m_nBound / 16 ? 0 : std::min(nBytes, held.m_nBound)) {
-      if (m_nBytes == 0) return;
-      Lock lock(m_held.m_mutex);
-      m_held.m_room.wait(lock, [&] { return m_held.m_nBound - m_held.m_nHeld >= m_nBytes; });
-      m_held.m_nHeld += m_nBytes;
-    }
-    ~CHold() {
-      if (m_nBytes == 0) return;
-      {
-        Lock lock(m_held.m_mutex);
-        m_held.m_nHeld -= m_nBytes;
-      }
-      m_held.m_room.notify_all();
-    }
-    CHold(const CHold&) = delete;
-    CHold& operator=(const CHold&) = delete;
-
-   private:
-    CBytesHeld& m_held;
-    const LONGLONG m_nBytes;
-  };
-
- private:
-  typedef std::unique_lock<std::mutex> Lock;
-  const LONGLONG m_nBound;
-  LONGLONG m_nHeld = 0;
-  std::mutex m_mutex;
-  std::condition_variable m_room;
-};
-
 }  // namespace
 
 // The fewest blobs to measure ahead that are worth one more worker.
 const size_t BLOBS_A_WORKER = 64;
-// The bytes of blobs held at once by the workers of a count.
-const LONGLONG BLOB_BYTES_HELD = 16 << 20;
 
 // A blob the count will need, to be measured ahead on a worker.
 struct CBlobWork {
@@ -168,12 +121,11 @@ struct CRevisionCounter::CState {
     m_ahead.clear();
     if (work.empty()) return;
     std::atomic<size_t> next{0};
-    CBytesHeld held(BLOB_BYTES_HELD);
     CString strGitFolder = m_repository.GitFolder();
     // Each takes the next blob of all: the workers read one stretch of the pack together, in the
     // windows libgit2 maps of it for all of them.
     auto measureSome = [&](CGitRepository& repository, CFileLineCounter& counter) {
-      for (size_t i; (i = next++) < work.size();) MeasureAheadOne(work[i], repository, counter, held);
+      for (size_t i; (i = next++) < work.size();) MeasureAheadOne(work[i], repository, counter);
     };
     // libgit2 opens a pack on the thread that first reads it and reads it on every other: the
     // workers share the process's table of handles.
@@ -203,9 +155,8 @@ struct CRevisionCounter::CState {
     }
   }
 
-  static void MeasureAheadOne(CBlobWork& work, CGitRepository& repository, CFileLineCounter& counter, CBytesHeld& held) {
+  static void MeasureAheadOne(CBlobWork& work, CGitRepository& repository, CFileLineCounter& counter) {
     try {
-      CBytesHeld::CHold hold(held, repository.BlobSize(work.m_key.m_id, work.m_strName));
       CGitBlob blob = repository.ReadBlob(work.m_key.m_id, work.m_strName);
       work.m_measure = counter.MeasureBytes(blob.Data(), blob.Size(), work.m_strName);
       work.m_bDone = TRUE;
