@@ -57,6 +57,9 @@ CGitRepository::CGitRepository(const CString& strFolder) {
   // in all). The workers read one stretch of it together, in the same windows.
   git_libgit2_opts(GIT_OPT_SET_MWINDOW_SIZE, static_cast<size_t>(8) << 20);
   git_libgit2_opts(GIT_OPT_SET_MWINDOW_MAPPED_LIMIT, static_cast<size_t>(32) << 20);
+  // libgit2 keeps the trees it parsed (blobs it never keeps) up to 256 MiB: over a history of the
+  // kernel, most of them never read again, they held 122 MiB.
+  git_libgit2_opts(GIT_OPT_SET_CACHE_MAX_SIZE, static_cast<ssize_t>(16) << 20);
   git_repository* pRepository = nullptr;
   int nOpened = git_repository_open_ext(&pRepository, AfxPathToNative(strFolder).c_str(), 0, nullptr);
   if (nOpened != 0) {
