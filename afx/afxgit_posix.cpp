@@ -52,11 +52,11 @@ CGitRepository::CGitRepository(const CString& strFolder) {
   // As git reads objects: zlib's own check finds a damaged one; hashing every blob again with
   // collision detection took a third of a count's time.
   git_libgit2_opts(GIT_OPT_ENABLE_STRICT_HASH_VERIFICATION, 0);
-  // A pack is mapped a window of 8 MiB at a time, 32 MiB in all, not whole: the kernel's 240 MiB
+  // A pack is mapped a window of 4 MiB at a time, 16 MiB in all, not whole: the kernel's 240 MiB
   // pack otherwise stood in the count's memory (313 MiB at its peak on one job; 135 MiB at 64 MiB
-  // in all). The workers read one stretch of it together, in the same windows.
-  git_libgit2_opts(GIT_OPT_SET_MWINDOW_SIZE, static_cast<size_t>(8) << 20);
-  git_libgit2_opts(GIT_OPT_SET_MWINDOW_MAPPED_LIMIT, static_cast<size_t>(32) << 20);
+  // in all, 91 MiB so). The workers read one stretch of it together, in the same windows.
+  git_libgit2_opts(GIT_OPT_SET_MWINDOW_SIZE, static_cast<size_t>(4) << 20);
+  git_libgit2_opts(GIT_OPT_SET_MWINDOW_MAPPED_LIMIT, static_cast<size_t>(16) << 20);
   // libgit2 keeps the trees it parsed (blobs it never keeps) up to 256 MiB: over a history of the
   // kernel, most of them never read again, they held 122 MiB.
   git_libgit2_opts(GIT_OPT_SET_CACHE_MAX_SIZE, static_cast<ssize_t>(16) << 20);
