@@ -1,8 +1,8 @@
 #include "public/RevisionCounter.h"
 
 #include "lines/FileLines.h"
+#include "rules/EntryRules.h"
 #include "walk/FolderVisit.h"
-#include "afxgitpath.h"
 #include "afxthread.h"
 
 #include <algorithm>
@@ -64,19 +64,11 @@ CStringVector PartsOf(const CString& strPath) {
   return parts;
 }
 
-BOOL IsVersionControlName(const CString& strName) {
-  return AfxIsGitFolderName(strName) || strName == _T(".hg") || strName == _T(".svn") || strName == _T(".bzr");
-}
-
 // Whether, and why, a walk of a checkout passes over an entry that is no link, as CEntryRules
-// judges a listed one: a version control folder, a hidden name, --exclude.
+// judges a listed one: by its name, then by --exclude.
 BOOL PassedOverCause(const CCountRequest& request, const CString& strName, const CString& strRelative, BOOL bFolder,
                      CPassedOver::Cause& cause) {
-  cause = CPassedOver::versionControl;
-  if (request.m_bGitignore && AfxIsGitFolderName(strName)) return TRUE;
-  if (request.m_bVersionControlPassedOver && IsVersionControlName(strName)) return TRUE;
-  cause = CPassedOver::hidden;
-  if (!request.m_bHiddenToo && strName[0] == _T('.')) return TRUE;
+  if (CEntryRules::IsPassedOverByName(request, strName, cause)) return TRUE;
   cause = CPassedOver::excluded;
   return request.m_pExclusion != nullptr && request.m_pExclusion->Judge(strName, strRelative, bFolder) == CExclusion::EXCLUDED;
 }
