@@ -76,8 +76,9 @@ void CGitRepository::BeforeReadsOnThreads() {
   // libgit2 reads a blob into one block of its size. glibc maps a large block apart, but once one
   // is freed it raises its bar to that size, so that the blocks of later blobs below it stayed in
   // each thread's heap after use (125 MiB of the kernel's count on all processors): a bar that
-  // stays put gives them back to the system as they are freed. On one thread the one heap holds
-  // them for the next, and mapping each anew cost a tenth of the count's time.
+  // stays put gives them back to the system as they are freed, for a tenth more time in mapping
+  // each anew (docs/performance.md, "Revisions"). On one thread the one heap holds them for the
+  // next, which is both small and quick.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
 }
 
