@@ -617,6 +617,19 @@ class FolderSumsTest(Repository):
                     self.assertEqual(self.loc(*run, *rules)[:2], fresh[:2])
                     self.assertEqual(self.loc(*run, *rules)[:2], fresh[:2])  # and again, its own sums kept
 
+    def test_a_diff_after_a_count_of_old_alone_is_the_diff_of_none(self):
+        for case in CASES:
+            with self.subTest(case=case.__name__):
+                self.repo = self.folder(case.__name__)
+                self.git("init", "-q", "-b", "main")
+                case(self)
+                commits = commits_of(self)
+                for old in commits:
+                    for new in commits:
+                        shutil.rmtree(self.cache)
+                        self.assertEqual(self.loc("--rev", old, "-o", "csv")[0], 0)
+                        self.assertEqual(self.loc("--diff", old, new, "-o", "json"), self.loc("--diff", old, new, "-o", "json", "--no-cache"))
+
     def test_a_folder_moved_under_a_path_pattern_is_counted_where_it_lies(self):
         self.git("mv", "src", "lib"), self.commit()
         for run in [["--rev", "HEAD~1", "-o", "json"], ["--rev", "HEAD", "-o", "json"], ["--diff", "HEAD~1", "HEAD", "-o", "json"]]:
