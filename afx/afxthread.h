@@ -36,6 +36,9 @@ class CWorkerThreads {
   // made 31,825 of them on 15 jobs, and its workers ran 13 times slower than one thread alone.
   // The heaps keep what was freed for the process's life instead.
   static void KeepFreedMemory();
+  // Whether the process's address space is limited (a 32-bit Windows process always is), so that
+  // the threads' stacks may leave no room for what they allocate once they work.
+  static BOOL IsAddressSpaceLimited();
   void JoinAll();
 
   // The table of file handles the calling thread opens in: 0 for the process's own. Linux keeps

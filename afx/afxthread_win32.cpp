@@ -19,5 +19,7 @@ int CWorkerThreads::ProcessorsAvailable() {
 void CWorkerThreads::ShareMemoryArenasUnderALimit() {}
 
 void CWorkerThreads::KeepFreedMemory() {}
+// 2 GiB for a 32-bit process, which a thousand threads' stacks fill.
+BOOL CWorkerThreads::IsAddressSpaceLimited() { return TRUE; }
 
 BOOL CWorkerThreads::TakeOwnHandleTable() { return FALSE; }
