@@ -132,8 +132,9 @@ class CTreeDiff {
   CFileLineCounter m_fileCounter;
 };
 
-// The fewest deltas to compare that are worth one more worker, which opens a repository of its own.
-const size_t DELTAS_A_WORKER = 16;
+// The fewest deltas to compare that are worth one more worker, which opens a repository of its own
+// and maps the packs anew: about 55 ms of processor time on the kernel's, against 0.18 ms a delta.
+const size_t DELTAS_A_WORKER = 256;
 
 // Every delta compared, on up to nJobs threads: the calling one with the repository, each other
 // with one of its own. The counter is only read meanwhile.
