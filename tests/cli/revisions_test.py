@@ -335,6 +335,22 @@ class DiffTest(Repository):
         self.assertIn(b"./main", err)
         self.assertEqual(self.loc("--diff", "./main", "main^{commit}")[0], 0)
 
+    def test_many_changed_files_diff_alike_on_one_job_and_several(self):
+        """Enough changed files that the lines are compared, and a folder's files hashed, on workers."""
+        for n in range(600):
+            self.write("f%d/a%d.c" % (n % 7, n), C_FILE * (1 + n % 3))
+        self.commit()
+        for n in range(600):
+            self.write("f%d/a%d.c" % (n % 7, n), b"/* new */\n" + C_FILE * (1 + n % 5))
+        self.commit()
+        self.write("f1/a1.c", PY_FILE)  # the work tree changed past HEAD
+        for old, new in [("HEAD~1", "HEAD"), ("HEAD~1", "."), (".", "HEAD")]:
+            with self.subTest(old=old, new=new):
+                one = self.loc("--diff", old, new, "-o", "json", "-j", "1", "--no-cache")
+                self.assertEqual(one[0], 0, one[2])
+                self.assertEqual(self.loc("--diff", old, new, "-o", "json", "-j", "6", "--no-cache"), one)
+                self.assertDiffMeetsCounts(old, new, "-j", "6")
+
     def test_lines_come_from_git_line_diff_by_their_class(self):
         self.write("src/a.c", b"int a;\nint b;\n// note\n\nint c;\n"), self.commit()
         self.write("src/a.c", b"int a;\n// new note\nint b;\n\nint c2;\n"), self.commit()
