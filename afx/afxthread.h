@@ -13,7 +13,10 @@ class CWorkerThreads {
   // process hold the full range of --jobs in its address space.
   enum { STACK_SIZE = 256 * 1024 };
 
-  explicit CWorkerThreads(std::function<void()> body);
+  // Where the workers open files: each in a table of its own (see HandleTable), or all in the
+  // process's one table, for a library that opens a file on one thread and reads it on another.
+  enum HandleTables { OWN_HANDLE_TABLES, SHARED_HANDLE_TABLE };
+  explicit CWorkerThreads(std::function<void()> body, HandleTables tables = OWN_HANDLE_TABLES);
   // Waits for every thread that started.
   ~CWorkerThreads();
   CWorkerThreads(const CWorkerThreads&) = delete;
@@ -54,5 +57,6 @@ class CWorkerThreads {
   static BOOL TakeOwnHandleTable();
 
   std::function<void()> m_body;
+  const HandleTables m_tables;
   std::vector<pthread_t, CAfxAllocator<pthread_t>> m_threads;
 };

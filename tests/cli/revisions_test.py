@@ -6,6 +6,7 @@ name nothing each give their message and exit status. Under Wine: the one-line r
 
 import json
 import os
+import random
 import shutil
 import struct
 import subprocess
@@ -350,6 +351,25 @@ class DiffTest(Repository):
                 self.assertEqual(one[0], 0, one[2])
                 self.assertEqual(self.loc("--diff", old, new, "-o", "json", "-j", "6", "--no-cache"), one)
                 self.assertDiffMeetsCounts(old, new, "-j", "6")
+
+    def test_blobs_packed_apart_from_the_trees_diff_on_several_jobs(self):
+        """A pack of blobs alone, of several windows, that a worker may be the first to read."""
+        rng = random.Random(5)
+        for n in range(520):
+            self.write("d%d/f%d.c" % (n % 5, n), b"".join(b"int v%d = 0x%032x;\n" % (i, rng.getrandbits(128)) for i in range(1800)))
+        self.commit()
+        for n in range(520):
+            self.write("d%d/f%d.c" % (n % 5, n), b"int first;\n")
+        self.commit()
+        kinds = self.git("cat-file", "--batch-check=%(objectname) %(objecttype)", "--batch-all-objects").decode().split("\n")
+        for wanted in (lambda kind: kind == "blob", lambda kind: kind != "blob"):
+            names = "".join(line.split()[0] + "\n" for line in kinds if line and wanted(line.split()[1]))
+            self.git("pack-objects", "-q", "--window=0", ".git/objects/pack/pack", stdin=names.encode())
+        self.git("prune-packed")
+        one = self.loc("--diff", "HEAD~1", "HEAD", "-o", "csv", "-j", "1", "--no-cache")
+        self.assertEqual(one[0], 0, one[2])
+        for _ in range(3):
+            self.assertEqual(self.loc("--diff", "HEAD~1", "HEAD", "-o", "csv", "-j", "8", "--no-cache"), one)
 
     def test_lines_come_from_git_line_diff_by_their_class(self):
         self.write("src/a.c", b"int a;\nint b;\n// note\n\nint c;\n"), self.commit()
