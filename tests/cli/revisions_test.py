@@ -758,20 +758,9 @@ class WindowsRefusalTest(TreeTest):
         self.assertIn(b"counts no revisions", err)
 
 
-# The tests in two parts that ctest runs apart: both together took longer under ThreadSanitizer
-# than one test may run.
-PARTS = {"count": [RevisionTest, HistoryTest, CacheTest, BadInputTest], "diff": [DiffTest, FolderSumsTest]}
-
-
-def add_options(parser):
-    parser.add_argument("--part", choices=sorted(PARTS), help="only this part's tests (default: every part)")
-
-
 def choose_cases(counter, options):
-    if counter.wine:
-        return [WindowsRefusalTest]
-    return PARTS[options.part] if options.part else [case for part in PARTS.values() for case in part]
+    return [WindowsRefusalTest] if counter.wine else [RevisionTest, DiffTest, HistoryTest, CacheTest, FolderSumsTest, BadInputTest]
 
 
 if __name__ == "__main__":
-    main(choose_cases, add_options)
+    main(choose_cases)
