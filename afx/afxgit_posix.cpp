@@ -279,10 +279,12 @@ void CGitRepository::DiffBytes(const unsigned char* pOld, size_t nOld, const uns
   TakeHunks(hold.m_pPatch, into);
 }
 
-CGitId CGitRepository::BlobIdOf(const unsigned char* pData, size_t nSize) {
+CGitId CGitRepository::BlobIdOfFile(const CString& strPath) {
   CLibraryHold library;
   git_oid oid;
-  if (git_odb_hash(&oid, pData, nSize, GIT_OBJECT_BLOB) != 0) AfxThrowGitException(_T("cannot hash: ") + LastGitError(), FALSE);
+  if (git_odb_hashfile(&oid, AfxPathToNative(strPath).c_str(), GIT_OBJECT_BLOB) != 0) {
+    AfxThrowGitException(_T("cannot read ") + strPath + _T(": ") + LastGitError(), FALSE);
+  }
   return IdOf(&oid);
 }
 

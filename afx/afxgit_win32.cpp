@@ -22,7 +22,7 @@ void CGitRepository::DiffLines(const CGitBlob&, const CString&, const CGitBlob&,
 void CGitRepository::DiffBytes(const unsigned char*, size_t, const unsigned char*, size_t, const CString&, CGitLineDiff&) {
   AfxThrowGitException(_T("this build counts no revisions: it was made without libgit2"), TRUE);
 }
-CGitId CGitRepository::BlobIdOf(const unsigned char*, size_t) {
+CGitId CGitRepository::BlobIdOfFile(const CString&) {
   AfxThrowGitException(_T("this build counts no revisions: it was made without libgit2"), TRUE);
 }
 void CGitRepository::ThrowMissing(const CGitId&, const CString&) { AfxThrowGitException(CString(), FALSE); }

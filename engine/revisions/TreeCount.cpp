@@ -369,6 +369,10 @@ void CRevisionCounter::TakeKeptFolders(const CAfxVector<CKeptFolder>& kept) {
 
 LONGLONG CRevisionCounter::FoldersCounted() const { return m_pState->m_nFoldersCounted; }
 
+BOOL CRevisionCounter::HoldsSums(const CGitId& tree) const {
+  return !m_pState->m_bFilesApart && m_pState->m_folders.count(CFolderKey{tree, CString()}) != 0;
+}
+
 BOOL CRevisionCounter::FindMeasure(const CGitId& blob, const CString& strName, CFileMeasure& measure) const {
   auto known = m_pState->m_measures.find(m_pState->KeyOf(CGitEntry{strName, blob, CGitEntry::FILE_BLOB}));
   if (known == m_pState->m_measures.end()) return FALSE;
