@@ -582,7 +582,7 @@ const CLineClassifier::CHookRule CLineClassifier::HOOK_RULES[HOOK_COUNT] = {
     CHookRule::AtCode("<", &CLanguageHooks::HeredocAt),                                               // HOOK_HEREDOC
     CHookRule::AtCode("/", &CLanguageHooks::RegexAt),                                                 // HOOK_REGEX
     CHookRule::AtCode("/", &CLanguageHooks::SpanningRegexAt),                                         // HOOK_SPANNING_REGEX
-    CHookRule::AtCode("qmsty", &CLanguageHooks::PerlQuoteAt),                                         // HOOK_PERL_QUOTES
+    CHookRule::AtCode("qmsty", &CLanguageHooks::PerlQuoteAt).AtWordStart(),                           // HOOK_PERL_QUOTES
     CHookRule::AtLineStart(&CLanguageHooks::FixedFormLineAt),                                         // HOOK_FIXED_FORM
     CHookRule::AtCode("-[", &CLanguageHooks::LongBracketAt),                                          // HOOK_LONG_BRACKET
     CHookRule::AtCode("~", &CLanguageHooks::SigilAt),                                                 // HOOK_SIGIL

@@ -93,11 +93,14 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     if (psz == nullptr) break;
     m_anRole[static_cast<unsigned char>(psz[0])] |= ROLE_LINE;
   }
-  for (const CStringForm& form : syntax.m_aStrings) {
+  for (size_t i = 0; i < std::size(syntax.m_aStrings); ++i) {
+    const CStringForm& form = syntax.m_aStrings[i];
     if (form.m_pszOpen == nullptr) break;
     m_anRole[static_cast<unsigned char>(form.m_pszOpen[0])] |= ROLE_FORM;
+    m_aFormQuotes[i] = QuoteOf(form);
   }
   m_nHooks = m_nLineHooks = 0;
+  m_nWordStartRoles = 0;
   m_bTracksStatements = FALSE;
   m_pfnOpensDoc = nullptr;
   for (LANGUAGE_HOOK nHook : syntax.m_anHooks) {
@@ -110,6 +113,7 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     for (const char* pc = rule.m_pszStops; *pc != '\0'; ++pc) {
       m_anRole[static_cast<unsigned char>(*pc)] |= static_cast<unsigned short>(ROLE_HOOK << m_nHooks);
     }
+    if (rule.m_bAtWordStart) m_nWordStartRoles |= ROLE_HOOK << m_nHooks;
     m_apfnAtCode[m_nHooks++] = rule.m_pfnAtCode;
   }
   m_bPlainLines = !m_bTracksStatements && m_nLineHooks == 0;
@@ -454,6 +458,7 @@ const unsigned char* CLineClassifier::TakeStop(const unsigned char* p, const uns
 const unsigned char* CLineClassifier::TakeInCode(const unsigned char* p, const unsigned char* pEnd) {
   unsigned char c = *p;
   unsigned nRole = m_anRole[c];
+  if (nRole != 0 && (nRole & ~m_nWordStartRoles) == 0 && p > m_pLineStart && IsWordChar(p[-1])) return PastWord(p);
   if ((nRole & ROLE_EMBEDDED_END) && EndsEmbeddedAt(p)) return LeaveEmbedded(p);
   if (nRole & ROLE_BLOCK) {
     const unsigned char* pNext = TryBlockCommentAt(p);
@@ -485,6 +490,15 @@ const unsigned char* CLineClassifier::TakeInCode(const unsigned char* p, const u
   }
   MarkCode(p);
   return p + 1;
+}
+
+// Inside a word, at a stop that only hooks asked at a word's start take: code, as the hooks would
+// leave it. The rest of the word holds nothing else to stop at, so it is passed over whole.
+const unsigned char* CLineClassifier::PastWord(const unsigned char* p) {
+  MarkCode(p);
+  ++p;
+  while (IsWordChar(*p) && (m_anRole[*p] & ~m_nWordStartRoles) == 0) ++p;
+  return p;
 }
 
 const unsigned char* CLineClassifier::TryBlockCommentAt(const unsigned char* p) {
@@ -640,26 +654,33 @@ void CLineClassifier::EndLine(const unsigned char* pNext) {
 // p is at a byte that opens one of the language's string forms: the position after the opening,
 // or nullptr when none opens here.
 const unsigned char* CLineClassifier::TryFormAt(const unsigned char* p) {
-  for (const CStringForm& form : m_pSyntax->m_aStrings) {
+  for (size_t i = 0; i < std::size(m_pSyntax->m_aStrings); ++i) {
+    const CStringForm& form = m_pSyntax->m_aStrings[i];
     if (form.m_pszOpen == nullptr) break;
     size_t nOpen = MatchedLength(p, form.m_pszOpen);
     if (nOpen == 0) continue;
     if ((form.m_nFlags & FORM_WORD_START) && p > m_pLineStart && IsWordChar(p[-1])) continue;
     if (form.m_nFlags & FORM_CHAR) return TryCharAt(p, form);
-    CQuote quote = CQuote();
-    quote.m_nClose = static_cast<int>(std::strlen(form.m_pszClose));
-    std::memcpy(quote.m_abClose, form.m_pszClose, static_cast<size_t>(quote.m_nClose));
-    quote.m_chEscape = static_cast<unsigned char>(form.m_chEscape);
-    quote.m_bMultiLine = (form.m_nFlags & FORM_MULTILINE) != 0;
+    const unsigned char* pNext = OpenString(p, static_cast<int>(nOpen), m_aFormQuotes[i]);
     // A quote that ends its line opens a string meant to span lines.
-    const unsigned char* pAfter = p + nOpen;
-    quote.m_bBounded = quote.m_bMultiLine && (form.m_nFlags & FORM_BOUNDED) != 0 && !IsLineEnd(pAfter);
-    quote.m_bDoubling = (form.m_nFlags & FORM_DOUBLING) != 0;
-    quote.m_chHole = (form.m_nFlags & FORM_HOLE_DOLLAR) ? '$' : (form.m_nFlags & FORM_HOLE_BRACE) ? '{' : 0;
-    if (quote.m_chHole == 0 && (form.m_nFlags & FORM_HOLE_HASH)) quote.m_chHole = '#';
-    return OpenString(p, static_cast<int>(nOpen), quote);
+    if (IsLineEnd(pNext)) m_quote.m_bBounded = FALSE;
+    return pNext;
   }
   return nullptr;
+}
+
+// The string a form opens, bounded if its form is, wherever its quote does not end its line.
+CLineClassifier::CQuote CLineClassifier::QuoteOf(const CStringForm& form) {
+  CQuote quote = CQuote();
+  quote.m_nClose = static_cast<int>(std::strlen(form.m_pszClose));
+  std::memcpy(quote.m_abClose, form.m_pszClose, static_cast<size_t>(quote.m_nClose));
+  quote.m_chEscape = static_cast<unsigned char>(form.m_chEscape);
+  quote.m_bMultiLine = (form.m_nFlags & FORM_MULTILINE) != 0;
+  quote.m_bBounded = quote.m_bMultiLine && (form.m_nFlags & FORM_BOUNDED) != 0;
+  quote.m_bDoubling = (form.m_nFlags & FORM_DOUBLING) != 0;
+  quote.m_chHole = (form.m_nFlags & FORM_HOLE_DOLLAR) ? '$' : (form.m_nFlags & FORM_HOLE_BRACE) ? '{' : 0;
+  if (quote.m_chHole == 0 && (form.m_nFlags & FORM_HOLE_HASH)) quote.m_chHole = '#';
+  return quote;
 }
 
 // 'x', '\n', 'é' are characters; the quotes of a lifetime ('a), a digit separator (1'000) and an

@@ -113,19 +113,32 @@ class CLineClassifier {
     // Statements are tracked: outside brackets and continuations a line end ends one, and a string
     // that begins one may be a docstring.
     BOOL m_bTracksStatements;
+    // m_pfnAtCode applies only where no word character stands before its stop (Perl's q, s, tr):
+    // inside a word the core passes over the rest of it without asking.
+    BOOL m_bAtWordStart;
 
     // The rows of the table: asked at bytes in code, or at every line's start, with what else it does.
-    static constexpr CHookRule AtCode(const char* pszStops, HOOK_FN pfn) { return {pszStops, pfn, nullptr, nullptr, FALSE}; }
-    static constexpr CHookRule AtLineStart(HOOK_FN pfn) { return {"", nullptr, pfn, nullptr, FALSE}; }
-    constexpr CHookRule OpeningDocs(LINE_TEST_FN pfn) const { return {m_pszStops, m_pfnAtCode, m_pfnAtLineStart, pfn, m_bTracksStatements}; }
-    constexpr CHookRule TrackingStatements() const { return {m_pszStops, m_pfnAtCode, m_pfnAtLineStart, m_pfnOpensDoc, TRUE}; }
-    constexpr CHookRule AndAtLineStart(HOOK_FN pfn) const { return {m_pszStops, m_pfnAtCode, pfn, m_pfnOpensDoc, m_bTracksStatements}; }
+    static constexpr CHookRule AtCode(const char* pszStops, HOOK_FN pfn) { return {pszStops, pfn, nullptr, nullptr, FALSE, FALSE}; }
+    static constexpr CHookRule AtLineStart(HOOK_FN pfn) { return {"", nullptr, pfn, nullptr, FALSE, FALSE}; }
+    constexpr CHookRule OpeningDocs(LINE_TEST_FN pfn) const {
+      return {m_pszStops, m_pfnAtCode, m_pfnAtLineStart, pfn, m_bTracksStatements, m_bAtWordStart};
+    }
+    constexpr CHookRule TrackingStatements() const {
+      return {m_pszStops, m_pfnAtCode, m_pfnAtLineStart, m_pfnOpensDoc, TRUE, m_bAtWordStart};
+    }
+    constexpr CHookRule AndAtLineStart(HOOK_FN pfn) const {
+      return {m_pszStops, m_pfnAtCode, pfn, m_pfnOpensDoc, m_bTracksStatements, m_bAtWordStart};
+    }
+    constexpr CHookRule AtWordStart() const {
+      return {m_pszStops, m_pfnAtCode, m_pfnAtLineStart, m_pfnOpensDoc, m_bTracksStatements, TRUE};
+    }
   };
   static const CHookRule HOOK_RULES[HOOK_COUNT];
   enum { PART_MARGIN = 64, LOOK_BACK = 64 };
   enum { MAX_HOOKS = 6, ROLE_BLOCK = 0x01, ROLE_LINE = 0x02, ROLE_FORM = 0x04, ROLE_HOOK = 0x08, ROLE_EMBEDDED_END = 0x200 };
 
   void TakeSyntax(const CSyntax& syntax);
+  static CQuote QuoteOf(const CStringForm& form);
   // An embedded block (<script>) is read in its own syntax, with its end tag a stop in every state.
   void EnterEmbedded(const CEmbeddedBlock& block);
   BOOL EndsEmbeddedAt(const unsigned char* p) const;
@@ -169,6 +182,7 @@ class CLineClassifier {
   const unsigned char* StartLine(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* TakeStop(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* TakeInCode(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* PastWord(const unsigned char* p);
   const unsigned char* TakeInBlockComment(const unsigned char* p);
   const unsigned char* StringInCommentAt(const unsigned char* p) const;
   const unsigned char* TakeInString(const unsigned char* p);
@@ -203,6 +217,7 @@ class CLineClassifier {
   BOOL m_bPlainLines;  // no tracked statements and no line hooks
   int m_nHooks;
   HOOK_FN m_apfnAtCode[MAX_HOOKS];
+  unsigned m_nWordStartRoles;  // the ROLE_HOOK bits of the hooks that apply at a word's start only
   int m_nLineHooks;
   HOOK_FN m_apfnAtLineStart[MAX_HOOKS];
   LINE_TEST_FN m_pfnOpensDoc;  // nullptr: no line opens a doc block
@@ -214,6 +229,7 @@ class CLineClassifier {
     PLAIN_FN m_pfnLines;
     unsigned char m_chPair;
   } m_aBlockLines[3];
+  CQuote m_aFormQuotes[sizeof(CSyntax::m_aStrings) / sizeof(CStringForm)];  // what each form opens, made once per syntax
   CByteSet m_setString;
   unsigned char m_abStringStops[4];  // the bytes m_setString was built for: close, escape, hole, nest
   CByteSet m_setLine;  // LF alone
