@@ -32,10 +32,23 @@ struct CLanguageHooks {
       if (lexer.m_nBrackets == 0) lexer.m_bStatementStart = TRUE;
       return p + 1;  // a separator, no code of its own
     }
-    if (c == '(' || c == '[' || c == '{') ++lexer.m_nBrackets;
-    if ((c == ')' || c == ']' || c == '}') && lexer.m_nBrackets > 0) --lexer.m_nBrackets;
+    // The stops here are mostly brackets, in no order a branch could foretell: counted without one.
+    int nBrackets = lexer.m_nBrackets + BracketStep(c);
+    lexer.m_nBrackets = nBrackets < 0 ? 0 : nBrackets;
     if (c == '\\' && IsLineEnd(p + 1)) lexer.m_bContinued = TRUE;
     return nullptr;
+  }
+
+  // +1 for an opening bracket, -1 for a closing one, 0 for any other byte.
+  static int BracketStep(unsigned char c) {
+    static const struct CBracketSteps {
+      signed char m_an[256];
+      constexpr CBracketSteps() : m_an() {
+        m_an['('] = m_an['['] = m_an['{'] = 1;
+        m_an[')'] = m_an[']'] = m_an['}'] = -1;
+      }
+    } STEPS;
+    return STEPS.m_an[c];
   }
 
   // Python: a line in code that begins with one of the statement words (def, class) begins a

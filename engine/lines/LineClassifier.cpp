@@ -472,11 +472,11 @@ const unsigned char* CLineClassifier::TakeInCode(const unsigned char* p, const u
     if ((nRole & (ROLE_HOOK << i)) == 0) continue;
     HOOK_FN pfnHook = m_apfnAtCode[i];
     const unsigned char* pNext = pfnHook(*this, p, pEnd);
-    if (pNext != nullptr) return pNext;
+    if (pNext != nullptr) return AfterOpening(pNext, pEnd);
   }
   if (nRole & ROLE_FORM) {
     const unsigned char* pNext = TryFormAt(p);
-    if (pNext != nullptr) return pNext;
+    if (pNext != nullptr) return AfterOpening(pNext, pEnd);
   }
   if (m_nHoles > 0 && c == '{') {
     ++m_nHoleBraces;
@@ -615,6 +615,28 @@ const unsigned char* CLineClassifier::TakeInString(const unsigned char* p) {
     }
   }
   return p + 1;
+}
+
+// As TakeInString reads such a string, stop by stop; the stops of m_setString are its close, its
+// escape and LF.
+const unsigned char* CLineClassifier::ReadPlainString(const unsigned char* p, const unsigned char* pEnd) {
+  const unsigned char chClose = m_quote.m_abClose[0];
+  const unsigned char chEscape = m_quote.m_chEscape;
+  for (;;) {
+    const unsigned char* pStop = m_setString.m_pfnFind(m_setString, p, pEnd, nullptr);
+    if (*pStop == chEscape) {
+      if (IsLineEnd(pStop + 1)) {
+        m_bContinued = TRUE;
+        p = pStop + 1;
+      } else {
+        p = pStop + 2;  // pStop[1] is no LF, so the line goes on past it
+      }
+      continue;
+    }
+    if (*pStop != chClose) return pStop;  // the line's end
+    CloseString();
+    return pStop + 1;
+  }
 }
 
 // The LF ends what a line end ends, before the line is counted.

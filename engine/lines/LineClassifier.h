@@ -186,6 +186,18 @@ class CLineClassifier {
   const unsigned char* TakeInBlockComment(const unsigned char* p);
   const unsigned char* StringInCommentAt(const unsigned char* p) const;
   const unsigned char* TakeInString(const unsigned char* p);
+  // A string just opened that only its one closing byte ends, with nothing inside but an escape,
+  // and the line known to be code: most strings. Outside a long line's parts, it is read here in
+  // one go, up to its close or its line's end.
+  BOOL IsPlainString() const {
+    return m_nState == IN_STRING && m_quote.m_nClose == 1 && m_quote.m_chHole == 0 && m_quote.m_chNest == 0 &&
+           !m_quote.m_bDoubling && !m_quote.m_bDoc && !m_quote.m_bComment && m_quote.m_nParts == 0 &&
+           m_pszEmbeddedTag == nullptr && m_pPartEnd == nullptr && LineIsSettled();
+  }
+  const unsigned char* ReadPlainString(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* AfterOpening(const unsigned char* p, const unsigned char* pEnd) {
+    return IsPlainString() ? ReadPlainString(p, pEnd) : p;
+  }
   void TakeLineFeed();
   void EndLine(const unsigned char* pNext);
 
@@ -229,7 +241,6 @@ class CLineClassifier {
     PLAIN_FN m_pfnLines;
     unsigned char m_chPair;
   } m_aBlockLines[3];
-  CQuote m_aFormQuotes[sizeof(CSyntax::m_aStrings) / sizeof(CStringForm)];  // what each form opens, made once per syntax
   CByteSet m_setString;
   unsigned char m_abStringStops[4];  // the bytes m_setString was built for: close, escape, hole, nest
   CByteSet m_setLine;  // LF alone
@@ -275,4 +286,6 @@ class CLineClassifier {
   const unsigned char* m_pLineStart;
   const unsigned char* m_pLineCode;       // the first code character of the line
   const unsigned char* m_pStatementCode;  // the first code character of the statement, on this line
+
+  CQuote m_aFormQuotes[sizeof(CSyntax::m_aStrings) / sizeof(CStringForm)];  // what each form opens, made once per syntax
 };
