@@ -26,6 +26,15 @@ void CLineClassifier::CByteSet::Add(unsigned char c) {
   if (Has(c) || m_nCount == MAX_BYTES) return;
   m_anBits[c >> 5] |= 1u << (c & 31);
   CStopBytes::Add(c);
+  TakeSearch();
+}
+
+void CLineClassifier::CByteSet::PassWordStops() {
+  m_bWordStarts = TRUE;
+  TakeSearch();
+}
+
+void CLineClassifier::CByteSet::TakeSearch() {
   const CSearchRow& search = CStopSearch::s_pSearch->For(*this);
   m_pfnFind = search.Find(FALSE);
   m_pfnFindText = search.Find(TRUE);
@@ -117,9 +126,15 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     m_apfnAtCode[m_nHooks++] = rule.m_pfnAtCode;
   }
   m_bPlainLines = !m_bTracksStatements && m_nLineHooks == 0;
+  BOOL bWordStops = FALSE, bOnlyAtWordStart = TRUE;
   for (int c = 1; c < 256; ++c) {
-    if (m_anRole[c] != 0) m_setCode.Add(static_cast<unsigned char>(c));
+    if (m_anRole[c] == 0) continue;
+    m_setCode.Add(static_cast<unsigned char>(c));
+    if (!IsWordChar(static_cast<unsigned char>(c))) continue;
+    bWordStops = TRUE;
+    bOnlyAtWordStart = bOnlyAtWordStart && (m_anRole[c] & ~m_nWordStartRoles) == 0;
   }
+  if (bWordStops && bOnlyAtWordStart) m_setCode.PassWordStops();
   m_setHoleCode = m_setCode;
   m_setHoleCode.Add('{');
   m_setHoleCode.Add('}');

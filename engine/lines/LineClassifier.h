@@ -53,7 +53,12 @@ class CLineClassifier {
 
     void Clear();
     void Add(unsigned char c);
+    // Its word characters are stops only at a word's start: a search may pass over them in words.
+    void PassWordStops();
     BOOL Has(unsigned char c) const { return (m_anBits[c >> 5] >> (c & 31)) & 1; }
+
+   private:
+    void TakeSearch();
   };
 
   // The string being read: what ends it and what it allows.
