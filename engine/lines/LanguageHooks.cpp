@@ -53,16 +53,13 @@ struct CLanguageHooks {
 
   // Python: a line in code that begins with one of the statement words (def, class) begins a
   // statement, so brackets a stray character left open end before it; their docstrings stay whole.
-  static const unsigned char* StatementLineAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
-    if (lexer.m_nState != CLineClassifier::IN_CODE || lexer.m_nBrackets == 0) return nullptr;
-    const unsigned char* pWord = p;
-    while (*pWord != LF && IsWhite(*pWord)) ++pWord;
+  static void StatementLineAt(CLineClassifier& lexer, const unsigned char* pWord) {
+    if (lexer.m_nBrackets == 0) return;
     const unsigned char* pEnd = pWord;
     while (IsWordChar(*pEnd)) ++pEnd;
-    if (pEnd == pWord || !IsOneOf(pWord, pEnd, lexer.m_pSyntax->m_apszStatementWords, FALSE)) return nullptr;
+    if (pEnd == pWord || !IsOneOf(pWord, pEnd, lexer.m_pSyntax->m_apszStatementWords, FALSE)) return;
     lexer.m_nBrackets = 0;
     lexer.m_bStatementStart = TRUE;
-    return nullptr;  // the line is read as ever
   }
 
   // One that starts a statement may be a docstring; its lines wait for what follows it on its last line.
@@ -583,7 +580,7 @@ const CLineClassifier::CHookRule CLineClassifier::HOOK_RULES[HOOK_COUNT] = {
     {},                                                                                               // HOOK_NONE
     CHookRule::AtCode("\"'()[]{};\\", &CLanguageHooks::PythonAt)
         .TrackingStatements()
-        .AndAtLineStart(&CLanguageHooks::StatementLineAt),                                            // HOOK_PYTHON
+        .AndAtLineText(&CLanguageHooks::StatementLineAt),                                             // HOOK_PYTHON
     CHookRule::AtCode("\"", &CLanguageHooks::CppRawAt),                                               // HOOK_CPP_RAW
     CHookRule::AtCode("\"", &CLanguageHooks::RustRawAt),                                              // HOOK_RUST_RAW
     CHookRule::AtLineStart(&CLanguageHooks::PodLineAt).OpeningDocs(&CLanguageHooks::OpensDocAt),      // HOOK_POD

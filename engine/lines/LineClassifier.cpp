@@ -77,6 +77,7 @@ void CLineClassifier::Reset(const CLanguage* pLanguage) {
   m_nStateAfterDoc = IN_CODE;
   m_bDocEndsWithLine = FALSE;
   m_bAtLineStart = TRUE;
+  m_bFirstSearchOfLine = m_nTextHooks > 0;
   m_bFirstLine = TRUE;
   m_indented = CIndentedBlock{-1, -1, FALSE, FALSE};
   m_nBrackets = 0;
@@ -108,7 +109,7 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     m_anRole[static_cast<unsigned char>(form.m_pszOpen[0])] |= ROLE_FORM;
     m_aFormQuotes[i] = QuoteOf(form);
   }
-  m_nHooks = m_nLineHooks = 0;
+  m_nHooks = m_nLineHooks = m_nTextHooks = 0;
   m_nWordStartRoles = 0;
   m_bTracksStatements = FALSE;
   m_pfnOpensDoc = nullptr;
@@ -118,6 +119,7 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     m_bTracksStatements = m_bTracksStatements || rule.m_bTracksStatements;
     if (rule.m_pfnOpensDoc != nullptr) m_pfnOpensDoc = rule.m_pfnOpensDoc;
     if (rule.m_pfnAtLineStart != nullptr) m_apfnAtLineStart[m_nLineHooks++] = rule.m_pfnAtLineStart;
+    if (rule.m_pfnAtLineText != nullptr) m_apfnAtLineText[m_nTextHooks++] = rule.m_pfnAtLineText;
     if (rule.m_pfnAtCode == nullptr) continue;
     for (const char* pc = rule.m_pszStops; *pc != '\0'; ++pc) {
       m_anRole[static_cast<unsigned char>(*pc)] |= static_cast<unsigned short>(ROLE_HOOK << m_nHooks);
@@ -125,7 +127,7 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     if (rule.m_bAtWordStart) m_nWordStartRoles |= ROLE_HOOK << m_nHooks;
     m_apfnAtCode[m_nHooks++] = rule.m_pfnAtCode;
   }
-  m_bPlainLines = !m_bTracksStatements && m_nLineHooks == 0;
+  m_bPlainLines = !m_bTracksStatements && m_nLineHooks == 0 && m_nTextHooks == 0;
   BOOL bWordStops = FALSE, bOnlyAtWordStart = TRUE;
   for (int c = 1; c < 256; ++c) {
     if (m_anRole[c] == 0) continue;
@@ -306,7 +308,8 @@ const unsigned char* CLineClassifier::ClassifyLinePart(const unsigned char* p, c
   for (;;) {
     const unsigned char* pText = nullptr;
     const unsigned char* pStop = FindStop(StopSet(), p, pEnd, LineIsSettled() ? nullptr : &pText);
-    if (pText != nullptr && pText < pLimit) MarkText(pText);
+    if (pText != nullptr && pText >= pLimit) pText = nullptr;
+    if (pText != nullptr || pStop < pLimit) TakeFoundText(pText, pStop);
     if (pStop >= pLimit) return p < pLimit ? pLimit : p;  // the bytes passed are neither stops nor new text
     // A string in a comment is looked for up to its line's end.
     if (m_nState == IN_BLOCK_COMMENT && *pStop == '"' && m_pBlock->m_bHoldsStrings) return pStop;
@@ -358,7 +361,7 @@ void CLineClassifier::ClassifyLines(const unsigned char* pLineStart, const unsig
     }
     const unsigned char* pText = nullptr;
     const unsigned char* pStop = FindStop(StopSet(), p, pEnd, LineIsSettled() ? nullptr : &pText);
-    if (pText != nullptr) MarkText(pText);
+    TakeFoundText(pText, pStop);
     if (*pStop == LF) {
       TakeLineFeed();
       EndLine(pStop + 1);
@@ -682,6 +685,7 @@ void CLineClassifier::EndLine(const unsigned char* pNext) {
   }
   m_bLineText = m_bLineCode = m_bLineDoc = FALSE;
   m_bAtLineStart = TRUE;
+  m_bFirstSearchOfLine = m_nTextHooks > 0;
   m_pLineStart = pNext;
   m_pLineCode = m_pStatementCode = nullptr;
 }
@@ -846,6 +850,14 @@ void CLineClassifier::MarkText(const unsigned char* p) {
   } else if (p != nullptr) {
     MarkCode(p);
   }
+}
+
+// As the line start hooks, which a line start in code asks unless it has made the line's text
+// known already (the end of a heredoc), or it is a blank line.
+void CLineClassifier::AskLineTextHooks(const unsigned char* pFirst) {
+  m_bFirstSearchOfLine = FALSE;
+  if (m_nState != IN_CODE || m_bLineText || *pFirst == LF) return;
+  for (int i = 0; i < m_nTextHooks; ++i) m_apfnAtLineText[i](*this, pFirst);
 }
 
 void CLineClassifier::MarkCode(const unsigned char* p) {

@@ -109,10 +109,15 @@ class CLineClassifier {
   typedef const unsigned char* (*HOOK_FN)(CLineClassifier& lexer, const unsigned char* p, const unsigned char* pEnd);
   // Whether the line at p opens a doc block.
   typedef BOOL (*LINE_TEST_FN)(const unsigned char* p);
+  // Asked at a line's first text, pText, where it stands in code.
+  typedef void (*LINE_TEXT_FN)(CLineClassifier& lexer, const unsigned char* pText);
   struct CHookRule {
     const char* m_pszStops;  // the bytes at which m_pfnAtCode is asked in code
     HOOK_FN m_pfnAtCode;
     HOOK_FN m_pfnAtLineStart;
+    // Asked where m_pfnAtLineStart would be, when it would only look past the line's white space
+    // for code: the search that finds the line's first text finds it, so no line start is stopped at.
+    LINE_TEXT_FN m_pfnAtLineText;
     // Opens a doc block: such a line also ends a bounded string, as a comment line does.
     LINE_TEST_FN m_pfnOpensDoc;
     // Statements are tracked: outside brackets and continuations a line end ends one, and a string
@@ -123,19 +128,34 @@ class CLineClassifier {
     BOOL m_bAtWordStart;
 
     // The rows of the table: asked at bytes in code, or at every line's start, with what else it does.
-    static constexpr CHookRule AtCode(const char* pszStops, HOOK_FN pfn) { return {pszStops, pfn, nullptr, nullptr, FALSE, FALSE}; }
-    static constexpr CHookRule AtLineStart(HOOK_FN pfn) { return {"", nullptr, pfn, nullptr, FALSE, FALSE}; }
+    static constexpr CHookRule AtCode(const char* pszStops, HOOK_FN pfn) {
+      return {pszStops, pfn, nullptr, nullptr, nullptr, FALSE, FALSE};
+    }
+    static constexpr CHookRule AtLineStart(HOOK_FN pfn) { return {"", nullptr, pfn, nullptr, nullptr, FALSE, FALSE}; }
     constexpr CHookRule OpeningDocs(LINE_TEST_FN pfn) const {
-      return {m_pszStops, m_pfnAtCode, m_pfnAtLineStart, pfn, m_bTracksStatements, m_bAtWordStart};
+      CHookRule rule = *this;
+      rule.m_pfnOpensDoc = pfn;
+      return rule;
     }
     constexpr CHookRule TrackingStatements() const {
-      return {m_pszStops, m_pfnAtCode, m_pfnAtLineStart, m_pfnOpensDoc, TRUE, m_bAtWordStart};
+      CHookRule rule = *this;
+      rule.m_bTracksStatements = TRUE;
+      return rule;
     }
     constexpr CHookRule AndAtLineStart(HOOK_FN pfn) const {
-      return {m_pszStops, m_pfnAtCode, pfn, m_pfnOpensDoc, m_bTracksStatements, m_bAtWordStart};
+      CHookRule rule = *this;
+      rule.m_pfnAtLineStart = pfn;
+      return rule;
+    }
+    constexpr CHookRule AndAtLineText(LINE_TEXT_FN pfn) const {
+      CHookRule rule = *this;
+      rule.m_pfnAtLineText = pfn;
+      return rule;
     }
     constexpr CHookRule AtWordStart() const {
-      return {m_pszStops, m_pfnAtCode, m_pfnAtLineStart, m_pfnOpensDoc, m_bTracksStatements, TRUE};
+      CHookRule rule = *this;
+      rule.m_bAtWordStart = TRUE;
+      return rule;
     }
   };
   static const CHookRule HOOK_RULES[HOOK_COUNT];
@@ -164,7 +184,7 @@ class CLineClassifier {
   // statements, line hooks, the first line, holes and heredocs.
   BOOL TakesPlainLines() const {
     if (m_bFirstLine || m_nHoles > 0 || m_nHeredocs > 0) return FALSE;
-    return (m_nState == IN_CODE && m_bPlainLines) || (m_nState == IN_BLOCK_COMMENT && m_nLineHooks == 0);
+    return (m_nState == IN_CODE && m_bPlainLines) || (m_nState == IN_BLOCK_COMMENT && m_nLineHooks + m_nTextHooks == 0);
   }
   const unsigned char* TakePlainLines(const unsigned char* p, const unsigned char* pEnd);
   // Text in the run before the next stop can change nothing once the line is known to hold code
@@ -222,6 +242,13 @@ class CLineClassifier {
   const unsigned char* HeredocLineAt(const unsigned char* p, const unsigned char* pEnd);
 
   void MarkText(const unsigned char* p);
+  // What a search found: the text before its stop (nullptr: none) and the stop. The line's first
+  // search finds its first text, which the line text hooks are asked at where it stands in code.
+  void TakeFoundText(const unsigned char* pText, const unsigned char* pStop) {
+    if (m_bFirstSearchOfLine) AskLineTextHooks(pText != nullptr ? pText : pStop);
+    if (pText != nullptr) MarkText(pText);
+  }
+  void AskLineTextHooks(const unsigned char* pFirst);
   void MarkCode(const unsigned char* p);
   void MarkComment();
   void ResolveDocstring(BOOL bDocstring);
@@ -237,6 +264,8 @@ class CLineClassifier {
   unsigned m_nWordStartRoles;  // the ROLE_HOOK bits of the hooks that apply at a word's start only
   int m_nLineHooks;
   HOOK_FN m_apfnAtLineStart[MAX_HOOKS];
+  int m_nTextHooks;
+  LINE_TEXT_FN m_apfnAtLineText[MAX_HOOKS];
   LINE_TEST_FN m_pfnOpensDoc;  // nullptr: no line opens a doc block
   unsigned short m_anRole[256];  // ROLE_ bits: what may start at each byte in code
   CByteSet m_setCode;
@@ -275,6 +304,7 @@ class CLineClassifier {
   STATE m_nStateAfterDoc;   // IN_CODE, or IN_DATA for a doc block after an end marker
   BOOL m_bDocEndsWithLine;  // this line ends the doc block
   BOOL m_bAtLineStart;
+  BOOL m_bFirstSearchOfLine;  // with line text hooks: no search on this line yet
   BOOL m_bFirstLine;
   CIndentedBlock m_indented;
 

@@ -289,6 +289,8 @@ TEST_P(LineClassifierCases, PythonDocstrings) {
       {"py", "s = '\\'# in'\n", {1, 0, 0}},
       {"py", "\"\"\"never closed\n# in\n", {0, 2, 0}},
       {"py", "def f():\n    \"\"\"Doc.\"\"\"\n    return 1\n", {2, 1, 0}},
+      {"py", "f(\n  def g():\n\"\"\"d\"\"\"\n", {2, 1, 0}},  // def as a line's first text closes brackets
+      {"py", "f(\n  ;def g():\n\"\"\"d\"\"\"\n", {3, 0, 0}},  // after a separator it does not
   };
   CheckCases(cases, sizeof(cases) / sizeof(cases[0]));
 }
