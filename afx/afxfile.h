@@ -51,7 +51,8 @@ struct COpenHint;
 // whose open folder spares the look the walk down the path (POSIX).
 BOOL AfxLookAtPath(const CString& strPath, const COpenHint& hint, CFileIdentity& identity, BOOL& bWithVolume);
 
-// How many more file handles the process may open now, as its limit stands.
+// How many more file handles the calling thread may open now in its table of them (the process's,
+// unless it took one of its own), as the limit stands.
 long AfxFreeHandleCount();
 // Makes room for nHandles more in the process's table of handles; called while one thread runs,
 // before the others start. Linux grows the table as handles are opened, and in a process of several

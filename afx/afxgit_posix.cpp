@@ -86,6 +86,13 @@ CGitId CGitRepository::TreeOf(const CString& strRevision) {
   return tree;
 }
 
+BOOL CGitRepository::NamesRevision(const CString& strName) {
+  git_object* pNamed = nullptr;
+  if (git_revparse_single(&pNamed, Repo(m_pRepository), AfxPathToNative(strName).c_str()) != 0) return FALSE;
+  git_object_free(pNamed);
+  return TRUE;
+}
+
 void CGitRepository::ListTree(const CGitId& tree, const CString& strWhere, CAfxVector<CGitEntry>& entries) {
   git_oid oid = OidOf(tree);
   git_tree* pTree = nullptr;
@@ -163,25 +170,38 @@ struct CDiffHold {
   git_tree* m_pOld = nullptr;
   git_tree* m_pNew = nullptr;
   git_diff* m_pDiff = nullptr;
-  git_patch* m_pPatch = nullptr;
   ~CDiffHold() {
-    git_patch_free(m_pPatch);
     git_diff_free(m_pDiff);
     git_tree_free(m_pNew);
     git_tree_free(m_pOld);
   }
 };
 
+struct CPatchHold {
+  git_patch* m_pPatch = nullptr;
+  ~CPatchHold() { git_patch_free(m_pPatch); }
+};
+
 }  // namespace
 
-void CGitRepository::DiffTrees(const CGitId& oldTree, const CGitId& newTree,
+void CGitRepository::DiffTrees(const CGitId& oldTree, const CGitId& newTree, const CStringVector& paths,
                                const std::function<void(const CGitDelta&)>& take) {
+  if (paths.empty()) return;  // libgit2 takes no paths for every path
   CDiffHold hold;
   git_oid oldOid = OidOf(oldTree), newOid = OidOf(newTree);
   if (git_tree_lookup(&hold.m_pOld, Repo(m_pRepository), &oldOid) != 0) ThrowMissing(oldTree, _T("."));
   if (git_tree_lookup(&hold.m_pNew, Repo(m_pRepository), &newOid) != 0) ThrowMissing(newTree, _T("."));
+  CAfxVector<CNativePath> native;
+  native.reserve(paths.size());
+  for (const CString& strPath : paths) native.push_back(AfxPathToNative(strPath));
+  CAfxVector<char*> pathList;
+  pathList.reserve(native.size());
+  for (CNativePath& path : native) pathList.push_back(&path[0]);
   git_diff_options options = GIT_DIFF_OPTIONS_INIT;
-  options.context_lines = 0;
+  // The paths as they are, no pattern: the tree iterators then enter only the folders that hold one.
+  options.flags |= GIT_DIFF_DISABLE_PATHSPEC_MATCH;
+  options.pathspec.strings = pathList.data();
+  options.pathspec.count = pathList.size();
   if (git_diff_tree_to_tree(&hold.m_pDiff, Repo(m_pRepository), hold.m_pOld, hold.m_pNew, &options) != 0) {
     AfxThrowGitException(_T("cannot diff ") + oldTree.Hex() + _T(" and ") + newTree.Hex() + _T(": ") + LastGitError(), FALSE);
   }
@@ -193,24 +213,62 @@ void CGitRepository::DiffTrees(const CGitId& oldTree, const CGitId& newTree,
   size_t nDeltas = git_diff_num_deltas(hold.m_pDiff);
   for (size_t i = 0; i < nDeltas; ++i) {
     const git_diff_delta* pDelta = git_diff_get_delta(hold.m_pDiff, i);
-    CGitDelta delta{SideOf(pDelta->old_file), SideOf(pDelta->new_file), FALSE, {}};
-    git_patch_free(hold.m_pPatch);
-    hold.m_pPatch = nullptr;
-    if (git_patch_from_diff(&hold.m_pPatch, hold.m_pDiff, i) != 0) {
-      CString strPath = delta.m_new.m_bExists ? delta.m_new.m_strPath : delta.m_old.m_strPath;
-      ThrowMissing(delta.m_new.m_bExists ? delta.m_new.m_id : delta.m_old.m_id, strPath);
-    }
-    const git_diff_delta* pPatched = git_patch_get_delta(hold.m_pPatch);
-    delta.m_bBinary = (pPatched->flags & GIT_DIFF_FLAG_BINARY) != 0;
-    size_t nHunks = git_patch_num_hunks(hold.m_pPatch);
-    for (size_t h = 0; h < nHunks; ++h) {
-      const git_diff_hunk* pHunk = nullptr;
-      size_t nLines = 0;
-      git_patch_get_hunk(&pHunk, &nLines, hold.m_pPatch, h);
-      delta.m_hunks.push_back(CGitHunk{pHunk->old_start, pHunk->old_lines, pHunk->new_start, pHunk->new_lines});
-    }
-    take(delta);
+    take(CGitDelta{SideOf(pDelta->old_file), SideOf(pDelta->new_file)});
   }
+}
+
+namespace {
+
+void TakeHunks(git_patch* pPatch, CGitLineDiff& into) {
+  into.m_bBinary = (git_patch_get_delta(pPatch)->flags & GIT_DIFF_FLAG_BINARY) != 0;
+  into.m_hunks.clear();
+  size_t nHunks = git_patch_num_hunks(pPatch);
+  for (size_t h = 0; h < nHunks; ++h) {
+    const git_diff_hunk* pHunk = nullptr;
+    size_t nLines = 0;
+    git_patch_get_hunk(&pHunk, &nLines, pPatch, h);
+    into.m_hunks.push_back(CGitHunk{pHunk->old_start, pHunk->old_lines, pHunk->new_start, pHunk->new_lines});
+  }
+}
+
+// libgit2 set up for the calls that need no repository, whatever leaves the scope.
+struct CLibraryHold {
+  CLibraryHold() { git_libgit2_init(); }
+  ~CLibraryHold() { git_libgit2_shutdown(); }
+};
+
+}  // namespace
+
+void CGitRepository::DiffLines(const CGitBlob& oldBlob, const CString& strOldPath, const CGitBlob& newBlob,
+                               const CString& strNewPath, CGitLineDiff& into) {
+  CPatchHold hold;
+  git_diff_options options = GIT_DIFF_OPTIONS_INIT;
+  options.context_lines = 0;
+  CNativePath oldPath = AfxPathToNative(strOldPath), newPath = AfxPathToNative(strNewPath);
+  if (git_patch_from_blobs(&hold.m_pPatch, static_cast<const git_blob*>(oldBlob.m_pBlob), oldPath.c_str(),
+                           static_cast<const git_blob*>(newBlob.m_pBlob), newPath.c_str(), &options) != 0) {
+    AfxThrowGitException(_T("cannot diff the lines of ") + strNewPath + _T(": ") + LastGitError(), FALSE);
+  }
+  TakeHunks(hold.m_pPatch, into);
+}
+
+void CGitRepository::DiffBytes(const unsigned char* pOld, size_t nOld, const unsigned char* pNew, size_t nNew,
+                               const CString& strWhere, CGitLineDiff& into) {
+  CLibraryHold library;
+  CPatchHold hold;
+  git_diff_options options = GIT_DIFF_OPTIONS_INIT;
+  options.context_lines = 0;
+  if (git_patch_from_buffers(&hold.m_pPatch, pOld, nOld, nullptr, pNew, nNew, nullptr, &options) != 0) {
+    AfxThrowGitException(_T("cannot diff the lines of ") + strWhere + _T(": ") + LastGitError(), FALSE);
+  }
+  TakeHunks(hold.m_pPatch, into);
+}
+
+CGitId CGitRepository::BlobIdOf(const unsigned char* pData, size_t nSize) {
+  CLibraryHold library;
+  git_oid oid;
+  if (git_odb_hash(&oid, pData, nSize, GIT_OBJECT_BLOB) != 0) AfxThrowGitException(_T("cannot hash: ") + LastGitError(), FALSE);
+  return IdOf(&oid);
 }
 
 void CGitRepository::ThrowMissing(const CGitId& id, const CString& strWhere) {

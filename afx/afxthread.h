@@ -30,6 +30,15 @@ class CWorkerThreads {
   // of memory. Without a limit each keeps its own, since one heap for all makes the threads queue
   // for its lock (docs/performance.md has the figures).
   static void ShareMemoryArenasUnderALimit();
+  // Before workers that allocate and free large buffers over and over (the blobs of a diff): glibc
+  // otherwise shrinks a thread's heap at each free and grows it at the next allocation, one
+  // mprotect each, every one taking the process's lock on its memory map. A diff of the kernel
+  // made 31,825 of them on 15 jobs, and its workers ran 13 times slower than one thread alone.
+  // The heaps keep what was freed for the process's life instead.
+  static void KeepFreedMemory();
+  // Whether the process's address space is limited (a 32-bit Windows process always is), so that
+  // the threads' stacks may leave no room for what they allocate once they work.
+  static BOOL IsAddressSpaceLimited();
   void JoinAll();
 
   // The table of file handles the calling thread opens in: 0 for the process's own. Linux keeps

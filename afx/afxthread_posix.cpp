@@ -18,12 +18,22 @@ int CWorkerThreads::ProcessorsAvailable() {
   return nOnline > 0 ? static_cast<int>(nOnline) : 1;
 }
 
+BOOL CWorkerThreads::IsAddressSpaceLimited() {
+  rlimit space, data;
+  return (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) ||
+         (::getrlimit(RLIMIT_DATA, &data) == 0 && data.rlim_cur != RLIM_INFINITY);
+}
+
 void CWorkerThreads::ShareMemoryArenasUnderALimit() {
 #ifdef __GLIBC__
-  rlimit space, data;
-  BOOL bLimited = (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) ||
-                  (::getrlimit(RLIMIT_DATA, &data) == 0 && data.rlim_cur != RLIM_INFINITY);
-  if (bLimited) ::mallopt(M_ARENA_MAX, 1);
+  if (IsAddressSpaceLimited()) ::mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+void CWorkerThreads::KeepFreedMemory() {
+#ifdef __GLIBC__
+  ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  ::mallopt(M_TOP_PAD, 64 << 20);
 #endif
 }
 

@@ -18,4 +18,8 @@ int CWorkerThreads::ProcessorsAvailable() {
 // The process heap is one for every thread already.
 void CWorkerThreads::ShareMemoryArenasUnderALimit() {}
 
+void CWorkerThreads::KeepFreedMemory() {}
+// 2 GiB for a 32-bit process, which a thousand threads' stacks fill.
+BOOL CWorkerThreads::IsAddressSpaceLimited() { return TRUE; }
+
 BOOL CWorkerThreads::TakeOwnHandleTable() { return FALSE; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """quarvel-loc's revision commands, timed by hand (never by CI), each figure beside its goal:
 --rev on the kernel tree in one packed commit against a count of the same files on disk, --diff of
-two revisions that differ in 1 % of their files against --rev, and --history over a long
+two revisions that differ in 1 % of their files against --rev (and of a revision against its files
+on disk against a count of them), and --history over a long
 first-parent line against git reading its distinct objects once and against checking out and
 counting each commit, with the history's peak memory per distinct blob.
 
@@ -83,10 +84,12 @@ def made_history(repo, commits):
     return "history"
 
 
-def timed(command, runs):
-    """The best wall time of the runs; a string is a shell's command line."""
+def timed(command, runs, prepare=None):
+    """The best wall time of the runs, each after prepare() when given; a string is a shell's command line."""
     best = None
     for _ in range(runs):
+        if prepare:
+            prepare()
         started = time.perf_counter()
         subprocess.run(command, shell=isinstance(command, str), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         took = time.perf_counter() - started
@@ -154,10 +157,27 @@ def main():
     diff = timed([loc, "--diff", "kernel", "one-percent", "--repo", kernel, "--no-cache"], runs)
     row("--diff of 1 % of the files / --rev", "%.2f s / %.2f s = %.0f %%" % (diff, rev_new, 100 * diff / rev_new), "≤ 10 %",
         diff <= 0.1 * rev_new)
+    # Each run of a --diff after a --rev of OLD finds the cache as that --rev left it: OLD's blob
+    # measures and folder sums, none of NEW's folders.
     subprocess.run([loc, "--rev", "kernel", "--repo", kernel], check=True, capture_output=True)
-    diff_kept = timed([loc, "--diff", "kernel", "one-percent", "--repo", kernel], runs)
+    cache, kept = os.environ["XDG_CACHE_HOME"], os.environ["XDG_CACHE_HOME"] + ".after-rev"
+    shutil.rmtree(kept, ignore_errors=True)
+    shutil.copytree(cache, kept)
+
+    def cache_after_rev():
+        shutil.rmtree(cache)
+        shutil.copytree(kept, cache)
+    diff_command = [loc, "--diff", "kernel", "one-percent", "--repo", kernel]
+    diff_kept = timed(diff_command, runs, cache_after_rev)
     row("--diff after a --rev of OLD (the cache kept) / --rev", "%.2f s / %.2f s = %.0f %%" % (
         diff_kept, rev_new, 100 * diff_kept / rev_new), "≤ 10 %", diff_kept <= 0.1 * rev_new)
+    diff_again = timed(diff_command, runs)
+    row("--diff again (NEW's folders kept too) / --rev", "%.2f s / %.2f s = %.0f %%" % (
+        diff_again, rev_new, 100 * diff_again / rev_new), "≤ 10 %", diff_again <= 0.1 * rev_new)
+    # A folder side: OLD against the files it was made from, every one the same, beside a count of them.
+    diff_folder = timed(diff_command[:3] + [os.path.abspath(args.kernel), "--no-ignore"] + diff_command[4:], runs)
+    row("--diff of OLD against its files on disk / the count on disk", "%.2f s / %.2f s = %.1f×" % (
+        diff_folder, folder_all, diff_folder / folder_all), "—", True)
 
     history_repo = os.path.abspath(args.history_repo) if args.history_repo else kernel
     line = "HEAD" if args.history_repo else made_history(kernel, args.commits)

@@ -39,7 +39,15 @@ FIELDS = ("code", "comment", "blank")
 WHITE = b" \t\r\v\f"
 BOM = b"\xef\xbb\xbf"
 BENCH_DIR = os.environ.get("BENCH_DIR", "/tmp/quarvel-bench")
-os.environ.setdefault("ACORN", os.path.join(BENCH_DIR, "npm", "node_modules", "acorn", "dist", "acorn.js"))
+NPM = os.path.join(BENCH_DIR, "npm", "node_modules")
+CORPORA = os.path.join(BENCH_DIR, "corpora")
+os.environ.setdefault("ACORN", os.path.join(NPM, "acorn", "dist", "acorn.js"))
+os.environ.setdefault("TYPESCRIPT", os.path.join(NPM, "typescript"))
+os.environ.setdefault("WEB_TREE_SITTER", os.path.join(NPM, "web-tree-sitter"))
+os.environ.setdefault("LUAPARSE", os.path.join(NPM, "luaparse"))
+os.environ.setdefault("SOLIDITY_PARSER", os.path.join(NPM, "@solidity-parser", "parser"))
+os.environ.setdefault("VUE_COMPILER_DOM", os.path.join(NPM, "@vue", "compiler-dom"))
+os.environ.setdefault("POSTCSS", os.path.join(NPM, "postcss"))
 
 _spec = importlib.util.spec_from_file_location("cloc_compare", os.path.join(ROOT, "bench", "cloc-compare.py"))
 cloc_compare = importlib.util.module_from_spec(_spec)
@@ -47,8 +55,9 @@ _spec.loader.exec_module(cloc_compare)
 
 
 class Language:
-    def __init__(self, name, tokenizer, oracle, trees, extensions, names=(), interpreters=()):
+    def __init__(self, name, tokenizer, oracle, trees, extensions, names=(), interpreters=(), not_hash_bang=None):
         self.name, self.tokenizer, self.oracle = name, tokenizer, oracle
+        self.not_hash_bang = not_hash_bang  # a first line that begins so is code: Rust's #![attribute]
         self.trees, self.extensions, self.names, self.interpreters = trees, extensions, names, interpreters
 
     def wants(self, path):
@@ -71,6 +80,30 @@ class Language:
 
 def trees(*patterns):
     return lambda: sorted(p for pattern in patterns for p in glob.glob(pattern) if os.path.isdir(p))
+
+
+def tree_sitter(grammar, wasm=None):
+    """A grammar of tree-sitter-wasms, or one its own package ships (wasm, under NPM)."""
+    wasm = os.path.join(NPM, wasm) if wasm else os.path.join(NPM, "tree-sitter-wasms", "out", f"tree-sitter-{grammar}.wasm")
+    return ["node", os.path.join(ORACLES, "tree-sitter.js"), wasm]
+
+
+def clang(language):
+    return ["python3", os.path.join(ORACLES, "clang-comments.py"), language]
+
+
+# javac's scanner is jdk.compiler's, reached through the packages it does not export.
+JDK = "/usr/lib/jvm/java-17-openjdk-amd64/bin"
+JAVAC_EXPORTS = [f"--add-exports=jdk.compiler/com.sun.tools.javac.{p}=ALL-UNNAMED" for p in ("file", "parser", "util")]
+JAVAC_SCANNER = [os.path.join(JDK, "java"), *JAVAC_EXPORTS, "-cp", os.path.join(BENCH_DIR, "java-lexer"), "JavaComments"]
+
+KOTLIN_LEXER = [os.path.join(JDK, "java"), "-cp", "/usr/share/java/kotlin-compiler.jar:" + os.path.join(BENCH_DIR, "kotlin-lexer"),
+                "KotlinComments"]
+
+# The kernel's core folders, C no one here wrote; and the C++ of the npm packages and googletest.
+KERNEL_C = [os.path.join(BENCH_DIR, "linux-source-6.1", folder)
+            for folder in ("block", "crypto", "fs", "init", "ipc", "kernel", "lib", "mm", "net", "security")]
+NPM_CPP = (NPM, "/usr/src/googletest")
 
 
 LANGUAGES = {
@@ -99,6 +132,32 @@ LANGUAGES = {
                     (".rst",)),
     "html": Language("HTML", "html.parser, acorn, tinycss2", ["/usr/bin/python3", os.path.join(ORACLES, "html-comments.py")],
                      trees("/usr/share", "/usr/lib"), (".html", ".htm")),
+    "c": Language("C", "clang's raw lexer", clang("c"), trees(*KERNEL_C), (".c",)),
+    "cpp": Language("C++", "clang's raw lexer", clang("c++"), trees(*NPM_CPP), (".cpp", ".cc", ".cxx")),
+    "header": Language("C/C++ Header", "clang's raw lexer (C++)", clang("c++"), trees(*NPM_CPP), (".h", ".hpp", ".hh")),
+    "tsx": Language("TSX", "typescript 5", ["node", os.path.join(ORACLES, "typescript.js"), "tsx"], trees(NPM), (".tsx",)),
+    "java": Language("Java", "javac 17's scanner", JAVAC_SCANNER, trees(os.path.join(CORPORA, "jdk"), NPM), (".java",)),
+    "csharp": Language("C#", "tree-sitter-c-sharp", tree_sitter("c_sharp"), trees(NPM), (".cs",)),
+    "rust": Language("Rust", "rustc_lexer 1.63", [os.path.join(BENCH_DIR, "rust-comments")], trees("/usr/src/rustc-*"), (".rs",),
+                     not_hash_bang=b"#!["),
+    "css": Language("CSS", "tinycss2", ["/usr/bin/python3", os.path.join(ORACLES, "css-comments.py")],
+                    trees("/usr/share", "/usr/lib", NPM), (".css",)),
+    "lua": Language("Lua", "luaparse 0.3.1 (Lua 5.3)", ["node", os.path.join(ORACLES, "lua.js")], trees("/usr/share/nmap", "/usr/share/lua"),
+                    (".lua", ".nse"), (), ("lua",)),
+    "kotlin": Language("Kotlin", "kotlinc 1.3's lexer", KOTLIN_LEXER, trees(NPM), (".kt", ".kts")),
+    "swift": Language("Swift", "tree-sitter-swift", tree_sitter("swift"), trees(NPM), (".swift",)),
+    "haskell": Language("Haskell", "tree-sitter-haskell 0.23.1",
+                        tree_sitter("haskell", os.path.join("tree-sitter-haskell", "tree-sitter-haskell.wasm")),
+                        trees("/usr/lib/hugs"), (".hs",)),
+    "ocaml": Language("OCaml", "OCaml 4.13's lexer (compiler-libs)", [os.path.join(BENCH_DIR, "ocaml-comments")],
+                      trees(os.path.join(CORPORA, "ocaml"), "/usr/lib/ocaml"), (".ml", ".mli")),
+    "elisp": Language("Emacs Lisp", "Emacs 28's reader", ["emacs", "--batch", "-Q", "-l", os.path.join(ORACLES, "elisp-comments.el")],
+                      trees(os.path.join(CORPORA, "emacs")), (".el",)),
+    "vue": Language("Vue", "@vue/compiler-dom; typescript, postcss inside", ["node", os.path.join(ORACLES, "vue.js")], trees(NPM),
+                    (".vue",)),
+    "toml": Language("TOML", "tree-sitter-toml", tree_sitter("toml"), trees("/usr/src/rustc-*", "/usr/share", "/usr/lib", NPM),
+                     (".toml",)),
+    "solidity": Language("Solidity", "@solidity-parser/parser 0.20.2", ["node", os.path.join(ORACLES, "solidity.js")], trees(NPM), (".sol",)),
 }
 
 
@@ -126,9 +185,9 @@ def counted_data(path):
     return data if end < 0 else data[:end]
 
 
-def line_kinds(data, spans):
+def line_kinds(data, spans, not_hash_bang=None):
     """Each line's kind, 'code', 'comment' or 'blank', from the comment text's byte ranges."""
-    if data.startswith(b"#!"):
+    if data.startswith(b"#!") and not (not_hash_bang and data.startswith(not_hash_bang)):
         end = data.find(b"\n")
         spans = [(0, len(data) if end < 0 else end)] + list(spans)
     spans = sorted(spans)
@@ -197,7 +256,7 @@ def oracle_counts(language, given, jobs):
             rejected[original] = rest
             continue
         spans = [tuple(int(x) for x in s.split("-")) for s in rest.split(",") if s]
-        kinds = line_kinds(counted_data(original), spans)
+        kinds = line_kinds(counted_data(original), spans, language.not_hash_bang)
         counts[original] = {k: kinds.count(k) for k in FIELDS}
     return counts, rejected
 
@@ -280,7 +339,7 @@ def tokenizer_lines(language, path, data_dir):
     if status == "ERR":
         sys.exit(f"{path}: rejected: {rest}")
     spans = [tuple(int(x) for x in s.split("-")) for s in rest.split(",") if s]
-    return line_kinds(counted_data(path), spans)
+    return line_kinds(counted_data(path), spans, language.not_hash_bang)
 
 
 def show_lines(language, path, data_dir):

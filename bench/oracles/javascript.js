@@ -1,7 +1,9 @@
 // Comment spans of JavaScript files by acorn (its path in $ACORN): parsed as a module, else as a
 // script, so that a regular expression is told from a division. Reads paths on standard input,
 // one a line; prints per file "OK TAB path TAB spans" (byte ranges start-end, comma separated)
-// or "ERR TAB path TAB reason".
+// or "ERR TAB path TAB reason". With QUARVEL_OPEN_COMMENTS set, a file that acorn stops at an
+// unterminated comment or template literal gives "OPEN TAB path TAB spans", that comment or
+// template running to the end, as a compiler reads it.
 'use strict';
 const fs = require('fs');
 const acorn = require(process.env.ACORN);
@@ -18,11 +20,14 @@ function parseComments(text) {
       });
       return comments;
     } catch (error) {
-      lastError = error;
+      error.comments = comments;
+      lastError = lastError && runsOn(lastError) ? lastError : error;
     }
   }
   throw lastError;
 }
+
+const runsOn = (error) => /^Unterminated (comment|template)/.test(String(error.message));
 
 // acorn's offsets count UTF-16 units; the spans count bytes. A file that is not UTF-8 is read
 // as Latin-1, a byte a character.
@@ -41,19 +46,30 @@ function commentSpans(bytes) {
     character = at;
     return byte;
   };
-  return parseComments(text).map(([start, end]) => {
+  let comments, open = false;
+  try {
+    comments = parseComments(text);
+  } catch (error) {
+    if (!process.env.QUARVEL_OPEN_COMMENTS || !runsOn(error)) throw error;
+    const openComment = String(error.message).startsWith('Unterminated comment');
+    comments = openComment ? error.comments.concat([[error.pos, text.length]]) : error.comments;
+    open = true;
+  }
+  const spans = comments.map(([start, end]) => {
     const [first, last] = [toByte(start), toByte(end)];
     if (bytes.subarray(first, last).toString(wide ? 'utf8' : 'latin1') !== text.slice(start, end)) {
       throw new Error(`the comment at ${start} is not at bytes ${first}-${last}`);
     }
     return `${first}-${last}`;
   });
+  return {open, spans};
 }
 
 const out = [];
 for (const path of fs.readFileSync(0, 'utf8').split('\n').filter(Boolean)) {
   try {
-    out.push(`OK\t${path}\t${commentSpans(fs.readFileSync(path)).join(',')}`);
+    const {open, spans} = commentSpans(fs.readFileSync(path));
+    out.push(`${open ? 'OPEN' : 'OK'}\t${path}\t${spans.join(',')}`);
   } catch (error) {
     out.push(`ERR\t${path}\t${String(error.message).split('\n')[0]}`);
   }

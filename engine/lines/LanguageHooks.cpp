@@ -400,8 +400,19 @@ struct CLanguageHooks {
   static const unsigned char* LispCharAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
     if ((p > lexer.m_pLineStart && IsWordChar(p[-1])) || IsLineEnd(p + 1)) return nullptr;
     lexer.MarkCode(p);
-    if (p[1] != '\\') return p + 2;
-    return IsLineEnd(p + 2) ? p + 2 : p + 3;
+    const unsigned char* pc = p + 1;
+    // The reader's modifiers before the character: ?\C-x, ?\M-\C-\", ?\^\".
+    for (;;) {
+      if (pc[0] == '\\' && pc[1] != '\0' && std::strchr("ACHMSs", pc[1]) != nullptr && pc[2] == '-' && !IsLineEnd(pc + 3)) {
+        pc += 3;
+      } else if (pc[0] == '\\' && pc[1] == '^' && !IsLineEnd(pc + 2)) {
+        pc += 2;
+      } else {
+        break;
+      }
+    }
+    if (*pc != '\\') return pc + 1;
+    return IsLineEnd(pc + 1) ? pc + 1 : pc + 2;
   }
 
   // ---- Lines read by their start ----

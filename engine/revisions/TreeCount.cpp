@@ -100,7 +100,8 @@ struct CBlobWork {
 struct CRevisionCounter::CState {
   CState(const CCountRequest& request, CGitRepository& repository, int nJobs)
       : m_request(request), m_repository(repository), m_fileCounter(request),
-        m_bPaths(request.m_pExclusion != nullptr && request.m_pExclusion->HasPathPatterns()), m_nJobs(nJobs) {}
+        m_bPaths(request.m_pExclusion != nullptr && request.m_pExclusion->HasPathPatterns()),
+        m_bFilesApart(request.m_bEachFileOnce && (request.m_bPathsMayOverlap || request.m_bFollowLinks)), m_nJobs(nJobs) {}
 
   // Before a count on several jobs: the blobs it will need that no count measured before, found by
   // a walk of the trees alone with the count's rules, are read and measured on the workers, each
@@ -174,11 +175,12 @@ struct CRevisionCounter::CState {
 
   // A folder's entries into its sums: strPath is where it lies in the tree, strRelative below the
   // path counted. Counting sums alone, a folder met before under the same id (and, where a rule
-  // reads paths, the same path) adds what it added then; one whose count went past a failure is
-  // not kept, so that the failure is met and told again.
+  // reads paths, the same path) adds what it added then. A folder's sums are kept unless its files
+  // wait apart for the count's end (their sums would be left out), or its count went past a
+  // failure (so that the failure is met and told again).
   void CountFolder(const CGitId& tree, const CString& strPath, const CString& strRelative, CCountSums& into) {
     CFolderKey key{tree, m_bPaths ? strRelative : CString()};
-    if (m_bSumsOnly) {
+    if (m_bSumsOnly && !m_bFilesApart) {
       auto known = m_folders.find(key);
       if (known != m_folders.end()) {
         into.Add(known->second);
@@ -189,7 +191,9 @@ struct CRevisionCounter::CState {
     CCountSums sums;
     CountEntries(tree, strPath, strRelative, sums);
     into.Add(sums);
-    if (m_bSumsOnly && m_pAhead == nullptr && m_pResult->m_nFailures == nFailuresBefore) m_folders.emplace(key, sums);
+    if (!m_bFilesApart && m_pAhead == nullptr && m_pResult->m_nFailures == nFailuresBefore) {
+      if (m_folders.emplace(key, sums).second) ++m_nFoldersCounted;
+    }
   }
 
   void CountEntries(const CGitId& tree, const CString& strPath, const CString& strRelative, CCountSums& into) {
@@ -258,7 +262,7 @@ struct CRevisionCounter::CState {
     } else {
       measure.m_refusal.m_cause = CFileRefusal::notRegular;
     }
-    if (m_request.m_bPathsMayOverlap) measure.m_identity = IdentityOf(strPath);
+    if (m_bFilesApart) measure.m_identity = IdentityOf(strPath);
     if (CFileNames::Holds(m_request, measure)) {
       m_pResult->m_names.Meet(kind, strPath, measure);
       return;
@@ -292,7 +296,7 @@ struct CRevisionCounter::CState {
   }
 
   // A checkout's files are each a file of their own: one identity a path, which PATHs that overlap
-  // reach again; no identity is needed otherwise.
+  // reach again, and which keeps files apart where links may be followed; none is needed otherwise.
   CFileIdentity IdentityOf(const CString& strPath) {
     CFileIdentity identity;
     identity.m_nIndex = static_cast<LONGLONG>(m_identities.emplace(strPath, m_identities.size() + 1).first->second);
@@ -309,6 +313,7 @@ struct CRevisionCounter::CState {
   CGitRepository& m_repository;
   CFileLineCounter m_fileCounter;
   const BOOL m_bPaths;  // an --exclude pattern reads paths
+  const BOOL m_bFilesApart;  // each file waits in the result's names, by its path, for the count's end
   std::unordered_map<CBlobKey, CFileMeasure, CBlobKeyHash, std::equal_to<CBlobKey>,
                      CAfxAllocator<std::pair<const CBlobKey, CFileMeasure>>>
       m_measures;
@@ -317,8 +322,9 @@ struct CRevisionCounter::CState {
       m_identities;
   std::unordered_map<CFolderKey, CCountSums, CFolderKeyHash, std::equal_to<CFolderKey>,
                      CAfxAllocator<std::pair<const CFolderKey, CCountSums>>>
-      m_folders;  // counting sums alone: each folder's sums by its id
+      m_folders;  // each folder's sums by its id
   LONGLONG m_nBlobsRead = 0;
+  LONGLONG m_nFoldersCounted = 0;  // folders added to m_folders by counting them
   CCountResult* m_pResult = nullptr;
   CWalkObserver* m_pObserver = nullptr;
   BOOL m_bSumsOnly = FALSE;
@@ -344,6 +350,31 @@ void CRevisionCounter::TakeKeptMeasures(const CAfxVector<CKeptMeasure>& kept) {
 }
 
 LONGLONG CRevisionCounter::BlobsRead() const { return m_pState->m_nBlobsRead; }
+
+void CRevisionCounter::KeptFolders(CAfxVector<CKeptFolder>& into) const {
+  into.reserve(into.size() + m_pState->m_folders.size());
+  for (const auto& known : m_pState->m_folders) into.push_back(CKeptFolder{known.first.m_id, known.first.m_strPath, known.second});
+}
+
+void CRevisionCounter::TakeKeptFolders(const CAfxVector<CKeptFolder>& kept) {
+  m_pState->m_folders.reserve(m_pState->m_folders.size() + kept.size());
+  for (const CKeptFolder& one : kept) m_pState->m_folders.emplace(CFolderKey{one.m_id, one.m_strPath}, one.m_sums);
+}
+
+LONGLONG CRevisionCounter::FoldersCounted() const { return m_pState->m_nFoldersCounted; }
+
+BOOL CRevisionCounter::FindMeasure(const CGitId& blob, const CString& strName, CFileMeasure& measure) const {
+  auto known = m_pState->m_measures.find(m_pState->KeyOf(CGitEntry{strName, blob, CGitEntry::FILE_BLOB}));
+  if (known == m_pState->m_measures.end()) return FALSE;
+  measure = known->second;
+  return TRUE;
+}
+
+void CRevisionCounter::TakeMeasure(const CGitId& blob, const CString& strName, const CFileMeasure& measure) {
+  if (m_pState->m_measures.emplace(m_pState->KeyOf(CGitEntry{strName, blob, CGitEntry::FILE_BLOB}), measure).second) {
+    ++m_pState->m_nBlobsRead;
+  }
+}
 
 BOOL CRevisionCounter::IsPassedOver(const CCountRequest& request, const CString& strName, const CString& strRelative,
                                     BOOL bFolder) {

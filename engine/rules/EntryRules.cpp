@@ -42,17 +42,16 @@ BOOL CEntryRules::Judge(const CFileFind& finder, const CFolderPlace& place, CPas
     cause = CPassedOver::hidden;
     return TRUE;
   }
-  CString strRelative = PathOf(place, finder);
   // The user's word first, as git reads the command line's patterns before the ignore files.
   CExclusion::Verdict verdict = m_request.m_pExclusion != nullptr
-                                    ? m_request.m_pExclusion->Judge(strName, strRelative, bFolder)
+                                    ? m_request.m_pExclusion->Judge(strName, PathOf(place, finder), bFolder)
                                     : CExclusion::NOT_MATCHED;
   if (verdict == CExclusion::EXCLUDED) {
     cause = CPassedOver::excluded;
     return TRUE;
   }
   if (verdict == CExclusion::NOT_MATCHED && m_request.m_bGitignore && place.m_pIgnore != nullptr &&
-      place.m_pIgnore->Match(strRelative, bFolder) == CIgnoreRules::IGNORED) {
+      place.m_pIgnore->MatchEntry(strName, bFolder) == CIgnoreRules::IGNORED) {
     cause = CPassedOver::ignored;
     return TRUE;
   }
@@ -64,12 +63,25 @@ CPassedOver CEntryRules::Explain(const CFileFind& finder, const CFolderPlace& pl
   CPassedOver passed{cause, finder.GetFilePath(), CString(), 0, CString()};
   if (cause != CPassedOver::ignored) return passed;
   const CPathPattern* pDecider = nullptr;
-  place.m_pIgnore->Match(PathOf(place, finder), IsFolder(finder), &pDecider);
+  place.m_pIgnore->MatchEntry(finder.GetFileName(), IsFolder(finder), &pDecider);
   if (pDecider == nullptr) return passed;
   passed.m_strRuleFile = pDecider->Source();
   passed.m_nRuleLine = pDecider->Line();
   passed.m_strRule = pDecider->Text();
   return passed;
+}
+
+CString CEntryRules::PathOf(const CFolderPlace& place, const CFileFind& finder) const {
+  if (!m_bPaths) return CString();
+  CAfxVector<const CFolderPlace*> way;  // up from the entry's folder
+  for (const CFolderPlace* p = &place; p->m_pParent != nullptr; p = p->m_pParent) way.push_back(p);
+  CString strPath;
+  for (auto it = way.rbegin(); it != way.rend(); ++it) {
+    strPath += (*it)->m_strName;
+    strPath += _T('/');
+  }
+  strPath += finder.GetFileName();
+  return strPath;
 }
 
 BOOL CEntryRules::IsWalkedSubfolder(const CFileFind& finder) const {

@@ -1,12 +1,14 @@
 #include "walk/FolderVisit.h"
 
+#include "public/QuarvelEngine.h"
 #include "afxexcept.h"
 
 CFolderVisit::CFolderVisit(const CFolderVisit* pParent, const CString& strFolder, const CString& strPattern,
-                           const CString& strRelative)
+                           const CString& strName)
     : m_pParent(pParent), m_strFolder(strFolder), m_strPattern(strPattern),
-      m_ignore(pParent != nullptr ? &pParent->m_ignore : nullptr, strRelative) {
-  m_place.m_strRelative = strRelative;
+      m_ignore(pParent != nullptr ? &pParent->m_ignore : nullptr, strName) {
+  m_place.m_pParent = pParent != nullptr ? &pParent->m_place : nullptr;
+  m_place.m_strName = strName;
   m_look.Look(m_strFolder, pParent != nullptr ? pParent->m_finder.GetOpenHint() : COpenHint());
 }
 
@@ -20,9 +22,11 @@ BOOL IsOnItsOwnPath(const CFolderVisit& visit) {
 }
 
 void StartListing(CFolderVisit& visit, const CFileFind* pFoundBy) {
+  CString strPattern = visit.m_strPattern.IsEmpty() ? MakeSearchPattern(visit.m_strFolder) : visit.m_strPattern;
+  visit.m_strPattern = CString();
   try {
-    if (pFoundBy != nullptr) visit.m_finder.FindSubfolder(visit.m_strPattern, *pFoundBy);
-    else visit.m_finder.FindFile(visit.m_strPattern);
+    if (pFoundBy != nullptr) visit.m_finder.FindSubfolder(strPattern, *pFoundBy);
+    else visit.m_finder.FindFile(strPattern);
   } catch (CException*) {
     visit.m_lListError = visit.m_finder.GetStartError();
     throw;

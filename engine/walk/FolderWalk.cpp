@@ -62,9 +62,7 @@ class CFolderWalk {
       }
       CountEntry(finder);
       if (m_rules.IsWalkedSubfolder(finder)) {
-        CString strFolder = finder.GetFilePath();
-        CFolderVisit sub(&visit, strFolder, MakeSearchPattern(strFolder),
-                         m_rules.RelativeOf(visit.m_place, finder.GetFileName()));
+        CFolderVisit sub(&visit, finder.GetFilePath(), CString(), finder.GetFileName());
         Visit(sub);
       }
     } while (bMore);
