@@ -22,7 +22,8 @@ struct CStopBytes {
   unsigned char m_abByHigh[16];
   BOOL m_bNibbles;
   // Its stops that are word characters count only at a word's start, where the byte before is no
-  // word character: a search may pass over the others, except at the byte it starts from.
+  // word character: a search may pass over the others, except at the byte it starts from. The
+  // bytes searched then hold a stop that counts (a line's LF).
   BOOL m_bWordStarts;
 
   void Clear();

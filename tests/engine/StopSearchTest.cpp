@@ -133,6 +133,7 @@ TEST_P(StopSearchSets, WordStopsInsideWordsArePassedOverAndNoOther) {
   std::mt19937 random(13);
   for (int nText = 0; nText < 300; ++nText) {
     std::string text = Text(random);
+    text.back() = static_cast<char>(GetParam().stops[0]);  // a stop that counts ends the text, as LF does a line
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
     const unsigned char* pEnd = p + text.size();
     for (const CStopSearch* pSearch : CStopSearch::Runnable()) {
