@@ -229,16 +229,21 @@ struct CLanguageHooks {
     }
     if (*pc == ' ' && !bTriple && !lexer.m_pSyntax->m_bCommentAtWordStart) return nullptr;  // only shell's may space
     while (*pc == ' ' && !bTriple) ++pc;
+    if (*pc == LF) return lexer.UndecidedAt(pc, p);  // a tag may follow beyond a long line's part
     unsigned char chQuote = 0;
     if (*pc == '\'' || *pc == '"' || *pc == '\\') chQuote = *pc++;
     const unsigned char* pTag = pc;
     BOOL bQuoted = chQuote == '\'' || chQuote == '"';
     if (!bQuoted && !((*pc >= 'A' && *pc <= 'Z') || (*pc >= 'a' && *pc <= 'z') || *pc == '_')) return nullptr;
+    // A tag is looked for no farther than its longest, so that a long line's part can tell.
     if (bQuoted) {
-      while (*pc != chQuote && *pc != LF) ++pc;  // a quoted tag may hold any character: <<-'end;', <<'=cut'
+      // A quoted tag may hold any character: <<-'end;', <<'=cut'.
+      while (*pc != chQuote && *pc != LF && pc - pTag <= CLineClassifier::MAX_TAG) ++pc;
+      if (*pc == LF) return lexer.UndecidedAt(pc, p);
       if (*pc != chQuote || pc == pTag) return nullptr;
     } else {
-      while (IsWordChar(*pc)) ++pc;
+      while (IsWordChar(*pc) && pc - pTag <= CLineClassifier::MAX_TAG) ++pc;
+      if (*pc == LF && lexer.UndecidedAt(pc, p) != nullptr) return p;
     }
     int nTag = static_cast<int>(pc - pTag);
     if (nTag > CLineClassifier::MAX_TAG) return nullptr;
@@ -250,6 +255,7 @@ struct CLanguageHooks {
       const unsigned char* pRest = pc;
       while (*pRest != LF && IsWhite(*pRest)) ++pRest;
       if (*pRest != LF) return nullptr;
+      if (lexer.UndecidedAt(pRest, p) != nullptr) return p;
     }
     lexer.MarkCode(p);
     lexer.EnterLineState(CLineClassifier::IN_HEREDOC, pTag, nTag, bIndented);

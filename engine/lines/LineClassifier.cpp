@@ -253,13 +253,15 @@ void CLineClassifier::EndFinalLine() {
 // the byte before it or over a word that is then too long to be a prefix: its lexer can go on up
 // to PART_MARGIN bytes before the bytes that have come, and needs only LOOK_BACK of those before.
 // The regex hook reads ahead to its line's end, and tells where it cannot decide before it; it
-// looks back over white space to the code before, which is kept. The other hooks look farther,
-// both ways, so their syntaxes keep the line whole.
+// looks back over white space to the code before, which is kept. The heredoc hook looks back at
+// one byte and ahead over spaces and a tag of at most MAX_TAG bytes, and tells where it cannot
+// decide; the backslash hook looks at the two bytes after it. The other hooks look farther, both
+// ways, so their syntaxes keep the line whole.
 BOOL CLineClassifier::ReadsLongLinesInParts() const {
   if (m_pOuterSyntax != nullptr) return FALSE;
   for (LANGUAGE_HOOK nHook : m_pSyntax->m_anHooks) {
     if (nHook == HOOK_NONE) return TRUE;
-    if (nHook != HOOK_REGEX) return FALSE;
+    if (nHook != HOOK_REGEX && nHook != HOOK_HEREDOC && nHook != HOOK_BACKSLASH) return FALSE;
   }
   return TRUE;
 }
@@ -300,7 +302,8 @@ const unsigned char* CLineClassifier::ClassifyLinePart(const unsigned char* p, c
                                                        const unsigned char* pEnd) {
   const unsigned char* pLineEnd = pEnd - 1;
   if (m_bAtLineStart) {
-    if (m_nState == IN_STRING && m_quote.m_bBounded) return p;  // its look over white space has no bound
+    // The look over white space for what ends a bounded string, or a heredoc, has no bound.
+    if ((m_nState == IN_STRING && m_quote.m_bBounded) || m_nState == IN_HEREDOC) return p;
     m_bAtLineStart = FALSE;
     if (m_nState != IN_CODE || m_nLineHooks > 0 || m_bFirstLine) p = StartLine(p, pEnd);
     if (p == pLineEnd) return nullptr;
