@@ -116,6 +116,9 @@ class CGitRepository {
   CGitRepository(const CGitRepository&) = delete;
   CGitRepository& operator=(const CGitRepository&) = delete;
 
+  // Before blobs are read on several threads at once, for the rest of the process.
+  static void BeforeReadsOnThreads();
+
   // The folder git found the repository in (its .git folder), for another to open.
   const CString& GitFolder() const { return m_strGitFolder; }
 
@@ -145,8 +148,9 @@ class CGitRepository {
   // attributes; strWhere names them in a failure.
   static void DiffBytes(const unsigned char* pOld, size_t nOld, const unsigned char* pNew, size_t nNew, const CString& strWhere,
                         CGitLineDiff& into);
-  // The id git gives a blob of these bytes.
-  static CGitId BlobIdOf(const unsigned char* pData, size_t nSize);
+  // The id git gives a blob of the file's bytes as they are on disk (no filter), read a part at a
+  // time; raises a CGitException naming the file when it cannot be read.
+  static CGitId BlobIdOfFile(const CString& strPath);
 
  private:
   [[noreturn]] void ThrowMissing(const CGitId& id, const CString& strWhere);

@@ -9,6 +9,7 @@ CGitRepository::CGitRepository(const CString&) {
   AfxThrowGitException(_T("this build counts no revisions: it was made without libgit2"), TRUE);
 }
 
+void CGitRepository::BeforeReadsOnThreads() {}
 CGitRepository::~CGitRepository() = default;
 
 CGitId CGitRepository::TreeOf(const CString&) { return CGitId(); }
@@ -21,7 +22,7 @@ void CGitRepository::DiffLines(const CGitBlob&, const CString&, const CGitBlob&,
 void CGitRepository::DiffBytes(const unsigned char*, size_t, const unsigned char*, size_t, const CString&, CGitLineDiff&) {
   AfxThrowGitException(_T("this build counts no revisions: it was made without libgit2"), TRUE);
 }
-CGitId CGitRepository::BlobIdOf(const unsigned char*, size_t) {
+CGitId CGitRepository::BlobIdOfFile(const CString&) {
   AfxThrowGitException(_T("this build counts no revisions: it was made without libgit2"), TRUE);
 }
 void CGitRepository::ThrowMissing(const CGitId&, const CString&) { AfxThrowGitException(CString(), FALSE); }

@@ -42,12 +42,13 @@ DiffRow& RowOf(DiffRows& rows, const CLanguage* pLanguage) {
   return rows.back();
 }
 
-// The files of NEW that no change reached: each of NEW's files of a language is the same, or came
-// by a change that left it modified or added there.
-void TallySame(const CCountSums& newSums, DiffRows& rows) {
-  for (const CCountSums::CLanguageEntry& entry : newSums.ByLanguage()) {
+// The files that no change reached, from a count of one side: each of its files of a language is
+// the same, or was met by a change that left it modified there, or (nOnlyHere) added to NEW or
+// removed from OLD.
+void TallySame(const CCountSums& sideSums, int nOnlyHere, DiffRows& rows) {
+  for (const CCountSums::CLanguageEntry& entry : sideSums.ByLanguage()) {
     DiffRow& row = RowOf(rows, entry.m_pLanguage);
-    row.m_anFiles[FILES_SAME] = entry.m_sums.m_nFiles - row.m_anFiles[FILES_MODIFIED] - row.m_anFiles[FILES_ADDED];
+    row.m_anFiles[FILES_SAME] = entry.m_sums.m_nFiles - row.m_anFiles[FILES_MODIFIED] - row.m_anFiles[nOnlyHere];
   }
 }
 
@@ -267,23 +268,27 @@ int RunRevisionDiff(CLocArgs& parsed) {
     auto tally = [&](const CFileChange& change) { Tally(change, rows); };
     if (!pRepository) {
       DiffByPath(parsed.m_request, nullptr, nullptr, RevisionJobs(parsed), diffSides[0], diffSides[1], tally);
-      TallySame(folderCounts[1].m_sums, rows);
+      TallySame(folderCounts[1].m_sums, FILES_ADDED, rows);
     } else {
       CRevisionCounter counter(parsed.m_request, *pRepository, RevisionJobs(parsed));
       CRevisionCache cache(parsed, *pRepository);
       cache.LoadInto(counter);
-      CCountResult treeCount;  // the revision side's, one of them NEW's
+      CCountResult treeCount;  // a revision side's
       int nTree = sides[1].m_bFolder ? 0 : 1;
       if (sides[0].m_bFolder || sides[1].m_bFolder) {
         // Counted first, on every job: its measures, then taken from the counter, were read ahead.
         counter.Count(diffSides[nTree].m_tree, CString(), treeCount, nullptr, TRUE);
         DiffByPath(parsed.m_request, pRepository.get(), &counter, RevisionJobs(parsed), diffSides[0], diffSides[1], tally);
       } else {
+        // Either side's count gives the files that stayed the same: OLD's where its sums are kept
+        // and NEW's are not (a --rev of OLD before), at the cost of one lookup.
+        nTree = counter.HoldsSums(diffSides[0].m_tree) && !counter.HoldsSums(diffSides[1].m_tree) ? 0 : 1;
         DiffRevisions(parsed.m_request, *pRepository, counter, RevisionJobs(parsed), diffSides[0].m_tree, diffSides[1].m_tree, tally);
-        counter.Count(diffSides[1].m_tree, CString(), treeCount, nullptr, TRUE);
+        counter.Count(diffSides[nTree].m_tree, CString(), treeCount, nullptr, TRUE);
       }
       cache.SaveFrom(counter);
-      TallySame(sides[1].m_bFolder ? folderCounts[1].m_sums : treeCount.m_sums, rows);
+      if (sides[1].m_bFolder) TallySame(folderCounts[1].m_sums, FILES_ADDED, rows);
+      else TallySame(treeCount.m_sums, nTree == 1 ? FILES_ADDED : FILES_REMOVED, rows);
     }
   } catch (CException* e) {
     CExceptionPtr pHandled(e);

@@ -112,6 +112,7 @@ class CLineClassifier {
   // Asked at a line's first text, pText, where it stands in code.
   typedef void (*LINE_TEXT_FN)(CLineClassifier& lexer, const unsigned char* pText);
   struct CHookRule {
+    LANGUAGE_HOOK m_nHook;   // the hook the row is: the build checks that row n is hook n
     const char* m_pszStops;  // the bytes at which m_pfnAtCode is asked in code
     HOOK_FN m_pfnAtCode;
     HOOK_FN m_pfnAtLineStart;
@@ -128,10 +129,12 @@ class CLineClassifier {
     BOOL m_bAtWordStart;
 
     // The rows of the table: asked at bytes in code, or at every line's start, with what else it does.
-    static constexpr CHookRule AtCode(const char* pszStops, HOOK_FN pfn) {
-      return {pszStops, pfn, nullptr, nullptr, nullptr, FALSE, FALSE};
+    static constexpr CHookRule AtCode(LANGUAGE_HOOK nHook, const char* pszStops, HOOK_FN pfn) {
+      return {nHook, pszStops, pfn, nullptr, nullptr, nullptr, FALSE, FALSE};
     }
-    static constexpr CHookRule AtLineStart(HOOK_FN pfn) { return {"", nullptr, pfn, nullptr, nullptr, FALSE, FALSE}; }
+    static constexpr CHookRule AtLineStart(LANGUAGE_HOOK nHook, HOOK_FN pfn) {
+      return {nHook, "", nullptr, pfn, nullptr, nullptr, FALSE, FALSE};
+    }
     constexpr CHookRule OpeningDocs(LINE_TEST_FN pfn) const {
       CHookRule rule = *this;
       rule.m_pfnOpensDoc = pfn;
@@ -158,7 +161,8 @@ class CLineClassifier {
       return rule;
     }
   };
-  static const CHookRule HOOK_RULES[HOOK_COUNT];
+  // Row n is hook n of LANGUAGE_HOOK; the rows are LanguageHooks.cpp's.
+  static const CHookRule (&HOOK_RULES)[HOOK_COUNT];
   enum { PART_MARGIN = 64, LOOK_BACK = 64 };
   enum { MAX_HOOKS = 6, ROLE_BLOCK = 0x01, ROLE_LINE = 0x02, ROLE_FORM = 0x04, ROLE_HOOK = 0x08, ROLE_EMBEDDED_END = 0x200 };
 
@@ -210,6 +214,7 @@ class CLineClassifier {
   const unsigned char* PastWord(const unsigned char* p);
   const unsigned char* TakeInBlockComment(const unsigned char* p);
   const unsigned char* StringInCommentAt(const unsigned char* p) const;
+  const unsigned char* QuotedInCommentAt(const unsigned char* p) const;
   const unsigned char* TakeInString(const unsigned char* p);
   // A string just opened that only its one closing byte ends, with nothing inside but an escape,
   // and the line known to be code: most strings. Outside a long line's parts, it is read here in
@@ -227,6 +232,8 @@ class CLineClassifier {
   void EndLine(const unsigned char* pNext);
 
   const unsigned char* TryBlockCommentAt(const unsigned char* p);
+  // A comment's opening that is code here: a directive or a pragma ({$mode objfpc}, {-# LANGUAGE #-}).
+  BOOL IsNotCommentAt(const unsigned char* p) const;
   BOOL IsLineCommentAt(const unsigned char* p) const;
   const unsigned char* TryFormAt(const unsigned char* p);
   const unsigned char* TryCharAt(const unsigned char* p, const CStringForm& form);
@@ -259,6 +266,7 @@ class CLineClassifier {
   const char* m_pszEmbeddedTag;   // the element that block ends with ("script"), or nullptr
   BOOL m_bTracksStatements;
   BOOL m_bPlainLines;  // no tracked statements and no line hooks
+  BOOL m_bQuotedInComments;  // a comment that holds strings holds quoted strings too (OCaml's {|...|})
   int m_nHooks;
   HOOK_FN m_apfnAtCode[MAX_HOOKS];
   unsigned m_nWordStartRoles;  // the ROLE_HOOK bits of the hooks that apply at a word's start only

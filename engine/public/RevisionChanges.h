@@ -49,7 +49,7 @@ struct CDiffSide {
 // renames only between trees; a pair is the same where its bytes are (a folder's files are read
 // and hashed as git hashes a blob on up to nJobs threads). repository and counter serve a tree
 // side (both nullptr when neither is one): its blobs are taken as a count of it takes them, their
-// measures from the counter where it holds them. Raises as DiffRevisions does, and a
-// CFileException for a folder's file that can no longer be read.
+// measures from the counter where it holds them. Raises as DiffRevisions does, and names a
+// folder's file that can no longer be read.
 void DiffByPath(const CCountRequest& request, CGitRepository* pRepository, const CRevisionCounter* pCounter, int nJobs,
                 const CDiffSide& oldSide, const CDiffSide& newSide, const std::function<void(const CFileChange&)>& take);

@@ -57,6 +57,8 @@ class CRevisionCounter {
   void KeptFolders(CAfxVector<CKeptFolder>& into) const;
   void TakeKeptFolders(const CAfxVector<CKeptFolder>& kept);
   LONGLONG FoldersCounted() const;
+  // Whether a Count of the whole tree, counting sums alone, would take its sums as held.
+  BOOL HoldsSums(const CGitId& tree) const;
 
   // The measure held for the blob under a file name, for threads that only read while no Count
   // runs; and a measure made elsewhere, held as if this counter had read the blob.

@@ -138,8 +138,8 @@ class CPathDiff {
 // The fewest files to hash that are worth one more worker.
 const size_t FILES_A_WORKER = 64;
 
-// Each folder's file of a pair, where the other side has a file too, read and hashed on up to
-// nJobs threads (no repository is needed): most pairs are then the same by their ids alone.
+// Each folder's file of a pair, where the other side has a file too, hashed as it is read, on up
+// to nJobs threads (no repository is needed): most pairs are then the same by their ids alone.
 void HashPairs(const CAfxVector<CPathPair>& pairs, int nJobs) {
   CAfxVector<CPathFile*> toHash;
   for (const CPathPair& pair : pairs) {
@@ -152,11 +152,9 @@ void HashPairs(const CAfxVector<CPathPair>& pairs, int nJobs) {
   CExceptionPtr pFailure;
   std::mutex failureLock;
   auto hashSome = [&] {
-    CAfxVector<unsigned char> bytes;
     for (size_t i; (i = next++) < toHash.size();) {
       try {
-        ReadWhole(*toHash[i]->m_pFolderFile, bytes);
-        toHash[i]->m_id = CGitRepository::BlobIdOf(bytes.data(), bytes.size());
+        toHash[i]->m_id = CGitRepository::BlobIdOfFile(toHash[i]->m_pFolderFile->m_strFull);
       } catch (CException* e) {
         std::lock_guard<std::mutex> hold(failureLock);
         if (pFailure) e->Delete();

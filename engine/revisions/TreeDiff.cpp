@@ -132,8 +132,9 @@ class CTreeDiff {
   CFileLineCounter m_fileCounter;
 };
 
-// The fewest deltas to compare that are worth one more worker, which opens a repository of its own.
-const size_t DELTAS_A_WORKER = 16;
+// The fewest deltas to compare that are worth one more worker, which opens a repository of its own
+// and maps the packs anew: about 55 ms of processor time on the kernel's, against 0.18 ms a delta.
+const size_t DELTAS_A_WORKER = 256;
 
 // Every delta compared, on up to nJobs threads: the calling one with the repository, each other
 // with one of its own. The counter is only read meanwhile.
@@ -153,15 +154,19 @@ void CompareAll(const CCountRequest& request, CGitRepository& repository, const 
   };
   CString strGitFolder = repository.GitFolder();
   CWorkerThreads::KeepFreedMemory();
-  CWorkerThreads workers([&] {
-    try {
-      CGitRepository own(strGitFolder);
-      CTreeDiff diff(request, own, counter);
-      compareSome(diff);
-    } catch (CException* e) {
-      CExceptionPtr gone(e);  // this worker could not start; the others and the calling thread go on
-    }
-  });
+  // libgit2 opens a pack's file once for the process, on the thread that reads it first, and every
+  // other maps it through that handle: the workers open theirs in the process's one table.
+  CWorkerThreads workers(
+      [&] {
+        try {
+          CGitRepository own(strGitFolder);
+          CTreeDiff diff(request, own, counter);
+          compareSome(diff);
+        } catch (CException* e) {
+          CExceptionPtr gone(e);  // this worker could not start; the others and the calling thread go on
+        }
+      },
+      CWorkerThreads::SHARED_HANDLE_TABLE);
   size_t nWorkers = std::min(static_cast<size_t>(std::max(nJobs, 1) - 1), all.size() / DELTAS_A_WORKER);
   for (size_t i = 0; i < nWorkers && workers.StartOne(); ++i) {
   }

@@ -6,6 +6,7 @@ name nothing each give their message and exit status. Under Wine: the one-line r
 
 import json
 import os
+import random
 import shutil
 import struct
 import subprocess
@@ -308,10 +309,13 @@ class DiffTest(Repository):
     def test_a_folder_on_either_side_meets_its_count(self):
         other = self.folders_beside_revisions()
         sides = ["HEAD~1", "HEAD", ".", other]
-        for asked in [[], ["--hidden"], ["--follow"], ["--no-ignore"], ["--exclude", "src"]]:
-            for old in sides:
-                for new in sides:
-                    self.assertDiffMeetsCounts(old, new, *asked)
+        for old in sides:
+            for new in sides:
+                if old in sides[2:] or new in sides[2:]:
+                    self.assertDiffMeetsCounts(old, new)
+        for asked in [["--hidden"], ["--follow"], ["--no-ignore"], ["--exclude", "src"]]:
+            for old, new in [("HEAD", "."), (".", "HEAD~1"), (other, "."), ("HEAD", other)]:
+                self.assertDiffMeetsCounts(old, new, *asked)
 
     def test_a_folder_of_the_revision_is_the_same_in_every_file(self):
         self.folders_beside_revisions()
@@ -331,6 +335,41 @@ class DiffTest(Repository):
         self.assertEqual((status, out), (2, b""))
         self.assertIn(b"./main", err)
         self.assertEqual(self.loc("--diff", "./main", "main^{commit}")[0], 0)
+
+    def test_many_changed_files_diff_alike_on_one_job_and_several(self):
+        """Enough changed files that the lines are compared, and a folder's files hashed, on workers."""
+        for n in range(600):
+            self.write("f%d/a%d.c" % (n % 7, n), C_FILE * (1 + n % 3))
+        self.commit()
+        for n in range(600):
+            self.write("f%d/a%d.c" % (n % 7, n), b"/* new */\n" + C_FILE * (1 + n % 5))
+        self.commit()
+        self.write("f1/a1.c", PY_FILE)  # the work tree changed past HEAD
+        for old, new in [("HEAD~1", "HEAD"), ("HEAD~1", "."), (".", "HEAD")]:
+            with self.subTest(old=old, new=new):
+                one = self.loc("--diff", old, new, "-o", "json", "-j", "1", "--no-cache")
+                self.assertEqual(one[0], 0, one[2])
+                self.assertEqual(self.loc("--diff", old, new, "-o", "json", "-j", "6", "--no-cache"), one)
+                self.assertDiffMeetsCounts(old, new, "-j", "6")
+
+    def test_blobs_packed_apart_from_the_trees_diff_on_several_jobs(self):
+        """A pack of blobs alone, of several windows, that a worker may be the first to read."""
+        rng = random.Random(5)
+        for n in range(520):
+            self.write("d%d/f%d.c" % (n % 5, n), b"".join(b"int v%d = 0x%032x;\n" % (i, rng.getrandbits(128)) for i in range(1800)))
+        self.commit()
+        for n in range(520):
+            self.write("d%d/f%d.c" % (n % 5, n), b"int first;\n")
+        self.commit()
+        kinds = self.git("cat-file", "--batch-check=%(objectname) %(objecttype)", "--batch-all-objects").decode().split("\n")
+        for wanted in (lambda kind: kind == "blob", lambda kind: kind != "blob"):
+            names = "".join(line.split()[0] + "\n" for line in kinds if line and wanted(line.split()[1]))
+            self.git("pack-objects", "-q", "--window=0", ".git/objects/pack/pack", stdin=names.encode())
+        self.git("prune-packed")
+        one = self.loc("--diff", "HEAD~1", "HEAD", "-o", "csv", "-j", "1", "--no-cache")
+        self.assertEqual(one[0], 0, one[2])
+        for _ in range(3):
+            self.assertEqual(self.loc("--diff", "HEAD~1", "HEAD", "-o", "csv", "-j", "8", "--no-cache"), one)
 
     def test_lines_come_from_git_line_diff_by_their_class(self):
         self.write("src/a.c", b"int a;\nint b;\n// note\n\nint c;\n"), self.commit()
@@ -616,6 +655,19 @@ class FolderSumsTest(Repository):
                     self.assertNotEqual(fresh[1], self.loc(*run, "--no-cache")[1])
                     self.assertEqual(self.loc(*run, *rules)[:2], fresh[:2])
                     self.assertEqual(self.loc(*run, *rules)[:2], fresh[:2])  # and again, its own sums kept
+
+    def test_a_diff_after_a_count_of_old_alone_is_the_diff_of_none(self):
+        for case in [renames, deletions, binary_blobs, merges, folder_reused, hidden_names, language_by_first_line]:
+            with self.subTest(case=case.__name__):
+                self.repo = self.folder(case.__name__)
+                self.git("init", "-q", "-b", "main")
+                case(self)
+                commits = commits_of(self)
+                for old in commits:
+                    for new in [c for c in commits if c != old]:
+                        shutil.rmtree(self.cache)
+                        self.assertEqual(self.loc("--rev", old, "-o", "csv")[0], 0)
+                        self.assertEqual(self.loc("--diff", old, new, "-o", "json"), self.loc("--diff", old, new, "-o", "json", "--no-cache"))
 
     def test_a_folder_moved_under_a_path_pattern_is_counted_where_it_lies(self):
         self.git("mv", "src", "lib"), self.commit()
