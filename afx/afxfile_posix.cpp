@@ -178,9 +178,12 @@ long AfxFreeHandleCount() {
   rlimit limit;
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
   long nLimit = limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > LONG_MAX ? LONG_MAX : static_cast<long>(limit.rlim_cur);
-  // The handles open now, as the process's own folder of them lists them (less the one listing it).
+  // The handles open now in the calling thread's table, as its folder of them lists them (less the
+  // one listing it): a thread may have a table of its own (CWorkerThreads::HandleTable).
   long nOpen = 0;
-  if (DIR* pDir = ::opendir("/proc/self/fd")) {
+  DIR* pDir = ::opendir("/proc/thread-self/fd");
+  if (pDir == nullptr) pDir = ::opendir("/proc/self/fd");  // a system before Linux 3.17
+  if (pDir != nullptr) {
     while (const dirent* pEntry = ::readdir(pDir)) {
       if (pEntry->d_name[0] != '.') ++nOpen;
     }

@@ -80,7 +80,7 @@ struct CGitHunk {
 };
 
 // One path of a diff of two trees, renames found as git finds them; a side that does not exist
-// has no path.
+// has no path. Its lines are compared apart (CGitRepository::DiffLines), where they are wanted.
 struct CGitDelta {
   struct Side {
     BOOL m_bExists;
@@ -90,7 +90,11 @@ struct CGitDelta {
   };
   Side m_old;
   Side m_new;
-  BOOL m_bBinary;  // git takes one side for binary and gives no line diff
+};
+
+// The lines git's diff changed between two blobs.
+struct CGitLineDiff {
+  BOOL m_bBinary = FALSE;  // git takes one side for binary and gives no line diff
   CAfxVector<CGitHunk> m_hunks;
 };
 
@@ -112,12 +116,17 @@ class CGitRepository {
   CGitRepository(const CGitRepository&) = delete;
   CGitRepository& operator=(const CGitRepository&) = delete;
 
+  // Before blobs are read on several threads at once, for the rest of the process.
+  static void BeforeReadsOnThreads();
+
   // The folder git found the repository in (its .git folder), for another to open.
   const CString& GitFolder() const { return m_strGitFolder; }
 
   // The tree a revision names (a commit, a tag, "HEAD~3", "v1^{tree}"); a usage CGitException,
   // in git's words, when it names none or names no tree.
   CGitId TreeOf(const CString& strRevision);
+  // Whether git names a revision so, raising nothing.
+  BOOL NamesRevision(const CString& strName);
   // The entries of a tree, in the tree's order; strWhere, the path it lies at, names it in a failure.
   void ListTree(const CGitId& tree, const CString& strWhere, CAfxVector<CGitEntry>& entries);
   // The blob's bytes; raises when it is missing or damaged, naming it and strWhere.
@@ -126,9 +135,22 @@ class CGitRepository {
   // history; with bFirstParent, along first parents alone. A usage CGitException when the range
   // names nothing.
   void ListCommits(const CString& strRange, BOOL bFirstParent, CAfxVector<CGitCommit>& commits);
-  // Every path that differs between the trees, each told with its changed lines; subtrees of
-  // equal ids are not compared.
-  void DiffTrees(const CGitId& oldTree, const CGitId& newTree, const std::function<void(const CGitDelta&)>& take);
+  // The paths of the trees that differ, among those named (each from the root, none a folder:
+  // paths outside them are taken as unchanged, and no tree that leads to none of them is read),
+  // renames found among them; in git's order.
+  void DiffTrees(const CGitId& oldTree, const CGitId& newTree, const CStringVector& paths,
+                 const std::function<void(const CGitDelta&)>& take);
+  // The lines git's diff changes from oldBlob to newBlob (an empty CGitBlob: no file), with no
+  // context; the paths choose git's attributes for them, as for a diff of trees.
+  void DiffLines(const CGitBlob& oldBlob, const CString& strOldPath, const CGitBlob& newBlob, const CString& strNewPath,
+                 CGitLineDiff& into);
+  // The same for bytes held anywhere (a file read from a folder), with no repository: no
+  // attributes; strWhere names them in a failure.
+  static void DiffBytes(const unsigned char* pOld, size_t nOld, const unsigned char* pNew, size_t nNew, const CString& strWhere,
+                        CGitLineDiff& into);
+  // The id git gives a blob of the file's bytes as they are on disk (no filter), read a part at a
+  // time; raises a CGitException naming the file when it cannot be read.
+  static CGitId BlobIdOfFile(const CString& strPath);
 
  private:
   [[noreturn]] void ThrowMissing(const CGitId& id, const CString& strWhere);

@@ -3,6 +3,7 @@
 #include "afxpath.h"
 
 #include <git2.h>
+#include <malloc.h>
 
 namespace {
 
@@ -51,10 +52,14 @@ CGitRepository::CGitRepository(const CString& strFolder) {
   // As git reads objects: zlib's own check finds a damaged one; hashing every blob again with
   // collision detection took a third of a count's time.
   git_libgit2_opts(GIT_OPT_ENABLE_STRICT_HASH_VERIFICATION, 0);
-  // A pack is mapped a window of 8 MiB at a time, 64 MiB in all, not whole: the kernel's 240 MiB
-  // pack otherwise stood in the count's memory (313 MiB at its peak on one job; 135 MiB so).
-  git_libgit2_opts(GIT_OPT_SET_MWINDOW_SIZE, static_cast<size_t>(8) << 20);
-  git_libgit2_opts(GIT_OPT_SET_MWINDOW_MAPPED_LIMIT, static_cast<size_t>(64) << 20);
+  // A pack is mapped a window of 4 MiB at a time, 16 MiB in all, not whole: the kernel's 240 MiB
+  // pack otherwise stood in the count's memory (313 MiB at its peak on one job; 135 MiB at 64 MiB
+  // in all, 91 MiB so). The workers read one stretch of it together, in the same windows.
+  git_libgit2_opts(GIT_OPT_SET_MWINDOW_SIZE, static_cast<size_t>(4) << 20);
+  git_libgit2_opts(GIT_OPT_SET_MWINDOW_MAPPED_LIMIT, static_cast<size_t>(16) << 20);
+  // libgit2 keeps the trees it parsed (blobs it never keeps) up to 256 MiB: over a history of the
+  // kernel, most of them never read again, they held 122 MiB.
+  git_libgit2_opts(GIT_OPT_SET_CACHE_MAX_SIZE, static_cast<ssize_t>(16) << 20);
   git_repository* pRepository = nullptr;
   int nOpened = git_repository_open_ext(&pRepository, AfxPathToNative(strFolder).c_str(), 0, nullptr);
   if (nOpened != 0) {
@@ -65,6 +70,16 @@ CGitRepository::CGitRepository(const CString& strFolder) {
   m_pRepository = pRepository;
   const char* pszPath = git_repository_path(pRepository);
   m_strGitFolder = AfxPathFromNative(pszPath, std::strlen(pszPath));
+}
+
+void CGitRepository::BeforeReadsOnThreads() {
+  // libgit2 reads a blob into one block of its size. glibc maps a large block apart, but once one
+  // is freed it raises its bar to that size, so that the blocks of later blobs below it stayed in
+  // each thread's heap after use (125 MiB of the kernel's count on all processors): a bar that
+  // stays put gives them back to the system as they are freed, for a tenth more time in mapping
+  // each anew (docs/performance.md, "Revisions"). On one thread the one heap holds them for the
+  // next, which is both small and quick.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
 }
 
 CGitRepository::~CGitRepository() {
@@ -84,6 +99,13 @@ CGitId CGitRepository::TreeOf(const CString& strRevision) {
   CGitId tree = IdOf(git_object_id(pTree));
   git_object_free(pTree);
   return tree;
+}
+
+BOOL CGitRepository::NamesRevision(const CString& strName) {
+  git_object* pNamed = nullptr;
+  if (git_revparse_single(&pNamed, Repo(m_pRepository), AfxPathToNative(strName).c_str()) != 0) return FALSE;
+  git_object_free(pNamed);
+  return TRUE;
 }
 
 void CGitRepository::ListTree(const CGitId& tree, const CString& strWhere, CAfxVector<CGitEntry>& entries) {
@@ -163,25 +185,38 @@ struct CDiffHold {
   git_tree* m_pOld = nullptr;
   git_tree* m_pNew = nullptr;
   git_diff* m_pDiff = nullptr;
-  git_patch* m_pPatch = nullptr;
   ~CDiffHold() {
-    git_patch_free(m_pPatch);
     git_diff_free(m_pDiff);
     git_tree_free(m_pNew);
     git_tree_free(m_pOld);
   }
 };
 
+struct CPatchHold {
+  git_patch* m_pPatch = nullptr;
+  ~CPatchHold() { git_patch_free(m_pPatch); }
+};
+
 }  // namespace
 
-void CGitRepository::DiffTrees(const CGitId& oldTree, const CGitId& newTree,
+void CGitRepository::DiffTrees(const CGitId& oldTree, const CGitId& newTree, const CStringVector& paths,
                                const std::function<void(const CGitDelta&)>& take) {
+  if (paths.empty()) return;  // libgit2 takes no paths for every path
   CDiffHold hold;
   git_oid oldOid = OidOf(oldTree), newOid = OidOf(newTree);
   if (git_tree_lookup(&hold.m_pOld, Repo(m_pRepository), &oldOid) != 0) ThrowMissing(oldTree, _T("."));
   if (git_tree_lookup(&hold.m_pNew, Repo(m_pRepository), &newOid) != 0) ThrowMissing(newTree, _T("."));
+  CAfxVector<CNativePath> native;
+  native.reserve(paths.size());
+  for (const CString& strPath : paths) native.push_back(AfxPathToNative(strPath));
+  CAfxVector<char*> pathList;
+  pathList.reserve(native.size());
+  for (CNativePath& path : native) pathList.push_back(&path[0]);
   git_diff_options options = GIT_DIFF_OPTIONS_INIT;
-  options.context_lines = 0;
+  // The paths as they are, no pattern: the tree iterators then enter only the folders that hold one.
+  options.flags |= GIT_DIFF_DISABLE_PATHSPEC_MATCH;
+  options.pathspec.strings = pathList.data();
+  options.pathspec.count = pathList.size();
   if (git_diff_tree_to_tree(&hold.m_pDiff, Repo(m_pRepository), hold.m_pOld, hold.m_pNew, &options) != 0) {
     AfxThrowGitException(_T("cannot diff ") + oldTree.Hex() + _T(" and ") + newTree.Hex() + _T(": ") + LastGitError(), FALSE);
   }
@@ -193,24 +228,64 @@ void CGitRepository::DiffTrees(const CGitId& oldTree, const CGitId& newTree,
   size_t nDeltas = git_diff_num_deltas(hold.m_pDiff);
   for (size_t i = 0; i < nDeltas; ++i) {
     const git_diff_delta* pDelta = git_diff_get_delta(hold.m_pDiff, i);
-    CGitDelta delta{SideOf(pDelta->old_file), SideOf(pDelta->new_file), FALSE, {}};
-    git_patch_free(hold.m_pPatch);
-    hold.m_pPatch = nullptr;
-    if (git_patch_from_diff(&hold.m_pPatch, hold.m_pDiff, i) != 0) {
-      CString strPath = delta.m_new.m_bExists ? delta.m_new.m_strPath : delta.m_old.m_strPath;
-      ThrowMissing(delta.m_new.m_bExists ? delta.m_new.m_id : delta.m_old.m_id, strPath);
-    }
-    const git_diff_delta* pPatched = git_patch_get_delta(hold.m_pPatch);
-    delta.m_bBinary = (pPatched->flags & GIT_DIFF_FLAG_BINARY) != 0;
-    size_t nHunks = git_patch_num_hunks(hold.m_pPatch);
-    for (size_t h = 0; h < nHunks; ++h) {
-      const git_diff_hunk* pHunk = nullptr;
-      size_t nLines = 0;
-      git_patch_get_hunk(&pHunk, &nLines, hold.m_pPatch, h);
-      delta.m_hunks.push_back(CGitHunk{pHunk->old_start, pHunk->old_lines, pHunk->new_start, pHunk->new_lines});
-    }
-    take(delta);
+    take(CGitDelta{SideOf(pDelta->old_file), SideOf(pDelta->new_file)});
   }
+}
+
+namespace {
+
+void TakeHunks(git_patch* pPatch, CGitLineDiff& into) {
+  into.m_bBinary = (git_patch_get_delta(pPatch)->flags & GIT_DIFF_FLAG_BINARY) != 0;
+  into.m_hunks.clear();
+  size_t nHunks = git_patch_num_hunks(pPatch);
+  for (size_t h = 0; h < nHunks; ++h) {
+    const git_diff_hunk* pHunk = nullptr;
+    size_t nLines = 0;
+    git_patch_get_hunk(&pHunk, &nLines, pPatch, h);
+    into.m_hunks.push_back(CGitHunk{pHunk->old_start, pHunk->old_lines, pHunk->new_start, pHunk->new_lines});
+  }
+}
+
+// libgit2 set up for the calls that need no repository, whatever leaves the scope.
+struct CLibraryHold {
+  CLibraryHold() { git_libgit2_init(); }
+  ~CLibraryHold() { git_libgit2_shutdown(); }
+};
+
+}  // namespace
+
+void CGitRepository::DiffLines(const CGitBlob& oldBlob, const CString& strOldPath, const CGitBlob& newBlob,
+                               const CString& strNewPath, CGitLineDiff& into) {
+  CPatchHold hold;
+  git_diff_options options = GIT_DIFF_OPTIONS_INIT;
+  options.context_lines = 0;
+  CNativePath oldPath = AfxPathToNative(strOldPath), newPath = AfxPathToNative(strNewPath);
+  if (git_patch_from_blobs(&hold.m_pPatch, static_cast<const git_blob*>(oldBlob.m_pBlob), oldPath.c_str(),
+                           static_cast<const git_blob*>(newBlob.m_pBlob), newPath.c_str(), &options) != 0) {
+    AfxThrowGitException(_T("cannot diff the lines of ") + strNewPath + _T(": ") + LastGitError(), FALSE);
+  }
+  TakeHunks(hold.m_pPatch, into);
+}
+
+void CGitRepository::DiffBytes(const unsigned char* pOld, size_t nOld, const unsigned char* pNew, size_t nNew,
+                               const CString& strWhere, CGitLineDiff& into) {
+  CLibraryHold library;
+  CPatchHold hold;
+  git_diff_options options = GIT_DIFF_OPTIONS_INIT;
+  options.context_lines = 0;
+  if (git_patch_from_buffers(&hold.m_pPatch, pOld, nOld, nullptr, pNew, nNew, nullptr, &options) != 0) {
+    AfxThrowGitException(_T("cannot diff the lines of ") + strWhere + _T(": ") + LastGitError(), FALSE);
+  }
+  TakeHunks(hold.m_pPatch, into);
+}
+
+CGitId CGitRepository::BlobIdOfFile(const CString& strPath) {
+  CLibraryHold library;
+  git_oid oid;
+  if (git_odb_hashfile(&oid, AfxPathToNative(strPath).c_str(), GIT_OBJECT_BLOB) != 0) {
+    AfxThrowGitException(_T("cannot read ") + strPath + _T(": ") + LastGitError(), FALSE);
+  }
+  return IdOf(&oid);
 }
 
 void CGitRepository::ThrowMissing(const CGitId& id, const CString& strWhere) {

@@ -12,7 +12,7 @@ thread_local int t_nHandleTable = 0;
 
 int CWorkerThreads::HandleTable() { return t_nHandleTable; }
 
-CWorkerThreads::CWorkerThreads(std::function<void()> body) : m_body(std::move(body)) {}
+CWorkerThreads::CWorkerThreads(std::function<void()> body, HandleTables tables) : m_body(std::move(body)), m_tables(tables) {}
 
 CWorkerThreads::~CWorkerThreads() { JoinAll(); }
 
@@ -34,7 +34,8 @@ void CWorkerThreads::JoinAll() {
 }
 
 void* CWorkerThreads::Run(void* pSelf) {
-  if (TakeOwnHandleTable()) t_nHandleTable = ++g_nTablesTaken;
-  static_cast<CWorkerThreads*>(pSelf)->m_body();
+  CWorkerThreads* pThreads = static_cast<CWorkerThreads*>(pSelf);
+  if (pThreads->m_tables == OWN_HANDLE_TABLES && TakeOwnHandleTable()) t_nHandleTable = ++g_nTablesTaken;
+  pThreads->m_body();
   return nullptr;
 }

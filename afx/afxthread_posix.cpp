@@ -1,5 +1,6 @@
 #include "afxthread.h"
 
+#include <cerrno>
 #include <sched.h>
 #include <sys/resource.h>
 #ifdef __GLIBC__
@@ -18,12 +19,22 @@ int CWorkerThreads::ProcessorsAvailable() {
   return nOnline > 0 ? static_cast<int>(nOnline) : 1;
 }
 
+BOOL CWorkerThreads::IsAddressSpaceLimited() {
+  rlimit space, data;
+  return (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) ||
+         (::getrlimit(RLIMIT_DATA, &data) == 0 && data.rlim_cur != RLIM_INFINITY);
+}
+
 void CWorkerThreads::ShareMemoryArenasUnderALimit() {
 #ifdef __GLIBC__
-  rlimit space, data;
-  BOOL bLimited = (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) ||
-                  (::getrlimit(RLIMIT_DATA, &data) == 0 && data.rlim_cur != RLIM_INFINITY);
-  if (bLimited) ::mallopt(M_ARENA_MAX, 1);
+  if (IsAddressSpaceLimited()) ::mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+void CWorkerThreads::KeepFreedMemory() {
+#ifdef __GLIBC__
+  ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  ::mallopt(M_TOP_PAD, 64 << 20);
 #endif
 }
 
@@ -38,3 +49,15 @@ BOOL CWorkerThreads::TakeOwnHandleTable() {
   return FALSE;
 #endif
 }
+
+// sem_init fails only for a count above SEM_VALUE_MAX or a semaphore shared between processes.
+CWakeSignal::CWakeSignal() { ::sem_init(&m_semaphore, 0, 0); }
+
+CWakeSignal::~CWakeSignal() { ::sem_destroy(&m_semaphore); }
+
+void CWakeSignal::Wait() {
+  while (::sem_wait(&m_semaphore) != 0 && errno == EINTR) {
+  }
+}
+
+void CWakeSignal::Give() { ::sem_post(&m_semaphore); }

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """quarvel-loc's revision commands, timed by hand (never by CI), each figure beside its goal:
---rev on the kernel tree in one packed commit against a count of the same files on disk, --diff of
-two revisions that differ in 1 % of their files against --rev, and --history over a long
+--rev on the kernel tree in one packed commit against a count of the same files on disk (the two
+run in turn, round after round: min/median/max and peak memory), --diff of two revisions that
+differ in 1 % of their files against --rev (and of a revision against its files on disk against a
+count of them), and --history over a long
 first-parent line against git reading its distinct objects once and against checking out and
 counting each commit, with the history's peak memory per distinct blob.
 
@@ -13,6 +15,7 @@ import argparse
 import os
 import random
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -83,15 +86,46 @@ def made_history(repo, commits):
     return "history"
 
 
-def timed(command, runs):
-    """The best wall time of the runs; a string is a shell's command line."""
+def timed(command, runs, prepare=None):
+    """The best wall time of the runs, each after prepare() when given; a string is a shell's command line."""
     best = None
     for _ in range(runs):
+        if prepare:
+            prepare()
         started = time.perf_counter()
         subprocess.run(command, shell=isinstance(command, str), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         took = time.perf_counter() - started
         best = took if best is None else min(best, took)
     return best
+
+
+def run_once(command):
+    """The wall time of one run and its peak resident memory in KiB."""
+    started = time.perf_counter()
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    took = time.perf_counter() - started
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise subprocess.CalledProcessError(os.waitstatus_to_exitcode(status), command)
+    return took, usage.ru_maxrss
+
+
+def interleaved(commands, runs):
+    """Each named command run in turn, round after round, so that the machine's load falls on all
+    alike: for each, its wall times and its peak memory of each run, sorted."""
+    times = {name: [] for name in commands}
+    peaks = {name: [] for name in commands}
+    for _ in range(runs):
+        for name, command in commands.items():
+            took, kib = run_once(command)
+            times[name].append(took)
+            peaks[name].append(kib)
+    return {name: sorted(t) for name, t in times.items()}, {name: sorted(k) for name, k in peaks.items()}
+
+
+def spread(values, unit="s"):
+    """min/median/max."""
+    return "%.2f/%.2f/%.2f %s" % (values[0], statistics.median(values), values[-1], unit)
 
 
 def peak_kib(command):
@@ -128,6 +162,8 @@ def main():
     parser.add_argument("--commits", type=int, default=5000, help="commits of the made history")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--sample", type=int, default=10, help="commits checked out and counted, to scale up")
+    parser.add_argument("--before", help="another quarvel-loc (the build before a change) whose --rev runs in turn with --loc's")
+    parser.add_argument("--rev-only", action="store_true", help="the --rev figures alone")
     args = parser.parse_args()
     loc, runs = os.path.abspath(args.loc), args.runs
     data = os.path.join(args.data, "revisions")
@@ -142,22 +178,58 @@ def main():
     # taken with --no-cache, and those of a run after another with the cache the first one left.
     os.environ["XDG_CACHE_HOME"] = os.path.join(data, "cache")
     shutil.rmtree(os.environ["XDG_CACHE_HOME"], ignore_errors=True)
-    rev_all = timed([loc, "--rev", "kernel", "--repo", kernel, "--no-cache"], runs)
-    rev_one = timed([loc, "--rev", "kernel", "--repo", kernel, "--jobs", "1", "--no-cache"], runs)
-    folder_all = timed([loc, "--no-ignore", args.kernel], runs)
-    folder_one = timed([loc, "--no-ignore", "--jobs", "1", args.kernel], runs)
-    row("--rev HEAD / the count on disk, all processors", "%.2f s / %.2f s = %.1f×" % (rev_all, folder_all, rev_all / folder_all),
-        "≤ 2×", rev_all <= 2 * folder_all)
-    row("--rev HEAD / the count on disk, --jobs 1", "%.2f s / %.2f s = %.1f×" % (rev_one, folder_one, rev_one / folder_one),
-        "≤ 2.5×", rev_one <= 2.5 * folder_one)
+    # --rev and the count of the same files on disk, interleaved; the ratio is of the medians.
+    commands = {"rev all": [loc, "--rev", "kernel", "--repo", kernel, "--no-cache"], "disk all": [loc, "--no-ignore", args.kernel],
+                "rev one": [loc, "--rev", "kernel", "--repo", kernel, "--jobs", "1", "--no-cache"],
+                "disk one": [loc, "--no-ignore", "--jobs", "1", args.kernel]}
+    if args.before:
+        for jobs in ("all", "one"):
+            commands["before " + jobs] = [os.path.abspath(args.before)] + commands["rev " + jobs][1:]
+    times, peaks = interleaved(commands, runs)
+    for jobs, goal in (("all", 2), ("one", 2.5)):
+        rev, disk = statistics.median(times["rev " + jobs]), statistics.median(times["disk " + jobs])
+        row("--rev HEAD / the count on disk, %s (min/median/max)" % ("all processors" if jobs == "all" else "--jobs 1"),
+            "%s / %s = %.1f×" % (spread(times["rev " + jobs]), spread(times["disk " + jobs]), rev / disk), "≤ %g×" % goal,
+            rev <= goal * disk)
+    kernel_blobs = len(set(line.split()[2] for line in git(kernel, "ls-tree", "-r", "kernel").decode().splitlines()))
+    for jobs in ("all", "one"):
+        peak = statistics.median(peaks["rev " + jobs]) * 1024
+        per_blob = max(0, peak - 32 * 2 ** 20) / kernel_blobs
+        row("--rev HEAD's peak memory beyond 32 MiB per distinct blob (%d blobs), %s" % (
+            kernel_blobs, "all processors" if jobs == "all" else "--jobs 1"),
+            "%s: %.0f bytes" % (spread([k / 1024 for k in peaks["rev " + jobs]], "MiB"), per_blob), "≤ 64 bytes", per_blob <= 64)
+        if args.before:
+            row("--rev HEAD, the build before → this one, %s" % ("all processors" if jobs == "all" else "--jobs 1"),
+                "%s, %s → %s, %s" % (spread(times["before " + jobs]), spread([k / 1024 for k in peaks["before " + jobs]], "MiB"),
+                                     spread(times["rev " + jobs]), spread([k / 1024 for k in peaks["rev " + jobs]], "MiB")),
+                "faster, smaller", statistics.median(times["rev " + jobs]) < statistics.median(times["before " + jobs]))
+    if args.rev_only:
+        return report(rows, kernel)
     rev_new = timed([loc, "--rev", "one-percent", "--repo", kernel, "--no-cache"], runs)
     diff = timed([loc, "--diff", "kernel", "one-percent", "--repo", kernel, "--no-cache"], runs)
     row("--diff of 1 % of the files / --rev", "%.2f s / %.2f s = %.0f %%" % (diff, rev_new, 100 * diff / rev_new), "≤ 10 %",
         diff <= 0.1 * rev_new)
+    # Each run of a --diff after a --rev of OLD finds the cache as that --rev left it: OLD's blob
+    # measures and folder sums, none of NEW's folders.
     subprocess.run([loc, "--rev", "kernel", "--repo", kernel], check=True, capture_output=True)
-    diff_kept = timed([loc, "--diff", "kernel", "one-percent", "--repo", kernel], runs)
+    cache, kept = os.environ["XDG_CACHE_HOME"], os.environ["XDG_CACHE_HOME"] + ".after-rev"
+    shutil.rmtree(kept, ignore_errors=True)
+    shutil.copytree(cache, kept)
+
+    def cache_after_rev():
+        shutil.rmtree(cache)
+        shutil.copytree(kept, cache)
+    diff_command = [loc, "--diff", "kernel", "one-percent", "--repo", kernel]
+    diff_kept = timed(diff_command, runs, cache_after_rev)
     row("--diff after a --rev of OLD (the cache kept) / --rev", "%.2f s / %.2f s = %.0f %%" % (
         diff_kept, rev_new, 100 * diff_kept / rev_new), "≤ 10 %", diff_kept <= 0.1 * rev_new)
+    diff_again = timed(diff_command, runs)
+    row("--diff again (NEW's folders kept too) / --rev", "%.2f s / %.2f s = %.0f %%" % (
+        diff_again, rev_new, 100 * diff_again / rev_new), "≤ 10 %", diff_again <= 0.1 * rev_new)
+    # A folder side: OLD against the files it was made from, every one the same, beside a count of them.
+    diff_folder = timed(diff_command[:3] + [os.path.abspath(args.kernel), "--no-ignore"] + diff_command[4:], runs)
+    row("--diff of OLD against its files on disk / the count on disk", "%.2f s / %.2f s = %.1f×" % (
+        diff_folder, folder_all, diff_folder / folder_all), "—", True)
 
     history_repo = os.path.abspath(args.history_repo) if args.history_repo else kernel
     line = "HEAD" if args.history_repo else made_history(kernel, args.commits)
@@ -186,6 +258,10 @@ def main():
     row("--history's peak memory beyond 32 MiB, per distinct blob (%d blobs)" % blobs,
         "%.0f MiB: %.0f bytes" % (peak / 2 ** 20, per_blob), "≤ 64 bytes", per_blob <= 64)
 
+    report(rows, kernel)
+
+
+def report(rows, kernel):
     print("| measure | figure | goal | met |\n|---|---|---|---|")
     print("\n".join(rows))
     files = git(kernel, "ls-tree", "-r", "kernel").count(b"\n")

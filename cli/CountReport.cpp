@@ -58,7 +58,7 @@ CString JsonFileList(const CFileList& list, BOOL bCode) {
   CString strList(_T("["));
   for (const CFileList::CountedFile& file : list.m_files) {
     if (strList.GetLength() > 1) strList += _T(",");
-    strList += _T("{") + JsonField(_T("path"), JsonString(file.m_strPath)) + _T(",") +
+    strList += _T("{") + JsonPathField(_T("path"), file.m_strPath) + _T(",") +
                JsonField(_T("amount"), FormatCount(file.m_measure.m_nAmount)) + JsonSplit(file.m_measure.m_split, bCode) + _T("}");
   }
   return strList + _T("]");
@@ -75,6 +75,8 @@ CString FolderJson(const CKindSet& kinds, const FolderCount& count, const Report
                 JsonField(_T("files"), FormatCount(of.m_nFiles)) + _T(",") +
                 JsonField(_T("amount"), FormatCount(of.m_nAmount)) + JsonSplit(of.m_split, form.m_bCode) + _T("}");
   }
+  // The folder as given keeps its lone surrogates escaped, which a caller's own decoding of a
+  // name (Python's os.fsdecode) gives back; a file's path is strict, with its bytes beside.
   CString strJson = _T("{") + JsonField(_T("folder"), JsonString(count.m_strFolder)) + _T(",") +
                     JsonField(_T("total"), FormatCount(sums.Total())) + _T(",") +
                     JsonField(_T("files"), FormatCount(sums.All().m_nFiles)) + _T(",") +
@@ -98,14 +100,15 @@ CString JsonReport(const CKindSet& kinds, const FolderCounts& counts, const Repo
          JsonField(_T("total"), FormatCount(nTotal)) + _T("}");
 }
 
-// A --files line: the amount, with --code its split, a tab between each, then the path.
+// A --files line: the amount, with --code its split, a tab between each, then the path as a text
+// report shows a name, so that every name is one line.
 CString FileLine(const CFileList::CountedFile& file, BOOL bCode) {
   CString strLine = FormatCount(file.m_measure.m_nAmount) + _T("\t");
   if (bCode) {
     const CLineSplit& split = file.m_measure.m_split;
     strLine += FormatCount(split.m_nCode) + _T("\t") + FormatCount(split.m_nComment) + _T("\t") + FormatCount(split.m_nBlank) + _T("\t");
   }
-  return strLine + file.m_strPath + _T("\n");
+  return strLine + ShownName(file.m_strPath) + _T("\n");
 }
 
 }  // namespace
@@ -126,7 +129,7 @@ CString FormatReport(const CKindSet& kinds, const FolderCounts& counts, const Re
     all.Add(count.m_result.m_sums);
   }
   if (counts.size() > 1) {
-    for (const FolderCount& count : counts) strReport += count.m_strFolder + _T(": ") + FormatTotalLine(count.m_result.m_sums.Total());
+    for (const FolderCount& count : counts) strReport += ShownName(count.m_strFolder) + _T(": ") + FormatTotalLine(count.m_result.m_sums.Total());
   }
   if (form.m_bByKind) strReport += FormatKindTable(kinds, all, form.m_bCode);
   strReport += FormatTotalLine(all.Total());

@@ -141,3 +141,17 @@ CString ValidText(const CString& strText) {
 }
 
 CString JsonStrictString(const CString& strText) { return JsonString(ValidText(strText)); }
+
+CString PathBytes(const CString& strPath, PCXSTR pszSeparator) {
+  CString strBytes;
+  for (char byte : AfxToUtf8KeepingBytes(strPath)) {
+    strBytes += (strBytes.IsEmpty() ? _T("") : pszSeparator) + FormatCount(static_cast<unsigned char>(byte));
+  }
+  return strBytes;
+}
+
+CString JsonPathField(PCXSTR pszName, const CString& strPath) {
+  CString strField = JsonString(pszName) + _T(":") + JsonStrictString(strPath);
+  if (!HasLoneSurrogate(strPath)) return strField;
+  return strField + _T(",") + JsonString(CString(pszName) + _T("_bytes")) + _T(":[") + PathBytes(strPath, _T(",")) + _T("]");
+}

@@ -33,3 +33,9 @@ BOOL HasLoneSurrogate(const CString& strText);
 CString ValidText(const CString& strText);
 // A JSON string literal that every strict parser takes: a lone surrogate is written as U+FFFD.
 CString JsonStrictString(const CString& strText);
+// Every byte of a path, as numbers between these separators.
+CString PathBytes(const CString& strPath, PCXSTR pszSeparator);
+// "path":"..." for pszName "path": a path with bytes that are not UTF-8 holds U+FFFD for each, and
+// "path_bytes" follows with every byte of the path as a number, so that strict parsers take the
+// report and nothing of the name is lost.
+CString JsonPathField(PCXSTR pszName, const CString& strPath);

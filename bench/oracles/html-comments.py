@@ -6,6 +6,10 @@ A file that is not UTF-8 is read as Latin-1, a byte a character. The HTML tokeni
 up to its end tag. A script of a type that names no script (text/template) is text of the page,
 as ours reads it. Reads paths on standard input, one a line; prints per file
 `OK TAB path TAB spans` (byte ranges start-end, comma separated) or `ERR TAB path TAB reason`.
+With QUARVEL_OPEN_COMMENTS set, a comment left open gives `OPEN TAB path TAB spans`: a `<!--`
+without its `-->` runs to the end of the file, as the HTML standard reads it (html.parser reads it
+as text), and a script's unterminated `/*` to the end of its script; a script that only acorn's
+tokenizer reads (javascript.js's `LEXED`) is read so.
 """
 import html.parser
 import os
@@ -17,6 +21,7 @@ import tinycss2
 
 JAVASCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "javascript.js")
 SCRIPT_TYPES = ("script", "module", "json")
+OPEN_COMMENTS = bool(os.environ.get("QUARVEL_OPEN_COMMENTS"))
 
 
 class Page(html.parser.HTMLParser):
@@ -30,6 +35,7 @@ class Page(html.parser.HTMLParser):
             if ch == "\n":
                 self.line_starts.append(i + 1)
         self.comments, self.blocks, self.element = [], [], None
+        self.closing = self.open = False
 
     def char_offset(self):
         line, column = self.getpos()
@@ -39,7 +45,17 @@ class Page(html.parser.HTMLParser):
         j = super().parse_comment(i, report)
         if j > i:
             self.comments.append((i, j))
+        elif j < 0 and self.closing and OPEN_COMMENTS:
+            # At the end the parser's buffer holds only what it has not yet read.
+            start = len(self.text) - len(self.rawdata) + i
+            self.comments.append((start, len(self.text)))
+            self.open = True
+            return len(self.rawdata)
         return j
+
+    def close(self):
+        self.closing = True
+        super().close()
 
     def handle_starttag(self, tag, attrs):
         if tag in ("script", "style"):
@@ -93,12 +109,12 @@ def script_comments(scripts):
         for line in out.splitlines():
             status, path, rest = (line.split("\t") + [""])[:3]
             n = int(os.path.basename(path)[:-3])
-            if status != "OK":
+            if status not in ("OK", "OPEN", "LEXED"):
                 found[n] = rest
                 continue
             data = scripts[n].encode("utf-8")
-            found[n] = [(len(data[:int(s)].decode("utf-8")), len(data[:int(e)].decode("utf-8")))
-                        for s, e in (span.split("-") for span in rest.split(",") if span)]
+            found[n] = (status == "OPEN", [(len(data[:int(s)].decode("utf-8")), len(data[:int(e)].decode("utf-8")))
+                                           for s, e in (span.split("-") for span in rest.split(",") if span)])
         return found
     finally:
         for name in os.listdir(folder):
@@ -129,13 +145,14 @@ def main():
     found = script_comments([block[2] for _, block in scripts])
     by_block = {(p, block[1]): found[n] for n, (p, block) in enumerate(scripts)}
     for p, (path, skip, encoding, page) in enumerate(pages):
-        spans, error = list(page.comments), None
+        spans, error, open_comment = list(page.comments), None, page.open
         for kind, start, content in page.blocks:
-            inner = by_block[(p, start)] if kind == "script" else style_comments(content)
+            inner = by_block[(p, start)] if kind == "script" else (False, style_comments(content))
             if isinstance(inner, str):
                 error = f"a script acorn rejects: {inner}"
                 break
-            spans += [(start + s, start + e) for s, e in inner]
+            open_comment = open_comment or inner[0]
+            spans += [(start + s, start + e) for s, e in inner[1]]
         if error:
             print(f"ERR\t{path}\t{error}")
             continue
@@ -143,7 +160,7 @@ def main():
         prefix = [skip]
         for ch in text:
             prefix.append(prefix[-1] + len(ch.encode(encoding)))
-        print(f"OK\t{path}\t" + ",".join(f"{prefix[s]}-{prefix[e]}" for s, e in sorted(spans)))
+        print(("OPEN" if open_comment else "OK") + f"\t{path}\t" + ",".join(f"{prefix[s]}-{prefix[e]}" for s, e in sorted(spans)))
 
 
 if __name__ == "__main__":

@@ -63,12 +63,12 @@ void CLanguageTally::OnFileCounted(Kind kind, const CString& strPath, const CFil
     TellNotOpened(measure.m_refusal, strShown);
     return;
   }
+  if (m_wants.m_bVerbose) m_countedAs.emplace(measure.m_identity, strShown);
   const CLanguage* pLanguage = measure.CountedLanguage();
   if (pLanguage == nullptr) {
     TellSkipped(measure, strShown);
     return;
   }
-  if (m_wants.m_bVerbose) m_countedAs.emplace(measure.m_identity, strShown);
   if (!m_wants.m_bFiles) return;
   CTalliedFile file{strShown, pLanguage, CLineSums()};
   file.m_sums.Add(measure.m_split);
@@ -80,7 +80,9 @@ void CLanguageTally::OnFileCountedAlready(Kind kind, const CString& strPath, con
   if (!m_wants.m_bVerbose) return;
   auto counted = m_countedAs.find(measure.m_identity);
   CString strAs = counted != m_countedAs.end() ? _T(" as ") + counted->second : CString();
-  TellPassedOver(m_shown.Of(strPath), _T("counted already") + strAs);
+  // A file of several names is named once for what it holds, counted or not.
+  PCXSTR pszAlready = measure.CountedLanguage() != nullptr ? _T("counted already") : _T("passed over already");
+  TellPassedOver(m_shown.Of(strPath), pszAlready + strAs);
 }
 
 void CLanguageTally::AddSums(const CCountSums& sums) {

@@ -83,7 +83,8 @@ class CLanguageTally : public CWalkObserver {
   CPathShown m_shown;
   LONGLONG m_nUnknown = 0;  // files of no known language
   LONGLONG m_nBinary = 0;
-  // With --verbose, each file counted, by the name it counted under, as shown: a twin names it.
+  // With --verbose, each file counted or passed over for what it holds, by the name it was told
+  // under, as shown: a twin names it.
   std::unordered_map<CFileIdentity, CString, CFileIdentityHash, std::equal_to<CFileIdentity>,
                      CAfxAllocator<std::pair<const CFileIdentity, CString>>>
       m_countedAs;

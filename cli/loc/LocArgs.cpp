@@ -84,10 +84,11 @@ CAfxVector<COption> CLocArgs::Options() {
           "with --no-ignore; each PATH is then a path in that tree"),
        [this](const CString& strRevision) { return TakeRevision(strRevision, m_strRevision); }},
       {_T("diff"), 0, _T("OLD"),
-       _T("compare revision OLD with NEW, the one PATH (--diff OLD NEW):\n"
-          "by language, the files same, modified, added and removed,\n"
-          "and the lines added and removed (git's line diff, renames\n"
-          "found), each as code, comment or blank"),
+       _T("compare OLD with NEW, the one PATH (--diff OLD NEW), each a\n"
+          "revision or a folder (counted as a PATH is): by language, the\n"
+          "files same, modified, added and removed, and the lines added\n"
+          "and removed (git's line diff, renames found between\n"
+          "revisions), each as code, comment or blank"),
        [this](const CString& strRevision) { return TakeRevision(strRevision, m_strDiffOld); }},
       {_T("history"), 0, _T("RANGE"),
        _T("a row a commit, oldest first, of RANGE (as git rev-list takes\n"
@@ -109,10 +110,10 @@ CAfxVector<COption> CLocArgs::Options() {
           "@SECONDS, \"3 months ago\""),
        [this](const CString& strDate) { return TakeSince(strDate); }},
       {_T("no-cache"), 0, nullptr,
-       _T("with --rev, --diff and --history, keep no blob's measure\n"
-          "between runs; by default they are kept under\n"
+       _T("with --rev, --diff and --history, keep no blob's measure nor\n"
+          "folder's sums between runs; by default they are kept under\n"
           "${XDG_CACHE_HOME:-~/.cache}/quarvel, so that a run reads only the\n"
-          "blobs no run before it measured"),
+          "blobs and folders no run before it met"),
        Sets(m_bNoCache)},
       {_T("repo"), 0, _T("DIR"),
        _T("the repository of --rev, --diff and --history is the one\n"
@@ -255,7 +256,7 @@ BOOL CLocArgs::CheckComplete() {
   if (!m_strFilesFrom.IsEmpty() && !m_paths.empty()) return Fail(_T("--files-from takes no PATH beside it"));
   if (!m_strRevision.IsEmpty() && !m_strFilesFrom.IsEmpty()) return Fail(_T("--rev counts a tree; it takes no --files-from"));
   if (!m_strDiffOld.IsEmpty() && (!m_strRevision.IsEmpty() || m_paths.size() != 1 || !m_strFilesFrom.IsEmpty())) {
-    return Fail(_T("--diff OLD NEW takes two revisions, and no --rev, PATH or --files-from"));
+    return Fail(_T("--diff OLD NEW takes two revisions or folders, and no --rev, PATH or --files-from"));
   }
   if (m_bHistory && (!m_strRevision.IsEmpty() || !m_strDiffOld.IsEmpty() || !m_paths.empty() || !m_strFilesFrom.IsEmpty())) {
     return Fail(_T("--history counts the whole tree of each commit: no --rev, --diff, PATH or --files-from"));

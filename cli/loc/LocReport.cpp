@@ -106,24 +106,6 @@ CString JsonSums(const CLineSums& sums, BOOL bWithFiles) {
   return strJson;
 }
 
-// Every byte of a path, as numbers between these separators.
-CString PathBytes(const CString& strPath, PCXSTR pszSeparator) {
-  CString strBytes;
-  for (char byte : AfxToUtf8KeepingBytes(strPath)) {
-    strBytes += (strBytes.IsEmpty() ? _T("") : pszSeparator) + FormatCount(static_cast<unsigned char>(byte));
-  }
-  return strBytes;
-}
-
-// "path":"..."; a path with bytes that are not UTF-8 holds U+FFFD for each, and "path_bytes"
-// follows with every byte of the path as a number, so that strict parsers take the report and
-// nothing of the name is lost.
-CString JsonPath(const CString& strPath) {
-  CString strJson = _T("\"path\":") + JsonStrictString(strPath);
-  if (!HasLoneSurrogate(strPath)) return strJson;
-  return strJson + _T(",\"path_bytes\":[") + PathBytes(strPath, _T(",")) + _T("]");
-}
-
 CString JsonReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles) {
   CString strLanguages;
   for (const CLanguageSums& row : rows) {
@@ -132,7 +114,7 @@ CString JsonReport(const LanguageRows& rows, const FileRows& files, BOOL bFiles)
       CString strCounted;
       for (const CTalliedFile& file : files) {
         if (file.m_pLanguage != row.m_pLanguage) continue;
-        strCounted += (strCounted.IsEmpty() ? _T("") : _T(",")) + CString(_T("{")) + JsonPath(file.m_strPath) + _T(",") +
+        strCounted += (strCounted.IsEmpty() ? _T("") : _T(",")) + CString(_T("{")) + JsonPathField(_T("path"), file.m_strPath) + _T(",") +
                       JsonSums(file.m_sums, FALSE) + _T("}");
       }
       strLanguage += _T(",\"counted\":[") + strCounted + _T("]");

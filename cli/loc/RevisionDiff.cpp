@@ -6,6 +6,10 @@
 #include "RevisionCount.h"
 #include "RevisionCounter.h"
 #include "TextFormat.h"
+#include "FolderCheck.h"
+#include "afxpath.h"
+
+#include <memory>
 
 #include <algorithm>
 
@@ -38,12 +42,13 @@ DiffRow& RowOf(DiffRows& rows, const CLanguage* pLanguage) {
   return rows.back();
 }
 
-// The files of NEW that no change reached: each of NEW's files of a language is the same, or came
-// by a change that left it modified or added there.
-void TallySame(const CCountSums& newSums, DiffRows& rows) {
-  for (const CCountSums::CLanguageEntry& entry : newSums.ByLanguage()) {
+// The files that no change reached, from a count of one side: each of its files of a language is
+// the same, or was met by a change that left it modified there, or (nOnlyHere) added to NEW or
+// removed from OLD.
+void TallySame(const CCountSums& sideSums, int nOnlyHere, DiffRows& rows) {
+  for (const CCountSums::CLanguageEntry& entry : sideSums.ByLanguage()) {
     DiffRow& row = RowOf(rows, entry.m_pLanguage);
-    row.m_anFiles[FILES_SAME] = entry.m_sums.m_nFiles - row.m_anFiles[FILES_MODIFIED] - row.m_anFiles[FILES_ADDED];
+    row.m_anFiles[FILES_SAME] = entry.m_sums.m_nFiles - row.m_anFiles[FILES_MODIFIED] - row.m_anFiles[nOnlyHere];
   }
 }
 
@@ -171,25 +176,120 @@ CString FormatDiff(CLocArgs::Format format, const DiffRows& rows, const DiffRow&
   }
 }
 
+// One side of --diff: a folder, where the name given is one, or a revision.
+struct DiffSideArg {
+  CString m_strGiven;
+  CString m_strFull;  // a folder's absolute path
+  BOOL m_bFolder;
+};
+
+DiffSideArg SideOf(const CString& strGiven) {
+  DiffSideArg side{strGiven, CString(), FALSE};
+  side.m_bFolder = AfxFullPath(strGiven, side.m_strFull) && CheckFolder(side.m_strFull) == FOLDER_PRESENT;
+  return side;
+}
+
+// The files a count of a folder counts, each by its path from the folder.
+class CFolderFiles : public CWalkObserver {
+ public:
+  explicit CFolderFiles(const CString& strFolder) : m_strFolder(strFolder) {}
+
+  BOOL WantsEachFile() const override { return TRUE; }
+  BOOL WantsFile(Kind, const CFileMeasure& measure) const override { return measure.CountedLanguage() != nullptr; }
+  void OnFileCounted(Kind, const CString& strPath, const CFileMeasure& measure) override {
+    CString strRelative = strPath.Mid(m_strFolder.GetLength());
+    while (!strRelative.IsEmpty() && (strRelative[0] == _T('/') || strRelative[0] == _T('\\'))) strRelative = strRelative.Mid(1);
+    strRelative.Replace(_T("\\"), _T("/"));
+    m_files.push_back(CFolderFile{strRelative, strPath, measure});
+  }
+
+  CAfxVector<CFolderFile> m_files;
+
+ private:
+  CString m_strFolder;
+};
+
+// A folder side counted as quarvel-loc counts a folder: its files and sums; FALSE, told, when the
+// count failed.
+BOOL CountFolderSide(CLocArgs& parsed, const DiffSideArg& side, CFolderFiles& files, CCountResult& result) {
+  if (!parsed.CheckExclusionsAgainst(side.m_strFull)) {
+    TellUsageMistake(parsed.m_strError);
+    return FALSE;
+  }
+  CFailureReport report(files);
+  BOOL bJobsTold = FALSE;
+  try {
+    CountFolderOnJobs(parsed, side.m_strFull, result, report, bJobsTold);
+  } catch (CException* e) {
+    CExceptionPtr pHandled(e);
+    if (!report.m_bTold) TellText(e);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The repository of the revision sides, opened; none when both sides are folders. FALSE, told,
+// when --repo names no folder. A folder's name that also names a revision is the user's to settle.
+BOOL OpenRepository(const CLocArgs& parsed, const DiffSideArg* sides, std::unique_ptr<CGitRepository>& pRepository) {
+  if (sides[0].m_bFolder && sides[1].m_bFolder) return TRUE;
+  CString strFolder;
+  if (!FindRepositoryFolder(parsed, strFolder)) return FALSE;
+  pRepository.reset(new CGitRepository(strFolder));
+  for (int i = 0; i < 2; ++i) {
+    if (sides[i].m_bFolder && pRepository->NamesRevision(sides[i].m_strGiven)) {
+      AfxThrowGitException(sides[i].m_strGiven + _T(": both a folder and a revision: write ./") + sides[i].m_strGiven +
+                               _T(" for the folder, or ") + sides[i].m_strGiven + _T("^{commit} for the revision"),
+                           TRUE);
+    }
+  }
+  return TRUE;
+}
+
 }  // namespace
 
-int RunRevisionDiff(const CLocArgs& parsed) {
+int RunRevisionDiff(CLocArgs& parsed) {
   DiffRows rows;
+  const DiffSideArg sides[2] = {SideOf(parsed.m_strDiffOld), SideOf(parsed.m_paths[0])};
+  CFolderFiles folderFiles[2] = {CFolderFiles(sides[0].m_strFull), CFolderFiles(sides[1].m_strFull)};
+  CCountResult folderCounts[2];
+  LONGLONG nFailures = 0;
   try {
-    CString strFolder;
-    if (!FindRepositoryFolder(parsed, strFolder)) return EXIT_USAGE;
-    CGitRepository repository(strFolder);
-    CGitId oldTree = repository.TreeOf(parsed.m_strDiffOld);
-    CGitId newTree = repository.TreeOf(parsed.m_paths[0]);
-    DiffRevisions(parsed.m_request, repository, oldTree, newTree,
-                  [&](const CFileChange& change) { Tally(change, rows); });
-    CRevisionCounter counter(parsed.m_request, repository, RevisionJobs(parsed));
-    CRevisionCache cache(parsed, repository);
-    cache.LoadInto(counter);
-    CCountResult newCount;
-    counter.Count(newTree, CString(), newCount, nullptr, TRUE);
-    cache.SaveFrom(counter);
-    TallySame(newCount.m_sums, rows);
+    std::unique_ptr<CGitRepository> pRepository;
+    if (!OpenRepository(parsed, sides, pRepository)) return EXIT_USAGE;
+    CDiffSide diffSides[2];
+    for (int i = 0; i < 2; ++i) {
+      if (sides[i].m_bFolder) diffSides[i].m_pFiles = &folderFiles[i].m_files;
+      else diffSides[i] = CDiffSide{pRepository->TreeOf(sides[i].m_strGiven), nullptr};
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (sides[i].m_bFolder && !CountFolderSide(parsed, sides[i], folderFiles[i], folderCounts[i])) return EXIT_FAILED;
+      nFailures += folderCounts[i].m_nFailures;
+    }
+    auto tally = [&](const CFileChange& change) { Tally(change, rows); };
+    if (!pRepository) {
+      DiffByPath(parsed.m_request, nullptr, nullptr, RevisionJobs(parsed), diffSides[0], diffSides[1], tally);
+      TallySame(folderCounts[1].m_sums, FILES_ADDED, rows);
+    } else {
+      CRevisionCounter counter(parsed.m_request, *pRepository, RevisionJobs(parsed));
+      CRevisionCache cache(parsed, *pRepository);
+      cache.LoadInto(counter);
+      CCountResult treeCount;  // a revision side's
+      int nTree = sides[1].m_bFolder ? 0 : 1;
+      if (sides[0].m_bFolder || sides[1].m_bFolder) {
+        // Counted first, on every job: its measures, then taken from the counter, were read ahead.
+        counter.Count(diffSides[nTree].m_tree, CString(), treeCount, nullptr, TRUE);
+        DiffByPath(parsed.m_request, pRepository.get(), &counter, RevisionJobs(parsed), diffSides[0], diffSides[1], tally);
+      } else {
+        // Either side's count gives the files that stayed the same: OLD's where its sums are kept
+        // and NEW's are not (a --rev of OLD before), at the cost of one lookup.
+        nTree = counter.HoldsSums(diffSides[0].m_tree) && !counter.HoldsSums(diffSides[1].m_tree) ? 0 : 1;
+        DiffRevisions(parsed.m_request, *pRepository, counter, RevisionJobs(parsed), diffSides[0].m_tree, diffSides[1].m_tree, tally);
+        counter.Count(diffSides[nTree].m_tree, CString(), treeCount, nullptr, TRUE);
+      }
+      cache.SaveFrom(counter);
+      if (sides[1].m_bFolder) TallySame(folderCounts[1].m_sums, FILES_ADDED, rows);
+      else TallySame(treeCount.m_sums, nTree == 1 ? FILES_ADDED : FILES_REMOVED, rows);
+    }
   } catch (CException* e) {
     CExceptionPtr pHandled(e);
     return TellRevisionFailure(e, FALSE);
@@ -201,5 +301,5 @@ int RunRevisionDiff(const CLocArgs& parsed) {
   });
   DiffRow total{nullptr};
   for (const DiffRow& row : rows) total.Add(row);
-  return Print(FormatDiff(parsed.m_format, rows, total), EXIT_COUNTED);
+  return Print(FormatDiff(parsed.m_format, rows, total), nFailures > 0 ? EXIT_FAILED : EXIT_COUNTED);
 }

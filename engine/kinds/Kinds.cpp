@@ -64,6 +64,17 @@ const CKindSet::CSuffix* CKindSet::Find(Kind kind) const {
   return nullptr;
 }
 
+CString CKindSet::Key() const {
+  CString strKey = m_bAll ? _T("all") : _T("some");
+  if (m_bLeadingDotIsName) strKey += _T(" dot-names");
+  for (const CSuffix& suffix : m_suffixes) {  // the kind as one unit, the suffix after it, a NUL after that
+    strKey += static_cast<XCHAR>(0x100 + suffix.m_kind);
+    strKey += suffix.m_strSuffix;
+    strKey += static_cast<XCHAR>(0);
+  }
+  return strKey;
+}
+
 CString CKindSet::Label(Kind kind) const {
   if (kind == KIND_ALL) return _T("*.*");
   if (kind < KIND_COUNT) return _T("*.") + CString(g_kinds[kind].m_pszName);

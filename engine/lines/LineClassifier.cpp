@@ -100,8 +100,10 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
   m_nHooks = m_nLineHooks = 0;
   m_bTracksStatements = FALSE;
   m_pfnOpensDoc = nullptr;
+  m_bQuotedInComments = FALSE;
   for (LANGUAGE_HOOK nHook : syntax.m_anHooks) {
     if (nHook == HOOK_NONE) break;
+    m_bQuotedInComments = m_bQuotedInComments || nHook == HOOK_QUOTED_STRING;
     const CHookRule& rule = HOOK_RULES[nHook];
     m_bTracksStatements = m_bTracksStatements || rule.m_bTracksStatements;
     if (rule.m_pfnOpensDoc != nullptr) m_pfnOpensDoc = rule.m_pfnOpensDoc;
@@ -128,6 +130,7 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     set.Add(static_cast<unsigned char>(block.m_pszClose[0]));
     if (block.m_bNests) set.Add(static_cast<unsigned char>(block.m_pszOpen[0]));
     if (block.m_bHoldsStrings) set.Add('"');
+    if (block.m_bHoldsStrings && m_bQuotedInComments) set.Add('{');
     // Only where the close's second byte follows can the close be there; a nested open or a
     // string is a stop of its own.
     BOOL bPair = block.m_pszClose[1] != '\0' && !block.m_bNests && !block.m_bHoldsStrings;
@@ -238,7 +241,7 @@ BOOL CLineClassifier::ReadsLongLinesInParts() const {
   if (m_pOuterSyntax != nullptr) return FALSE;
   for (LANGUAGE_HOOK nHook : m_pSyntax->m_anHooks) {
     if (nHook == HOOK_NONE) return TRUE;
-    if (nHook != HOOK_REGEX) return FALSE;
+    if (nHook != HOOK_REGEX && nHook != HOOK_HTML_CLOSE_COMMENT) return FALSE;
   }
   return TRUE;
 }
@@ -489,7 +492,7 @@ const unsigned char* CLineClassifier::TakeInCode(const unsigned char* p, const u
 
 const unsigned char* CLineClassifier::TryBlockCommentAt(const unsigned char* p) {
   // A pragma or a directive written as a comment is code: {-# LANGUAGE CPP #-}, {$mode objfpc}.
-  if (m_pSyntax->m_pszNotComment != nullptr && StartsWith(p, m_pSyntax->m_pszNotComment)) return nullptr;
+  if (IsNotCommentAt(p)) return nullptr;
   for (size_t i = 0; i < std::size(m_pSyntax->m_aBlocks); ++i) {
     const CBlockComment& block = m_pSyntax->m_aBlocks[i];
     if (block.m_pszOpen == nullptr) break;
@@ -505,8 +508,15 @@ const unsigned char* CLineClassifier::TryBlockCommentAt(const unsigned char* p) 
   return nullptr;
 }
 
+BOOL CLineClassifier::IsNotCommentAt(const unsigned char* p) const {
+  for (const char* const* ppsz = m_pSyntax->m_apszNotComments; *ppsz != nullptr; ++ppsz) {
+    if (StartsWith(p, *ppsz)) return TRUE;
+  }
+  return FALSE;
+}
+
 BOOL CLineClassifier::IsLineCommentAt(const unsigned char* p) const {
-  if (m_pSyntax->m_pszNotComment != nullptr && StartsWith(p, m_pSyntax->m_pszNotComment)) return FALSE;
+  if (IsNotCommentAt(p)) return FALSE;
   for (const char* psz : m_pSyntax->m_apszLineComments) {
     if (psz == nullptr) return FALSE;
     if (!StartsWith(p, psz)) continue;
@@ -529,6 +539,7 @@ const unsigned char* CLineClassifier::TakeInBlockComment(const unsigned char* p)
     return p + nOpen;
   }
   if (*p == '"' && m_pBlock->m_bHoldsStrings) return StringInCommentAt(p);
+  if (*p == '{' && m_pBlock->m_bHoldsStrings && m_bQuotedInComments) return QuotedInCommentAt(p);
   return p + 1;
 }
 
@@ -542,6 +553,22 @@ const unsigned char* CLineClassifier::StringInCommentAt(const unsigned char* p) 
     } else if (*pc == '"') {
       return pc + 1;
     }
+  }
+  return p + 1;
+}
+
+// A quoted string in a comment, {|...|} or {id|...|id}, closed on its line: past it, so that a *)
+// in it ends nothing. One its line does not close is only text, as a quote is above.
+const unsigned char* CLineClassifier::QuotedInCommentAt(const unsigned char* p) const {
+  const unsigned char* pBar = p + 1;
+  while ((*pBar >= 'a' && *pBar <= 'z') || *pBar == '_') ++pBar;
+  if (*pBar != '|') return p + 1;
+  size_t nId = static_cast<size_t>(pBar - p - 1);
+  for (const unsigned char* pc = pBar + 1; *pc != LF; ++pc) {
+    if (*pc != '|') continue;
+    size_t k = 0;
+    while (k < nId && pc[1 + k] == p[1 + k]) ++k;  // an id is letters: the LF ends the match
+    if (k == nId && pc[1 + nId] == '}') return pc + 2 + nId;
   }
   return p + 1;
 }

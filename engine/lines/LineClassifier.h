@@ -105,6 +105,7 @@ class CLineClassifier {
   // Whether the line at p opens a doc block.
   typedef BOOL (*LINE_TEST_FN)(const unsigned char* p);
   struct CHookRule {
+    LANGUAGE_HOOK m_nHook;   // the hook the row is: the build checks that row n is hook n
     const char* m_pszStops;  // the bytes at which m_pfnAtCode is asked in code
     HOOK_FN m_pfnAtCode;
     HOOK_FN m_pfnAtLineStart;
@@ -115,13 +116,22 @@ class CLineClassifier {
     BOOL m_bTracksStatements;
 
     // The rows of the table: asked at bytes in code, or at every line's start, with what else it does.
-    static constexpr CHookRule AtCode(const char* pszStops, HOOK_FN pfn) { return {pszStops, pfn, nullptr, nullptr, FALSE}; }
-    static constexpr CHookRule AtLineStart(HOOK_FN pfn) { return {"", nullptr, pfn, nullptr, FALSE}; }
-    constexpr CHookRule OpeningDocs(LINE_TEST_FN pfn) const { return {m_pszStops, m_pfnAtCode, m_pfnAtLineStart, pfn, m_bTracksStatements}; }
-    constexpr CHookRule TrackingStatements() const { return {m_pszStops, m_pfnAtCode, m_pfnAtLineStart, m_pfnOpensDoc, TRUE}; }
-    constexpr CHookRule AndAtLineStart(HOOK_FN pfn) const { return {m_pszStops, m_pfnAtCode, pfn, m_pfnOpensDoc, m_bTracksStatements}; }
+    static constexpr CHookRule AtCode(LANGUAGE_HOOK nHook, const char* pszStops, HOOK_FN pfn) {
+      return {nHook, pszStops, pfn, nullptr, nullptr, FALSE};
+    }
+    static constexpr CHookRule AtLineStart(LANGUAGE_HOOK nHook, HOOK_FN pfn) { return {nHook, "", nullptr, pfn, nullptr, FALSE}; }
+    constexpr CHookRule OpeningDocs(LINE_TEST_FN pfn) const {
+      return {m_nHook, m_pszStops, m_pfnAtCode, m_pfnAtLineStart, pfn, m_bTracksStatements};
+    }
+    constexpr CHookRule TrackingStatements() const {
+      return {m_nHook, m_pszStops, m_pfnAtCode, m_pfnAtLineStart, m_pfnOpensDoc, TRUE};
+    }
+    constexpr CHookRule AndAtLineStart(HOOK_FN pfn) const {
+      return {m_nHook, m_pszStops, m_pfnAtCode, pfn, m_pfnOpensDoc, m_bTracksStatements};
+    }
   };
-  static const CHookRule HOOK_RULES[HOOK_COUNT];
+  // Row n is hook n of LANGUAGE_HOOK; the rows are LanguageHooks.cpp's.
+  static const CHookRule (&HOOK_RULES)[HOOK_COUNT];
   enum { PART_MARGIN = 64, LOOK_BACK = 64 };
   enum { MAX_HOOKS = 6, ROLE_BLOCK = 0x01, ROLE_LINE = 0x02, ROLE_FORM = 0x04, ROLE_HOOK = 0x08, ROLE_EMBEDDED_END = 0x200 };
 
@@ -171,11 +181,14 @@ class CLineClassifier {
   const unsigned char* TakeInCode(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* TakeInBlockComment(const unsigned char* p);
   const unsigned char* StringInCommentAt(const unsigned char* p) const;
+  const unsigned char* QuotedInCommentAt(const unsigned char* p) const;
   const unsigned char* TakeInString(const unsigned char* p);
   void TakeLineFeed();
   void EndLine(const unsigned char* pNext);
 
   const unsigned char* TryBlockCommentAt(const unsigned char* p);
+  // A comment's opening that is code here: a directive or a pragma ({$mode objfpc}, {-# LANGUAGE #-}).
+  BOOL IsNotCommentAt(const unsigned char* p) const;
   BOOL IsLineCommentAt(const unsigned char* p) const;
   const unsigned char* TryFormAt(const unsigned char* p);
   const unsigned char* TryCharAt(const unsigned char* p, const CStringForm& form);
@@ -201,6 +214,7 @@ class CLineClassifier {
   const char* m_pszEmbeddedTag;   // the element that block ends with ("script"), or nullptr
   BOOL m_bTracksStatements;
   BOOL m_bPlainLines;  // no tracked statements and no line hooks
+  BOOL m_bQuotedInComments;  // a comment that holds strings holds quoted strings too (OCaml's {|...|})
   int m_nHooks;
   HOOK_FN m_apfnAtCode[MAX_HOOKS];
   int m_nLineHooks;

@@ -38,13 +38,20 @@ class CCountSums {
   };
   const std::vector<CLanguageEntry, CAfxAllocator<CLanguageEntry>>& ByLanguage() const { return m_languages; }
 
- private:
   // Only the kinds added to, in the order of their Kind: a chunk of the parallel walk holds one or
   // two of the hundreds --ext may name, so its sums stay small.
   struct CKindEntry {
     Kind m_kind;
     CKindSums m_sums;
   };
+  const std::vector<CKindEntry, CAfxAllocator<CKindEntry>>& ByKind() const { return m_kinds; }
+
+  // Sums kept from an earlier count, given back entry by entry: a kind's (which the total holds
+  // too), a language's.
+  void AddKind(Kind kind, const CKindSums& sums);
+  void AddLanguage(const CLanguage* pLanguage, const CKindSums& sums);
+
+ private:
   CKindSums& SumsOf(Kind kind);
   CKindSums& LanguageSumsOf(const CLanguage* pLanguage);
 

@@ -31,6 +31,8 @@ class CExclusion {
   // Only the ignore rules give it something to take back.
   CString TakeBackBeforeAnyExclusion() const;
 
+  // Every pattern in the order given, as one text: two exclusions of the same text judge alike.
+  CString Key() const;
   // Whether Judge needs the entry's path; building it for every entry costs.
   BOOL HasPathPatterns() const;
   // strRelativePath: from the top folder, '/' between its parts; only read when HasPathPatterns.

@@ -57,6 +57,8 @@ class CKindSet {
   // The dialog's seven and the further extensions: every Kind below it is valid.
   int Count() const { return KIND_COUNT + m_nExtra; }
   CString Label(Kind kind) const;  // "*.c", "*.cc", "*.*"
+  // All that Match reads, as one text: two sets that give the same text match alike.
+  CString Key() const;
 
  private:
   struct CSuffix {

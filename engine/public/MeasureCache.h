@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CountRequest.h"
+#include "CountSums.h"
 #include "FileMeasure.h"
 #include "afxgit.h"
 
@@ -26,3 +27,20 @@ std::string WriteMeasureCache(const std::string& strKey, const CAfxVector<CKeptM
 // FALSE, taking nothing, when the bytes are not a whole cache of this key: cut short, damaged,
 // another program's, or another version's.
 BOOL ReadMeasureCache(const std::string& bytes, const std::string& strKey, CAfxVector<CKeptMeasure>& measures);
+
+// A folder's sums with what they depend on besides the rules: its tree, and its path below the
+// path counted where a rule reads paths (else empty).
+struct CKeptFolder {
+  CGitId m_id;
+  CString m_strPath;
+  CCountSums m_sums;
+};
+
+// What a folder's sums depend on beyond its tree and path: the measures' key, and every rule that
+// reaches into a folder (the kinds, --exclude, hidden names, links, subfolders, version control).
+std::string FolderCacheKey(const CCountRequest& request);
+
+std::string WriteFolderCache(const std::string& strKey, const CAfxVector<CKeptFolder>& folders);
+
+// As ReadMeasureCache, for folders' sums.
+BOOL ReadFolderCache(const std::string& bytes, const std::string& strKey, CAfxVector<CKeptFolder>& folders);

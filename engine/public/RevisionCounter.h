@@ -40,7 +40,8 @@ class CRevisionCounter {
   // submodules are passed over, told as no regular file. Raises a CGitException naming the object
   // and its path when one is missing or damaged; with keep-going the observer is told and the count
   // goes on. bSumsOnly: the observer hears of failures alone, and a folder met before under the same
-  // id (in any earlier Count) adds the sums it added then, unread; no reuse changes a result.
+  // id (in any earlier Count, or kept from an earlier run) adds the sums it added then, unread; no
+  // reuse changes a result.
   void Count(const CGitId& tree, const CString& strPath, CCountResult& result, CWalkObserver* pObserver,
              BOOL bSumsOnly = FALSE);
 
@@ -50,6 +51,19 @@ class CRevisionCounter {
   void TakeKeptMeasures(const CAfxVector<CKeptMeasure>& kept);
   // The blobs read and measured so far: those no measure held.
   LONGLONG BlobsRead() const;
+  // The folders' sums this counter holds, each by its tree (and path, where a rule reads paths),
+  // to keep between runs; and sums kept before (under this request's FolderCacheKey), taken as if
+  // this counter had counted them; and the folders counted so far, those no sums held.
+  void KeptFolders(CAfxVector<CKeptFolder>& into) const;
+  void TakeKeptFolders(const CAfxVector<CKeptFolder>& kept);
+  LONGLONG FoldersCounted() const;
+  // Whether a Count of the whole tree, counting sums alone, would take its sums as held.
+  BOOL HoldsSums(const CGitId& tree) const;
+
+  // The measure held for the blob under a file name, for threads that only read while no Count
+  // runs; and a measure made elsewhere, held as if this counter had read the blob.
+  BOOL FindMeasure(const CGitId& blob, const CString& strName, CFileMeasure& measure) const;
+  void TakeMeasure(const CGitId& blob, const CString& strName, const CFileMeasure& measure);
 
  private:
   struct CState;

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
 const char MAGIC[] = "quarvel blob measures\n";
+const char FOLDER_MAGIC[] = "quarvel folder sums\n";
 const uint32_t FORMAT_VERSION = 1;
 const size_t ENTRY_BYTES = 20 + 4 + 4 + 5 * 8 + 4 + 4;
 
@@ -19,7 +21,9 @@ uint64_t Checksum(const char* p, size_t n) {
 }
 
 void Put(std::string& out, uint64_t n, int nBytes) {
-  for (int i = 0; i < nBytes; ++i) out += static_cast<char>((n >> (8 * i)) & 0xff);
+  char ab[8];
+  for (int i = 0; i < nBytes; ++i) ab[i] = static_cast<char>((n >> (8 * i)) & 0xff);
+  out.append(ab, static_cast<size_t>(nBytes));
 }
 
 // The bytes, read in order; each Get fails past the end.
@@ -44,6 +48,7 @@ class CReader {
     return TRUE;
   }
   size_t Left() const { return m_nEnd - m_n; }
+  void Skip(size_t n) { m_n += n; }
 
  private:
   const std::string& m_bytes;
@@ -51,12 +56,16 @@ class CReader {
   size_t m_n = 0;
 };
 
+// A language's place in the table, looked up by a map made once: a search of the table for each
+// of two languages a measure took 28 ms of writing the kernel's 76,000 measures.
 uint32_t IndexOf(const CLanguage* pLanguage) {
-  if (pLanguage == nullptr) return UINT32_MAX;
-  for (int i = 0; i < LanguageCount(); ++i) {
-    if (&LanguageAt(i) == pLanguage) return static_cast<uint32_t>(i);
-  }
-  return UINT32_MAX;
+  static const std::unordered_map<const CLanguage*, uint32_t> places = [] {
+    std::unordered_map<const CLanguage*, uint32_t> made;
+    for (int i = 0; i < LanguageCount(); ++i) made.emplace(&LanguageAt(i), static_cast<uint32_t>(i));
+    return made;
+  }();
+  auto found = places.find(pLanguage);
+  return found != places.end() ? found->second : UINT32_MAX;
 }
 
 BOOL LanguageOf(uint64_t nIndex, const CLanguage*& pLanguage) {
@@ -83,6 +92,95 @@ BOOL ReadEntry(CReader& reader, CKeptMeasure& kept) {
   return TRUE;
 }
 
+void PutSums(std::string& out, const CKindSums& sums) {
+  for (LONGLONG n : {sums.m_nFiles, sums.m_nAmount, sums.m_nBytes, sums.m_split.m_nCode, sums.m_split.m_nComment, sums.m_split.m_nBlank}) {
+    Put(out, static_cast<uint64_t>(n), 8);
+  }
+}
+
+BOOL GetSums(CReader& reader, CKindSums& sums) {
+  uint64_t an[6];
+  for (uint64_t& n : an) {
+    if (!reader.Get(n, 8)) return FALSE;
+  }
+  sums.m_nFiles = static_cast<LONGLONG>(an[0]);
+  sums.m_nAmount = static_cast<LONGLONG>(an[1]);
+  sums.m_nBytes = static_cast<LONGLONG>(an[2]);
+  sums.m_split = CLineSplit{static_cast<LONGLONG>(an[3]), static_cast<LONGLONG>(an[4]), static_cast<LONGLONG>(an[5])};
+  return TRUE;
+}
+
+// A text as its code units, two bytes each, after their number.
+void PutText(std::string& out, const CString& str) {
+  Put(out, static_cast<uint64_t>(str.GetLength()), 4);
+  for (int i = 0; i < str.GetLength(); ++i) Put(out, static_cast<uint64_t>(str[i]), 2);
+}
+
+BOOL GetText(CReader& reader, CString& str) {
+  uint64_t nLength, nUnit;
+  if (!reader.Get(nLength, 4) || nLength > reader.Left() / 2) return FALSE;
+  str = CString();
+  for (uint64_t i = 0; i < nLength; ++i) {
+    if (!reader.Get(nUnit, 2)) return FALSE;
+    str += static_cast<XCHAR>(nUnit);
+  }
+  return TRUE;
+}
+
+void PutFolder(std::string& out, const CKeptFolder& folder) {
+  out.append(reinterpret_cast<const char*>(folder.m_id.m_ab), sizeof folder.m_id.m_ab);
+  PutText(out, folder.m_strPath);
+  Put(out, folder.m_sums.ByKind().size(), 4);
+  for (const CCountSums::CKindEntry& entry : folder.m_sums.ByKind()) {
+    Put(out, static_cast<uint64_t>(entry.m_kind), 4);
+    PutSums(out, entry.m_sums);
+  }
+  Put(out, folder.m_sums.ByLanguage().size(), 4);
+  for (const CCountSums::CLanguageEntry& entry : folder.m_sums.ByLanguage()) {
+    Put(out, IndexOf(entry.m_pLanguage), 4);
+    PutSums(out, entry.m_sums);
+  }
+}
+
+BOOL GetFolder(CReader& reader, CKeptFolder& folder) {
+  uint64_t nKinds, nLanguages, nKind, nLanguage;
+  CKindSums sums;
+  if (!reader.GetId(folder.m_id) || !GetText(reader, folder.m_strPath) || !reader.Get(nKinds, 4)) return FALSE;
+  for (uint64_t i = 0; i < nKinds; ++i) {
+    if (!reader.Get(nKind, 4) || nKind > INT32_MAX || !GetSums(reader, sums)) return FALSE;
+    folder.m_sums.AddKind(static_cast<Kind>(nKind), sums);
+  }
+  if (!reader.Get(nLanguages, 4)) return FALSE;
+  for (uint64_t i = 0; i < nLanguages; ++i) {
+    const CLanguage* pLanguage;
+    if (!reader.Get(nLanguage, 4) || !LanguageOf(nLanguage, pLanguage) || pLanguage == nullptr || !GetSums(reader, sums)) return FALSE;
+    folder.m_sums.AddLanguage(pLanguage, sums);
+  }
+  return TRUE;
+}
+
+// The body of a cache file, the bytes before its checksum: read past its magic, version and key,
+// when the checksum holds and they are this file's. reader covers the bytes less their last 8.
+BOOL OpenBody(const std::string& bytes, const char* pszMagic, size_t nMagic, const std::string& strKey, CReader& reader) {
+  if (bytes.size() < 8) return FALSE;
+  size_t nBody = bytes.size() - 8;
+  uint64_t nSum = 0, nVersion, nKeyLength;
+  CReader tail(bytes, bytes.size());
+  tail.Skip(nBody);
+  if (!tail.Get(nSum, 8) || nSum != Checksum(bytes.data(), nBody)) return FALSE;
+  return reader.Take(pszMagic, nMagic) && reader.Get(nVersion, 4) && nVersion == FORMAT_VERSION && reader.Get(nKeyLength, 4) &&
+         nKeyLength == strKey.size() && reader.Take(strKey.data(), strKey.size());
+}
+
+// The cache file's start: magic, version, key.
+std::string Opening(const char* pszMagic, const std::string& strKey) {
+  std::string out(pszMagic);
+  Put(out, FORMAT_VERSION, 4);
+  Put(out, strKey.size(), 4);
+  out += strKey;
+  return out;
+}
+
 }  // namespace
 
 std::string MeasureCacheKey(const CCountRequest& request) {
@@ -98,10 +196,8 @@ std::string MeasureCacheKey(const CCountRequest& request) {
 }
 
 std::string WriteMeasureCache(const std::string& strKey, const CAfxVector<CKeptMeasure>& measures) {
-  std::string out(MAGIC);
-  Put(out, FORMAT_VERSION, 4);
-  Put(out, strKey.size(), 4);
-  out += strKey;
+  std::string out = Opening(MAGIC, strKey);
+  out.reserve(out.size() + 16 + measures.size() * ENTRY_BYTES);
   Put(out, measures.size(), 8);
   for (const CKeptMeasure& kept : measures) {
     const CFileMeasure& m = kept.m_measure;
@@ -119,16 +215,10 @@ std::string WriteMeasureCache(const std::string& strKey, const CAfxVector<CKeptM
 }
 
 BOOL ReadMeasureCache(const std::string& bytes, const std::string& strKey, CAfxVector<CKeptMeasure>& measures) {
-  if (bytes.size() < 8) return FALSE;
-  size_t nBody = bytes.size() - 8;
-  uint64_t nSum = 0, nVersion, nKeyLength, nCount;
-  std::string strTail = bytes.substr(nBody);
-  CReader tail(strTail, strTail.size());
-  if (!tail.Get(nSum, 8) || nSum != Checksum(bytes.data(), nBody)) return FALSE;
-  CReader reader(bytes, nBody);
-  if (!reader.Take(MAGIC, sizeof MAGIC - 1) || !reader.Get(nVersion, 4) || nVersion != FORMAT_VERSION ||
-      !reader.Get(nKeyLength, 4) || nKeyLength != strKey.size() || !reader.Take(strKey.data(), strKey.size()) ||
-      !reader.Get(nCount, 8) || nCount != reader.Left() / ENTRY_BYTES || reader.Left() % ENTRY_BYTES != 0) {
+  CReader reader(bytes, bytes.size() < 8 ? 0 : bytes.size() - 8);
+  uint64_t nCount;
+  if (!OpenBody(bytes, MAGIC, sizeof MAGIC - 1, strKey, reader) || !reader.Get(nCount, 8) ||
+      nCount != reader.Left() / ENTRY_BYTES || reader.Left() % ENTRY_BYTES != 0) {
     return FALSE;
   }
   CAfxVector<CKeptMeasure> read(static_cast<size_t>(nCount));
@@ -136,5 +226,48 @@ BOOL ReadMeasureCache(const std::string& bytes, const std::string& strKey, CAfxV
     if (!ReadEntry(reader, kept)) return FALSE;
   }
   measures.swap(read);
+  return TRUE;
+}
+
+// A key's text as its code units, two bytes each.
+void PutKeyText(std::string& out, const CString& str) {
+  for (int i = 0; i < str.GetLength(); ++i) Put(out, static_cast<uint64_t>(str[i]), 2);
+  out += '\n';
+}
+
+std::string FolderCacheKey(const CCountRequest& request) {
+  std::string strKey = MeasureCacheKey(request);
+  for (BOOL b : {request.m_bSubfolders, request.m_bFollowLinks, request.m_bHiddenToo, request.m_bGitignore,
+                 request.m_bVersionControlPassedOver, request.m_bUnchosenPassedOver}) {
+    strKey += b ? '1' : '0';
+  }
+  strKey += '\n';
+  PutKeyText(strKey, request.m_kinds.Key());
+  PutKeyText(strKey, request.m_pExclusion != nullptr ? request.m_pExclusion->Key() : CString());
+  return strKey;
+}
+
+std::string WriteFolderCache(const std::string& strKey, const CAfxVector<CKeptFolder>& folders) {
+  std::string out = Opening(FOLDER_MAGIC, strKey);
+  Put(out, folders.size(), 8);
+  for (const CKeptFolder& folder : folders) PutFolder(out, folder);
+  Put(out, Checksum(out.data(), out.size()), 8);
+  return out;
+}
+
+BOOL ReadFolderCache(const std::string& bytes, const std::string& strKey, CAfxVector<CKeptFolder>& folders) {
+  CReader reader(bytes, bytes.size() < 8 ? 0 : bytes.size() - 8);
+  uint64_t nCount;
+  // Each folder takes 32 bytes at least: a bound on the count before anything is made of it.
+  if (!OpenBody(bytes, FOLDER_MAGIC, sizeof FOLDER_MAGIC - 1, strKey, reader) || !reader.Get(nCount, 8) ||
+      nCount > reader.Left() / 32) {
+    return FALSE;
+  }
+  CAfxVector<CKeptFolder> read(static_cast<size_t>(nCount));
+  for (CKeptFolder& folder : read) {
+    if (!GetFolder(reader, folder)) return FALSE;
+  }
+  if (reader.Left() != 0) return FALSE;
+  folders.swap(read);
   return TRUE;
 }

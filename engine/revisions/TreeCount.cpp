@@ -1,12 +1,13 @@
 #include "public/RevisionCounter.h"
 
 #include "lines/FileLines.h"
+#include "rules/EntryRules.h"
 #include "walk/FolderVisit.h"
-#include "afxgitpath.h"
 #include "afxthread.h"
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -63,19 +64,11 @@ CStringVector PartsOf(const CString& strPath) {
   return parts;
 }
 
-BOOL IsVersionControlName(const CString& strName) {
-  return AfxIsGitFolderName(strName) || strName == _T(".hg") || strName == _T(".svn") || strName == _T(".bzr");
-}
-
 // Whether, and why, a walk of a checkout passes over an entry that is no link, as CEntryRules
-// judges a listed one: a version control folder, a hidden name, --exclude.
+// judges a listed one: by its name, then by --exclude.
 BOOL PassedOverCause(const CCountRequest& request, const CString& strName, const CString& strRelative, BOOL bFolder,
                      CPassedOver::Cause& cause) {
-  cause = CPassedOver::versionControl;
-  if (request.m_bGitignore && AfxIsGitFolderName(strName)) return TRUE;
-  if (request.m_bVersionControlPassedOver && IsVersionControlName(strName)) return TRUE;
-  cause = CPassedOver::hidden;
-  if (!request.m_bHiddenToo && strName[0] == _T('.')) return TRUE;
+  if (CEntryRules::IsPassedOverByName(request, strName, cause)) return TRUE;
   cause = CPassedOver::excluded;
   return request.m_pExclusion != nullptr && request.m_pExclusion->Judge(strName, strRelative, bFolder) == CExclusion::EXCLUDED;
 }
@@ -97,17 +90,22 @@ struct CBlobWork {
   BOOL m_bDone = FALSE;  // FALSE: it could not be read; the count reads it again, and tells why
 };
 
+// A deque grows without moving what it holds: a vector's last doubling held 23 MB at once on the
+// kernel's tree.
+typedef std::deque<CBlobWork, CAfxAllocator<CBlobWork>> CBlobWorkList;
+
 struct CRevisionCounter::CState {
   CState(const CCountRequest& request, CGitRepository& repository, int nJobs)
       : m_request(request), m_repository(repository), m_fileCounter(request),
-        m_bPaths(request.m_pExclusion != nullptr && request.m_pExclusion->HasPathPatterns()), m_nJobs(nJobs) {}
+        m_bPaths(request.m_pExclusion != nullptr && request.m_pExclusion->HasPathPatterns()),
+        m_bFilesApart(request.m_bEachFileOnce && (request.m_bPathsMayOverlap || request.m_bFollowLinks)), m_nJobs(nJobs) {}
 
   // Before a count on several jobs: the blobs it will need that no count measured before, found by
   // a walk of the trees alone with the count's rules, are read and measured on the workers, each
-  // with a repository of its own, so that the count that follows finds every measure kept.
+  // with a repository object of its own, so that the count that follows finds every measure kept.
   void MeasureAhead(const CGitEntry& top, const CString& strPath) {
     if (m_nJobs <= 1) return;
-    CAfxVector<CBlobWork> work;
+    CBlobWorkList work;
     m_pAhead = &work;
     CCountSums unused;
     if (top.m_type == CGitEntry::FOLDER_TREE) CountFolder(top.m_id, strPath, CString(), unused);
@@ -117,29 +115,28 @@ struct CRevisionCounter::CState {
     if (work.empty()) return;
     std::atomic<size_t> next{0};
     CString strGitFolder = m_repository.GitFolder();
+    // Each takes the next blob of all: the workers read one stretch of the pack together, in the
+    // windows libgit2 maps of it for all of them.
     auto measureSome = [&](CGitRepository& repository, CFileLineCounter& counter) {
-      for (size_t i; (i = next++) < work.size();) {
-        try {
-          CGitBlob blob = repository.ReadBlob(work[i].m_key.m_id, work[i].m_strName);
-          work[i].m_measure = counter.MeasureBytes(blob.Data(), blob.Size(), work[i].m_strName);
-          work[i].m_bDone = TRUE;
-        } catch (CException* e) {
-          CExceptionPtr gone(e);  // met again, and told, by the count itself
-        }
-      }
+      for (size_t i; (i = next++) < work.size();) MeasureAheadOne(work[i], repository, counter);
     };
-    CWorkerThreads workers([&] {
-      try {
-        CGitRepository repository(strGitFolder);
-        CFileLineCounter counter(m_request);
-        measureSome(repository, counter);
-      } catch (CException* e) {
-        CExceptionPtr gone(e);  // this worker could not start; the others and the count go on
-      }
-    });
+    // libgit2 opens a pack on the thread that first reads it and reads it on every other: the
+    // workers share the process's table of handles.
+    CWorkerThreads workers(
+        [&] {
+          try {
+            CGitRepository repository(strGitFolder);
+            CFileLineCounter counter(m_request);
+            measureSome(repository, counter);
+          } catch (CException* e) {
+            CExceptionPtr gone(e);  // this worker could not start; the others and the count go on
+          }
+        },
+        CWorkerThreads::SHARED_HANDLE_TABLE);
     // A worker opens a repository of its own: for a few blobs (a commit of a history) the calling
     // thread alone is quicker.
     size_t nWorkers = std::min(static_cast<size_t>(m_nJobs - 1), work.size() / BLOBS_A_WORKER);
+    if (nWorkers > 0) CGitRepository::BeforeReadsOnThreads();
     for (size_t i = 0; i < nWorkers && workers.StartOne(); ++i) {
     }
     measureSome(m_repository, m_fileCounter);
@@ -148,6 +145,16 @@ struct CRevisionCounter::CState {
       if (!done.m_bDone) continue;
       m_measures.emplace(done.m_key, done.m_measure);
       ++m_nBlobsRead;
+    }
+  }
+
+  static void MeasureAheadOne(CBlobWork& work, CGitRepository& repository, CFileLineCounter& counter) {
+    try {
+      CGitBlob blob = repository.ReadBlob(work.m_key.m_id, work.m_strName);
+      work.m_measure = counter.MeasureBytes(blob.Data(), blob.Size(), work.m_strName);
+      work.m_bDone = TRUE;
+    } catch (CException* e) {
+      CExceptionPtr gone(e);  // met again, and told, by the count itself
     }
   }
 
@@ -174,11 +181,12 @@ struct CRevisionCounter::CState {
 
   // A folder's entries into its sums: strPath is where it lies in the tree, strRelative below the
   // path counted. Counting sums alone, a folder met before under the same id (and, where a rule
-  // reads paths, the same path) adds what it added then; one whose count went past a failure is
-  // not kept, so that the failure is met and told again.
+  // reads paths, the same path) adds what it added then. A folder's sums are kept unless its files
+  // wait apart for the count's end (their sums would be left out), or its count went past a
+  // failure (so that the failure is met and told again).
   void CountFolder(const CGitId& tree, const CString& strPath, const CString& strRelative, CCountSums& into) {
     CFolderKey key{tree, m_bPaths ? strRelative : CString()};
-    if (m_bSumsOnly) {
+    if (m_bSumsOnly && !m_bFilesApart) {
       auto known = m_folders.find(key);
       if (known != m_folders.end()) {
         into.Add(known->second);
@@ -189,7 +197,9 @@ struct CRevisionCounter::CState {
     CCountSums sums;
     CountEntries(tree, strPath, strRelative, sums);
     into.Add(sums);
-    if (m_bSumsOnly && m_pAhead == nullptr && m_pResult->m_nFailures == nFailuresBefore) m_folders.emplace(key, sums);
+    if (!m_bFilesApart && m_pAhead == nullptr && m_pResult->m_nFailures == nFailuresBefore) {
+      if (m_folders.emplace(key, sums).second) ++m_nFoldersCounted;
+    }
   }
 
   void CountEntries(const CGitId& tree, const CString& strPath, const CString& strRelative, CCountSums& into) {
@@ -258,7 +268,7 @@ struct CRevisionCounter::CState {
     } else {
       measure.m_refusal.m_cause = CFileRefusal::notRegular;
     }
-    if (m_request.m_bPathsMayOverlap) measure.m_identity = IdentityOf(strPath);
+    if (m_bFilesApart) measure.m_identity = IdentityOf(strPath);
     if (CFileNames::Holds(m_request, measure)) {
       m_pResult->m_names.Meet(kind, strPath, measure);
       return;
@@ -292,7 +302,7 @@ struct CRevisionCounter::CState {
   }
 
   // A checkout's files are each a file of their own: one identity a path, which PATHs that overlap
-  // reach again; no identity is needed otherwise.
+  // reach again, and which keeps files apart where links may be followed; none is needed otherwise.
   CFileIdentity IdentityOf(const CString& strPath) {
     CFileIdentity identity;
     identity.m_nIndex = static_cast<LONGLONG>(m_identities.emplace(strPath, m_identities.size() + 1).first->second);
@@ -309,6 +319,7 @@ struct CRevisionCounter::CState {
   CGitRepository& m_repository;
   CFileLineCounter m_fileCounter;
   const BOOL m_bPaths;  // an --exclude pattern reads paths
+  const BOOL m_bFilesApart;  // each file waits in the result's names, by its path, for the count's end
   std::unordered_map<CBlobKey, CFileMeasure, CBlobKeyHash, std::equal_to<CBlobKey>,
                      CAfxAllocator<std::pair<const CBlobKey, CFileMeasure>>>
       m_measures;
@@ -317,13 +328,14 @@ struct CRevisionCounter::CState {
       m_identities;
   std::unordered_map<CFolderKey, CCountSums, CFolderKeyHash, std::equal_to<CFolderKey>,
                      CAfxAllocator<std::pair<const CFolderKey, CCountSums>>>
-      m_folders;  // counting sums alone: each folder's sums by its id
+      m_folders;  // each folder's sums by its id
   LONGLONG m_nBlobsRead = 0;
+  LONGLONG m_nFoldersCounted = 0;  // folders added to m_folders by counting them
   CCountResult* m_pResult = nullptr;
   CWalkObserver* m_pObserver = nullptr;
   BOOL m_bSumsOnly = FALSE;
   const int m_nJobs;
-  CAfxVector<CBlobWork>* m_pAhead = nullptr;  // while measuring ahead: the blobs wanted
+  CBlobWorkList* m_pAhead = nullptr;  // while measuring ahead: the blobs wanted
   std::unordered_set<CBlobKey, CBlobKeyHash, std::equal_to<CBlobKey>, CAfxAllocator<CBlobKey>> m_ahead;  // and their keys
 };
 
@@ -344,6 +356,35 @@ void CRevisionCounter::TakeKeptMeasures(const CAfxVector<CKeptMeasure>& kept) {
 }
 
 LONGLONG CRevisionCounter::BlobsRead() const { return m_pState->m_nBlobsRead; }
+
+void CRevisionCounter::KeptFolders(CAfxVector<CKeptFolder>& into) const {
+  into.reserve(into.size() + m_pState->m_folders.size());
+  for (const auto& known : m_pState->m_folders) into.push_back(CKeptFolder{known.first.m_id, known.first.m_strPath, known.second});
+}
+
+void CRevisionCounter::TakeKeptFolders(const CAfxVector<CKeptFolder>& kept) {
+  m_pState->m_folders.reserve(m_pState->m_folders.size() + kept.size());
+  for (const CKeptFolder& one : kept) m_pState->m_folders.emplace(CFolderKey{one.m_id, one.m_strPath}, one.m_sums);
+}
+
+LONGLONG CRevisionCounter::FoldersCounted() const { return m_pState->m_nFoldersCounted; }
+
+BOOL CRevisionCounter::HoldsSums(const CGitId& tree) const {
+  return !m_pState->m_bFilesApart && m_pState->m_folders.count(CFolderKey{tree, CString()}) != 0;
+}
+
+BOOL CRevisionCounter::FindMeasure(const CGitId& blob, const CString& strName, CFileMeasure& measure) const {
+  auto known = m_pState->m_measures.find(m_pState->KeyOf(CGitEntry{strName, blob, CGitEntry::FILE_BLOB}));
+  if (known == m_pState->m_measures.end()) return FALSE;
+  measure = known->second;
+  return TRUE;
+}
+
+void CRevisionCounter::TakeMeasure(const CGitId& blob, const CString& strName, const CFileMeasure& measure) {
+  if (m_pState->m_measures.emplace(m_pState->KeyOf(CGitEntry{strName, blob, CGitEntry::FILE_BLOB}), measure).second) {
+    ++m_pState->m_nBlobsRead;
+  }
+}
 
 BOOL CRevisionCounter::IsPassedOver(const CCountRequest& request, const CString& strName, const CString& strRelative,
                                     BOOL bFolder) {

@@ -2,129 +2,198 @@
 
 #include "lines/FileLines.h"
 #include "public/RevisionCounter.h"
-#include "revisions/LineClasses.h"
+#include "revisions/ChangeLines.h"
+
+#include "afxthread.h"
 
 #include <algorithm>
+#include <atomic>
+#include <unordered_map>
 
 namespace {
 
-void AddClass(CLineSplit& split, LineClass lineClass) {
-  switch (lineClass) {
-    case LINE_CODE: ++split.m_nCode; break;
-    case LINE_COMMENT: ++split.m_nComment; break;
-    case LINE_BLANK: ++split.m_nBlank; break;
+// The paths of every file below a tree, each read once.
+void AddEveryPath(CGitRepository& repository, const CGitId& tree, const CString& strPath, CStringVector& paths) {
+  CAfxVector<CGitEntry> entries;
+  repository.ListTree(tree, strPath.IsEmpty() ? CString(_T(".")) : strPath, entries);
+  for (const CGitEntry& entry : entries) {
+    CString strEntryPath = Joined(strPath, entry.m_strName);
+    if (entry.m_type == CGitEntry::FOLDER_TREE) AddEveryPath(repository, entry.m_id, strEntryPath, paths);
+    else paths.push_back(strEntryPath);
   }
 }
 
-BOOL SameSplit(const CLineSplit& a, const CLineSplit& b) {
-  return a.m_nCode == b.m_nCode && a.m_nComment == b.m_nComment && a.m_nBlank == b.m_nBlank;
+// The paths whose entries differ between two trees at strPath: a subtree of the same id on both
+// sides is the same in all it holds, and is not read. A mode alone that changed (a file made
+// executable) changes no line, and the file is the same.
+void AddChangedPaths(CGitRepository& repository, const CGitId& oldTree, const CGitId& newTree, const CString& strPath,
+                     CStringVector& paths) {
+  CAfxVector<CGitEntry> oldEntries, newEntries;
+  CString strWhere = strPath.IsEmpty() ? CString(_T(".")) : strPath;
+  repository.ListTree(oldTree, strWhere, oldEntries);
+  repository.ListTree(newTree, strWhere, newEntries);
+  std::unordered_map<CString, const CGitEntry*, CPathHash, std::equal_to<CString>,
+                     CAfxAllocator<std::pair<const CString, const CGitEntry*>>>
+      oldByName;
+  for (const CGitEntry& entry : oldEntries) oldByName.emplace(entry.m_strName, &entry);
+  auto addSide = [&](const CGitEntry& entry, const CString& strEntryPath) {
+    if (entry.m_type == CGitEntry::FOLDER_TREE) AddEveryPath(repository, entry.m_id, strEntryPath, paths);
+    else paths.push_back(strEntryPath);
+  };
+  for (const CGitEntry& entry : newEntries) {
+    CString strEntryPath = Joined(strPath, entry.m_strName);
+    auto old = oldByName.find(entry.m_strName);
+    if (old == oldByName.end()) {
+      addSide(entry, strEntryPath);
+      continue;
+    }
+    const CGitEntry& before = *old->second;
+    oldByName.erase(old);
+    if (before.m_id == entry.m_id && before.m_type == entry.m_type) continue;
+    if (before.m_type == CGitEntry::FOLDER_TREE && entry.m_type == CGitEntry::FOLDER_TREE) {
+      AddChangedPaths(repository, before.m_id, entry.m_id, strEntryPath, paths);
+      continue;
+    }
+    addSide(before, strEntryPath);
+    if (before.m_type == CGitEntry::FOLDER_TREE || entry.m_type == CGitEntry::FOLDER_TREE) addSide(entry, strEntryPath);
+  }
+  for (const auto& gone : oldByName) addSide(*gone.second, Joined(strPath, gone.first));
 }
-
-CString NameOf(const CString& strPath) { return strPath.Mid(strPath.ReverseFind(_T('/')) + 1); }
 
 // One side of a path: what the count makes of it.
 struct CSide {
   BOOL m_bCounted = FALSE;
   CFileMeasure m_measure;
+  BOOL m_bMeasuredHere = FALSE;  // a measure the counter did not hold
   CGitBlob m_blob;
+  BOOL m_bRead = FALSE;
+};
+
+// A delta compared: the change, the measures made for it, or why it could not be.
+struct CCompared {
+  CGitDelta m_delta;
+  CFileChange m_change;
+  CSide m_old;
+  CSide m_new;
+  CExceptionPtr m_pFailure;
 };
 
 class CTreeDiff {
  public:
-  CTreeDiff(const CCountRequest& request, CGitRepository& repository)
-      : m_request(request), m_repository(repository), m_fileCounter(request) {}
+  CTreeDiff(const CCountRequest& request, CGitRepository& repository, const CRevisionCounter& counter)
+      : m_request(request), m_repository(repository), m_counter(counter), m_fileCounter(request) {}
 
-  CFileChange Compare(const CGitDelta& delta) {
-    CFileChange change{nullptr, nullptr, CLineSplit(), CLineSplit(), delta.m_old.m_strPath, delta.m_new.m_strPath};
-    CSide newSide = Read(delta.m_new);
-    CSide oldSide = Read(delta.m_old);
+  // The change at a delta, and its sides' measures; the blobs are let go after.
+  void Compare(CCompared& compared) {
+    const CGitDelta& delta = compared.m_delta;
+    CFileChange& change = compared.m_change;
+    change = CFileChange{nullptr, nullptr, CLineSplit(), CLineSplit(), delta.m_old.m_strPath, delta.m_new.m_strPath};
+    CSide& newSide = compared.m_new;
+    CSide& oldSide = compared.m_old;
+    Measure(delta.m_new, newSide);
+    Measure(delta.m_old, oldSide);
     if (oldSide.m_bCounted) change.m_pOld = oldSide.m_measure.CountedLanguage();
     if (newSide.m_bCounted) change.m_pNew = newSide.m_measure.CountedLanguage();
-    if (change.m_pOld == nullptr || change.m_pOld != change.m_pNew || delta.m_bBinary ||
-        !LinesChanged(delta, oldSide, newSide, change)) {
-      change.m_added = change.m_pNew != nullptr ? newSide.m_measure.m_split : CLineSplit();
-      change.m_removed = change.m_pOld != nullptr ? oldSide.m_measure.m_split : CLineSplit();
+    CGitLineDiff lines;
+    BOOL bLines = change.m_pOld != nullptr && change.m_pOld == change.m_pNew;
+    if (bLines) {
+      Read(delta.m_old, oldSide);
+      Read(delta.m_new, newSide);
+      m_repository.DiffLines(oldSide.m_blob, delta.m_old.m_strPath, newSide.m_blob, delta.m_new.m_strPath, lines);
     }
-    return change;
+    TakeLines(bLines ? &lines : nullptr, CFileBytes{oldSide.m_measure, oldSide.m_blob.Data(), oldSide.m_blob.Size()},
+              CFileBytes{newSide.m_measure, newSide.m_blob.Data(), newSide.m_blob.Size()}, change);
+    oldSide.m_blob = CGitBlob();
+    newSide.m_blob = CGitBlob();
   }
 
  private:
-  // Whether a folder count of the revision counts this path: no folder on its way nor the file
-  // passed over (CRevisionCounter's rules), a kind that takes its name, a file's blob.
-  BOOL IsCounted(const CGitDelta::Side& side) const {
-    if (!side.m_bExists || side.m_type != CGitEntry::FILE_BLOB) return FALSE;
-    int nStart = 0;
-    for (;;) {
-      int nEnd = side.m_strPath.Find(_T('/'), nStart);
-      BOOL bFolder = nEnd >= 0;
-      CString strName = side.m_strPath.Mid(nStart, (bFolder ? nEnd : side.m_strPath.GetLength()) - nStart);
-      CString strRelative = bFolder ? side.m_strPath.Left(nEnd) : side.m_strPath;
-      if (CRevisionCounter::IsPassedOver(m_request, strName, strRelative, bFolder)) return FALSE;
-      if (!bFolder) break;
-      nStart = nEnd + 1;
+  // The side's measure when it counts: the counter's, or its blob read and measured.
+  void Measure(const CGitDelta::Side& side, CSide& into) {
+    if (!side.m_bExists || side.m_type != CGitEntry::FILE_BLOB || !IsCountedPath(m_request, side.m_strPath)) return;
+    CString strName = NameOf(side.m_strPath);
+    if (!m_counter.FindMeasure(side.m_id, strName, into.m_measure)) {
+      Read(side, into);
+      into.m_measure = m_fileCounter.MeasureBytes(into.m_blob.Data(), into.m_blob.Size(), strName);
+      into.m_bMeasuredHere = TRUE;
     }
-    return m_request.m_kinds.Match(NameOf(side.m_strPath)) != KIND_NONE;
+    into.m_bCounted = into.m_measure.CountedLanguage() != nullptr;
   }
 
-  // The side, its blob read and measured when it counts.
-  CSide Read(const CGitDelta::Side& side) {
-    CSide read;
-    read.m_bCounted = IsCounted(side);
-    if (!read.m_bCounted) return read;
-    read.m_blob = m_repository.ReadBlob(side.m_id, side.m_strPath);
-    read.m_measure = m_fileCounter.MeasureBytes(read.m_blob.Data(), read.m_blob.Size(), NameOf(side.m_strPath));
-    read.m_bCounted = read.m_measure.CountedLanguage() != nullptr;
-    return read;
-  }
-
-  // The changed lines by class, walking the hunks over both files' lines; FALSE where git and the
-  // count divide the lines otherwise, which the classes would not add up across.
-  BOOL LinesChanged(const CGitDelta& delta, const CSide& oldSide, const CSide& newSide, CFileChange& change) {
-    CAfxVector<LineClass> oldLines, newLines;
-    ClassifyEachLine(change.m_pOld, oldSide.m_blob.Data(), oldSide.m_blob.Size(), oldLines);
-    ClassifyEachLine(change.m_pNew, newSide.m_blob.Data(), newSide.m_blob.Size(), newLines);
-    CLineSplit added, removed;
-    size_t nOld = 0, nNew = 0;  // the next line of each, from 0
-    auto keep = [&](size_t nCount) {
-      if (nOld + nCount > oldLines.size() || nNew + nCount > newLines.size()) return FALSE;
-      for (size_t k = 0; k < nCount; ++k, ++nOld, ++nNew) {
-        if (oldLines[nOld] == newLines[nNew]) continue;
-        AddClass(removed, oldLines[nOld]);
-        AddClass(added, newLines[nNew]);
-      }
-      return TRUE;
-    };
-    for (const CGitHunk& hunk : delta.m_hunks) {
-      size_t nOldAt = static_cast<size_t>(hunk.m_nOldLines > 0 ? hunk.m_nOldStart - 1 : hunk.m_nOldStart);
-      size_t nNewAt = static_cast<size_t>(hunk.m_nNewLines > 0 ? hunk.m_nNewStart - 1 : hunk.m_nNewStart);
-      if (nOldAt < nOld || nOldAt - nOld != nNewAt - nNew || !keep(nOldAt - nOld)) return FALSE;
-      if (nOld + hunk.m_nOldLines > oldLines.size() || nNew + hunk.m_nNewLines > newLines.size()) return FALSE;
-      for (int k = 0; k < hunk.m_nOldLines; ++k) AddClass(removed, oldLines[nOld++]);
-      for (int k = 0; k < hunk.m_nNewLines; ++k) AddClass(added, newLines[nNew++]);
-    }
-    if (oldLines.size() - nOld != newLines.size() - nNew || !keep(oldLines.size() - nOld)) return FALSE;
-    // The classes line by line must be the measure's split, or the sums would not meet the counts.
-    CLineSplit oldSum, newSum;
-    for (LineClass c : oldLines) AddClass(oldSum, c);
-    for (LineClass c : newLines) AddClass(newSum, c);
-    if (!SameSplit(oldSum, oldSide.m_measure.m_split) || !SameSplit(newSum, newSide.m_measure.m_split)) return FALSE;
-    change.m_added = added;
-    change.m_removed = removed;
-    return TRUE;
+  void Read(const CGitDelta::Side& side, CSide& into) {
+    if (into.m_bRead) return;
+    into.m_blob = m_repository.ReadBlob(side.m_id, side.m_strPath);
+    into.m_bRead = TRUE;
   }
 
   const CCountRequest& m_request;
   CGitRepository& m_repository;
+  const CRevisionCounter& m_counter;
   CFileLineCounter m_fileCounter;
 };
 
+// The fewest deltas to compare that are worth one more worker, which opens a repository of its own
+// and maps the packs anew: about 55 ms of processor time on the kernel's, against 0.18 ms a delta.
+const size_t DELTAS_A_WORKER = 256;
+
+// Every delta compared, on up to nJobs threads: the calling one with the repository, each other
+// with one of its own. The counter is only read meanwhile.
+void CompareAll(const CCountRequest& request, CGitRepository& repository, const CRevisionCounter& counter, int nJobs,
+                CAfxVector<CCompared>& all) {
+  std::atomic<size_t> next{0};
+  auto compareSome = [&](CTreeDiff& diff) {
+    for (size_t i; (i = next++) < all.size();) {
+      try {
+        diff.Compare(all[i]);
+      } catch (CException* e) {
+        all[i].m_pFailure.reset(e);
+        all[i].m_old.m_blob = CGitBlob();  // a worker's blobs go before its repository does
+        all[i].m_new.m_blob = CGitBlob();
+      }
+    }
+  };
+  CString strGitFolder = repository.GitFolder();
+  CWorkerThreads::KeepFreedMemory();
+  // libgit2 opens a pack's file once for the process, on the thread that reads it first, and every
+  // other maps it through that handle: the workers open theirs in the process's one table.
+  CWorkerThreads workers(
+      [&] {
+        try {
+          CGitRepository own(strGitFolder);
+          CTreeDiff diff(request, own, counter);
+          compareSome(diff);
+        } catch (CException* e) {
+          CExceptionPtr gone(e);  // this worker could not start; the others and the calling thread go on
+        }
+      },
+      CWorkerThreads::SHARED_HANDLE_TABLE);
+  size_t nWorkers = std::min(static_cast<size_t>(std::max(nJobs, 1) - 1), all.size() / DELTAS_A_WORKER);
+  for (size_t i = 0; i < nWorkers && workers.StartOne(); ++i) {
+  }
+  CTreeDiff diff(request, repository, counter);
+  compareSome(diff);
+  workers.JoinAll();
+}
+
 }  // namespace
 
-void DiffRevisions(const CCountRequest& request, CGitRepository& repository, const CGitId& oldTree,
-                   const CGitId& newTree, const std::function<void(const CFileChange&)>& take) {
-  CTreeDiff diff(request, repository);
-  repository.DiffTrees(oldTree, newTree, [&](const CGitDelta& delta) {
-    CFileChange change = diff.Compare(delta);
-    if (change.m_pOld != nullptr || change.m_pNew != nullptr) take(change);
+void DiffRevisions(const CCountRequest& request, CGitRepository& repository, CRevisionCounter& counter, int nJobs,
+                   const CGitId& oldTree, const CGitId& newTree, const std::function<void(const CFileChange&)>& take) {
+  CStringVector paths;
+  if (oldTree != newTree) AddChangedPaths(repository, oldTree, newTree, CString(), paths);
+  CAfxVector<CCompared> all;
+  repository.DiffTrees(oldTree, newTree, paths, [&](const CGitDelta& delta) {
+    all.emplace_back();
+    all.back().m_delta = delta;
   });
+  CompareAll(request, repository, counter, nJobs, all);
+  for (CCompared& compared : all) {
+    if (compared.m_pFailure) throw compared.m_pFailure.release();
+    for (const CSide* pSide : {&compared.m_old, &compared.m_new}) {
+      const CGitDelta::Side& side = pSide == &compared.m_old ? compared.m_delta.m_old : compared.m_delta.m_new;
+      if (pSide->m_bMeasuredHere) counter.TakeMeasure(side.m_id, NameOf(side.m_strPath), pSide->m_measure);
+    }
+    const CFileChange& change = compared.m_change;
+    if (change.m_pOld != nullptr || change.m_pNew != nullptr) take(change);
+  }
 }

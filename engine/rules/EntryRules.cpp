@@ -25,6 +25,19 @@ BOOL CEntryRules::IsPassedOver(const CFileFind& finder, const CFolderPlace& plac
   return TRUE;
 }
 
+BOOL CEntryRules::IsPassedOverByName(const CCountRequest& request, const CString& strName, CPassedOver::Cause& cause) {
+  if ((request.m_bGitignore && AfxIsGitFolderName(strName)) ||
+      (request.m_bVersionControlPassedOver && IsVersionControlName(strName))) {
+    cause = CPassedOver::versionControl;
+    return TRUE;
+  }
+  if (!request.m_bHiddenToo && strName[0] == _T('.')) {
+    cause = CPassedOver::hidden;
+    return TRUE;
+  }
+  return FALSE;
+}
+
 BOOL CEntryRules::Judge(const CFileFind& finder, const CFolderPlace& place, CPassedOver::Cause& cause) const {
   const CString& strName = finder.GetFileName();
   if (strName.IsEmpty()) return FALSE;
@@ -33,26 +46,17 @@ BOOL CEntryRules::Judge(const CFileFind& finder, const CFolderPlace& place, CPas
     return TRUE;
   }
   BOOL bFolder = IsFolder(finder);
-  if ((m_request.m_bGitignore && AfxIsGitFolderName(strName)) ||
-      (m_request.m_bVersionControlPassedOver && IsVersionControlName(strName))) {
-    cause = CPassedOver::versionControl;
-    return TRUE;
-  }
-  if (!m_request.m_bHiddenToo && strName[0] == _T('.')) {
-    cause = CPassedOver::hidden;
-    return TRUE;
-  }
-  CString strRelative = PathOf(place, finder);
+  if (IsPassedOverByName(m_request, strName, cause)) return TRUE;
   // The user's word first, as git reads the command line's patterns before the ignore files.
   CExclusion::Verdict verdict = m_request.m_pExclusion != nullptr
-                                    ? m_request.m_pExclusion->Judge(strName, strRelative, bFolder)
+                                    ? m_request.m_pExclusion->Judge(strName, PathOf(place, finder), bFolder)
                                     : CExclusion::NOT_MATCHED;
   if (verdict == CExclusion::EXCLUDED) {
     cause = CPassedOver::excluded;
     return TRUE;
   }
   if (verdict == CExclusion::NOT_MATCHED && m_request.m_bGitignore && place.m_pIgnore != nullptr &&
-      place.m_pIgnore->Match(strRelative, bFolder) == CIgnoreRules::IGNORED) {
+      place.m_pIgnore->MatchEntry(strName, bFolder) == CIgnoreRules::IGNORED) {
     cause = CPassedOver::ignored;
     return TRUE;
   }
@@ -64,12 +68,25 @@ CPassedOver CEntryRules::Explain(const CFileFind& finder, const CFolderPlace& pl
   CPassedOver passed{cause, finder.GetFilePath(), CString(), 0, CString()};
   if (cause != CPassedOver::ignored) return passed;
   const CPathPattern* pDecider = nullptr;
-  place.m_pIgnore->Match(PathOf(place, finder), IsFolder(finder), &pDecider);
+  place.m_pIgnore->MatchEntry(finder.GetFileName(), IsFolder(finder), &pDecider);
   if (pDecider == nullptr) return passed;
   passed.m_strRuleFile = pDecider->Source();
   passed.m_nRuleLine = pDecider->Line();
   passed.m_strRule = pDecider->Text();
   return passed;
+}
+
+CString CEntryRules::PathOf(const CFolderPlace& place, const CFileFind& finder) const {
+  if (!m_bPaths) return CString();
+  CAfxVector<const CFolderPlace*> way;  // up from the entry's folder
+  for (const CFolderPlace* p = &place; p->m_pParent != nullptr; p = p->m_pParent) way.push_back(p);
+  CString strPath;
+  for (auto it = way.rbegin(); it != way.rend(); ++it) {
+    strPath += (*it)->m_strName;
+    strPath += _T('/');
+  }
+  strPath += finder.GetFileName();
+  return strPath;
 }
 
 BOOL CEntryRules::IsWalkedSubfolder(const CFileFind& finder) const {

@@ -10,7 +10,8 @@ class CRuleFileOpener;
 
 // A folder being walked, as the decisions on its entries need it.
 struct CFolderPlace {
-  CString m_strRelative;                    // from the top folder: "" for it, "src/lib/" below it
+  const CFolderPlace* m_pParent = nullptr;  // where it lies; nullptr for the top folder
+  CString m_strName;                        // its own name, "" for the top folder: no folder keeps its whole path
   const CIgnoreRules* m_pIgnore = nullptr;  // with --gitignore: its own rules and its parents'
 };
 
@@ -18,7 +19,7 @@ class CEntryRules {
  public:
   explicit CEntryRules(const CCountRequest& request)
       : m_request(request),
-        m_bPaths(request.m_bGitignore || (request.m_pExclusion != nullptr && request.m_pExclusion->HasPathPatterns())) {}
+        m_bPaths(request.m_pExclusion != nullptr && request.m_pExclusion->HasPathPatterns()) {}
 
   const CCountRequest& Request() const { return m_request; }
 
@@ -29,6 +30,9 @@ class CEntryRules {
   // entry is passed over: the pass of a listing that did not start has no name, and "." and ".."
   // are never counted.
   BOOL IsPassedOver(const CFileFind& finder, const CFolderPlace& place, CPassedOver::Cause& cause) const;
+  // Passed over by its name alone, whatever lists it (a folder on disk, a tree of a repository): a
+  // version control folder, a hidden name. FALSE, or TRUE with why.
+  static BOOL IsPassedOverByName(const CCountRequest& request, const CString& strName, CPassedOver::Cause& cause);
   // The whole account of an entry that IsPassedOver passed over for that cause, for an observer.
   CPassedOver Explain(const CFileFind& finder, const CFolderPlace& place, CPassedOver::Cause cause) const;
   // The kind that counts it; KIND_NONE when it is not counted.
@@ -38,10 +42,6 @@ class CEntryRules {
 
   // FALSE for a folder that a walk on one file system stays out of.
   BOOL MayEnter(const CString& strFolder) const;
-  // A subfolder's path from the top folder, below its parent's; kept only when a rule reads it.
-  CString RelativeOf(const CFolderPlace& parent, const CString& strName) const {
-    return m_bPaths ? parent.m_strRelative + strName + _T("/") : CString();
-  }
   // With --gitignore: the rules of a folder entered, on top of its parent's unless it holds a
   // repository of its own; listed: which rule files its listing may hold; opener: how the walk
   // opens their files.
@@ -50,16 +50,15 @@ class CEntryRules {
 
  private:
   BOOL Judge(const CFileFind& finder, const CFolderPlace& place, CPassedOver::Cause& cause) const;
-  CString PathOf(const CFolderPlace& place, const CFileFind& finder) const {
-    return m_bPaths ? place.m_strRelative + finder.GetFileName() : CString();
-  }
+  // An entry's path from the top folder, made only for an --exclude that reads one.
+  CString PathOf(const CFolderPlace& place, const CFileFind& finder) const;
   // Git takes a link for a file, whatever it leads to.
   static BOOL IsFolder(const CFileFind& finder) {
     return !finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT) && finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY);
   }
 
   const CCountRequest& m_request;
-  const BOOL m_bPaths;  // a rule reads entries' paths from the top folder: --gitignore, or --exclude with a '/'
+  const BOOL m_bPaths;  // a rule reads entries' paths from the top folder: --exclude with a '/'
   CFileIdentity m_top;
   BOOL m_bTopKnown = FALSE;
 };

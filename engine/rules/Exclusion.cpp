@@ -26,6 +26,7 @@ struct CExcludeItem {
 struct CExclusion::CPatterns {
   std::vector<CExcludeItem, CAfxAllocator<CExcludeItem>> m_items;  // in the order given
   std::vector<CString, CAfxAllocator<CString>> m_given;  // the path patterns as the user wrote them, for PatternNamingFolder
+  CString m_strKey;  // every pattern, each followed by a NUL
   CString m_strEarlyTakeBack;
 };
 
@@ -52,8 +53,12 @@ BOOL CExclusion::Add(const CString& strPattern, CString& strMistake) {
     m_pPatterns->m_strEarlyTakeBack = strPattern;
   }
   m_pPatterns->m_items.push_back(item);
+  m_pPatterns->m_strKey += strPattern;
+  m_pPatterns->m_strKey += static_cast<XCHAR>(0);  // no pattern from a command line holds one
   return TRUE;
 }
+
+CString CExclusion::Key() const { return m_pPatterns->m_strKey; }
 
 CString CExclusion::PatternNamingFolder(const CString& strFolder) const {
   for (const CString& strPattern : m_pPatterns->m_given) {

@@ -9,6 +9,42 @@
 #include <memory>
 
 class CRulesAbove;
+class CIgnoreRules;
+
+// A stretch of an entry's path, NUL-ended, as a pattern reads it: nNameAt is where its last part
+// begins.
+struct CPathSpan {
+  const char* m_pszPath;
+  size_t m_nLength;
+  size_t m_nNameAt;
+};
+
+// An entry's path below the rules of its folder, handed to each pattern only as far as the pattern
+// reads it: the name alone to a pattern of a name, as many parts as a pattern has to one that
+// spans a fixed number, and the whole path only to one that "**" lets span any number. So what a
+// deep folder's entry costs is its rules' work, not its depth.
+class CEntryPath {
+ public:
+  // rest: the entry's path below folder's base (its name, for an entry of the folder's listing).
+  CEntryPath(const CIgnoreRules& folder, const CGitBytes& rest, BOOL bFolder);
+
+  const CIgnoreRules& Folder() const { return m_folder; }
+  BOOL IsFolder() const { return m_bFolder; }
+  CPathSpan Name() const;
+  // How many parts its path has below the base of a folder on its folder's chain.
+  size_t PartsBelow(const CIgnoreRules& level) const;
+  // Its path below that folder's base. bWhole: for a pattern that reads the whole of it from the
+  // chain's top, which is then built once for every folder of the chain.
+  CPathSpan Below(const CIgnoreRules& level, BOOL bWhole);
+
+ private:
+  const CIgnoreRules& m_folder;
+  CGitBytes m_rest;
+  size_t m_nRestParts;
+  BOOL m_bFolder;
+  CGitBytes m_built;                        // the path below m_pBuiltFrom's base, as far as asked
+  const CIgnoreRules* m_pBuiltFrom = nullptr;
+};
 
 // Which of the files that the rules look for a folder may hold, as its listing tells: FALSE where
 // the listing read the whole folder and met no such name, so that no look is made for it.
@@ -27,10 +63,11 @@ class CIgnoreRules {
   enum Verdict { NOT_MATCHED, IGNORED, KEPT };
   enum Rank { GIT_RANK, DOT_IGNORE_RANK };
 
-  // pParent: the rules of the folder above, which must outlive these (or null for the folder
-  // counted); strBase: this folder's path
-  // relative to the folder counted ("" for it, else "src/lib/").
-  CIgnoreRules(const CIgnoreRules* pParent, const CString& strBase);
+  // pParent: the rules of the folder above, which must outlive these and be complete before these
+  // are made (or null for the folder counted); strBelow: this folder's path below its parent's
+  // ("" for the folder counted, else its name, "lib" or "lib/"). Each folder keeps only its own
+  // part of the path, so that a deep chain of rules takes memory in the length of its names.
+  CIgnoreRules(const CIgnoreRules* pParent, const CString& strBelow);
   ~CIgnoreRules();
   CIgnoreRules(const CIgnoreRules&) = delete;
   CIgnoreRules& operator=(const CIgnoreRules&) = delete;
@@ -51,18 +88,38 @@ class CIgnoreRules {
   // In a folder that git ignores: only what the index tracks is kept, and no rule file is read.
   BOOL IsInsideIgnored() const { return m_bInsideIgnored; }
 
-  // strRelativePath: relative to the folder counted, as strBase is. ppDecider: where to put the
-  // pattern that decided, when one did: null for a folder inside a folder git ignores. What the
-  // repository's index tracks, a file or a folder that holds one, is never IGNORED.
+  // strRelativePath: relative to the folder counted, below the repository's start. ppDecider:
+  // where to put the pattern that decided, when one did: null for a folder inside a folder git
+  // ignores. What the repository's index tracks, a file or a folder that holds one, is never
+  // IGNORED.
   Verdict Match(const CString& strRelativePath, BOOL bFolder, const CPathPattern** ppDecider = nullptr) const;
+  // The same for an entry of this folder, by its name: what a walk asks of each entry it lists.
+  Verdict MatchEntry(const CString& strName, BOOL bFolder, const CPathPattern** ppDecider = nullptr) const;
 
  private:
-  const CIgnoreRules& Top() const;
+  friend class CEntryPath;
+  friend class CRulesAbove;
+
+  // A folder of the chain with its patterns, of either rank, as the entries below it meet them.
+  struct CReach {
+    BOOL m_bLoose = FALSE;    // it holds a pattern that may match at any depth below it: a name's, or one with "**"
+    size_t m_nParts = 0;      // the most parts that its other patterns match
+    size_t m_nPartsAbove = 0;  // the same for it and every folder above it on the chain
+  };
+  Verdict MatchAt(CEntryPath& entry, const CPathPattern** ppDecider) const;
   // The verdict of the patterns alone, whatever the index tracks.
-  Verdict MatchPatterns(const CGitBytes& path, BOOL bFolder, const CPathPattern** ppDecider) const;
+  static Verdict MatchPatterns(CEntryPath& entry, const CPathPattern** ppDecider);
 
   const CIgnoreRules* m_pParent;
-  CGitBytes m_base;
+  const CIgnoreRules* m_pTop;          // where the chain of parents ends: the repository's start
+  // The nearest folders up the chain with patterns of each sort: an entry meets the loose ones of
+  // every depth, but those of fixed parts only as far up as they reach.
+  const CIgnoreRules* m_pLooseAbove;
+  const CIgnoreRules* m_pFixedAbove;
+  CReach m_reach;
+  CGitBytes m_below;                   // its base beyond its parent's: "lib/"; "" for the top
+  size_t m_nBaseLength;                // of its whole base from the folder counted: "src/lib/"
+  size_t m_nDepth;                     // the parts of that base
   BOOL m_bFoldCase;  // core.ignoreCase of the repository
   BOOL m_bInRepository;
   BOOL m_bInsideIgnored;
@@ -76,9 +133,8 @@ class CIgnoreRules {
 // lies higher up, the .gitignore files from the top down. WorkTree.cpp's loader fills it.
 class CRulesAbove {
  public:
-  // pathFromStart: relative to the folder the repository's rules start at.
-  CIgnoreRules::Verdict Match(const CGitBytes& pathFromStart, BOOL bFolder, CIgnoreRules::Rank rank,
-                              const CPathPattern** ppDecider) const;
+  // The entry's path goes on from the folder the repository's rules start at (its chain's top).
+  CIgnoreRules::Verdict Match(CEntryPath& entry, CIgnoreRules::Rank rank, const CPathPattern** ppDecider) const;
   // A folder inside a folder that git ignores has everything ignored, as git reads no rules there.
   BOOL IgnoresEverything() const { return m_bEverythingIgnored; }
   // core.ignoreCase: every pattern of the repository matches letters in either case.
@@ -99,6 +155,7 @@ class CRulesAbove {
     CGitBytes m_baseFromTop;  // "" for the top, else "src/"
     CIgnoreRules::Rank m_rank;
     CPatternList m_patterns;
+    size_t m_nBaseParts;      // of m_baseFromTop
   };
 
   // Every rank, the highest first.
@@ -109,7 +166,13 @@ class CRulesAbove {
   // files are loaded from the weakest up. The list stays where it is as more are added.
   CPatternList& AddStrongest(const CGitBytes& baseFromTop, CIgnoreRules::Rank rank = CIgnoreRules::GIT_RANK);
 
-  CGitBytes m_startFromTop;  // where the rules start (the folder counted), from the top: "src/lib/"
+  // Where the rules start (the folder counted), from the top: "src/lib/".
+  void StartAt(const CGitBytes& startFromTop);
+  // The entry's path below a file's base: the way down to the start, then the entry's own.
+  CPathSpan PathBelow(const CAboveFile& file, CEntryPath& entry, BOOL bWhole, CGitBytes& path) const;
+
+  CGitBytes m_startFromTop;
+  size_t m_nStartParts = 0;
   std::deque<CAboveFile, CAfxAllocator<CAboveFile>> m_files;  // the strongest first: the deepest .gitignore, ..., the
                                                               // exclude file, the excludes file
   BOOL m_bEverythingIgnored = FALSE;

@@ -32,6 +32,16 @@ BOOL SameBytes(const char* pA, const char* pB, size_t n, BOOL bFoldCase) {
   return TRUE;
 }
 
+// The parts of the paths an anchored pattern matches: one more than its separators, each of which
+// only a '/' of the path meets; 0 where "**" or a set may take any number of them.
+size_t PartsOf(const CGitBytes& pattern) {
+  if (pattern.find("**") != CGitBytes::npos || pattern.find('[') != CGitBytes::npos) return 0;
+  size_t nSkip = !pattern.empty() && pattern[0] == '/' ? 1 : 0;
+  size_t nParts = 1;
+  for (size_t i = nSkip; i < pattern.size(); ++i) nParts += pattern[i] == '/' ? 1 : 0;
+  return nParts;
+}
+
 }  // namespace
 
 size_t NameStart(const CGitBytes& path) {
@@ -83,6 +93,7 @@ BOOL CPathPattern::ParseBytes(const char* pLine, size_t nLength, BOOL bFoldCase)
   m_pattern.assign(pLine, nLength);
   m_bNameOnly = m_pattern.find('/') == CGitBytes::npos;
   m_nLiteral = LengthOfLiteralStart(m_pattern);
+  m_nParts = m_bNameOnly ? 0 : PartsOf(m_pattern);
   return !m_pattern.empty();
 }
 

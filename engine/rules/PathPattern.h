@@ -25,6 +25,11 @@ class CPathPattern {
   // The same for a path as bytes, ended by a NUL; nNameAt: where its last part begins.
   BOOL MatchesBytes(const char* pszPath, size_t nLength, size_t nNameAt, BOOL bFolder) const;
   BOOL IsNegated() const { return m_bNegated; }
+  // A pattern without '/' matches the last part of a path alone, at any depth.
+  BOOL IsNameOnly() const { return m_bNameOnly; }
+  // How many parts every path it matches has, as neither '*' nor '?' takes a '/'; 0 for any
+  // number, where "**" spans parts (or a '[' set hides a '/').
+  size_t PartCount() const { return m_nParts; }
 
   // Where it was read, as `git check-ignore -v` names a pattern: the file, the line, the line's
   // pattern. The file is empty for a pattern that was parsed on its own.
@@ -39,6 +44,7 @@ class CPathPattern {
   BOOL m_bFolderOnly = FALSE;
   BOOL m_bNameOnly = FALSE;  // no '/' inside: matched against the last part of the path, at any depth
   BOOL m_bFoldCase = FALSE;
+  size_t m_nParts = 0;
   std::shared_ptr<const CString> m_pSource;  // shared by the patterns of one file
   int m_nLine = 0;
 

@@ -161,7 +161,7 @@ class CRepositoryLoader {
 
   // Down from the top to the counted folder's parent; the counted folder's own files are the caller's.
   void LoadFoldersDownTo(CRulesAbove& above, const CString& strFromTop, BOOL bDotIgnore) {
-    above.m_startFromTop = AfxGitBytesOf(strFromTop);
+    above.StartAt(AfxGitBytesOf(strFromTop));
     CString strFolder = m_strTop;
     for (int iPart = 0; iPart < strFromTop.GetLength();) {
       CGitBytes base = AfxGitBytesOf(strFromTop.Left(iPart));

@@ -44,6 +44,13 @@ void CCountSums::Add(const CCountSums& other) {
   m_all.Add(other.m_all);
 }
 
+void CCountSums::AddKind(Kind kind, const CKindSums& sums) {
+  SumsOf(kind).Add(sums);
+  m_all.Add(sums);
+}
+
+void CCountSums::AddLanguage(const CLanguage* pLanguage, const CKindSums& sums) { LanguageSumsOf(pLanguage).Add(sums); }
+
 CKindSums CCountSums::Of(Kind kind) const {
   auto it = std::lower_bound(m_kinds.begin(), m_kinds.end(), kind,
                              [](const CKindEntry& entry, Kind k) { return entry.m_kind < k; });

@@ -16,7 +16,8 @@ bool PathComesFirst(const CString& a, const CString& b) {
 }  // namespace
 
 BOOL CFileNames::Holds(const CCountRequest& request, const CFileMeasure& measure) {
-  if (!request.m_bEachFileOnce || measure.m_nAmount == 0 || measure.m_skipped != CFileMeasure::notSkipped) return FALSE;
+  // A file passed over for what it holds is passed over once too.
+  if (!request.m_bEachFileOnce || measure.m_nAmount == 0) return FALSE;
   return measure.m_identity.m_nLinks > 1 || request.m_bFollowLinks || request.m_bPathsMayOverlap;
 }
 

@@ -9,18 +9,24 @@
 #include "afxfile.h"
 
 struct CFolderVisit {
-  // The top folder keeps the pattern as the caller wrote it; those below are made of their path.
-  // Made when the listing that found it takes it, while that listing is open: the cycle guard
+  // The top folder keeps the pattern as the caller wrote it; those below may be given none, and
+  // are then listed by a pattern made of their path. strName: its own name ("" for the top). Made when the listing that found it takes it, while that listing is open: the cycle guard
   // looks at the folder then, so that a folder that stands for a handle of the walk's own (as
   // /proc/self/fd/N does) is the folder that handle lists, in the parallel walk as in the other.
   CFolderVisit(const CFolderVisit* pParent, const CString& strFolder, const CString& strPattern,
-               const CString& strRelative);
+               const CString& strName);
   CFolderVisit(const CFolderVisit&) = delete;
   CFolderVisit& operator=(const CFolderVisit&) = delete;
 
+  // Its path: the one given, or below the top once its listing has started, its listing's root
+  // without the closing separator.
+  CString Folder() const;
+
   const CFolderVisit* const m_pParent;  // nullptr for the top folder
-  const CString m_strFolder;
-  const CString m_strPattern;
+  // Both let go once the listing has started (its path, below the top), so that the visits open
+  // down a deep path hold each of its parts once, in the listings' roots.
+  CString m_strFolder;
+  CString m_strPattern;
 
   CCycleGuardFolder m_look;  // for the cycle guard: set when made, only read after
 

@@ -45,7 +45,7 @@ class CFolderWalk {
       if (!m_listings.WithHandles([&] { return EnterFolder(m_rules, visit, pFoundBy, m_opens); })) return;
       WalkListing(visit);
     } catch (CException* e) {
-      if (!Fail(e, AfxWithoutClosingSeparator(visit.m_strFolder), visit.m_lListError)) throw;
+      if (!Fail(e, AfxWithoutClosingSeparator(visit.Folder()), visit.m_lListError)) throw;
     }
   }
 
@@ -62,9 +62,7 @@ class CFolderWalk {
       }
       CountEntry(finder);
       if (m_rules.IsWalkedSubfolder(finder)) {
-        CString strFolder = finder.GetFilePath();
-        CFolderVisit sub(&visit, strFolder, MakeSearchPattern(strFolder),
-                         m_rules.RelativeOf(visit.m_place, finder.GetFileName()));
+        CFolderVisit sub(&visit, finder.GetFilePath(), CString(), finder.GetFileName());
         Visit(sub);
       }
     } while (bMore);

@@ -15,6 +15,22 @@ LOC_TOTAL = (2, 3, 3, 0, 0)
 COUNT_TOTAL = 3 * 2 + 2 * 3
 
 
+# A chain of folders named "d" whose every folder holds RULED_FILES (one line each) and a .gitignore
+# of RULES, the top's with TOP_RULES before and the bottom's with BOTTOM_RULES after: a name's
+# pattern holds at any depth, one anchored to its folder there only, one of two parts a folder
+# down only, "**" at every depth but the top's own, and the deepest file's word decides.
+RULED_FILES = ["a.c", "b.gen.c", "s.c", "own.c", "child.c"]
+RULES = b"/own.c\nd/child.c\n"
+TOP_RULES = b"*.gen.c\n**/d/s.c\n"
+BOTTOM_RULES = b"!b.gen.c\n"
+
+
+def kept_in_ruled_chain(depth):
+    """What git keeps of a ruled chain depth folders below its top, as paths from the top."""
+    below = ["d/" * level for level in range(depth + 1)]
+    return {"a.c", "s.c", "child.c"} | {folder + "a.c" for folder in below} | {below[-1] + "b.gen.c"}
+
+
 class DepthTree(LocTree):
     """A chain of folders below "chain": at its bottom a file, a hard link to it, a link to it and
     an ignore file that is a link; half-way a link to a folder beside the chain."""
@@ -39,6 +55,23 @@ class DepthTree(LocTree):
         os.symlink("rules", ".gitignore", dir_fd=folder)  # git reads no ignore file that is a link
         os.close(folder)
 
+    def make_ruled_chain(self, depth):
+        """A ruled chain at the root, in a repository of its own."""
+        subprocess.run(["git", "init", "-q", self.root], check=True)
+        folder = os.open(self.root, os.O_RDONLY)
+        self.addCleanup(subprocess.run, ["rm", "-rf", os.path.join(self.root, "d")], check=True)
+        for level in range(depth + 1):
+            rules = (TOP_RULES if level == 0 else b"") + RULES + (BOTTOM_RULES if level == depth else b"")
+            for name, content in [(".gitignore", rules)] + [(name, b"int x;\n") for name in RULED_FILES]:
+                with open(os.open(name, os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=folder), "wb") as f:
+                    f.write(content)
+            if level < depth:
+                os.mkdir("d", dir_fd=folder)
+                below = os.open("d", os.O_RDONLY, dir_fd=folder)
+                os.close(folder)
+                folder = below
+        os.close(folder)
+
     def make_deep_chain(self):
         # Under Wine past the dialog's 260 characters: Wine reaches its files by their POSIX paths,
         # which stop at PATH_MAX.
@@ -55,6 +88,22 @@ class DepthTest(DepthTree):
                 self.assertEqual(self.count.run(*jobs, "--ext", "c", "-r", top), (0, total_line(COUNT_TOTAL), b""))
 
 
+    def test_the_ignore_rules_hold_at_every_depth_of_a_deep_chain(self):
+        # Paths past PATH_MAX natively: "d/" 2,500 times.
+        depth = 200 if self.loc.wine else 2500
+        self.make_ruled_chain(depth)
+        kept = len(kept_in_ruled_chain(depth))
+        ignored = len(RULED_FILES) * (depth + 1) - kept
+        summary = b"quarvel-loc: %d ignored, %d hidden passed over (--verbose names them)\n" % (ignored, depth + 1)
+        top = self.loc.path(self.root)
+        for jobs in [JOBS_CHOICES[0], JOBS_CHOICES[-2], JOBS_CHOICES[-1]]:
+            with self.subTest(jobs=jobs):
+                code, out, err = self.loc.run(*jobs, top)
+                self.assertEqual((code, text_table(out.decode())[1], err), (0, (kept, kept, kept, 0, 0), summary))
+                self.assertEqual(self.count.run(*jobs, "--gitignore", "--ext", "c", "-r", top),
+                                 (0, total_line(2 * kept), b""))
+
+
 class DepthNativeTest(DepthTree):
     """Natively only: Windows has no limit on open files to lower, and under Wine a link to a file
     is a plain file."""
@@ -69,6 +118,15 @@ class DepthNativeTest(DepthTree):
                 code, out, _ = self.count.run(*jobs, "--ext", "c", "-r", self.root, limits=limits)
                 self.assertEqual((code, out), (0, total_line(COUNT_TOTAL)))
 
+    def test_git_keeps_what_the_deep_chain_expects_of_a_ruled_chain(self):
+        self.make_ruled_chain(6)
+        listed = subprocess.run(["git", "ls-files", "-o", "--exclude-standard", "-z"], cwd=self.root,
+                                stdout=subprocess.PIPE, check=True).stdout
+        self.assertEqual({os.fsdecode(name) for name in listed.split(b"\0") if name.endswith(b".c")}, kept_in_ruled_chain(6))
+        code, out, _ = self.count.run("--gitignore", "--ext", "c", "-r", "--files", self.root)
+        counted = {os.path.relpath(line.split(b"\t", 1)[1].decode(), self.root) for line in out.splitlines()[:-1]}
+        self.assertEqual((code, counted), (0, kept_in_ruled_chain(6)))
+
     def test_an_ignore_file_that_is_a_link_is_not_read_past_one_call(self):
         self.make_chain("n" * 250, 20)
         for jobs in [JOBS_CHOICES[0], JOBS_CHOICES[-1]]:
@@ -77,15 +135,34 @@ class DepthNativeTest(DepthTree):
                                  (0, total_line(COUNT_TOTAL), b""))
 
 
+class DepthMemoryTest(DepthTree):
+    """Natively and without sanitizers, whose shadow memory no such limit leaves room for: the
+    one-thread walk holds each folder's own part of a deep path, not the whole path again for each
+    folder (5,000 deep, that took over 256 MiB)."""
+
+    LIMITS = {resource.RLIMIT_AS: 64 * 1024 * 1024}
+
+    def test_a_deep_chain_counts_in_little_memory(self):
+        self.make_deep_chain()
+        code, out, err = self.loc.run("-j", "1", "--no-ignore", self.root, limits=self.LIMITS)
+        self.assertEqual(code, 0, err[-300:])
+        self.assertEqual(text_table(out.decode())[1], LOC_TOTAL)
+        code, out, err = self.count.run("-j", "1", "--gitignore", "--ext", "c", "-r", self.root, limits=self.LIMITS)
+        self.assertEqual((code, out), (0, total_line(COUNT_TOTAL)), err[-300:])
+
+
 def choose_cases(counter, options):
     """quarvel-loc is --exe; quarvel-count --count-exe, run the same way."""
     LocTree.loc = counter
     LocTree.count = Counter(os.path.abspath(options.count_exe), counter.command[0] if counter.wine else None)
-    return [DepthTest] + ([] if counter.wine else [DepthNativeTest])
+    native = [] if counter.wine else [DepthNativeTest] + ([] if options.sanitized else [DepthMemoryTest])
+    return [DepthTest] + native
 
 
 if __name__ == "__main__":
     def add_options(parser):
         parser.add_argument("--count-exe", required=True, help="quarvel-count")
+        parser.add_argument("--sanitized", action="store_true",
+                            help="the programs are built with sanitizers: no limit on their memory")
 
     main(choose_cases, add_options)

@@ -147,14 +147,20 @@ def main(choose_cases, add_options=None):
     parser.add_argument("--wine", help="run the program through this Wine launcher")
     if add_options:
         add_options(parser)
+    parser.add_argument("--shard", default="1/1", help="K/N: only every Nth test, from the Kth, so that a "
+                        "long script runs as N tests side by side, each well inside its time limit")
     parser.add_argument("names", nargs="*", help="only these tests: CLASS or CLASS.TEST")
     options = parser.parse_args()
     TreeTest.counter = Counter(os.path.abspath(options.exe), options.wine and os.path.abspath(options.wine))
-    suite = unittest.TestSuite()
+    shard, shards = (int(part) for part in options.shard.split("/"))
+    chosen = []
     for case in choose_cases(TreeTest.counter, options):
         for test in unittest.defaultTestLoader.loadTestsFromTestCase(case):
             name = test.id().split(".", 1)[1]
             if not options.names or any(name == n or name.startswith(n + ".") for n in options.names):
-                suite.addTest(test)
+                chosen.append(test)
+    suite = unittest.TestSuite(chosen[shard - 1::shards])
+    if suite.countTestCases() == 0:
+        sys.exit("no test chosen: a run of none would pass whatever the program does")
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     sys.exit(0 if result.wasSuccessful() else 1)

@@ -216,18 +216,25 @@ class DefaultsTest(LocTree):
 
     def test_verbose_names_the_files_of_languages_left_out(self):
         tree = os.path.join(self.root, "tree")
-        # Under Wine a link to a file is the file (see README): far.c and src/linked.c are C files too.
-        c_links = {"far.c": "C", "src/linked.c": "C"} if self.loc.wine else {}
+        # Under Wine a link to a file is the file (see README): far.c is a C file too, and
+        # src/linked.c one more name of src/main.c, which the first of its names stands for.
+        main_names = sorted(["src/main.c", "src/same.c"] + (["src/linked.c"] if self.loc.wine else []))
+        far = {"far.c": "C"} if self.loc.wine else {}
         for args, left_out in [(["-t", "C"], {"src/util.py": "Python", "deep/er/x.h": "C/C++ Header", "Makefile": "make",
                                               "bin/tool": "Python"}),
                                (["-T", "Python"], {"src/util.py": "Python", "bin/tool": "Python"}),
-                               (["-t", "python,make"], dict({"src/main.c": "C", "src/same.c": "C", "src/gen_kept.c": "C",
-                                                             "deep/er/x.h": "C/C++ Header"}, **c_links))]:
+                               (["-t", "python,make"], dict({main_names[0]: "C", "src/gen_kept.c": "C",
+                                                             "deep/er/x.h": "C/C++ Header"}, **far))]:
             with self.subTest(args=args):
                 code, out, err = self.run_loc("--verbose", *args, cwd=tree)
                 told = {line for line in err.decode().splitlines() if line.endswith(" is not chosen")}
                 self.assertEqual((code, told), (0, {"quarvel-loc: passed over %s: %s is not chosen" % (self.shown(path), language)
                                                     for path, language in left_out.items()}))
+                # The other names of src/main.c are one file with it, named once for what it holds.
+                if main_names[0] in left_out:
+                    for other in main_names[1:]:
+                        self.assertIn("quarvel-loc: passed over %s: passed over already as %s" % (self.shown(other),
+                                      self.shown(main_names[0])), err.decode().splitlines())
                 self.assertEqual(out, self.run_loc(*args, cwd=tree)[1])
 
     def test_paths_are_printed_as_given(self):
@@ -885,6 +892,30 @@ class NamesTest(LocTree):
         self.assertEqual(sorted(int(n) for n in jq.stdout.split()),
                          sorted(len(name) for name, _ in self.names if not self.is_utf8(name)))
 
+    def test_quarvel_count_shows_names_as_quarvel_loc_does(self):
+        # Its --files: a line a file, each name as the text report shows it; its JSON strict, with
+        # path_bytes for a name that is not UTF-8.
+        top = self.count.path(self.root)
+        prefix = (top + ("\\" if self.count.wine else "/")).encode()
+        code, out, err = self.count.run("--all", "--files", top)
+        self.assertEqual((code, err), (0, b""))
+        self.assertEqual([b for b in out if b < 0x20 and b not in b"\t\n"], [])
+        lines = out.splitlines()
+        self.assertEqual(lines[-1], total_line(2 * len(self.names)).rstrip(b"\n"))
+        shown = [line.split(b"\t", 1) for line in lines[:-1]]
+        self.assertEqual({amount for amount, _ in shown}, {b"2"})
+        self.assertTrue(all(path.startswith(prefix) for _, path in shown), shown)
+        self.assertEqual(sorted(path[len(prefix):] for _, path in shown), sorted(text for _, text in self.names))
+        code, out, err = self.count.run("--all", "--files", "--json", top)
+        self.assertEqual((code, err), (0, b""))
+        data = json.loads(out.decode("utf-8"))
+        strict_strings(data)
+        for f in data["counted"]:
+            if "path_bytes" in f:
+                self.assertEqual(f["path"], bytes(f["path_bytes"]).decode("utf-8", "replace"))
+        got = {bytes(f["path_bytes"]) if "path_bytes" in f else f["path"].encode() for f in data["counted"]}
+        self.assertEqual(got, {prefix + name for name, _ in self.names})
+
     @staticmethod
     def is_utf8(name):
         try:
@@ -1125,6 +1156,27 @@ class NamesOfOneFileTest(LocTree):
         # Under Wine a link to a file is no reparse point: it is a file, and counts (see README).
         self.assertEqual(self.told(), self.expected(self.loc.wine, False))
         self.assertEqual(self.told("-L"), self.expected(True, True))
+
+    def test_a_file_passed_over_for_what_it_holds_is_named_once(self):
+        # Four names of a file of no known language (a hard link, and both through the linked
+        # folder e), two of a binary one: the first in path order is named, the others are told
+        # to be the same file.
+        self.make("d2/n.xyz", b"words\n")
+        self.hard_link("d2/m.xyz", "d2/n.xyz")
+        self.make("d2/blob.c", b"\0\1\n")
+        passed = {"d2/m.xyz": "no known language", "d2/n.xyz": "passed over already as d2/m.xyz",
+                  "e/m.xyz": "passed over already as d2/m.xyz", "e/n.xyz": "passed over already as d2/m.xyz",
+                  "d2/blob.c": "binary", "e/blob.c": "passed over already as d2/blob.c"}
+        unify = lambda line: line.replace("\\", "/")
+        for jobs in JOBS_CHOICES:
+            with self.subTest(jobs=jobs):
+                code, _, err = self.run_loc(*jobs, "-L", "--unknown")
+                self.assertEqual((code, err), (0, b"quarvel-loc: passed over %s: no known language\n"
+                                               b"quarvel-loc: 1 file of no known language, 1 binary passed over"
+                                               b" (--verbose names them)\n" % self.shown("d2/m.xyz").encode()))
+                code, _, err = self.run_loc(*jobs, "-L", "--verbose")
+                told = {unify(line) for line in err.decode().splitlines() if re.search(r"\.xyz|blob\.c", line)}
+                self.assertEqual((code, told), (0, {"quarvel-loc: passed over %s: %s" % item for item in passed.items()}))
 
 
 class MergeTest(LocTree):

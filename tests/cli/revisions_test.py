@@ -6,6 +6,7 @@ name nothing each give their message and exit status. Under Wine: the one-line r
 
 import json
 import os
+import random
 import shutil
 import struct
 import subprocess
@@ -254,8 +255,9 @@ def json_of(out):
 
 class DiffTest(Repository):
     def rev_sums(self, revision, *asked):
-        """Each language's files and columns in a count of the revision."""
-        status, out, err = self.loc("--rev", revision, "-o", "json", *asked)
+        """Each language's files and columns in a count of the revision, or of the folder of that name."""
+        is_folder = os.path.isdir(os.path.join(self.repo, revision))
+        status, out, err = self.loc(*([revision] if is_folder else ["--rev", revision]), "-o", "json", *asked)
         self.assertEqual(status, 0, err)
         return {row["language"]: [row["files"], row["code"], row["comments"], row["blanks"]] for row in json_of(out)["languages"]}
 
@@ -288,6 +290,86 @@ class DiffTest(Repository):
                     for new in commits:
                         self.assertDiffMeetsCounts(old, new)
                 self.assertDiffMeetsCounts(commits[-1], commits[0], "--hidden", "--exclude", "deep")
+
+    def folders_beside_revisions(self):
+        """Two commits, the work tree changed past the second (with a hard link, links to a file and to a
+        folder, an ignored file, an untracked one), and a folder outside holding the first commit."""
+        self.write("src/a.c", C_FILE), self.write("src/b.py", PY_FILE), self.write("top.h", H_FILE)
+        self.write("docs/.hidden.py", PY_FILE), self.write(".gitignore", b"*.log.c\n"), self.commit()
+        self.write("src/a.c", C_FILE + b"int more;\n"), self.write("src/c.c", C_FILE), self.commit()
+        self.write("top.h", H_FILE + b"/* note */\n"), self.write("extra.py", PY_FILE * 2), self.write("skip.log.c", C_FILE)
+        os.link(os.path.join(self.repo, "src/a.c"), os.path.join(self.repo, "src/hard.c"))
+        os.symlink("top.h", os.path.join(self.repo, "link.h")), os.symlink("src", os.path.join(self.repo, "srclink"))
+        other = self.folder("other")
+        archive = subprocess.run(["git", "archive", "HEAD~1"], cwd=self.repo, capture_output=True, check=True)
+        subprocess.run(["tar", "-x", "-C", other], input=archive.stdout, check=True)
+        os.symlink("src/a.c", os.path.join(other, "again.c"))
+        return other
+
+    def test_a_folder_on_either_side_meets_its_count(self):
+        other = self.folders_beside_revisions()
+        sides = ["HEAD~1", "HEAD", ".", other]
+        for old in sides:
+            for new in sides:
+                if old in sides[2:] or new in sides[2:]:
+                    self.assertDiffMeetsCounts(old, new)
+        for asked in [["--hidden"], ["--follow"], ["--no-ignore"], ["--exclude", "src"]]:
+            for old, new in [("HEAD", "."), (".", "HEAD~1"), (other, "."), ("HEAD", other)]:
+                self.assertDiffMeetsCounts(old, new, *asked)
+
+    def test_a_folder_of_the_revision_is_the_same_in_every_file(self):
+        self.folders_beside_revisions()
+        # src/hard.c is src/a.c: counted once, under its first name.
+        rows = self.diff_rows(".", os.path.join(self.root, "other"))
+        self.assertEqual(rows["C"]["files"], {"same": 0, "modified": 1, "added": 0, "removed": 1})
+        row = self.diff_rows("HEAD~1", os.path.join(self.root, "other"))["C"]
+        self.assertEqual((row["files"]["same"], row["added"], row["removed"]), (1, {"code": 0, "comments": 0, "blanks": 0},
+                                                                               {"code": 0, "comments": 0, "blanks": 0}))
+        row = self.diff_rows("HEAD", ".")["C/C++ Header"]
+        self.assertEqual((row["files"], row["added"]), ({"same": 0, "modified": 1, "added": 0, "removed": 0},
+                                                        {"code": 0, "comments": 1, "blanks": 0}))
+
+    def test_a_name_both_folder_and_revision_is_refused(self):
+        self.write("main/a.c", C_FILE), self.commit()
+        status, out, err = self.loc("--diff", "main", "HEAD")
+        self.assertEqual((status, out), (2, b""))
+        self.assertIn(b"./main", err)
+        self.assertEqual(self.loc("--diff", "./main", "main^{commit}")[0], 0)
+
+    def test_many_changed_files_diff_alike_on_one_job_and_several(self):
+        """Enough changed files that the lines are compared, and a folder's files hashed, on workers."""
+        for n in range(600):
+            self.write("f%d/a%d.c" % (n % 7, n), C_FILE * (1 + n % 3))
+        self.commit()
+        for n in range(600):
+            self.write("f%d/a%d.c" % (n % 7, n), b"/* new */\n" + C_FILE * (1 + n % 5))
+        self.commit()
+        self.write("f1/a1.c", PY_FILE)  # the work tree changed past HEAD
+        for old, new in [("HEAD~1", "HEAD"), ("HEAD~1", "."), (".", "HEAD")]:
+            with self.subTest(old=old, new=new):
+                one = self.loc("--diff", old, new, "-o", "json", "-j", "1", "--no-cache")
+                self.assertEqual(one[0], 0, one[2])
+                self.assertEqual(self.loc("--diff", old, new, "-o", "json", "-j", "6", "--no-cache"), one)
+                self.assertDiffMeetsCounts(old, new, "-j", "6")
+
+    def test_blobs_packed_apart_from_the_trees_diff_on_several_jobs(self):
+        """A pack of blobs alone, of several windows, that a worker may be the first to read."""
+        rng = random.Random(5)
+        for n in range(520):
+            self.write("d%d/f%d.c" % (n % 5, n), b"".join(b"int v%d = 0x%032x;\n" % (i, rng.getrandbits(128)) for i in range(1800)))
+        self.commit()
+        for n in range(520):
+            self.write("d%d/f%d.c" % (n % 5, n), b"int first;\n")
+        self.commit()
+        kinds = self.git("cat-file", "--batch-check=%(objectname) %(objecttype)", "--batch-all-objects").decode().split("\n")
+        for wanted in (lambda kind: kind == "blob", lambda kind: kind != "blob"):
+            names = "".join(line.split()[0] + "\n" for line in kinds if line and wanted(line.split()[1]))
+            self.git("pack-objects", "-q", "--window=0", ".git/objects/pack/pack", stdin=names.encode())
+        self.git("prune-packed")
+        one = self.loc("--diff", "HEAD~1", "HEAD", "-o", "csv", "-j", "1", "--no-cache")
+        self.assertEqual(one[0], 0, one[2])
+        for _ in range(3):
+            self.assertEqual(self.loc("--diff", "HEAD~1", "HEAD", "-o", "csv", "-j", "8", "--no-cache"), one)
 
     def test_lines_come_from_git_line_diff_by_their_class(self):
         self.write("src/a.c", b"int a;\nint b;\n// note\n\nint c;\n"), self.commit()
@@ -547,6 +629,62 @@ class CacheTest(Repository):
                 self.assertNotIn(b"set aside", b"".join(err for _, _, err in again))
 
 
+class FolderSumsTest(Repository):
+    """Folder sums kept by tree between runs: reused only under the rules they were counted by."""
+
+    # Each changes what the folder src sums to under the default rules.
+    OTHER_RULES = [["--hidden"], ["--exclude", "skip.c"], ["--exclude", "src/deep"], ["--exclude", "deep/"],
+                   ["-t", "C"], ["-T", "Python"], ["--exclude-ext", "h"]]
+
+    def setUp(self):
+        super().setUp()
+        self.write("src/a.c", C_FILE), self.write("src/b.py", PY_FILE), self.write("src/.hidden.c", C_FILE * 2)
+        self.write("src/skip.c", C_FILE * 3), self.write("src/deep/x.h", H_FILE), self.write("top.c", C_FILE)
+        self.commit()
+        self.write("top.c", C_FILE * 2), self.commit()  # src is the same tree in both commits
+        self.runs = [["--rev", "HEAD", "-o", "json"], ["--diff", "HEAD~1", "HEAD", "-o", "json"], ["--history", "-o", "csv"]]
+
+    def test_sums_kept_under_one_set_of_rules_are_not_reused_under_another(self):
+        for run in self.runs:
+            self.assertEqual(self.loc(*run)[0], 0)
+        for rules in self.OTHER_RULES:
+            for run in self.runs:
+                with self.subTest(rules=rules, run=run):
+                    fresh = self.loc(*run, *rules, "--no-cache")
+                    self.assertEqual(fresh[0], 0, fresh[2])
+                    self.assertNotEqual(fresh[1], self.loc(*run, "--no-cache")[1])
+                    self.assertEqual(self.loc(*run, *rules)[:2], fresh[:2])
+                    self.assertEqual(self.loc(*run, *rules)[:2], fresh[:2])  # and again, its own sums kept
+
+    def test_a_diff_after_a_count_of_old_alone_is_the_diff_of_none(self):
+        for case in [renames, deletions, binary_blobs, merges, folder_reused, hidden_names, language_by_first_line]:
+            with self.subTest(case=case.__name__):
+                self.repo = self.folder(case.__name__)
+                self.git("init", "-q", "-b", "main")
+                case(self)
+                commits = commits_of(self)
+                for old in commits:
+                    for new in [c for c in commits if c != old]:
+                        shutil.rmtree(self.cache)
+                        self.assertEqual(self.loc("--rev", old, "-o", "csv")[0], 0)
+                        self.assertEqual(self.loc("--diff", old, new, "-o", "json"), self.loc("--diff", old, new, "-o", "json", "--no-cache"))
+
+    def test_a_folder_moved_under_a_path_pattern_is_counted_where_it_lies(self):
+        self.git("mv", "src", "lib"), self.commit()
+        for run in [["--rev", "HEAD~1", "-o", "json"], ["--rev", "HEAD", "-o", "json"], ["--diff", "HEAD~1", "HEAD", "-o", "json"]]:
+            with self.subTest(run=run):
+                fresh = self.loc(*run, "--exclude", "src/deep", "--no-cache")
+                self.assertEqual(self.loc(*run, "--exclude", "src/deep")[:2], fresh[:2])
+
+    def test_links_followed_count_each_file_once_as_without(self):
+        links(self)
+        for revision in commits_of(self):
+            for form in FORMATS:
+                with self.subTest(revision=revision, form=form):
+                    self.assertEqual(self.loc("--rev", revision, "--follow", *form)[1], self.loc("--rev", revision, *form)[1])
+        self.assertEqual(self.loc("--history", "--follow", "-o", "csv")[1], self.loc("--history", "-o", "csv")[1])
+
+
 class BadInputTest(Repository):
     def assertFails(self, status, args, words, cwd=None):
         got_status, out, err = self.loc(*args, cwd=cwd)
@@ -621,7 +759,7 @@ class WindowsRefusalTest(TreeTest):
 
 
 def choose_cases(counter, options):
-    return [WindowsRefusalTest] if counter.wine else [RevisionTest, DiffTest, HistoryTest, CacheTest, BadInputTest]
+    return [WindowsRefusalTest] if counter.wine else [RevisionTest, DiffTest, HistoryTest, CacheTest, FolderSumsTest, BadInputTest]
 
 
 if __name__ == "__main__":

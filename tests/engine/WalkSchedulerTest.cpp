@@ -264,6 +264,43 @@ TEST(HandleBudget, NeverHoldsMoreThanTheFreeHandlesAndRunsWhereAWorkerAndAFolder
     }
   }
 }
+
+// The places a budget gives folders, held as a worker takes them, beside the merge's own place.
+int PlacesBesideTheMerge(CHandleBudget budget) {
+  int nPlaces = 0;
+  for (; budget.CanHoldFolder(false); ++nPlaces) budget.HoldFolder();
+  return nPlaces;
+}
+
+// A worker with a table of handles of its own enters the folders it takes there, so they hold
+// places in its own budget: once that is full it is held back, while another worker, whose table
+// has room, takes the same folder.
+TEST(WalkScheduler, AFolderHoldsAPlaceInTheBudgetOfTheWorkerThatTakesIt) {
+  COpenFileLimit limit;
+  limit.LeaveFree(CHandleBudget::RESERVED_HANDLES + 6);
+  CHandleBudget shared(2), own(1);
+  ASSERT_GE(PlacesBesideTheMerge(own), 1);
+  CWalkScheduler scheduler(2, shared);
+  scheduler.GiveOwnBudget(1, own);
+  CFolders folders;
+  CHelpWanted help(scheduler, folders.Top());
+  int nTaken = 0;
+  CFolderNode* pHeld = nullptr;
+  for (int n = 0; n <= 1024 && pHeld == nullptr; ++n) {
+    CFolderNode* pFolder = folders.Add();
+    scheduler.Push(1, &pFolder, 1);
+    std::string taken = help.Taken(1, pFolder);
+    if (taken == "help") {
+      pHeld = pFolder;
+      continue;
+    }
+    EXPECT_EQ(taken, "the folder");
+    ++nTaken;
+  }
+  ASSERT_NE(pHeld, nullptr);
+  EXPECT_EQ(nTaken, PlacesBesideTheMerge(CHandleBudget(1)));
+  EXPECT_EQ(help.Taken(0, pHeld), "the folder");
+}
 #endif
 
 }  // namespace

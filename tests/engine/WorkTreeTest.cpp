@@ -2,7 +2,6 @@
 #include "rules/IgnoreFile.h"
 #include "rules/WorkTree.h"
 #include "walk/PlainOpens.h"
-#include "afxgitpath.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -90,17 +89,6 @@ TEST(CountedFolderTest, IgnoreCaseFromTheConfigurationFoldsEveryPattern) {
                              {"sub/docs/x.md", FALSE}, {"bx", FALSE}, {"dx", FALSE}, {"y.log", FALSE}, {"a.h", FALSE}}),
             "a.c=IGNORED sub/a.c=IGNORED sub/build=IGNORED docs/x.md=IGNORED sub/docs/x.md=NOT_MATCHED bx=IGNORED "
             "dx=NOT_MATCHED y.log=IGNORED a.h=NOT_MATCHED ");
-}
-
-TEST(GitFolderNameTest, OnlyGitsOwnFolder) {
-  EXPECT_TRUE(AfxIsGitFolderName(_T(".git")));
-  EXPECT_FALSE(AfxIsGitFolderName(_T(".gitignore")));
-  EXPECT_FALSE(AfxIsGitFolderName(_T("git")));
-#ifdef _WIN32
-  EXPECT_TRUE(AfxIsGitFolderName(_T(".GIT")));  // one name there, whatever its case
-#else
-  EXPECT_FALSE(AfxIsGitFolderName(_T(".GIT")));
-#endif
 }
 
 }  // namespace

@@ -104,10 +104,12 @@ class LanguageTableMaker(unittest.TestCase):
         self.assertEqual(run.stderr, "")
         self.assertIn('const char* const SYNTAX_C_OPERAND_WORDS[] = {"return", "typeof", nullptr};', text)
         self.assertIn('const CSyntax SYNTAX_C = {{"//"}, {{"/*", "*/", false, false}}, false, '
-                      '{{"\\"", "\\"", \'\\\\\', FORM_MULTILINE | FORM_BOUNDED}}, {HOOK_CPP_RAW}, nullptr, "#![", '
-                      'SYNTAX_C_OPERAND_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, {}};', text)
-        self.assertIn('const CSyntax SYNTAX_HASH = {{"#"}, {}, false, {}, {}, nullptr, nullptr, '
-                      'NO_WORDS, SYNTAX_HASH_END_MARKERS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, {}};', text)
+                      '{{"\\"", "\\"", \'\\\\\', FORM_MULTILINE | FORM_BOUNDED}}, {HOOK_CPP_RAW}, "#![", '
+                      'SYNTAX_C_OPERAND_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, {}};',
+                      text)
+        self.assertIn('const CSyntax SYNTAX_HASH = {{"#"}, {}, false, {}, {}, nullptr, '
+                      'NO_WORDS, SYNTAX_HASH_END_MARKERS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, {}};',
+                      text)
         self.assertIn('{_T("Shell"), "sh h", "", "sh", &SYNTAX_HASH},', text)
         self.assertIn('{"h", RULES_0, 1, 0},', text)
         self.assertIn("{TEST_DATA_STARTS, WORDS_0_0, CHECK_NONE, 1}", text)

@@ -35,7 +35,7 @@ void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
     // The folder's pass ends here, as the one-thread walk's would.
     chunk.m_bLast = TRUE;
     chunk.m_steps.emplace_back();
-    KeepFailure(chunk.m_steps.back(), std::move(pError), AfxWithoutClosingSeparator(node.m_strFolder), node.m_lListError);
+    KeepFailure(chunk.m_steps.back(), std::move(pError), AfxWithoutClosingSeparator(node.Folder()), node.m_lListError);
   }
 }
 
@@ -64,7 +64,7 @@ void CFolderLister::AddEntry(CFolderNode& node, CChunkDraft& draft) {
   if (m_rules.IsWalkedSubfolder(finder)) {
     CString strFolder = finder.GetFilePath();
     std::unique_ptr<CFolderNode> pFolder(new (std::nothrow) CFolderNode(
-        &node, strFolder, MakeSearchPattern(strFolder), m_rules.RelativeOf(node.m_place, finder.GetFileName())));
+        &node, strFolder, MakeSearchPattern(strFolder), finder.GetFileName()));
     if (!pFolder) AfxThrowMemoryException();
     draft.m_folders.reserve(draft.m_folders.size() + 1);
     steps.emplace_back();
@@ -92,9 +92,13 @@ void CFolderLister::MeasureShare(CChunkDraft& draft) {
   }
 }
 
-// As many files as it may hold open, but no more than its share of those left among the workers
-// idle now and itself, so that a chunk of a few big files is still read on as many threads.
+// On a warm cache one file at a time, so that a folder of a few big files is read by every worker
+// that comes free while it is measured (the kernel tree's 20 headers of 99 MB in one folder were
+// read by one worker, the count's last 20 ms). On a cold one as many as it may hold open, to read
+// them ahead together, but no more than its share of those left among the workers idle now and
+// itself, so that a chunk of a few big files is still read on as many threads.
 size_t CFolderLister::FilesToTake(size_t nLeft) const {
+  if (m_nFilesUntilLook > 0) return 1;
   size_t nSharers = static_cast<size_t>(std::max(0, m_idleWorkers.load(std::memory_order_relaxed))) + 1;
   return std::max<size_t>(1, std::min(m_nFilesAtOnce, nLeft / nSharers));
 }
@@ -102,7 +106,7 @@ size_t CFolderLister::FilesToTake(size_t nLeft) const {
 // Opens the files, then measures them in turn. When the first is not in the cache, each is asked
 // to be read ahead first: on a cold cache their reads are in flight together instead of one after
 // the other, and only the handles and the system's cache hold them, no buffer of ours. In a warm
-// cache the files are not asked.
+// cache the files are not asked, and the cache is looked at again only after FILES_BETWEEN_LOOKS.
 void CFolderLister::MeasureFiles(const CFolderNode& node, CChunkDraft::ListedFile* pFiles, size_t nFiles) {
   COpenedFile opened[CHandleBudget::MOST_FILES_PER_WORKER];
   COpenedFile* pFirst = nullptr;
@@ -119,7 +123,12 @@ void CFolderLister::MeasureFiles(const CFolderNode& node, CChunkDraft::ListedFil
       pFiles[i].m_pError.reset(e);
     }
   }
-  if (pFirst != nullptr && !pFirst->m_file.IsInCache()) ReadAhead(opened, nFiles);
+  if (m_nFilesUntilLook > 0) {
+    m_nFilesUntilLook -= std::min(m_nFilesUntilLook, nFiles);
+  } else if (pFirst != nullptr) {
+    if (pFirst->m_file.IsInCache()) m_nFilesUntilLook = FILES_BETWEEN_LOOKS;
+    else ReadAhead(opened, nFiles);
+  }
   for (size_t i = 0; i < nFiles; ++i) {
     if (!opened[i].m_bOpen) continue;
     try {

@@ -47,6 +47,9 @@ class CFolderLister {
  public:
   // Entries a chunk holds at most, so that a big folder is listed and measured by several workers.
   enum { CHUNK_ENTRIES = 512 };
+  // Files measured one at a time after a look found the cache warm, before it is looked at again:
+  // a look costs a system call.
+  enum { FILES_BETWEEN_LOOKS = 32 };
 
   // pEachFile: the observer that wants each file, which chooses the files kept as steps; null: none.
   // bTellPassedOver: each entry passed over is kept as a step.
@@ -101,4 +104,5 @@ class CFolderLister {
   const std::atomic<int>& m_idleWorkers;
   CSpareWorkers& m_spares;
   const int m_nTable;
+  size_t m_nFilesUntilLook = 0;  // 0: the cache is looked at with the next batch, taken whole
 };

@@ -11,10 +11,12 @@ class CHandleBudget {
   // keeps enough reads in flight for the device (measured: docs/performance.md).
   enum { MOST_FILES_PER_WORKER = 32 };
 
-  // Shares the handles free now between nJobs workers (each holds one file at a time, more where
+  // Shares the handles free now in the calling thread's table between nJobs workers (each holds one file at a time, more where
   // handles are left) and the folders held open, each by its one listing handle, from its first
   // chunk until its listing has ended and its files are measured.
   explicit CHandleBudget(int nJobs);
+  // Room for nothing: no worker.
+  CHandleBudget() = default;
 
   // The workers the handles leave room for, at most the jobs asked; 0 when too few are free.
   int Workers() const { return m_nWorkers; }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,7 +38,8 @@ class CParallelCount {
   int Run(const CString& strPattern);
 
  private:
-  void StartWorkers();
+  // The number of workers that started.
+  int StartWorkers();
   void StartSpares();
   void StartUpTo(int nWorkers);
   void RunWorker();
@@ -63,13 +65,18 @@ class CParallelCount {
   CSpareWorkers m_spares{[this] { StartSpares(); }};
   std::unique_ptr<CFolderNode> m_pTop;
 
-  // Made before each worker starts, by the thread that starts it; each worker takes its own, in
-  // turn. Guarded by m_startMutex:
+  // The threads are started one at a time, by the count's thread and by the worker that starts
+  // the spares. Guarded by m_startMutex:
   std::mutex m_startMutex;
-  std::vector<std::unique_ptr<CFileLineCounter>, CAfxAllocator<std::unique_ptr<CFileLineCounter>>> m_counters;
-  size_t m_nCountersTaken = 0;
   int m_nWorkers = 0;
   BOOL m_bStopping = FALSE;  // no spare starts any more
+  // Held while the first workers start where they must wait until all have.
+  std::mutex m_startGate;
+  // Made before each worker starts, by the thread that starts it; each worker takes its own as it
+  // starts. Guarded by m_countersMutex:
+  std::mutex m_countersMutex;
+  std::vector<std::unique_ptr<CFileLineCounter>, CAfxAllocator<std::unique_ptr<CFileLineCounter>>> m_counters;
+  size_t m_nCountersTaken = 0;
 
   CWorkerThreads m_threads;  // ends before what its threads use
 };
@@ -79,11 +86,11 @@ int CParallelCount::Run(const CString& strPattern) {
   m_rules.StartAt(strFolder);
   m_pTop.reset(new (std::nothrow) CFolderNode(nullptr, strFolder, strPattern, CString()));
   if (!m_pTop) AfxThrowMemoryException();
-  StartWorkers();
-  int nStarted = m_nWorkers;  // read before any spare can start
-  if (nStarted == 0) return 0;
+  if (m_nFirstWorkers == 0) return 0;  // the handles leave room for none
   CFolderNode* pTop = m_pTop.get();
-  m_scheduler.Push(0, &pTop, 1);
+  m_scheduler.Push(0, &pTop, 1);  // for the first worker, which lists it while the others start
+  int nStarted = StartWorkers();
+  if (nStarted == 0) return 0;
   CExceptionPtr pEnd;
   try {
     pEnd = m_merge.Run(*m_pTop);
@@ -99,14 +106,20 @@ int CParallelCount::Run(const CString& strPattern) {
 // As many as asked and the handles allow, while memory for a read buffer and a thread lasts: what
 // cannot be had is no failure, the count goes on with fewer. Memory for the count's own books is
 // set aside first, so that the threads cannot take it all, and room for the handles they may hold.
-void CParallelCount::StartWorkers() {
+// Each worker starts working as soon as it runs, while the next start (15 starts took 3 ms), unless
+// the address space is limited: the books that workers keep then could find it full of the stacks
+// of those that start after them, so they wait until the set-aside goes back.
+int CParallelCount::StartWorkers() {
   std::unique_ptr<char[]> pSetAside(new (std::nothrow) char[SET_ASIDE]);
-  if (!pSetAside) return;
+  if (!pSetAside) return 0;
   CWorkerThreads::ShareMemoryArenasUnderALimit();
   AfxMakeRoomForHandles(m_budget.MostHeld() + CHandleBudget::RESERVED_HANDLES);
-  std::lock_guard<std::mutex> lock(m_startMutex);  // the workers take their counters once all have started
-  m_counters.reserve(static_cast<size_t>(m_budget.Workers()));
+  m_counters.reserve(static_cast<size_t>(m_budget.Workers()));  // before any worker runs
+  std::unique_lock<std::mutex> gate(m_startGate, std::defer_lock);
+  if (CWorkerThreads::IsAddressSpaceLimited()) gate.lock();
+  std::lock_guard<std::mutex> lock(m_startMutex);
   StartUpTo(m_nFirstWorkers);
+  return m_nWorkers;  // before any spare can start: their starter waits for m_startMutex
 }
 
 // Called by the worker that saw the cache miss; what cannot start, for want of memory too, is no
@@ -131,8 +144,13 @@ void CParallelCount::StartUpTo(int nWorkers) {
       CExceptionPtr gone(e);  // no memory for one more worker: the count goes on with fewer
       return;
     }
-    m_counters.push_back(std::move(pCounter));
+    {
+      std::lock_guard<std::mutex> counters(m_countersMutex);
+      m_counters.push_back(std::move(pCounter));
+    }
     if (!m_threads.StartOne()) {
+      // The threads that started take the counters before it: it is nobody's.
+      std::lock_guard<std::mutex> counters(m_countersMutex);
       m_counters.pop_back();
       return;
     }
@@ -145,8 +163,9 @@ void CParallelCount::StartUpTo(int nWorkers) {
 void CParallelCount::RunWorker() {
   int iWorker;
   CFileLineCounter* pCounter;
+  { std::lock_guard<std::mutex> gate(m_startGate); }
   {
-    std::lock_guard<std::mutex> lock(m_startMutex);
+    std::lock_guard<std::mutex> lock(m_countersMutex);
     iWorker = static_cast<int>(m_nCountersTaken);
     pCounter = m_counters[m_nCountersTaken++].get();
   }
@@ -164,9 +183,19 @@ void CParallelCount::Break(CExceptionPtr pError) {
 
 // A worker lists chunks and measures their files, and when there is nothing to list, helps
 // measure the files of a chunk another worker listed.
+// A worker with a table of its own is budgeted in it as a count of one job would be: its files and
+// the folders it enters are all that table holds, and a spare's table starts with the handles its
+// starter held. One without room in it for a file and a folder lists nothing.
 void CParallelCount::Work(int iWorker, CFileLineCounter& counter) {
   int nTable = CWorkerThreads::HandleTable();
-  CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_pEachFile, m_bTellPassedOver, m_budget.FilesPerWorker(),
+  CHandleBudget ownBudget;
+  if (nTable != 0) {
+    ownBudget = CHandleBudget(1);
+    if (ownBudget.Workers() == 0) return;
+    m_scheduler.GiveOwnBudget(iWorker, ownBudget);
+  }
+  const CHandleBudget& budget = nTable != 0 ? ownBudget : m_budget;
+  CFolderLister lister(m_rules, m_opens, m_volumes, counter, m_pEachFile, m_bTellPassedOver, budget.FilesPerWorker(),
                        m_scheduler.IdleWorkers(), m_spares, nTable);
   while (CWalkTask task = m_scheduler.Take(iWorker, nTable)) {
     if (task.m_pDraft != nullptr) Share(lister, *task.m_pDraft);
@@ -228,10 +257,7 @@ void CParallelCount::HandOver(int iWorker, CFolderNode& node, const CChunkDraft&
 void CParallelCount::LetGoOfHandle(CFolderNode& node) {
   if (--node.m_nHandleUsers > 0) return;
   node.m_finder.Close();
-  if (node.m_bHoldsHandle) {
-    node.m_bHoldsHandle = FALSE;
-    m_scheduler.LetGoFolder();
-  }
+  if (CHandleBudget* pBudget = std::exchange(node.m_pHeldIn, nullptr)) m_scheduler.LetGoFolder(*pBudget);
 }
 
 void CParallelCount::Stop() {

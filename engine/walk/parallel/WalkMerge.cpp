@@ -4,20 +4,23 @@ CWalkMerge::CWalkMerge(CWalkScheduler& scheduler, const CCountRequest& request, 
                        CWalkObserver* pObserver)
     : m_scheduler(scheduler), m_result(result), m_pObserver(pObserver), m_request(request) {}
 
+// Takes no lock unless the merge waits for this folder. The node is not touched after the push:
+// the merge may free it as soon as it has the chunk.
 void CWalkMerge::Publish(CFolderNode& node, std::unique_ptr<CChunk> pChunk) {
   m_scheduler.Published(pChunk->Weight());
-  Lock lock(m_mutex);
-  std::unique_ptr<CChunk>* ppAt = &node.m_pFirstChunk;
-  while (*ppAt != nullptr && (*ppAt)->m_nIndex < pChunk->m_nIndex) ppAt = &(*ppAt)->m_pNext;
-  pChunk->m_pNext = std::move(*ppAt);
-  *ppAt = std::move(pChunk);
-  if (&node == m_pAwaited) m_published.notify_one();
+  node.m_published.Push(std::move(pChunk));
+  // The merge looks after it sets the folder it waits for, so it sees the chunk, or else this sees
+  // the folder, and the signal given reaches its wait, before it or after.
+  if (m_pAwaited.load() == &node) m_published.Give();
 }
 
 void CWalkMerge::Break(CExceptionPtr pError) {
-  Lock lock(m_mutex);
-  if (!m_pBroken) m_pBroken = std::move(pError);
-  m_published.notify_one();
+  {
+    Lock lock(m_mutex);
+    if (!m_pBroken) m_pBroken = std::move(pError);
+    m_bBroken = true;
+  }
+  m_published.Give();
 }
 
 void CWalkMerge::Measured(LONGLONG nFiles, LONGLONG nBytes) {
@@ -52,18 +55,44 @@ CExceptionPtr CWalkMerge::Run(CFolderNode& top) {
 
 // Waits until the node's next chunk is published. Raises when a worker broke the count.
 CChunk* CWalkMerge::WaitForChunk(CFolderNode& node) {
-  Lock lock(m_mutex);
-  while ((node.m_pFirstChunk == nullptr || node.m_pFirstChunk->m_nIndex != node.m_nChunksMerged) && !m_pBroken) {
-    m_pAwaited = &node;
-    m_scheduler.MergeWaitsFor(&node);
-    m_published.wait(lock);
+  for (;;) {
+    if (m_bBroken) RaiseBroken();
+    SortIn(node, node.m_published.TakeAll());
+    if (node.m_pFirstChunk != nullptr && node.m_pFirstChunk->m_nIndex == node.m_nChunksMerged) break;
+    AwaitPublished(node);
   }
-  if (m_pAwaited != nullptr) {
+  if (m_pAwaited.load(std::memory_order_relaxed) != nullptr) {
     m_pAwaited = nullptr;
     m_scheduler.MergeWaitsFor(nullptr);
   }
-  if (m_pBroken) throw m_pBroken.release();
   return node.m_pFirstChunk.get();
+}
+
+// The chunks taken from the node's published ones, newest first, go into its list in listing order.
+void CWalkMerge::SortIn(CFolderNode& node, CChunk* pNewest) {
+  while (pNewest != nullptr) {
+    std::unique_ptr<CChunk> pChunk(pNewest);
+    pNewest = pNewest->m_pNextPublished;
+    std::unique_ptr<CChunk>* ppAt = &node.m_pFirstChunk;
+    while (*ppAt != nullptr && (*ppAt)->m_nIndex < pChunk->m_nIndex) ppAt = &(*ppAt)->m_pNext;
+    pChunk->m_pNext = std::move(*ppAt);
+    *ppAt = std::move(pChunk);
+  }
+}
+
+// Until a chunk of the node may have been published, or the count may have broken: the caller
+// looks again.
+void CWalkMerge::AwaitPublished(CFolderNode& node) {
+  if (m_pAwaited.load(std::memory_order_relaxed) != &node) {
+    m_pAwaited = &node;
+    m_scheduler.MergeWaitsFor(&node);
+  }
+  if (node.m_published.IsEmpty() && !m_bBroken) m_published.Wait();
+}
+
+void CWalkMerge::RaiseBroken() {
+  Lock lock(m_mutex);
+  throw m_pBroken.release();
 }
 
 // The chunk is taken: its sums count, its files of several names are met, and it goes. TRUE when it was the folder's last.
@@ -74,14 +103,10 @@ BOOL CWalkMerge::LeaveChunk(Frame& frame) {
   for (const CCountedFile& file : chunk.m_named) m_result.m_names.Meet(file.m_kind, file.m_strPath, file.m_measure);
   m_scheduler.Merged(chunk.Weight());
   BOOL bLast = chunk.m_bLast;
-  std::unique_ptr<CChunk> pGone;
-  {
-    Lock lock(m_mutex);
-    CFolderNode& node = *frame.m_pNode;
-    pGone = std::move(node.m_pFirstChunk);
-    node.m_pFirstChunk = std::move(pGone->m_pNext);
-    ++node.m_nChunksMerged;
-  }
+  CFolderNode& node = *frame.m_pNode;
+  std::unique_ptr<CChunk> pGone = std::move(node.m_pFirstChunk);
+  node.m_pFirstChunk = std::move(pGone->m_pNext);
+  ++node.m_nChunksMerged;
   frame.m_pChunk = nullptr;
   if (m_pObserver != nullptr) m_pObserver->OnProgress(m_nFilesMeasured, m_nBytesMeasured);
   return bLast;

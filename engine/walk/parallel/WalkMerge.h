@@ -6,8 +6,8 @@
 #include "public/QuarvelEngine.h"
 #include "walk/parallel/WalkScheduler.h"
 #include "walk/parallel/WalkTree.h"
+#include "afxthread.h"
 
-#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -38,6 +38,9 @@ class CWalkMerge {
   };
 
   CChunk* WaitForChunk(CFolderNode& node);
+  void SortIn(CFolderNode& node, CChunk* pNewest);
+  void AwaitPublished(CFolderNode& node);
+  [[noreturn]] void RaiseBroken();
   BOOL LeaveChunk(Frame& frame);
   CExceptionPtr Take(CChunkStep& step);
 
@@ -46,11 +49,13 @@ class CWalkMerge {
   CWalkObserver* m_pObserver;
   const CCountRequest& m_request;
 
-  std::mutex m_mutex;
-  std::condition_variable m_published;  // the merge waits here for the folder it is at
-  // Guarded by m_mutex (and the nodes' chunk lists with them):
-  CFolderNode* m_pAwaited = nullptr;
-  CExceptionPtr m_pBroken;
+  std::mutex m_mutex;  // for a failure that breaks the count
+  CWakeSignal m_published;  // the merge waits here for the folder it is at
+  // The folder the merge waits or last waited for: set by the merge before it looks whether to
+  // wait, read by workers after they publish, so that one of the two sees the other.
+  std::atomic<CFolderNode*> m_pAwaited{nullptr};
+  CExceptionPtr m_pBroken;  // guarded by m_mutex
+  std::atomic<bool> m_bBroken{false};  // set with m_pBroken, read by the merge without the lock
   // Added to by workers without the lock; read for the status line.
   std::atomic<LONGLONG> m_nFilesMeasured{0};
   std::atomic<LONGLONG> m_nBytesMeasured{0};

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 CWalkScheduler::CWalkScheduler(int nWorkers, CHandleBudget& budget)
-    : m_stacks(static_cast<size_t>(nWorkers)), m_budget(budget) {
+    : m_stacks(static_cast<size_t>(nWorkers)), m_budgets(static_cast<size_t>(nWorkers), &budget) {
   m_helpWanted.reserve(static_cast<size_t>(nWorkers));
 }
 
@@ -37,6 +37,7 @@ CWalkTask CWalkScheduler::Take(int iWorker, int nTable) {
 // The worker's own stack from its newest, then the others' from their oldest. A started folder is
 // on the stack of a worker of its table, the one that listed its chunk before.
 CFolderNode* CWalkScheduler::TakeRunnable(int iWorker, int nTable) {
+  CHandleBudget& budget = *m_budgets[static_cast<size_t>(iWorker)];
   size_t nStacks = m_stacks.size();
   for (size_t n = 0; n < nStacks; ++n) {
     Stack& stack = m_stacks[(static_cast<size_t>(iWorker) + n) % nStacks];
@@ -45,14 +46,14 @@ CFolderNode* CWalkScheduler::TakeRunnable(int iWorker, int nTable) {
       auto it = bOwn ? stack.end() - 1 - static_cast<std::ptrdiff_t>(i) : stack.begin() + static_cast<std::ptrdiff_t>(i);
       CFolderNode* pNode = *it;
       if (pNode->m_bStarted && pNode->m_nTable != nTable) continue;
-      if (!IsRunnable(*pNode)) {
+      if (!IsRunnable(*pNode, budget)) {
         m_bHeldBack = TRUE;
         continue;
       }
       stack.erase(it);
-      if (!pNode->m_bStarted && !pNode->m_bHoldsHandle) {
-        m_budget.HoldFolder();
-        pNode->m_bHoldsHandle = TRUE;
+      if (!pNode->m_bStarted && pNode->m_pHeldIn == nullptr) {
+        budget.HoldFolder();
+        pNode->m_pHeldIn = &budget;
       }
       return pNode;
     }
@@ -62,11 +63,12 @@ CFolderNode* CWalkScheduler::TakeRunnable(int iWorker, int nTable) {
 
 // The merge's own folder and those it is inside always go on: they hold the handles and the place
 // the merge needs. Any other waits while the work ahead is at its bound, and a folder not yet
-// started also waits for a handle; one handle is kept for the merge's folder.
-BOOL CWalkScheduler::IsRunnable(const CFolderNode& node) const {
+// started also waits for a handle in the taker's budget; one handle is kept for the merge's folder.
+BOOL CWalkScheduler::IsRunnable(const CFolderNode& node, const CHandleBudget& budget) const {
   BOOL bMergePath = IsOnMergePath(node);
   if (!bMergePath && m_nAhead >= AHEAD_LIMIT) return FALSE;
-  return node.m_bStarted || node.m_bHoldsHandle || m_budget.CanHoldFolder(node.m_pParent == nullptr || &node == m_pAwaited);
+  return node.m_bStarted || node.m_pHeldIn != nullptr ||
+         budget.CanHoldFolder(node.m_pParent == nullptr || &node == m_pAwaited);
 }
 
 BOOL CWalkScheduler::IsOnMergePath(const CFolderNode& node) const {
@@ -92,9 +94,14 @@ void CWalkScheduler::WithdrawHelp(CChunkDraft* pDraft) {
   --pDraft->m_nHolders;  // the asker holds it still: never the last hold
 }
 
-void CWalkScheduler::LetGoFolder() {
+void CWalkScheduler::GiveOwnBudget(int iWorker, CHandleBudget& budget) {
   Lock lock(m_mutex);
-  m_budget.LetGoFolder();
+  m_budgets[static_cast<size_t>(iWorker)] = &budget;
+}
+
+void CWalkScheduler::LetGoFolder(CHandleBudget& budget) {
+  Lock lock(m_mutex);
+  budget.LetGoFolder();
   Wake();
 }
 

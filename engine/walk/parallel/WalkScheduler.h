@@ -45,8 +45,11 @@ class CWalkScheduler {
   void AskForHelp(CChunkDraft* pDraft);
   // No more help is wanted: its files are all taken. Gives the scheduler's hold back.
   void WithdrawHelp(CChunkDraft* pDraft);
-  // A folder's handle has closed.
-  void LetGoFolder();
+  // The worker has a table of handles of its own, whose budget is its own from now on: a folder it
+  // takes that has not started is entered in its table. Before it takes any.
+  void GiveOwnBudget(int iWorker, CHandleBudget& budget);
+  // A folder's handle has closed, in the budget it held its place in.
+  void LetGoFolder(CHandleBudget& budget);
   // How many workers wait for work now; read without the lock, by workers that could share theirs.
   const std::atomic<int>& IdleWorkers() const { return m_nIdle; }
   void Stop();
@@ -62,7 +65,7 @@ class CWalkScheduler {
   typedef std::deque<CFolderNode*, CAfxAllocator<CFolderNode*>> Stack;
 
   CFolderNode* TakeRunnable(int iWorker, int nTable);
-  BOOL IsRunnable(const CFolderNode& node) const;
+  BOOL IsRunnable(const CFolderNode& node, const CHandleBudget& budget) const;
   BOOL IsOnMergePath(const CFolderNode& node) const;
   void Wake();
 
@@ -72,7 +75,8 @@ class CWalkScheduler {
   std::vector<Stack, CAfxAllocator<Stack>> m_stacks;  // one per worker
   // Chunks asking for help: at most one a worker, so room is made once and a request never fails.
   std::vector<CChunkDraft*, CAfxAllocator<CChunkDraft*>> m_helpWanted;
-  CHandleBudget& m_budget;
+  // The budget of each worker's table: the one shared budget, or the worker's own.
+  std::vector<CHandleBudget*, CAfxAllocator<CHandleBudget*>> m_budgets;
   const CFolderNode* m_pAwaited = nullptr;  // alive while set: the merge clears it before moving on
   BOOL m_bStopped = FALSE;
   std::atomic<int> m_nIdle{0};  // changed under m_mutex

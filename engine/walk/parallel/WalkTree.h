@@ -11,6 +11,7 @@
 #include <vector>
 
 struct CFolderNode;
+class CHandleBudget;
 
 // A file counted, kept for an observer that wants each file.
 struct CCountedFile {
@@ -49,11 +50,42 @@ struct CChunk {
   ChunkSteps m_steps;  // in listing order
   BOOL m_bLast = FALSE;  // the folder's listing ends with it
   uint32_t m_nIndex = 0;  // its place in the folder's listing: chunks may be published out of order
-  // The folder's next chunk published, in listing order: a list, so that publishing needs no memory.
+  // The folder's next chunk waiting for the merge, in listing order: a list, so that publishing
+  // needs no memory.
   std::unique_ptr<CChunk> m_pNext;
+  CChunk* m_pNextPublished = nullptr;  // its link in CPublishedChunks, before the merge sorts it in
 
   // What it weighs against the bound on work listed ahead of the merge.
   uint64_t Weight() const { return m_steps.size() + m_named.size() + 1; }
+};
+
+// Chunks published to a folder and not yet taken by the merge, newest first. Workers push without
+// a lock, so that publishing never waits for another worker or for the merge; the merge takes them
+// all at once.
+class CPublishedChunks {
+ public:
+  CPublishedChunks() = default;
+  ~CPublishedChunks() {
+    for (CChunk* p = TakeAll(); p != nullptr;) {
+      std::unique_ptr<CChunk> pGone(p);
+      p = p->m_pNextPublished;
+    }
+  }
+  CPublishedChunks(const CPublishedChunks&) = delete;
+  CPublishedChunks& operator=(const CPublishedChunks&) = delete;
+
+  void Push(std::unique_ptr<CChunk> pChunk) {
+    CChunk* p = pChunk.release();
+    p->m_pNextPublished = m_pNewest.load(std::memory_order_relaxed);
+    while (!m_pNewest.compare_exchange_weak(p->m_pNextPublished, p)) {
+    }
+  }
+  // The chunks pushed so far, newest first, linked by m_pNextPublished: the caller owns them.
+  CChunk* TakeAll() { return m_pNewest.exchange(nullptr); }
+  BOOL IsEmpty() const { return m_pNewest.load() == nullptr; }
+
+ private:
+  std::atomic<CChunk*> m_pNewest{nullptr};
 };
 
 // The visit's fields are set as its own comments say, by the worker that found the folder and the
@@ -61,14 +93,14 @@ struct CChunk {
 // next chunk, handed from worker to worker through the scheduler's lock, and only by workers of
 // the table of handles it was opened in: where each worker has its own, by the one that entered it.
 struct CFolderNode : CFolderVisit {
-  CFolderNode(CFolderNode* pParent, const CString& strFolder, const CString& strPattern, const CString& strRelative)
-      : CFolderVisit(pParent, strFolder, strPattern, strRelative) {}
+  CFolderNode(CFolderNode* pParent, const CString& strFolder, const CString& strPattern, const CString& strName)
+      : CFolderVisit(pParent, strFolder, strPattern, strName) {}
 
   const CFolderNode* Parent() const { return static_cast<const CFolderNode*>(m_pParent); }
 
   // The listing's own, like the visit's listing.
   BOOL m_bStarted = FALSE;
-  BOOL m_bHoldsHandle = FALSE;  // it took a place in the handle budget
+  CHandleBudget* m_pHeldIn = nullptr;  // the handle budget it took a place in, until it lets go
   int m_nTable = 0;             // the table of handles its listing is in (CWorkerThreads::HandleTable)
   uint32_t m_nChunksListed = 0;
 
@@ -76,8 +108,9 @@ struct CFolderNode : CFolderVisit {
   // handle closes when the last of them is done.
   std::atomic<int> m_nHandleUsers{0};
 
-  // Guarded by the merge's lock: the chunks published and not yet merged, in listing order, and
-  // how many were merged: the next one to merge is the first only when its index says so.
+  CPublishedChunks m_published;
+  // The merge's own: the chunks it took from m_published and has not merged yet, in listing order,
+  // and how many were merged: the next one to merge is the first only when its index says so.
   std::unique_ptr<CChunk> m_pFirstChunk;
   uint32_t m_nChunksMerged = 0;
 };
