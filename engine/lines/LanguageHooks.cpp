@@ -32,22 +32,31 @@ struct CLanguageHooks {
       if (lexer.m_nBrackets == 0) lexer.m_bStatementStart = TRUE;
       return p + 1;  // a separator, no code of its own
     }
-    if (c == '(' || c == '[' || c == '{') ++lexer.m_nBrackets;
-    if ((c == ')' || c == ']' || c == '}') && lexer.m_nBrackets > 0) --lexer.m_nBrackets;
+    // The stops here are mostly brackets, in no order a branch could foretell: counted without one.
+    int nBrackets = lexer.m_nBrackets + BracketStep(c);
+    lexer.m_nBrackets = nBrackets < 0 ? 0 : nBrackets;
     if (c == '\\' && IsLineEnd(p + 1)) lexer.m_bContinued = TRUE;
     return nullptr;
   }
 
+  // +1 for an opening bracket, -1 for a closing one, 0 for any other byte.
+  static int BracketStep(unsigned char c) {
+    static const struct CBracketSteps {
+      signed char m_an[256];
+      constexpr CBracketSteps() : m_an() {
+        m_an['('] = m_an['['] = m_an['{'] = 1;
+        m_an[')'] = m_an[']'] = m_an['}'] = -1;
+      }
+    } STEPS;
+    return STEPS.m_an[c];
+  }
+
   // Python: a line in code that begins with one of the statement words (def, class) begins a
   // statement, so brackets a stray character left open end before it; their docstrings stay whole.
-  static const unsigned char* StatementLineAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
-    if (lexer.m_nState != CLineClassifier::IN_CODE || lexer.m_nBrackets == 0) return nullptr;
-    const unsigned char* pWord = p;
-    while (*pWord != LF && IsWhite(*pWord)) ++pWord;
-    if (!BeginsWithPhrase(pWord, lexer.m_pSyntax->m_apszStatementWords)) return nullptr;
+  static void StatementLineAt(CLineClassifier& lexer, const unsigned char* pWord) {
+    if (lexer.m_nBrackets == 0 || !BeginsWithPhrase(pWord, lexer.m_pSyntax->m_apszStatementWords)) return;
     lexer.m_nBrackets = 0;
     lexer.m_bStatementStart = TRUE;
-    return nullptr;  // the line is read as ever
   }
 
   // p begins with one of the phrases, whole words, a space in one standing for any white space on
@@ -236,16 +245,21 @@ struct CLanguageHooks {
     }
     if (*pc == ' ' && !bTriple && !lexer.m_pSyntax->m_bCommentAtWordStart) return nullptr;  // only shell's may space
     while (*pc == ' ' && !bTriple) ++pc;
+    if (*pc == LF) return lexer.UndecidedAt(pc, p);  // a tag may follow beyond a long line's part
     unsigned char chQuote = 0;
     if (*pc == '\'' || *pc == '"' || *pc == '\\') chQuote = *pc++;
     const unsigned char* pTag = pc;
     BOOL bQuoted = chQuote == '\'' || chQuote == '"';
     if (!bQuoted && !((*pc >= 'A' && *pc <= 'Z') || (*pc >= 'a' && *pc <= 'z') || *pc == '_')) return nullptr;
+    // A tag is looked for no farther than its longest, so that a long line's part can tell.
     if (bQuoted) {
-      while (*pc != chQuote && *pc != LF) ++pc;  // a quoted tag may hold any character: <<-'end;', <<'=cut'
+      // A quoted tag may hold any character: <<-'end;', <<'=cut'.
+      while (*pc != chQuote && *pc != LF && pc - pTag <= CLineClassifier::MAX_TAG) ++pc;
+      if (*pc == LF) return lexer.UndecidedAt(pc, p);
       if (*pc != chQuote || pc == pTag) return nullptr;
     } else {
-      while (IsWordChar(*pc)) ++pc;
+      while (IsWordChar(*pc) && pc - pTag <= CLineClassifier::MAX_TAG) ++pc;
+      if (*pc == LF && lexer.UndecidedAt(pc, p) != nullptr) return p;
     }
     int nTag = static_cast<int>(pc - pTag);
     if (nTag > CLineClassifier::MAX_TAG) return nullptr;
@@ -257,6 +271,7 @@ struct CLanguageHooks {
       const unsigned char* pRest = pc;
       while (*pRest != LF && IsWhite(*pRest)) ++pRest;
       if (*pRest != LF) return nullptr;
+      if (lexer.UndecidedAt(pRest, p) != nullptr) return p;
     }
     lexer.MarkCode(p);
     lexer.EnterLineState(CLineClassifier::IN_HEREDOC, pTag, nTag, bIndented);
@@ -667,7 +682,7 @@ struct CLanguageHooks {
     CHookRule{},  // HOOK_NONE
     CHookRule::AtCode(HOOK_PYTHON, "\"'()[]{};\\", &CLanguageHooks::PythonAt)
         .TrackingStatements()
-        .AndAtLineStart(&CLanguageHooks::StatementLineAt),
+        .AndAtLineText(&CLanguageHooks::StatementLineAt),
     CHookRule::AtCode(HOOK_CPP_RAW, "\"", &CLanguageHooks::CppRawAt),
     CHookRule::AtCode(HOOK_RUST_RAW, "\"", &CLanguageHooks::RustRawAt),
     CHookRule::AtLineStart(HOOK_POD, &CLanguageHooks::PodLineAt).OpeningDocs(&CLanguageHooks::OpensDocAt),
@@ -680,7 +695,7 @@ struct CLanguageHooks {
     CHookRule::AtCode(HOOK_REGEX, "/", &CLanguageHooks::RegexAt),
     CHookRule::AtCode(HOOK_SPANNING_REGEX, "/", &CLanguageHooks::SpanningRegexAt),
     CHookRule::AtCode(HOOK_HTML_CLOSE_COMMENT, "-", &CLanguageHooks::HtmlCloseCommentAt),
-    CHookRule::AtCode(HOOK_PERL_QUOTES, "qmsty", &CLanguageHooks::PerlQuoteAt),
+    CHookRule::AtCode(HOOK_PERL_QUOTES, "qmsty", &CLanguageHooks::PerlQuoteAt).AtWordStart(),
     CHookRule::AtLineStart(HOOK_FIXED_FORM, &CLanguageHooks::FixedFormLineAt),
     CHookRule::AtCode(HOOK_LONG_BRACKET, "-[", &CLanguageHooks::LongBracketAt),
     CHookRule::AtCode(HOOK_SIGIL, "~", &CLanguageHooks::SigilAt),

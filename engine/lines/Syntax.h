@@ -57,7 +57,7 @@ enum LANGUAGE_HOOK {
   HOOK_BLOCK_SCALAR,    // YAML: the lines under "key: |" or "key: >" are text
   HOOK_YAML_QUOTE,      // YAML: a quote opens a string only where a value starts, not inside a plain one
   HOOK_EMBEDDED,        // HTML: <script> and <style> hold another syntax, up to </script> and </style>
-  HOOK_QUOTED_STRING,   // OCaml: a quoted string, an id between a brace and a bar, no escapes, over lines
+  HOOK_QUOTED_STRING,   // OCaml: {|...|} and {id|...|id}, no escapes, over lines
   HOOK_TAG,             // HTML: a tag, <a ...> or </a>, is code up to its >; a <!-- inside it opens nothing
   HOOK_COUNT
 };

@@ -49,7 +49,7 @@ def enum_names(headers, enum, prefix):
     """The names of an enum's members in the headers, lower case and without their prefix."""
     for header in headers:
         with open(header, encoding="utf-8") as f:
-            text = f.read()
+            text = re.sub(r"//[^\n]*", "", f.read())  # a comment may hold a brace: {|...|}
         body = re.search(r"enum " + enum + r"\s*\{(.*?)\}", text, re.S)
         if body:
             members = re.findall(r"^\s*" + prefix + r"([A-Z0-9_]+)", body.group(1), re.M)
