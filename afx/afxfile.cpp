@@ -191,11 +191,39 @@ CFileFind::~CFileFind() = default;
 
 void CFileFind::Close() { m_pListing.reset(); }
 
-BOOL CFileFind::FindFile(PCXSTR pstrName, DWORD) { return Find(pstrName, COpenHint()); }
+CListingRoot::CListingRoot(std::shared_ptr<const CListingRoot> pAbove, const CString& strPart)
+    : m_pAbove(std::move(pAbove)), m_strPart(strPart),
+      m_nLength((m_pAbove != nullptr ? m_pAbove->m_nLength : 0) + strPart.GetLength()) {}
 
-BOOL CFileFind::FindSubfolder(PCXSTR pstrName, const CFileFind& found) { return Find(pstrName, found.GetOpenHint()); }
+CString CListingRoot::Joined(const CString& strName) const {
+  // One allocation, filled from the end up the parts.
+  CString strPath(_T('\0'), m_nLength + strName.GetLength());
+  auto put = [&strPath](int iAt, const CString& strPart) {
+    for (int i = 0; i < strPart.GetLength(); ++i) strPath.SetAt(iAt + i, strPart[i]);
+  };
+  put(m_nLength, strName);
+  for (const CListingRoot* p = this; p != nullptr; p = p->m_pAbove.get()) put(p->m_nLength - p->m_strPart.GetLength(), p->m_strPart);
+  return strPath;
+}
 
-BOOL CFileFind::Find(PCXSTR pstrName, const COpenHint& folder) {
+BOOL CListingRoot::Begins(const CString& strPath) const {
+  if (strPath.GetLength() < m_nLength) return FALSE;
+  for (const CListingRoot* p = this; p != nullptr; p = p->m_pAbove.get()) {
+    int iAt = p->m_nLength - p->m_strPart.GetLength();
+    for (int i = 0; i < p->m_strPart.GetLength(); ++i) {
+      if (strPath[iAt + i] != p->m_strPart[i]) return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+BOOL CFileFind::FindFile(PCXSTR pstrName, DWORD) { return Find(pstrName, COpenHint(), nullptr); }
+
+BOOL CFileFind::FindSubfolder(PCXSTR pstrName, const CFileFind& found) {
+  return Find(pstrName, found.GetOpenHint(), &found);
+}
+
+BOOL CFileFind::Find(PCXSTR pstrName, const COpenHint& folder, const CFileFind* pFound) {
   Close();
   m_lStartError = Listing::NameTooLongError();
   CString strPattern(pstrName);
@@ -220,8 +248,18 @@ BOOL CFileFind::Find(PCXSTR pstrName, const COpenHint& folder) {
   }
   m_lStartError = 0;
   m_pListing = std::move(pListing);
-  m_strRoot = strRoot;
+  m_pRoot = RootBelow(pFound, strRoot);
   return TRUE;
+}
+
+std::shared_ptr<const CListingRoot> CFileFind::RootBelow(const CFileFind* pFound, const CString& strRoot) {
+  // Below the root of the listing that found it when it is that root and the entry's name.
+  const CListingRoot* pAbove = pFound != nullptr ? pFound->m_pRoot.get() : nullptr;
+  int nAbove = pAbove != nullptr ? pAbove->GetLength() : 0;
+  CString strPart = strRoot.Mid(nAbove);
+  BOOL bBelow = pAbove != nullptr && strPart == pFound->GetFileName() + AFX_PATH_SEP && pAbove->Begins(strRoot);
+  return std::allocate_shared<const CListingRoot>(CAfxAllocator<CListingRoot>(), bBelow ? pFound->m_pRoot : nullptr,
+                                                  bBelow ? strPart : strRoot);
 }
 
 BOOL CFileFind::FindNextFile() {
@@ -273,9 +311,9 @@ const CString& CFileFind::GetFileName() const {
 }
 
 CString CFileFind::GetFilePath() const {
-  if (m_strRoot.IsEmpty()) AfxThrowInvalidArgException();
+  if (m_pRoot == nullptr) AfxThrowInvalidArgException();
   // A root is only ever set by a listing that started, and then ends in its separator.
-  return m_strRoot + GetFileName();
+  return m_pRoot->Joined(GetFileName());
 }
 
 BOOL CFileFind::MatchesMask(DWORD dwMask) const {

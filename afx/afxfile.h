@@ -259,6 +259,27 @@ class CListingPath {
   std::vector<CFileFind*, CAfxAllocator<CFileFind*>> m_listings;
 };
 
+// A listing's root, its folder's path and a closing separator, as the listings open down a path
+// share it: a subfolder's holds its own name and the root of the listing that found it, so that a
+// deep path is held once, not once for each of its folders.
+class CListingRoot {
+ public:
+  CListingRoot(std::shared_ptr<const CListingRoot> pAbove, const CString& strPart);
+  CListingRoot(const CListingRoot&) = delete;
+  CListingRoot& operator=(const CListingRoot&) = delete;
+
+  int GetLength() const { return m_nLength; }
+  // The whole root, then strName.
+  CString Joined(const CString& strName) const;
+  // Whether the path begins with the whole root.
+  BOOL Begins(const CString& strPath) const;
+
+ private:
+  std::shared_ptr<const CListingRoot> m_pAbove;  // null for a root held whole
+  CString m_strPart;                             // what it adds to the root above: "name/"
+  int m_nLength;                                 // of the whole root
+};
+
 // One listing of a folder, for a pattern "<folder><separator>*.*".
 class CFileFind {
  public:
@@ -291,7 +312,7 @@ class CFileFind {
 
   const CString& GetFileName() const;  // empty without a current entry
   CString GetFilePath() const;  // root + name; raises CInvalidArgException when the root is empty
-  const CString& GetRoot() const { return m_strRoot; }
+  CString GetRoot() const { return m_pRoot != nullptr ? m_pRoot->Joined(CString()) : CString(); }
   // On POSIX, FILE_ATTRIBUTE_DIRECTORY (a folder, or a link to one) and FILE_ATTRIBUTE_REPARSE_POINT
   // (a link) are known.
   BOOL MatchesMask(DWORD dwMask) const;
@@ -307,8 +328,9 @@ class CFileFind {
  private:
   friend class CListedEntry;
   struct Listing;
-  BOOL Find(PCXSTR pstrName, const COpenHint& folder);
+  BOOL Find(PCXSTR pstrName, const COpenHint& folder, const CFileFind* pFound);
+  static std::shared_ptr<const CListingRoot> RootBelow(const CFileFind* pFound, const CString& strRoot);
   std::unique_ptr<Listing> m_pListing;  // the platform's open listing and its entries
-  CString m_strRoot;
+  std::shared_ptr<const CListingRoot> m_pRoot;
   LONGLONG m_lStartError = 0;
 };

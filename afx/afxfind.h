@@ -37,6 +37,7 @@ struct CFileFind::Listing {
   const struct dirent64* NextEntry();
   // Reads the next batch of entries to the batch's end; its size, 0 at the end, -1 on a failure.
   ssize_t ReadBatch(size_t nAt);
+  void KeepWholeBatchOnly();
 #endif
   BOOL MayHold(const CString& strName) const;
   BOOL IsOpen() const;  // the platform's listing is held

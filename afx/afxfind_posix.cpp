@@ -3,6 +3,7 @@
 #include "afxthread.h"
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -84,7 +85,17 @@ BOOL CFileFind::Listing::Start(const CString&, const CString& strFullPattern, co
   if (nFirst > 0 && static_cast<size_t>(nFirst) <= BATCH_BYTES / 2) {
     m_bWhole = ReadBatch(static_cast<size_t>(nFirst)) == 0;
   }
+  if (m_bWhole) KeepWholeBatchOnly();
   return Fetch();
+}
+
+// A whole folder read at once keeps only the bytes it read: the walk holds a listing open for each
+// folder down a deep path, which would otherwise keep a batch each.
+void CFileFind::Listing::KeepWholeBatchOnly() {
+  std::unique_ptr<char[]> pKept(new (std::nothrow) char[m_nBatchEnd]);
+  if (!pKept) return;  // the batch it has serves as well
+  std::memcpy(pKept.get(), m_pBatch.get(), m_nBatchEnd);
+  m_pBatch = std::move(pKept);
 }
 
 ssize_t CFileFind::Listing::ReadBatch(size_t nAt) {

@@ -116,6 +116,9 @@ class CGitRepository {
   CGitRepository(const CGitRepository&) = delete;
   CGitRepository& operator=(const CGitRepository&) = delete;
 
+  // Before blobs are read on several threads at once, for the rest of the process.
+  static void BeforeReadsOnThreads();
+
   // The folder git found the repository in (its .git folder), for another to open.
   const CString& GitFolder() const { return m_strGitFolder; }
 

@@ -3,6 +3,7 @@
 #include "afxpath.h"
 
 #include <git2.h>
+#include <malloc.h>
 
 namespace {
 
@@ -51,10 +52,14 @@ CGitRepository::CGitRepository(const CString& strFolder) {
   // As git reads objects: zlib's own check finds a damaged one; hashing every blob again with
   // collision detection took a third of a count's time.
   git_libgit2_opts(GIT_OPT_ENABLE_STRICT_HASH_VERIFICATION, 0);
-  // A pack is mapped a window of 8 MiB at a time, 64 MiB in all, not whole: the kernel's 240 MiB
-  // pack otherwise stood in the count's memory (313 MiB at its peak on one job; 135 MiB so).
-  git_libgit2_opts(GIT_OPT_SET_MWINDOW_SIZE, static_cast<size_t>(8) << 20);
-  git_libgit2_opts(GIT_OPT_SET_MWINDOW_MAPPED_LIMIT, static_cast<size_t>(64) << 20);
+  // A pack is mapped a window of 4 MiB at a time, 16 MiB in all, not whole: the kernel's 240 MiB
+  // pack otherwise stood in the count's memory (313 MiB at its peak on one job; 135 MiB at 64 MiB
+  // in all, 91 MiB so). The workers read one stretch of it together, in the same windows.
+  git_libgit2_opts(GIT_OPT_SET_MWINDOW_SIZE, static_cast<size_t>(4) << 20);
+  git_libgit2_opts(GIT_OPT_SET_MWINDOW_MAPPED_LIMIT, static_cast<size_t>(16) << 20);
+  // libgit2 keeps the trees it parsed (blobs it never keeps) up to 256 MiB: over a history of the
+  // kernel, most of them never read again, they held 122 MiB.
+  git_libgit2_opts(GIT_OPT_SET_CACHE_MAX_SIZE, static_cast<ssize_t>(16) << 20);
   git_repository* pRepository = nullptr;
   int nOpened = git_repository_open_ext(&pRepository, AfxPathToNative(strFolder).c_str(), 0, nullptr);
   if (nOpened != 0) {
@@ -65,6 +70,16 @@ CGitRepository::CGitRepository(const CString& strFolder) {
   m_pRepository = pRepository;
   const char* pszPath = git_repository_path(pRepository);
   m_strGitFolder = AfxPathFromNative(pszPath, std::strlen(pszPath));
+}
+
+void CGitRepository::BeforeReadsOnThreads() {
+  // libgit2 reads a blob into one block of its size. glibc maps a large block apart, but once one
+  // is freed it raises its bar to that size, so that the blocks of later blobs below it stayed in
+  // each thread's heap after use (125 MiB of the kernel's count on all processors): a bar that
+  // stays put gives them back to the system as they are freed, for a tenth more time in mapping
+  // each anew (docs/performance.md, "Revisions"). On one thread the one heap holds them for the
+  // next, which is both small and quick.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
 }
 
 CGitRepository::~CGitRepository() {

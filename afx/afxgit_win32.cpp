@@ -9,6 +9,7 @@ CGitRepository::CGitRepository(const CString&) {
   AfxThrowGitException(_T("this build counts no revisions: it was made without libgit2"), TRUE);
 }
 
+void CGitRepository::BeforeReadsOnThreads() {}
 CGitRepository::~CGitRepository() = default;
 
 CGitId CGitRepository::TreeOf(const CString&) { return CGitId(); }

@@ -46,6 +46,7 @@ class CString {
   bool IsEmpty() const { return m_str.empty(); }
   XCHAR GetAt(int i) const { return m_str[static_cast<size_t>(i)]; }
   XCHAR operator[](int i) const { return GetAt(i); }
+  void SetAt(int i, XCHAR ch) { m_str[static_cast<size_t>(i)] = ch; }
   PCXSTR GetString() const { return m_str.c_str(); }
   operator PCXSTR() const { return m_str.c_str(); }
 

@@ -6,6 +6,12 @@
 #include <functional>
 #include <pthread.h>
 #include <vector>
+#ifdef _WIN32
+#include <condition_variable>
+#include <mutex>
+#else
+#include <semaphore.h>
+#endif
 
 class CWorkerThreads {
  public:
@@ -59,4 +65,29 @@ class CWorkerThreads {
   std::function<void()> m_body;
   const HandleTables m_tables;
   std::vector<pthread_t, CAfxAllocator<pthread_t>> m_threads;
+};
+
+// What one thread waits for and others give: a wait returns at once for each signal given since
+// the waits before took theirs, so that a signal given before its wait is not lost and one given
+// twice makes a wait return in vain, which the waiter looks into. Linux: a semaphore, which makes
+// a system call to give only when the thread waits, and none after its wait; a condition variable
+// with its lock takes a third, the lock's wake-up, after every wait.
+class CWakeSignal {
+ public:
+  CWakeSignal();
+  ~CWakeSignal();
+  CWakeSignal(const CWakeSignal&) = delete;
+  CWakeSignal& operator=(const CWakeSignal&) = delete;
+
+  void Wait();
+  void Give();
+
+ private:
+#ifdef _WIN32
+  std::mutex m_mutex;
+  std::condition_variable m_given;
+  unsigned m_nGiven = 0;  // guarded by m_mutex
+#else
+  sem_t m_semaphore;
+#endif
 };

@@ -1,5 +1,6 @@
 #include "afxthread.h"
 
+#include <cerrno>
 #include <sched.h>
 #include <sys/resource.h>
 #ifdef __GLIBC__
@@ -48,3 +49,15 @@ BOOL CWorkerThreads::TakeOwnHandleTable() {
   return FALSE;
 #endif
 }
+
+// sem_init fails only for a count above SEM_VALUE_MAX or a semaphore shared between processes.
+CWakeSignal::CWakeSignal() { ::sem_init(&m_semaphore, 0, 0); }
+
+CWakeSignal::~CWakeSignal() { ::sem_destroy(&m_semaphore); }
+
+void CWakeSignal::Wait() {
+  while (::sem_wait(&m_semaphore) != 0 && errno == EINTR) {
+  }
+}
+
+void CWakeSignal::Give() { ::sem_post(&m_semaphore); }

@@ -19,7 +19,26 @@ int CWorkerThreads::ProcessorsAvailable() {
 void CWorkerThreads::ShareMemoryArenasUnderALimit() {}
 
 void CWorkerThreads::KeepFreedMemory() {}
+
 // 2 GiB for a 32-bit process, which a thousand threads' stacks fill.
 BOOL CWorkerThreads::IsAddressSpaceLimited() { return TRUE; }
 
 BOOL CWorkerThreads::TakeOwnHandleTable() { return FALSE; }
+
+CWakeSignal::CWakeSignal() = default;
+
+CWakeSignal::~CWakeSignal() = default;
+
+void CWakeSignal::Wait() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_given.wait(lock, [this] { return m_nGiven > 0; });
+  --m_nGiven;
+}
+
+void CWakeSignal::Give() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_nGiven;
+  }
+  m_given.notify_one();
+}

@@ -16,10 +16,13 @@ What a compiler reads the same way (an unclosed /* in C) is damage in that share
 floor. Beside it, for the languages bench/tokenizers.py has a tokenizer of (run bench/tokenizers.sh
 once to install them), each copy of more than 50 is read by that tokenizer too, and its damage
 beyond the tokenizer's own reading is what ours differs from the tokenizer on the copy, by the same
-sum: where the tokenizer accepts the copy, or stops at an unterminated comment or JavaScript
-template literal (read as running to the end, as a compiler reads it). A copy the tokenizer rejects otherwise (an unterminated string)
-keeps its whole damage. The second share is of copies whose damage beyond the tokenizer is at most
-50 lines; the last column says how the tokenizer read the copies of more than 50.
+sum: where the tokenizer accepts the copy; where it stops at an unterminated comment or JavaScript
+template literal (read as running to the end, as a compiler reads it); or, for JavaScript, where
+acorn's parser rejects the copy and its tokenizer alone reads it through (`lexed`: a stray /* that
+a later */ closes, then a syntax error). A copy the tokenizer rejects otherwise (an unterminated
+string) keeps its whole damage. The second share is of copies whose damage beyond the tokenizer is
+at most 50 lines; the last column says how the tokenizer read the copies of more than 50. --keep
+leaves those copies, and their originals, for a look.
 """
 import argparse
 import collections
@@ -44,10 +47,13 @@ LANGUAGES = {
     "c": ((".c", ".h"), "//"),
     "python": ((".py",), "#"),
     "perl": ((".pm", ".pl"), "#"),
+    "ruby": ((".rb",), "#"),
+    "php": ((".php",), "//"),
     "javascript": ((".js",), "//"),
     "shell": ((".sh",), "#"),
     "yaml": ((".yaml", ".yml"), "#"),
     "html": ((".html",), "<!--"),
+    "css": ((".css",), "//"),
     "assembly": ((".S",), "#"),
     "rst": ((".rst",), ".. "),
 }
@@ -87,7 +93,8 @@ def moved(split, other):
 
 def tokenizer_splits(language, folder, copies):
     """Per copy the tokenizer's split, and how it read the copy: accepted, open (stopped at an
-    unterminated comment or template, which then runs to the end) or rejected."""
+    unterminated comment or template, which then runs to the end), lexed (by the tokenizer alone,
+    where the parser rejects it) or rejected."""
     os.environ["QUARVEL_OPEN_COMMENTS"] = "1"
     try:
         given, _ = tokenizers.oracle_input([os.path.join(folder, c) for c in copies], os.path.join(folder, "oracle"))
@@ -103,7 +110,8 @@ def tokenizer_splits(language, folder, copies):
             continue
         spans = [tuple(int(x) for x in s.split("-")) for s in rest.split(",") if s]
         kinds = tokenizers.line_kinds(tokenizers.counted_data(given[path]), spans)
-        found[copy] = ("open" if status == "OPEN" else "accepted", tuple(kinds.count(k) for k in tokenizers.FIELDS))
+        how = {"OK": "accepted", "OPEN": "open", "LEXED": "lexed"}[status]
+        found[copy] = (how, tuple(kinds.count(k) for k in tokenizers.FIELDS))
     return found
 
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """quarvel-loc's revision commands, timed by hand (never by CI), each figure beside its goal:
---rev on the kernel tree in one packed commit against a count of the same files on disk, --diff of
-two revisions that differ in 1 % of their files against --rev (and of a revision against its files
-on disk against a count of them), and --history over a long
+--rev on the kernel tree in one packed commit against a count of the same files on disk (the two
+run in turn, round after round: min/median/max and peak memory), --diff of two revisions that
+differ in 1 % of their files against --rev (and of a revision against its files on disk against a
+count of them), and --history over a long
 first-parent line against git reading its distinct objects once and against checking out and
 counting each commit, with the history's peak memory per distinct blob.
 
@@ -14,6 +15,7 @@ import argparse
 import os
 import random
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -97,6 +99,35 @@ def timed(command, runs, prepare=None):
     return best
 
 
+def run_once(command):
+    """The wall time of one run and its peak resident memory in KiB."""
+    started = time.perf_counter()
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    took = time.perf_counter() - started
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise subprocess.CalledProcessError(os.waitstatus_to_exitcode(status), command)
+    return took, usage.ru_maxrss
+
+
+def interleaved(commands, runs):
+    """Each named command run in turn, round after round, so that the machine's load falls on all
+    alike: for each, its wall times and its peak memory of each run, sorted."""
+    times = {name: [] for name in commands}
+    peaks = {name: [] for name in commands}
+    for _ in range(runs):
+        for name, command in commands.items():
+            took, kib = run_once(command)
+            times[name].append(took)
+            peaks[name].append(kib)
+    return {name: sorted(t) for name, t in times.items()}, {name: sorted(k) for name, k in peaks.items()}
+
+
+def spread(values, unit="s"):
+    """min/median/max."""
+    return "%.2f/%.2f/%.2f %s" % (values[0], statistics.median(values), values[-1], unit)
+
+
 def peak_kib(command):
     done = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True)
     return int(done.stderr.split()[-1])
@@ -131,6 +162,8 @@ def main():
     parser.add_argument("--commits", type=int, default=5000, help="commits of the made history")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--sample", type=int, default=10, help="commits checked out and counted, to scale up")
+    parser.add_argument("--before", help="another quarvel-loc (the build before a change) whose --rev runs in turn with --loc's")
+    parser.add_argument("--rev-only", action="store_true", help="the --rev figures alone")
     args = parser.parse_args()
     loc, runs = os.path.abspath(args.loc), args.runs
     data = os.path.join(args.data, "revisions")
@@ -145,14 +178,33 @@ def main():
     # taken with --no-cache, and those of a run after another with the cache the first one left.
     os.environ["XDG_CACHE_HOME"] = os.path.join(data, "cache")
     shutil.rmtree(os.environ["XDG_CACHE_HOME"], ignore_errors=True)
-    rev_all = timed([loc, "--rev", "kernel", "--repo", kernel, "--no-cache"], runs)
-    rev_one = timed([loc, "--rev", "kernel", "--repo", kernel, "--jobs", "1", "--no-cache"], runs)
-    folder_all = timed([loc, "--no-ignore", args.kernel], runs)
-    folder_one = timed([loc, "--no-ignore", "--jobs", "1", args.kernel], runs)
-    row("--rev HEAD / the count on disk, all processors", "%.2f s / %.2f s = %.1f×" % (rev_all, folder_all, rev_all / folder_all),
-        "≤ 2×", rev_all <= 2 * folder_all)
-    row("--rev HEAD / the count on disk, --jobs 1", "%.2f s / %.2f s = %.1f×" % (rev_one, folder_one, rev_one / folder_one),
-        "≤ 2.5×", rev_one <= 2.5 * folder_one)
+    # --rev and the count of the same files on disk, interleaved; the ratio is of the medians.
+    commands = {"rev all": [loc, "--rev", "kernel", "--repo", kernel, "--no-cache"], "disk all": [loc, "--no-ignore", args.kernel],
+                "rev one": [loc, "--rev", "kernel", "--repo", kernel, "--jobs", "1", "--no-cache"],
+                "disk one": [loc, "--no-ignore", "--jobs", "1", args.kernel]}
+    if args.before:
+        for jobs in ("all", "one"):
+            commands["before " + jobs] = [os.path.abspath(args.before)] + commands["rev " + jobs][1:]
+    times, peaks = interleaved(commands, runs)
+    for jobs, goal in (("all", 2), ("one", 2.5)):
+        rev, disk = statistics.median(times["rev " + jobs]), statistics.median(times["disk " + jobs])
+        row("--rev HEAD / the count on disk, %s (min/median/max)" % ("all processors" if jobs == "all" else "--jobs 1"),
+            "%s / %s = %.1f×" % (spread(times["rev " + jobs]), spread(times["disk " + jobs]), rev / disk), "≤ %g×" % goal,
+            rev <= goal * disk)
+    kernel_blobs = len(set(line.split()[2] for line in git(kernel, "ls-tree", "-r", "kernel").decode().splitlines()))
+    for jobs in ("all", "one"):
+        peak = statistics.median(peaks["rev " + jobs]) * 1024
+        per_blob = max(0, peak - 32 * 2 ** 20) / kernel_blobs
+        row("--rev HEAD's peak memory beyond 32 MiB per distinct blob (%d blobs), %s" % (
+            kernel_blobs, "all processors" if jobs == "all" else "--jobs 1"),
+            "%s: %.0f bytes" % (spread([k / 1024 for k in peaks["rev " + jobs]], "MiB"), per_blob), "≤ 64 bytes", per_blob <= 64)
+        if args.before:
+            row("--rev HEAD, the build before → this one, %s" % ("all processors" if jobs == "all" else "--jobs 1"),
+                "%s, %s → %s, %s" % (spread(times["before " + jobs]), spread([k / 1024 for k in peaks["before " + jobs]], "MiB"),
+                                     spread(times["rev " + jobs]), spread([k / 1024 for k in peaks["rev " + jobs]], "MiB")),
+                "faster, smaller", statistics.median(times["rev " + jobs]) < statistics.median(times["before " + jobs]))
+    if args.rev_only:
+        return report(rows, kernel)
     rev_new = timed([loc, "--rev", "one-percent", "--repo", kernel, "--no-cache"], runs)
     diff = timed([loc, "--diff", "kernel", "one-percent", "--repo", kernel, "--no-cache"], runs)
     row("--diff of 1 % of the files / --rev", "%.2f s / %.2f s = %.0f %%" % (diff, rev_new, 100 * diff / rev_new), "≤ 10 %",
@@ -206,6 +258,10 @@ def main():
     row("--history's peak memory beyond 32 MiB, per distinct blob (%d blobs)" % blobs,
         "%.0f MiB: %.0f bytes" % (peak / 2 ** 20, per_blob), "≤ 64 bytes", per_blob <= 64)
 
+    report(rows, kernel)
+
+
+def report(rows, kernel):
     print("| measure | figure | goal | met |\n|---|---|---|---|")
     print("\n".join(rows))
     files = git(kernel, "ls-tree", "-r", "kernel").count(b"\n")

@@ -2,8 +2,8 @@
 # The comparison with each language's own tokenizer, run by hand (never by CI): installs the
 # tokenizers, their corpora and cloc, builds the native counter unless --counter names one, then
 # runs bench/tokenizers.py with the arguments given. The npm packages (parsers and the code they
-# read) go into BENCH_DIR/npm, the Go and Rust oracles into BENCH_DIR, the corpora that come
-# packed into BENCH_DIR/corpora: all outside the repository.
+# read) go into BENCH_DIR/npm, the compiled oracles (Go, Rust, Java, Kotlin, OCaml) into
+# BENCH_DIR, the corpora that come packed into BENCH_DIR/corpora: all outside the repository.
 #
 #   bench/tokenizers.sh                        every language
 #   bench/tokenizers.sh --only perl --worst 20
@@ -14,9 +14,9 @@ export BENCH_DIR="${BENCH_DIR:-/tmp/quarvel-bench}"
 
 # composer, php-pear and php-getid3 bring the PHP files that are measured; openjdk-17-source,
 # rust-src, googletest, nmap, ocaml-source, emacs-el and hugs the Java, Rust, C++, Lua, OCaml,
-# Emacs Lisp and Haskell.
-# rust-src also holds rustc's own lexer, built here with Debian's unicode-xid; kotlin, Kotlin's;
-# emacs-nox, Emacs's reader.
+# Emacs Lisp and Haskell. Own readers: clang's lexer, rustc's (rust-src, built here with
+# Debian's unicode-xid), javac's (the JDK), kotlinc's (kotlin), OCaml's (ocaml-compiler-libs),
+# Emacs's (emacs-nox).
 packages=(python3 python3-yaml python3-docutils python3-tinycss2 ruby libppi-perl golang-go php-cli composer php-pear
   php-getid3 shfmt cloc clang openjdk-17-source rust-src librust-unicode-xid-dev googletest nmap ocaml emacs-el hugs
   ocaml-source ocaml-compiler-libs kotlin emacs-nox unzip)
@@ -51,7 +51,8 @@ if [ "$(cat "$BENCH_DIR/npm/installed" 2>/dev/null)" != "${npm_packages[*]}" ]; 
   echo "${npm_packages[*]}" >"$BENCH_DIR/npm/installed"
 fi
 
-# The corpora that come packed: the JDK's sources, Emacs's .el.gz, the OCaml compiler's sources.
+# The corpora that come packed: the JDK's sources, Emacs's .el.gz, the OCaml compiler's sources,
+# GTK#'s examples.
 corpora="$BENCH_DIR/corpora"
 if [ ! -d "$corpora/jdk" ]; then
   mkdir -p "$corpora/jdk.new" && unzip -q /usr/lib/jvm/openjdk-17/lib/src.zip -d "$corpora/jdk.new" && mv "$corpora/jdk.new" "$corpora/jdk"
@@ -60,6 +61,12 @@ if [ ! -d "$corpora/emacs" ]; then
   (cd /usr/share/emacs/*/lisp && find . -name '*.el.gz' | while read -r f; do
     mkdir -p "$corpora/emacs.new/$(dirname "$f")" && zcat "$f" >"$corpora/emacs.new/${f%.gz}"
   done) && mv "$corpora/emacs.new" "$corpora/emacs"
+fi
+# GTK#'s examples, C# sources: unpacked, not installed, so that Mono does not come with them.
+if [ ! -d "$corpora/gtk-sharp" ]; then
+  mkdir -p "$corpora/gtk-sharp.new" && (cd "$corpora/gtk-sharp.new" &&
+    apt-get download -qq gtk-sharp2-examples gtk-sharp3-examples && for deb in ./*.deb; do dpkg -x "$deb" .; done &&
+    rm ./*.deb) && mv "$corpora/gtk-sharp.new" "$corpora/gtk-sharp"
 fi
 if [ ! -d "$corpora/ocaml" ]; then
   mkdir -p "$corpora/ocaml.new" && tar -xOf /usr/src/ocaml-source-*.tar --wildcards '*/ocaml_*.orig.tar.gz' |

@@ -6,8 +6,11 @@ Run as `clang-comments.py c` or `clang-comments.py c++` (the language clang read
 where raw strings and digit separators are). The raw lexer sees every line, the lines of `#if 0`
 too, as a preprocessor that skips them still lexes them. Reads paths on standard input, one a
 line; prints per file `OK TAB path TAB spans` (byte ranges start-end, comma separated) or
-`ERR TAB path TAB reason`.
+`ERR TAB path TAB reason`. The raw lexer gives an unterminated /* as an unknown token to the end,
+which the compiler rejects; with QUARVEL_OPEN_COMMENTS set it is a comment to the end, and the
+file's status `OPEN`.
 """
+import os
 import re
 import subprocess
 import sys
@@ -37,18 +40,22 @@ def comment_spans(path, language):
     starts = [0] + [m.end() for m in re.finditer(rb"\n", data)]
     offsets = [(kind, starts[line - 1] + column - 1) for kind, line, column in tokens(path, language)]
     offsets.append((b"eof", len(data)))
-    return [(at, offsets[i + 1][1]) for i, (kind, at) in enumerate(offsets[:-1]) if kind == b"comment"]
+    kind, at = offsets[-2] if len(offsets) > 1 else (b"eof", 0)
+    open_comment = bool(os.environ.get("QUARVEL_OPEN_COMMENTS")) and kind == b"unknown" and data.startswith(b"/*", at)
+    if open_comment:
+        offsets[-2] = (b"comment", at)
+    return open_comment, [(at, offsets[i + 1][1]) for i, (kind, at) in enumerate(offsets[:-1]) if kind == b"comment"]
 
 
 def main():
     language = sys.argv[1]
     for path in sys.stdin.read().splitlines():
         try:
-            spans = comment_spans(path, language)
+            open_comment, spans = comment_spans(path, language)
         except (ValueError, IndexError) as error:
             print(f"ERR\t{path}\t{type(error).__name__}: {error}")
             continue
-        print(f"OK\t{path}\t" + ",".join(f"{s}-{e}" for s, e in spans))
+        print(("OPEN" if open_comment else "OK") + f"\t{path}\t" + ",".join(f"{s}-{e}" for s, e in spans))
 
 
 if __name__ == "__main__":

@@ -8,7 +8,8 @@ as ours reads it. Reads paths on standard input, one a line; prints per file
 `OK TAB path TAB spans` (byte ranges start-end, comma separated) or `ERR TAB path TAB reason`.
 With QUARVEL_OPEN_COMMENTS set, a comment left open gives `OPEN TAB path TAB spans`: a `<!--`
 without its `-->` runs to the end of the file, as the HTML standard reads it (html.parser reads it
-as text), and a script's unterminated `/*` to the end of its script.
+as text), and a script's unterminated `/*` to the end of its script; a script that only acorn's
+tokenizer reads (javascript.js's `LEXED`) is read so.
 """
 import html.parser
 import os
@@ -108,7 +109,7 @@ def script_comments(scripts):
         for line in out.splitlines():
             status, path, rest = (line.split("\t") + [""])[:3]
             n = int(os.path.basename(path)[:-3])
-            if status not in ("OK", "OPEN"):
+            if status not in ("OK", "OPEN", "LEXED"):
                 found[n] = rest
                 continue
             data = scripts[n].encode("utf-8")

@@ -3,7 +3,8 @@
 // one a line; prints per file "OK TAB path TAB spans" (byte ranges start-end, comma separated)
 // or "ERR TAB path TAB reason". With QUARVEL_OPEN_COMMENTS set, a file that acorn stops at an
 // unterminated comment or template literal gives "OPEN TAB path TAB spans", that comment or
-// template running to the end, as a compiler reads it.
+// template running to the end, as a compiler reads it; one that acorn's parser rejects for another
+// reason and its tokenizer alone reads to the end gives "LEXED TAB path TAB spans".
 'use strict';
 const fs = require('fs');
 const acorn = require(process.env.ACORN);
@@ -27,6 +28,20 @@ function parseComments(text) {
   throw lastError;
 }
 
+// The comments by acorn's tokenizer alone: a stray /* that a later */ closes is read so, whatever
+// the syntax after it.
+function lexComments(text) {
+  const comments = [];
+  try {
+    const onComment = (block, value, start, end) => comments.push([start, end]);
+    for (const token of acorn.tokenizer(text, {ecmaVersion: 'latest', allowHashBang: true, onComment})) void token;
+  } catch (error) {
+    error.comments = comments;
+    throw error;
+  }
+  return comments;
+}
+
 const runsOn = (error) => /^Unterminated (comment|template)/.test(String(error.message));
 
 // acorn's offsets count UTF-16 units; the spans count bytes. A file that is not UTF-8 is read
@@ -46,14 +61,26 @@ function commentSpans(bytes) {
     character = at;
     return byte;
   };
-  let comments, open = false;
+  let comments, status = 'OK';
   try {
     comments = parseComments(text);
   } catch (error) {
-    if (!process.env.QUARVEL_OPEN_COMMENTS || !runsOn(error)) throw error;
-    const openComment = String(error.message).startsWith('Unterminated comment');
-    comments = openComment ? error.comments.concat([[error.pos, text.length]]) : error.comments;
-    open = true;
+    if (!process.env.QUARVEL_OPEN_COMMENTS) throw error;
+    let stop = error;
+    if (!runsOn(error)) {
+      try {
+        comments = lexComments(text);
+        status = 'LEXED';
+      } catch (lexError) {
+        if (!runsOn(lexError)) throw error;
+        stop = lexError;
+      }
+    }
+    if (status !== 'LEXED') {
+      const openComment = String(stop.message).startsWith('Unterminated comment');
+      comments = openComment ? stop.comments.concat([[stop.pos, text.length]]) : stop.comments;
+      status = 'OPEN';
+    }
   }
   const spans = comments.map(([start, end]) => {
     const [first, last] = [toByte(start), toByte(end)];
@@ -62,14 +89,14 @@ function commentSpans(bytes) {
     }
     return `${first}-${last}`;
   });
-  return {open, spans};
+  return {status, spans};
 }
 
 const out = [];
 for (const path of fs.readFileSync(0, 'utf8').split('\n').filter(Boolean)) {
   try {
-    const {open, spans} = commentSpans(fs.readFileSync(path));
-    out.push(`${open ? 'OPEN' : 'OK'}\t${path}\t${spans.join(',')}`);
+    const {status, spans} = commentSpans(fs.readFileSync(path));
+    out.push(`${status}\t${path}\t${spans.join(',')}`);
   } catch (error) {
     out.push(`ERR\t${path}\t${String(error.message).split('\n')[0]}`);
   }

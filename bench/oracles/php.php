@@ -2,12 +2,14 @@
 // Comment spans of PHP files by token_get_all with TOKEN_PARSE (a file that does not parse is
 // rejected). Reads paths on standard input, one a line; prints per file "OK TAB path TAB spans"
 // (byte ranges start-end, comma separated) or "ERR TAB path TAB reason". Text outside the PHP tags
-// is code, as the file's own output.
+// is code, as the file's own output. With QUARVEL_OPEN_COMMENTS set, a file that stops at an
+// unterminated comment gives "OPEN TAB path TAB spans": read again without TOKEN_PARSE, the lexer
+// gives that comment to the end, as PHP reads it.
 
-function comment_spans(string $src): array {
+function comment_spans(string $src, int $flags = TOKEN_PARSE): array {
     $spans = [];
     $at = 0;
-    foreach (token_get_all($src, TOKEN_PARSE) as $token) {
+    foreach (@token_get_all($src, $flags) as $token) {
         $text = is_array($token) ? $token[1] : $token;
         if (is_array($token) && ($token[0] === T_COMMENT || $token[0] === T_DOC_COMMENT)) {
             $spans[] = $at . '-' . ($at + strlen($text));
@@ -27,8 +29,16 @@ while (($path = fgets(STDIN)) !== false) {
         if ($src === false) {
             throw new RuntimeException('cannot be read');
         }
-        $spans = implode(',', comment_spans($src));
-        echo "OK\t$path\t$spans\n";
+        try {
+            $spans = implode(',', comment_spans($src));
+            echo "OK\t$path\t$spans\n";
+        } catch (ParseError $error) {
+            if (!getenv('QUARVEL_OPEN_COMMENTS') || strpos($error->getMessage(), 'Unterminated comment') !== 0) {
+                throw $error;
+            }
+            $spans = implode(',', comment_spans($src, 0));
+            echo "OPEN\t$path\t$spans\n";
+        }
     } catch (Throwable $error) {
         echo "ERR\t$path\t", get_class($error), ': ', strtok($error->getMessage(), "\n"), "\n";
     }

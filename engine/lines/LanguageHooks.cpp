@@ -32,24 +32,50 @@ struct CLanguageHooks {
       if (lexer.m_nBrackets == 0) lexer.m_bStatementStart = TRUE;
       return p + 1;  // a separator, no code of its own
     }
-    if (c == '(' || c == '[' || c == '{') ++lexer.m_nBrackets;
-    if ((c == ')' || c == ']' || c == '}') && lexer.m_nBrackets > 0) --lexer.m_nBrackets;
+    // The stops here are mostly brackets, in no order a branch could foretell: counted without one.
+    int nBrackets = lexer.m_nBrackets + BracketStep(c);
+    lexer.m_nBrackets = nBrackets < 0 ? 0 : nBrackets;
     if (c == '\\' && IsLineEnd(p + 1)) lexer.m_bContinued = TRUE;
     return nullptr;
   }
 
+  // +1 for an opening bracket, -1 for a closing one, 0 for any other byte.
+  static int BracketStep(unsigned char c) {
+    static const struct CBracketSteps {
+      signed char m_an[256];
+      constexpr CBracketSteps() : m_an() {
+        m_an['('] = m_an['['] = m_an['{'] = 1;
+        m_an[')'] = m_an[']'] = m_an['}'] = -1;
+      }
+    } STEPS;
+    return STEPS.m_an[c];
+  }
+
   // Python: a line in code that begins with one of the statement words (def, class) begins a
   // statement, so brackets a stray character left open end before it; their docstrings stay whole.
-  static const unsigned char* StatementLineAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
-    if (lexer.m_nState != CLineClassifier::IN_CODE || lexer.m_nBrackets == 0) return nullptr;
-    const unsigned char* pWord = p;
-    while (*pWord != LF && IsWhite(*pWord)) ++pWord;
-    const unsigned char* pEnd = pWord;
-    while (IsWordChar(*pEnd)) ++pEnd;
-    if (pEnd == pWord || !IsOneOf(pWord, pEnd, lexer.m_pSyntax->m_apszStatementWords, FALSE)) return nullptr;
+  static void StatementLineAt(CLineClassifier& lexer, const unsigned char* pWord) {
+    if (lexer.m_nBrackets == 0 || !BeginsWithPhrase(pWord, lexer.m_pSyntax->m_apszStatementWords)) return;
     lexer.m_nBrackets = 0;
     lexer.m_bStatementStart = TRUE;
-    return nullptr;  // the line is read as ever
+  }
+
+  // p begins with one of the phrases, whole words, a space in one standing for any white space on
+  // the line (async def).
+  static BOOL BeginsWithPhrase(const unsigned char* p, const char* const* apszPhrases) {
+    for (; *apszPhrases != nullptr; ++apszPhrases) {
+      const unsigned char* pc = p;
+      const char* psz = *apszPhrases;
+      for (; *psz != '\0'; ++psz, ++pc) {
+        if (*psz != ' ') {
+          if (*pc != static_cast<unsigned char>(*psz)) break;
+          continue;
+        }
+        if (*pc == LF || !IsWhite(*pc)) break;
+        while (pc[1] != LF && IsWhite(pc[1])) ++pc;
+      }
+      if (*psz == '\0' && !IsWordChar(*pc)) return TRUE;
+    }
+    return FALSE;
   }
 
   // One that starts a statement may be a docstring; its lines wait for what follows it on its last line.
@@ -219,16 +245,21 @@ struct CLanguageHooks {
     }
     if (*pc == ' ' && !bTriple && !lexer.m_pSyntax->m_bCommentAtWordStart) return nullptr;  // only shell's may space
     while (*pc == ' ' && !bTriple) ++pc;
+    if (*pc == LF) return lexer.UndecidedAt(pc, p);  // a tag may follow beyond a long line's part
     unsigned char chQuote = 0;
     if (*pc == '\'' || *pc == '"' || *pc == '\\') chQuote = *pc++;
     const unsigned char* pTag = pc;
     BOOL bQuoted = chQuote == '\'' || chQuote == '"';
     if (!bQuoted && !((*pc >= 'A' && *pc <= 'Z') || (*pc >= 'a' && *pc <= 'z') || *pc == '_')) return nullptr;
+    // A tag is looked for no farther than its longest, so that a long line's part can tell.
     if (bQuoted) {
-      while (*pc != chQuote && *pc != LF) ++pc;  // a quoted tag may hold any character: <<-'end;', <<'=cut'
+      // A quoted tag may hold any character: <<-'end;', <<'=cut'.
+      while (*pc != chQuote && *pc != LF && pc - pTag <= CLineClassifier::MAX_TAG) ++pc;
+      if (*pc == LF) return lexer.UndecidedAt(pc, p);
       if (*pc != chQuote || pc == pTag) return nullptr;
     } else {
-      while (IsWordChar(*pc)) ++pc;
+      while (IsWordChar(*pc) && pc - pTag <= CLineClassifier::MAX_TAG) ++pc;
+      if (*pc == LF && lexer.UndecidedAt(pc, p) != nullptr) return p;
     }
     int nTag = static_cast<int>(pc - pTag);
     if (nTag > CLineClassifier::MAX_TAG) return nullptr;
@@ -240,6 +271,7 @@ struct CLanguageHooks {
       const unsigned char* pRest = pc;
       while (*pRest != LF && IsWhite(*pRest)) ++pRest;
       if (*pRest != LF) return nullptr;
+      if (lexer.UndecidedAt(pRest, p) != nullptr) return p;
     }
     lexer.MarkCode(p);
     lexer.EnterLineState(CLineClassifier::IN_HEREDOC, pTag, nTag, bIndented);
@@ -321,12 +353,12 @@ struct CLanguageHooks {
 
   // ---- Lua ----
 
-  // The level of a long bracket at p ([[ is 0, [==[ is 2), or -1 when p opens none or one too long to hold.
+  // The level of a long bracket at p ([[ is 0, [==[ is 2), or -1 when p opens none.
   static int LongBracketLevel(const unsigned char* p) {
     if (*p != '[') return -1;
     int nLevel = 0;
     while (p[1 + nLevel] == '=') ++nLevel;
-    return p[1 + nLevel] == '[' && nLevel + 2 <= CLineClassifier::CQuote::MAX_CLOSE ? nLevel : -1;
+    return p[1 + nLevel] == '[' ? nLevel : -1;
   }
 
   // [[...]], [=[...]=] and so on of any level: a string closed by the same level; after -- a
@@ -342,10 +374,18 @@ struct CLanguageHooks {
       return static_cast<const unsigned char*>(std::memchr(p, LF, static_cast<size_t>(pEnd - p)));
     }
     CLineClassifier::CQuote quote = CLineClassifier::CQuote();
-    quote.m_abClose[0] = ']';
-    std::memset(quote.m_abClose + 1, '=', static_cast<size_t>(nLevel));
-    quote.m_abClose[1 + nLevel] = ']';
-    quote.m_nClose = nLevel + 2;
+    if (nLevel + 2 <= CLineClassifier::CQuote::MAX_CLOSE) {
+      quote.m_abClose[0] = ']';
+      std::memset(quote.m_abClose + 1, '=', static_cast<size_t>(nLevel));
+      quote.m_abClose[1 + nLevel] = ']';
+      quote.m_nClose = nLevel + 2;
+    } else {
+      // A close too long to hold (--[=====...=====[, slaxml.lua's level 69) is known by its end:
+      // as many = as are held, then ].
+      quote.m_nClose = CLineClassifier::CQuote::MAX_CLOSE;
+      std::memset(quote.m_abClose, '=', static_cast<size_t>(quote.m_nClose - 1));
+      quote.m_abClose[quote.m_nClose - 1] = ']';
+    }
     quote.m_bMultiLine = TRUE;
     quote.m_bComment = bComment;
     if (bComment) {
@@ -354,6 +394,34 @@ struct CLanguageHooks {
       lexer.MarkCode(p);
     }
     return lexer.OpenString(p, static_cast<int>(pBracket - p) + nLevel + 2, quote);
+  }
+
+  // ---- JavaScript ----
+
+  // A script's --> with only white space and comments before it on its line: an HTML-like comment
+  // to the line's end, as <!-- is anywhere (a line comment of the table).
+  static const unsigned char* HtmlCloseCommentAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char* pEnd) {
+    if (p[1] != '-' || p[2] != '>' || lexer.m_bLineCode) return nullptr;
+    lexer.MarkComment();
+    return static_cast<const unsigned char*>(std::memchr(p, LF, static_cast<size_t>(pEnd - p)));
+  }
+
+  // ---- OCaml ----
+
+  // {|...|} and {id|...|id}, id of lower-case letters and _: a string without escapes up to the
+  // same id, so that a (* or a " in it is text.
+  static const unsigned char* QuotedStringAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    const unsigned char* pBar = p + 1;
+    while ((*pBar >= 'a' && *pBar <= 'z') || *pBar == '_') ++pBar;
+    int nId = static_cast<int>(pBar - p - 1);
+    if (*pBar != '|' || nId + 2 > CLineClassifier::CQuote::MAX_CLOSE) return nullptr;
+    CLineClassifier::CQuote quote = CLineClassifier::CQuote();
+    quote.m_abClose[0] = '|';
+    std::memcpy(quote.m_abClose + 1, p + 1, static_cast<size_t>(nId));
+    quote.m_abClose[1 + nId] = '}';
+    quote.m_nClose = nId + 2;
+    quote.m_bMultiLine = TRUE;
+    return lexer.OpenString(p, nId + 2, quote);
   }
 
   // ---- Elixir and Emacs Lisp ----
@@ -523,6 +591,39 @@ struct CLanguageHooks {
     return nullptr;
   }
 
+  // <name ...> and </name>: a tag is code up to its > outside a quoted value, and a <!-- inside it
+  // is text of the tag (<a title="<!--">), as an HTML parser reads it. A tag not closed on its line
+  // runs to the next >.
+  static const unsigned char* TagAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
+    const unsigned char* pc = p + (p[1] == '/' ? 2 : 1);
+    if (!((*pc >= 'a' && *pc <= 'z') || (*pc >= 'A' && *pc <= 'Z'))) return nullptr;
+    unsigned char chQuote = 0;
+    for (; *pc != '>' || chQuote != 0; ++pc) {
+      if (*pc == LF) {
+        if (const unsigned char* pAgain = lexer.UndecidedAt(pc, p)) return pAgain;
+        break;
+      }
+      if (chQuote != 0 && *pc == chQuote) {
+        chQuote = 0;
+      } else if (chQuote == 0 && (*pc == '"' || *pc == '\'') && ValueFollowsAt(pc)) {
+        chQuote = *pc;
+      }
+    }
+    lexer.MarkCode(p);
+    if (*pc == '>') return pc + 1;
+    CLineClassifier::CQuote quote = CLineClassifier::CQuote();
+    quote.m_abClose[0] = '>';
+    quote.m_nClose = 1;
+    quote.m_bMultiLine = TRUE;
+    return lexer.OpenString(p, static_cast<int>(pc - p), quote);
+  }
+
+  // A quote opens an attribute's value only after its =: in a name (a"b) it is a character.
+  static BOOL ValueFollowsAt(const unsigned char* p) {
+    do --p; while (*p == ' ' || *p == '\t');
+    return *p == '=';
+  }
+
   // A type attribute's value, up to the tag's end, names a script or a style sheet (module,
   // text/javascript, application/json, text/css).
   static BOOL NamesScript(const unsigned char* p, const unsigned char* pEnd) {
@@ -574,33 +675,48 @@ struct CLanguageHooks {
     lexer.MarkCode(p);
     return p + 1;
   }
+
+  // The rows of HOOK_RULES, each naming its hook: one out of LANGUAGE_HOOK's order stops the build.
+  typedef CLineClassifier::CHookRule CHookRule;
+  static constexpr CHookRule RULES[HOOK_COUNT] = {
+    CHookRule{},  // HOOK_NONE
+    CHookRule::AtCode(HOOK_PYTHON, "\"'()[]{};\\", &CLanguageHooks::PythonAt)
+        .TrackingStatements()
+        .AndAtLineText(&CLanguageHooks::StatementLineAt),
+    CHookRule::AtCode(HOOK_CPP_RAW, "\"", &CLanguageHooks::CppRawAt),
+    CHookRule::AtCode(HOOK_RUST_RAW, "\"", &CLanguageHooks::RustRawAt),
+    CHookRule::AtLineStart(HOOK_POD, &CLanguageHooks::PodLineAt).OpeningDocs(&CLanguageHooks::OpensDocAt),
+    CHookRule::AtLineStart(HOOK_RUBY_DOC, &CLanguageHooks::RubyDocLineAt).OpeningDocs(&CLanguageHooks::OpensDocAt),
+    CHookRule::AtCode(HOOK_PERCENT, "%", &CLanguageHooks::PercentAt),
+    CHookRule::AtCode(HOOK_CHAR_QUESTION, "?", &CLanguageHooks::CharQuestionAt),
+    CHookRule::AtCode(HOOK_PUNCT_VARIABLE, "$", &CLanguageHooks::PunctVariableAt),
+    CHookRule::AtCode(HOOK_BACKSLASH, "\\", &CLanguageHooks::BackslashAt),
+    CHookRule::AtCode(HOOK_HEREDOC, "<", &CLanguageHooks::HeredocAt),
+    CHookRule::AtCode(HOOK_REGEX, "/", &CLanguageHooks::RegexAt),
+    CHookRule::AtCode(HOOK_SPANNING_REGEX, "/", &CLanguageHooks::SpanningRegexAt),
+    CHookRule::AtCode(HOOK_HTML_CLOSE_COMMENT, "-", &CLanguageHooks::HtmlCloseCommentAt),
+    CHookRule::AtCode(HOOK_PERL_QUOTES, "qmsty", &CLanguageHooks::PerlQuoteAt).AtWordStart(),
+    CHookRule::AtLineStart(HOOK_FIXED_FORM, &CLanguageHooks::FixedFormLineAt),
+    CHookRule::AtCode(HOOK_LONG_BRACKET, "-[", &CLanguageHooks::LongBracketAt),
+    CHookRule::AtCode(HOOK_SIGIL, "~", &CLanguageHooks::SigilAt),
+    CHookRule::AtCode(HOOK_LISP_CHAR, "?", &CLanguageHooks::LispCharAt),
+    CHookRule::AtLineStart(HOOK_LINE_START_COMMENT, &CLanguageHooks::LineStartCommentAt),
+    CHookRule::AtLineStart(HOOK_RST_COMMENT, &CLanguageHooks::RstCommentAt),
+    CHookRule::AtCode(HOOK_BLOCK_SCALAR, "|>", &CLanguageHooks::BlockScalarAt).AndAtLineStart(&CLanguageHooks::IndentedLineAt),
+    CHookRule::AtCode(HOOK_YAML_QUOTE, "\"'", &CLanguageHooks::YamlQuoteAt),
+    CHookRule::AtCode(HOOK_EMBEDDED, "<", &CLanguageHooks::EmbeddedAt),
+    CHookRule::AtCode(HOOK_QUOTED_STRING, "{", &CLanguageHooks::QuotedStringAt),
+    CHookRule::AtCode(HOOK_TAG, "<", &CLanguageHooks::TagAt),
+  };
+
+  static constexpr BOOL RulesInHookOrder() {
+    for (int i = 0; i < HOOK_COUNT; ++i) {
+      if (RULES[i].m_nHook != i) return FALSE;
+    }
+    return TRUE;
+  }
 };
 
-// By LANGUAGE_HOOK, in its order.
-const CLineClassifier::CHookRule CLineClassifier::HOOK_RULES[HOOK_COUNT] = {
-    {},                                                                                               // HOOK_NONE
-    CHookRule::AtCode("\"'()[]{};\\", &CLanguageHooks::PythonAt)
-        .TrackingStatements()
-        .AndAtLineStart(&CLanguageHooks::StatementLineAt),                                            // HOOK_PYTHON
-    CHookRule::AtCode("\"", &CLanguageHooks::CppRawAt),                                               // HOOK_CPP_RAW
-    CHookRule::AtCode("\"", &CLanguageHooks::RustRawAt),                                              // HOOK_RUST_RAW
-    CHookRule::AtLineStart(&CLanguageHooks::PodLineAt).OpeningDocs(&CLanguageHooks::OpensDocAt),      // HOOK_POD
-    CHookRule::AtLineStart(&CLanguageHooks::RubyDocLineAt).OpeningDocs(&CLanguageHooks::OpensDocAt),  // HOOK_RUBY_DOC
-    CHookRule::AtCode("%", &CLanguageHooks::PercentAt),                                               // HOOK_PERCENT
-    CHookRule::AtCode("?", &CLanguageHooks::CharQuestionAt),                                          // HOOK_CHAR_QUESTION
-    CHookRule::AtCode("$", &CLanguageHooks::PunctVariableAt),                                         // HOOK_PUNCT_VARIABLE
-    CHookRule::AtCode("\\", &CLanguageHooks::BackslashAt),                                            // HOOK_BACKSLASH
-    CHookRule::AtCode("<", &CLanguageHooks::HeredocAt),                                               // HOOK_HEREDOC
-    CHookRule::AtCode("/", &CLanguageHooks::RegexAt),                                                 // HOOK_REGEX
-    CHookRule::AtCode("/", &CLanguageHooks::SpanningRegexAt),                                         // HOOK_SPANNING_REGEX
-    CHookRule::AtCode("qmsty", &CLanguageHooks::PerlQuoteAt),                                         // HOOK_PERL_QUOTES
-    CHookRule::AtLineStart(&CLanguageHooks::FixedFormLineAt),                                         // HOOK_FIXED_FORM
-    CHookRule::AtCode("-[", &CLanguageHooks::LongBracketAt),                                          // HOOK_LONG_BRACKET
-    CHookRule::AtCode("~", &CLanguageHooks::SigilAt),                                                 // HOOK_SIGIL
-    CHookRule::AtCode("?", &CLanguageHooks::LispCharAt),                                              // HOOK_LISP_CHAR
-    CHookRule::AtLineStart(&CLanguageHooks::LineStartCommentAt),                                      // HOOK_LINE_START_COMMENT
-    CHookRule::AtLineStart(&CLanguageHooks::RstCommentAt),                                            // HOOK_RST_COMMENT
-    CHookRule::AtCode("|>", &CLanguageHooks::BlockScalarAt).AndAtLineStart(&CLanguageHooks::IndentedLineAt),  // HOOK_BLOCK_SCALAR
-    CHookRule::AtCode("\"'", &CLanguageHooks::YamlQuoteAt),                                           // HOOK_YAML_QUOTE
-    CHookRule::AtCode("<", &CLanguageHooks::EmbeddedAt),                                              // HOOK_EMBEDDED
-};
+static_assert(CLanguageHooks::RulesInHookOrder(), "a row of CLanguageHooks::RULES is not at its hook's place in LANGUAGE_HOOK");
+
+const CLineClassifier::CHookRule (&CLineClassifier::HOOK_RULES)[HOOK_COUNT] = CLanguageHooks::RULES;

@@ -26,6 +26,15 @@ void CLineClassifier::CByteSet::Add(unsigned char c) {
   if (Has(c) || m_nCount == MAX_BYTES) return;
   m_anBits[c >> 5] |= 1u << (c & 31);
   CStopBytes::Add(c);
+  TakeSearch();
+}
+
+void CLineClassifier::CByteSet::PassWordStops() {
+  m_bWordStarts = TRUE;
+  TakeSearch();
+}
+
+void CLineClassifier::CByteSet::TakeSearch() {
   const CSearchRow& search = CStopSearch::s_pSearch->For(*this);
   m_pfnFind = search.Find(FALSE);
   m_pfnFindText = search.Find(TRUE);
@@ -68,6 +77,7 @@ void CLineClassifier::Reset(const CLanguage* pLanguage) {
   m_nStateAfterDoc = IN_CODE;
   m_bDocEndsWithLine = FALSE;
   m_bAtLineStart = TRUE;
+  m_bFirstSearchOfLine = m_nTextHooks > 0;
   m_bFirstLine = TRUE;
   m_indented = CIndentedBlock{-1, -1, FALSE, FALSE};
   m_nBrackets = 0;
@@ -93,29 +103,42 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     if (psz == nullptr) break;
     m_anRole[static_cast<unsigned char>(psz[0])] |= ROLE_LINE;
   }
-  for (const CStringForm& form : syntax.m_aStrings) {
+  for (size_t i = 0; i < std::size(syntax.m_aStrings); ++i) {
+    const CStringForm& form = syntax.m_aStrings[i];
     if (form.m_pszOpen == nullptr) break;
     m_anRole[static_cast<unsigned char>(form.m_pszOpen[0])] |= ROLE_FORM;
+    m_aFormQuotes[i] = QuoteOf(form);
   }
-  m_nHooks = m_nLineHooks = 0;
+  m_nHooks = m_nLineHooks = m_nTextHooks = 0;
+  m_nWordStartRoles = 0;
   m_bTracksStatements = FALSE;
   m_pfnOpensDoc = nullptr;
+  m_bQuotedInComments = FALSE;
   for (LANGUAGE_HOOK nHook : syntax.m_anHooks) {
     if (nHook == HOOK_NONE) break;
+    m_bQuotedInComments = m_bQuotedInComments || nHook == HOOK_QUOTED_STRING;
     const CHookRule& rule = HOOK_RULES[nHook];
     m_bTracksStatements = m_bTracksStatements || rule.m_bTracksStatements;
     if (rule.m_pfnOpensDoc != nullptr) m_pfnOpensDoc = rule.m_pfnOpensDoc;
     if (rule.m_pfnAtLineStart != nullptr) m_apfnAtLineStart[m_nLineHooks++] = rule.m_pfnAtLineStart;
+    if (rule.m_pfnAtLineText != nullptr) m_apfnAtLineText[m_nTextHooks++] = rule.m_pfnAtLineText;
     if (rule.m_pfnAtCode == nullptr) continue;
     for (const char* pc = rule.m_pszStops; *pc != '\0'; ++pc) {
       m_anRole[static_cast<unsigned char>(*pc)] |= static_cast<unsigned short>(ROLE_HOOK << m_nHooks);
     }
+    if (rule.m_bAtWordStart) m_nWordStartRoles |= ROLE_HOOK << m_nHooks;
     m_apfnAtCode[m_nHooks++] = rule.m_pfnAtCode;
   }
-  m_bPlainLines = !m_bTracksStatements && m_nLineHooks == 0;
+  m_bPlainLines = !m_bTracksStatements && m_nLineHooks == 0 && m_nTextHooks == 0;
+  BOOL bWordStops = FALSE, bOnlyAtWordStart = TRUE;
   for (int c = 1; c < 256; ++c) {
-    if (m_anRole[c] != 0) m_setCode.Add(static_cast<unsigned char>(c));
+    if (m_anRole[c] == 0) continue;
+    m_setCode.Add(static_cast<unsigned char>(c));
+    if (!IsWordChar(static_cast<unsigned char>(c))) continue;
+    bWordStops = TRUE;
+    bOnlyAtWordStart = bOnlyAtWordStart && (m_anRole[c] & ~m_nWordStartRoles) == 0;
   }
+  if (bWordStops && bOnlyAtWordStart) m_setCode.PassWordStops();
   m_setHoleCode = m_setCode;
   m_setHoleCode.Add('{');
   m_setHoleCode.Add('}');
@@ -128,6 +151,7 @@ void CLineClassifier::TakeSyntax(const CSyntax& syntax) {
     set.Add(static_cast<unsigned char>(block.m_pszClose[0]));
     if (block.m_bNests) set.Add(static_cast<unsigned char>(block.m_pszOpen[0]));
     if (block.m_bHoldsStrings) set.Add('"');
+    if (block.m_bHoldsStrings && m_bQuotedInComments) set.Add('{');
     // Only where the close's second byte follows can the close be there; a nested open or a
     // string is a stop of its own.
     BOOL bPair = block.m_pszClose[1] != '\0' && !block.m_bNests && !block.m_bHoldsStrings;
@@ -232,13 +256,18 @@ void CLineClassifier::EndFinalLine() {
 // the byte before it or over a word that is then too long to be a prefix: its lexer can go on up
 // to PART_MARGIN bytes before the bytes that have come, and needs only LOOK_BACK of those before.
 // The regex hook reads ahead to its line's end, and tells where it cannot decide before it; it
-// looks back over white space to the code before, which is kept. The other hooks look farther,
-// both ways, so their syntaxes keep the line whole.
+// looks back over white space to the code before, which is kept. The heredoc hook looks back at
+// one byte and ahead over spaces and a tag of at most MAX_TAG bytes, and tells where it cannot
+// decide; the backslash hook looks at the two bytes after it, and the --> hook at the two after it
+// and at what the line holds. The other hooks look farther, both ways, so their syntaxes keep the
+// line whole.
 BOOL CLineClassifier::ReadsLongLinesInParts() const {
   if (m_pOuterSyntax != nullptr) return FALSE;
   for (LANGUAGE_HOOK nHook : m_pSyntax->m_anHooks) {
     if (nHook == HOOK_NONE) return TRUE;
-    if (nHook != HOOK_REGEX) return FALSE;
+    if (nHook != HOOK_REGEX && nHook != HOOK_HTML_CLOSE_COMMENT && nHook != HOOK_HEREDOC && nHook != HOOK_BACKSLASH) {
+      return FALSE;
+    }
   }
   return TRUE;
 }
@@ -279,7 +308,8 @@ const unsigned char* CLineClassifier::ClassifyLinePart(const unsigned char* p, c
                                                        const unsigned char* pEnd) {
   const unsigned char* pLineEnd = pEnd - 1;
   if (m_bAtLineStart) {
-    if (m_nState == IN_STRING && m_quote.m_bBounded) return p;  // its look over white space has no bound
+    // The look over white space for what ends a bounded string, or a heredoc, has no bound.
+    if ((m_nState == IN_STRING && m_quote.m_bBounded) || m_nState == IN_HEREDOC) return p;
     m_bAtLineStart = FALSE;
     if (m_nState != IN_CODE || m_nLineHooks > 0 || m_bFirstLine) p = StartLine(p, pEnd);
     if (p == pLineEnd) return nullptr;
@@ -287,7 +317,8 @@ const unsigned char* CLineClassifier::ClassifyLinePart(const unsigned char* p, c
   for (;;) {
     const unsigned char* pText = nullptr;
     const unsigned char* pStop = FindStop(StopSet(), p, pEnd, LineIsSettled() ? nullptr : &pText);
-    if (pText != nullptr && pText < pLimit) MarkText(pText);
+    if (pText != nullptr && pText >= pLimit) pText = nullptr;
+    if (pText != nullptr || pStop < pLimit) TakeFoundText(pText, pStop);
     if (pStop >= pLimit) return p < pLimit ? pLimit : p;  // the bytes passed are neither stops nor new text
     // A string in a comment is looked for up to its line's end.
     if (m_nState == IN_BLOCK_COMMENT && *pStop == '"' && m_pBlock->m_bHoldsStrings) return pStop;
@@ -339,7 +370,7 @@ void CLineClassifier::ClassifyLines(const unsigned char* pLineStart, const unsig
     }
     const unsigned char* pText = nullptr;
     const unsigned char* pStop = FindStop(StopSet(), p, pEnd, LineIsSettled() ? nullptr : &pText);
-    if (pText != nullptr) MarkText(pText);
+    TakeFoundText(pText, pStop);
     if (*pStop == LF) {
       TakeLineFeed();
       EndLine(pStop + 1);
@@ -454,6 +485,7 @@ const unsigned char* CLineClassifier::TakeStop(const unsigned char* p, const uns
 const unsigned char* CLineClassifier::TakeInCode(const unsigned char* p, const unsigned char* pEnd) {
   unsigned char c = *p;
   unsigned nRole = m_anRole[c];
+  if (nRole != 0 && (nRole & ~m_nWordStartRoles) == 0 && p > m_pLineStart && IsWordChar(p[-1])) return PastWord(p);
   if ((nRole & ROLE_EMBEDDED_END) && EndsEmbeddedAt(p)) return LeaveEmbedded(p);
   if (nRole & ROLE_BLOCK) {
     const unsigned char* pNext = TryBlockCommentAt(p);
@@ -467,11 +499,11 @@ const unsigned char* CLineClassifier::TakeInCode(const unsigned char* p, const u
     if ((nRole & (ROLE_HOOK << i)) == 0) continue;
     HOOK_FN pfnHook = m_apfnAtCode[i];
     const unsigned char* pNext = pfnHook(*this, p, pEnd);
-    if (pNext != nullptr) return pNext;
+    if (pNext != nullptr) return AfterOpening(pNext, pEnd);
   }
   if (nRole & ROLE_FORM) {
     const unsigned char* pNext = TryFormAt(p);
-    if (pNext != nullptr) return pNext;
+    if (pNext != nullptr) return AfterOpening(pNext, pEnd);
   }
   if (m_nHoles > 0 && c == '{') {
     ++m_nHoleBraces;
@@ -487,9 +519,18 @@ const unsigned char* CLineClassifier::TakeInCode(const unsigned char* p, const u
   return p + 1;
 }
 
+// Inside a word, at a stop that only hooks asked at a word's start take: code, as the hooks would
+// leave it. The rest of the word holds nothing else to stop at, so it is passed over whole.
+const unsigned char* CLineClassifier::PastWord(const unsigned char* p) {
+  MarkCode(p);
+  ++p;
+  while (IsWordChar(*p) && (m_anRole[*p] & ~m_nWordStartRoles) == 0) ++p;
+  return p;
+}
+
 const unsigned char* CLineClassifier::TryBlockCommentAt(const unsigned char* p) {
   // A pragma or a directive written as a comment is code: {-# LANGUAGE CPP #-}, {$mode objfpc}.
-  if (m_pSyntax->m_pszNotComment != nullptr && StartsWith(p, m_pSyntax->m_pszNotComment)) return nullptr;
+  if (IsNotCommentAt(p)) return nullptr;
   for (size_t i = 0; i < std::size(m_pSyntax->m_aBlocks); ++i) {
     const CBlockComment& block = m_pSyntax->m_aBlocks[i];
     if (block.m_pszOpen == nullptr) break;
@@ -505,8 +546,15 @@ const unsigned char* CLineClassifier::TryBlockCommentAt(const unsigned char* p) 
   return nullptr;
 }
 
+BOOL CLineClassifier::IsNotCommentAt(const unsigned char* p) const {
+  for (const char* const* ppsz = m_pSyntax->m_apszNotComments; *ppsz != nullptr; ++ppsz) {
+    if (StartsWith(p, *ppsz)) return TRUE;
+  }
+  return FALSE;
+}
+
 BOOL CLineClassifier::IsLineCommentAt(const unsigned char* p) const {
-  if (m_pSyntax->m_pszNotComment != nullptr && StartsWith(p, m_pSyntax->m_pszNotComment)) return FALSE;
+  if (IsNotCommentAt(p)) return FALSE;
   for (const char* psz : m_pSyntax->m_apszLineComments) {
     if (psz == nullptr) return FALSE;
     if (!StartsWith(p, psz)) continue;
@@ -529,6 +577,7 @@ const unsigned char* CLineClassifier::TakeInBlockComment(const unsigned char* p)
     return p + nOpen;
   }
   if (*p == '"' && m_pBlock->m_bHoldsStrings) return StringInCommentAt(p);
+  if (*p == '{' && m_pBlock->m_bHoldsStrings && m_bQuotedInComments) return QuotedInCommentAt(p);
   return p + 1;
 }
 
@@ -542,6 +591,22 @@ const unsigned char* CLineClassifier::StringInCommentAt(const unsigned char* p) 
     } else if (*pc == '"') {
       return pc + 1;
     }
+  }
+  return p + 1;
+}
+
+// A quoted string in a comment, {|...|} or {id|...|id}, closed on its line: past it, so that a *)
+// in it ends nothing. One its line does not close is only text, as a quote is above.
+const unsigned char* CLineClassifier::QuotedInCommentAt(const unsigned char* p) const {
+  const unsigned char* pBar = p + 1;
+  while ((*pBar >= 'a' && *pBar <= 'z') || *pBar == '_') ++pBar;
+  if (*pBar != '|') return p + 1;
+  size_t nId = static_cast<size_t>(pBar - p - 1);
+  for (const unsigned char* pc = pBar + 1; *pc != LF; ++pc) {
+    if (*pc != '|') continue;
+    size_t k = 0;
+    while (k < nId && pc[1 + k] == p[1 + k]) ++k;  // an id is letters: the LF ends the match
+    if (k == nId && pc[1 + nId] == '}') return pc + 2 + nId;
   }
   return p + 1;
 }
@@ -603,6 +668,28 @@ const unsigned char* CLineClassifier::TakeInString(const unsigned char* p) {
   return p + 1;
 }
 
+// As TakeInString reads such a string, stop by stop; the stops of m_setString are its close, its
+// escape and LF.
+const unsigned char* CLineClassifier::ReadPlainString(const unsigned char* p, const unsigned char* pEnd) {
+  const unsigned char chClose = m_quote.m_abClose[0];
+  const unsigned char chEscape = m_quote.m_chEscape;
+  for (;;) {
+    const unsigned char* pStop = m_setString.m_pfnFind(m_setString, p, pEnd, nullptr);
+    if (*pStop == chEscape) {
+      if (IsLineEnd(pStop + 1)) {
+        m_bContinued = TRUE;
+        p = pStop + 1;
+      } else {
+        p = pStop + 2;  // pStop[1] is no LF, so the line goes on past it
+      }
+      continue;
+    }
+    if (*pStop != chClose) return pStop;  // the line's end
+    CloseString();
+    return pStop + 1;
+  }
+}
+
 // The LF ends what a line end ends, before the line is counted.
 void CLineClassifier::TakeLineFeed() {
   if (m_nState == IN_STRING && !m_quote.m_bMultiLine && !m_bContinued) {
@@ -631,6 +718,7 @@ void CLineClassifier::EndLine(const unsigned char* pNext) {
   }
   m_bLineText = m_bLineCode = m_bLineDoc = FALSE;
   m_bAtLineStart = TRUE;
+  m_bFirstSearchOfLine = m_nTextHooks > 0;
   m_pLineStart = pNext;
   m_pLineCode = m_pStatementCode = nullptr;
 }
@@ -640,26 +728,33 @@ void CLineClassifier::EndLine(const unsigned char* pNext) {
 // p is at a byte that opens one of the language's string forms: the position after the opening,
 // or nullptr when none opens here.
 const unsigned char* CLineClassifier::TryFormAt(const unsigned char* p) {
-  for (const CStringForm& form : m_pSyntax->m_aStrings) {
+  for (size_t i = 0; i < std::size(m_pSyntax->m_aStrings); ++i) {
+    const CStringForm& form = m_pSyntax->m_aStrings[i];
     if (form.m_pszOpen == nullptr) break;
     size_t nOpen = MatchedLength(p, form.m_pszOpen);
     if (nOpen == 0) continue;
     if ((form.m_nFlags & FORM_WORD_START) && p > m_pLineStart && IsWordChar(p[-1])) continue;
     if (form.m_nFlags & FORM_CHAR) return TryCharAt(p, form);
-    CQuote quote = CQuote();
-    quote.m_nClose = static_cast<int>(std::strlen(form.m_pszClose));
-    std::memcpy(quote.m_abClose, form.m_pszClose, static_cast<size_t>(quote.m_nClose));
-    quote.m_chEscape = static_cast<unsigned char>(form.m_chEscape);
-    quote.m_bMultiLine = (form.m_nFlags & FORM_MULTILINE) != 0;
+    const unsigned char* pNext = OpenString(p, static_cast<int>(nOpen), m_aFormQuotes[i]);
     // A quote that ends its line opens a string meant to span lines.
-    const unsigned char* pAfter = p + nOpen;
-    quote.m_bBounded = quote.m_bMultiLine && (form.m_nFlags & FORM_BOUNDED) != 0 && !IsLineEnd(pAfter);
-    quote.m_bDoubling = (form.m_nFlags & FORM_DOUBLING) != 0;
-    quote.m_chHole = (form.m_nFlags & FORM_HOLE_DOLLAR) ? '$' : (form.m_nFlags & FORM_HOLE_BRACE) ? '{' : 0;
-    if (quote.m_chHole == 0 && (form.m_nFlags & FORM_HOLE_HASH)) quote.m_chHole = '#';
-    return OpenString(p, static_cast<int>(nOpen), quote);
+    if (IsLineEnd(pNext)) m_quote.m_bBounded = FALSE;
+    return pNext;
   }
   return nullptr;
+}
+
+// The string a form opens, bounded if its form is, wherever its quote does not end its line.
+CLineClassifier::CQuote CLineClassifier::QuoteOf(const CStringForm& form) {
+  CQuote quote = CQuote();
+  quote.m_nClose = static_cast<int>(std::strlen(form.m_pszClose));
+  std::memcpy(quote.m_abClose, form.m_pszClose, static_cast<size_t>(quote.m_nClose));
+  quote.m_chEscape = static_cast<unsigned char>(form.m_chEscape);
+  quote.m_bMultiLine = (form.m_nFlags & FORM_MULTILINE) != 0;
+  quote.m_bBounded = quote.m_bMultiLine && (form.m_nFlags & FORM_BOUNDED) != 0;
+  quote.m_bDoubling = (form.m_nFlags & FORM_DOUBLING) != 0;
+  quote.m_chHole = (form.m_nFlags & FORM_HOLE_DOLLAR) ? '$' : (form.m_nFlags & FORM_HOLE_BRACE) ? '{' : 0;
+  if (quote.m_chHole == 0 && (form.m_nFlags & FORM_HOLE_HASH)) quote.m_chHole = '#';
+  return quote;
 }
 
 // 'x', '\n', 'é' are characters; the quotes of a lifetime ('a), a digit separator (1'000) and an
@@ -788,6 +883,14 @@ void CLineClassifier::MarkText(const unsigned char* p) {
   } else if (p != nullptr) {
     MarkCode(p);
   }
+}
+
+// As the line start hooks, which a line start in code asks unless it has made the line's text
+// known already (the end of a heredoc), or it is a blank line.
+void CLineClassifier::AskLineTextHooks(const unsigned char* pFirst) {
+  m_bFirstSearchOfLine = FALSE;
+  if (m_nState != IN_CODE || m_bLineText || *pFirst == LF) return;
+  for (int i = 0; i < m_nTextHooks; ++i) m_apfnAtLineText[i](*this, pFirst);
 }
 
 void CLineClassifier::MarkCode(const unsigned char* p) {

@@ -53,7 +53,12 @@ class CLineClassifier {
 
     void Clear();
     void Add(unsigned char c);
+    // Its word characters are stops only at a word's start: a search may pass over them in words.
+    void PassWordStops();
     BOOL Has(unsigned char c) const { return (m_anBits[c >> 5] >> (c & 31)) & 1; }
+
+   private:
+    void TakeSearch();
   };
 
   // The string being read: what ends it and what it allows.
@@ -104,28 +109,65 @@ class CLineClassifier {
   typedef const unsigned char* (*HOOK_FN)(CLineClassifier& lexer, const unsigned char* p, const unsigned char* pEnd);
   // Whether the line at p opens a doc block.
   typedef BOOL (*LINE_TEST_FN)(const unsigned char* p);
+  // Asked at a line's first text, pText, where it stands in code.
+  typedef void (*LINE_TEXT_FN)(CLineClassifier& lexer, const unsigned char* pText);
   struct CHookRule {
+    LANGUAGE_HOOK m_nHook;   // the hook the row is: the build checks that row n is hook n
     const char* m_pszStops;  // the bytes at which m_pfnAtCode is asked in code
     HOOK_FN m_pfnAtCode;
     HOOK_FN m_pfnAtLineStart;
+    // Asked where m_pfnAtLineStart would be, when it would only look past the line's white space
+    // for code: the search that finds the line's first text finds it, so no line start is stopped at.
+    LINE_TEXT_FN m_pfnAtLineText;
     // Opens a doc block: such a line also ends a bounded string, as a comment line does.
     LINE_TEST_FN m_pfnOpensDoc;
     // Statements are tracked: outside brackets and continuations a line end ends one, and a string
     // that begins one may be a docstring.
     BOOL m_bTracksStatements;
+    // m_pfnAtCode applies only where no word character stands before its stop (Perl's q, s, tr):
+    // inside a word the core passes over the rest of it without asking.
+    BOOL m_bAtWordStart;
 
     // The rows of the table: asked at bytes in code, or at every line's start, with what else it does.
-    static constexpr CHookRule AtCode(const char* pszStops, HOOK_FN pfn) { return {pszStops, pfn, nullptr, nullptr, FALSE}; }
-    static constexpr CHookRule AtLineStart(HOOK_FN pfn) { return {"", nullptr, pfn, nullptr, FALSE}; }
-    constexpr CHookRule OpeningDocs(LINE_TEST_FN pfn) const { return {m_pszStops, m_pfnAtCode, m_pfnAtLineStart, pfn, m_bTracksStatements}; }
-    constexpr CHookRule TrackingStatements() const { return {m_pszStops, m_pfnAtCode, m_pfnAtLineStart, m_pfnOpensDoc, TRUE}; }
-    constexpr CHookRule AndAtLineStart(HOOK_FN pfn) const { return {m_pszStops, m_pfnAtCode, pfn, m_pfnOpensDoc, m_bTracksStatements}; }
+    static constexpr CHookRule AtCode(LANGUAGE_HOOK nHook, const char* pszStops, HOOK_FN pfn) {
+      return {nHook, pszStops, pfn, nullptr, nullptr, nullptr, FALSE, FALSE};
+    }
+    static constexpr CHookRule AtLineStart(LANGUAGE_HOOK nHook, HOOK_FN pfn) {
+      return {nHook, "", nullptr, pfn, nullptr, nullptr, FALSE, FALSE};
+    }
+    constexpr CHookRule OpeningDocs(LINE_TEST_FN pfn) const {
+      CHookRule rule = *this;
+      rule.m_pfnOpensDoc = pfn;
+      return rule;
+    }
+    constexpr CHookRule TrackingStatements() const {
+      CHookRule rule = *this;
+      rule.m_bTracksStatements = TRUE;
+      return rule;
+    }
+    constexpr CHookRule AndAtLineStart(HOOK_FN pfn) const {
+      CHookRule rule = *this;
+      rule.m_pfnAtLineStart = pfn;
+      return rule;
+    }
+    constexpr CHookRule AndAtLineText(LINE_TEXT_FN pfn) const {
+      CHookRule rule = *this;
+      rule.m_pfnAtLineText = pfn;
+      return rule;
+    }
+    constexpr CHookRule AtWordStart() const {
+      CHookRule rule = *this;
+      rule.m_bAtWordStart = TRUE;
+      return rule;
+    }
   };
-  static const CHookRule HOOK_RULES[HOOK_COUNT];
+  // Row n is hook n of LANGUAGE_HOOK; the rows are LanguageHooks.cpp's.
+  static const CHookRule (&HOOK_RULES)[HOOK_COUNT];
   enum { PART_MARGIN = 64, LOOK_BACK = 64 };
   enum { MAX_HOOKS = 6, ROLE_BLOCK = 0x01, ROLE_LINE = 0x02, ROLE_FORM = 0x04, ROLE_HOOK = 0x08, ROLE_EMBEDDED_END = 0x200 };
 
   void TakeSyntax(const CSyntax& syntax);
+  static CQuote QuoteOf(const CStringForm& form);
   // An embedded block (<script>) is read in its own syntax, with its end tag a stop in every state.
   void EnterEmbedded(const CEmbeddedBlock& block);
   BOOL EndsEmbeddedAt(const unsigned char* p) const;
@@ -146,7 +188,7 @@ class CLineClassifier {
   // statements, line hooks, the first line, holes and heredocs.
   BOOL TakesPlainLines() const {
     if (m_bFirstLine || m_nHoles > 0 || m_nHeredocs > 0) return FALSE;
-    return (m_nState == IN_CODE && m_bPlainLines) || (m_nState == IN_BLOCK_COMMENT && m_nLineHooks == 0);
+    return (m_nState == IN_CODE && m_bPlainLines) || (m_nState == IN_BLOCK_COMMENT && m_nLineHooks + m_nTextHooks == 0);
   }
   const unsigned char* TakePlainLines(const unsigned char* p, const unsigned char* pEnd);
   // Text in the run before the next stop can change nothing once the line is known to hold code
@@ -169,13 +211,29 @@ class CLineClassifier {
   const unsigned char* StartLine(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* TakeStop(const unsigned char* p, const unsigned char* pEnd);
   const unsigned char* TakeInCode(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* PastWord(const unsigned char* p);
   const unsigned char* TakeInBlockComment(const unsigned char* p);
   const unsigned char* StringInCommentAt(const unsigned char* p) const;
+  const unsigned char* QuotedInCommentAt(const unsigned char* p) const;
   const unsigned char* TakeInString(const unsigned char* p);
+  // A string just opened that only its one closing byte ends, with nothing inside but an escape,
+  // and the line known to be code: most strings. Outside a long line's parts, it is read here in
+  // one go, up to its close or its line's end.
+  BOOL IsPlainString() const {
+    return m_nState == IN_STRING && m_quote.m_nClose == 1 && m_quote.m_chHole == 0 && m_quote.m_chNest == 0 &&
+           !m_quote.m_bDoubling && !m_quote.m_bDoc && !m_quote.m_bComment && m_quote.m_nParts == 0 &&
+           m_pszEmbeddedTag == nullptr && m_pPartEnd == nullptr && LineIsSettled();
+  }
+  const unsigned char* ReadPlainString(const unsigned char* p, const unsigned char* pEnd);
+  const unsigned char* AfterOpening(const unsigned char* p, const unsigned char* pEnd) {
+    return IsPlainString() ? ReadPlainString(p, pEnd) : p;
+  }
   void TakeLineFeed();
   void EndLine(const unsigned char* pNext);
 
   const unsigned char* TryBlockCommentAt(const unsigned char* p);
+  // A comment's opening that is code here: a directive or a pragma ({$mode objfpc}, {-# LANGUAGE #-}).
+  BOOL IsNotCommentAt(const unsigned char* p) const;
   BOOL IsLineCommentAt(const unsigned char* p) const;
   const unsigned char* TryFormAt(const unsigned char* p);
   const unsigned char* TryCharAt(const unsigned char* p, const CStringForm& form);
@@ -191,6 +249,13 @@ class CLineClassifier {
   const unsigned char* HeredocLineAt(const unsigned char* p, const unsigned char* pEnd);
 
   void MarkText(const unsigned char* p);
+  // What a search found: the text before its stop (nullptr: none) and the stop. The line's first
+  // search finds its first text, which the line text hooks are asked at where it stands in code.
+  void TakeFoundText(const unsigned char* pText, const unsigned char* pStop) {
+    if (m_bFirstSearchOfLine) AskLineTextHooks(pText != nullptr ? pText : pStop);
+    if (pText != nullptr) MarkText(pText);
+  }
+  void AskLineTextHooks(const unsigned char* pFirst);
   void MarkCode(const unsigned char* p);
   void MarkComment();
   void ResolveDocstring(BOOL bDocstring);
@@ -201,10 +266,14 @@ class CLineClassifier {
   const char* m_pszEmbeddedTag;   // the element that block ends with ("script"), or nullptr
   BOOL m_bTracksStatements;
   BOOL m_bPlainLines;  // no tracked statements and no line hooks
+  BOOL m_bQuotedInComments;  // a comment that holds strings holds quoted strings too (OCaml's {|...|})
   int m_nHooks;
   HOOK_FN m_apfnAtCode[MAX_HOOKS];
+  unsigned m_nWordStartRoles;  // the ROLE_HOOK bits of the hooks that apply at a word's start only
   int m_nLineHooks;
   HOOK_FN m_apfnAtLineStart[MAX_HOOKS];
+  int m_nTextHooks;
+  LINE_TEXT_FN m_apfnAtLineText[MAX_HOOKS];
   LINE_TEST_FN m_pfnOpensDoc;  // nullptr: no line opens a doc block
   unsigned short m_anRole[256];  // ROLE_ bits: what may start at each byte in code
   CByteSet m_setCode;
@@ -243,6 +312,7 @@ class CLineClassifier {
   STATE m_nStateAfterDoc;   // IN_CODE, or IN_DATA for a doc block after an end marker
   BOOL m_bDocEndsWithLine;  // this line ends the doc block
   BOOL m_bAtLineStart;
+  BOOL m_bFirstSearchOfLine;  // with line text hooks: no search on this line yet
   BOOL m_bFirstLine;
   CIndentedBlock m_indented;
 
@@ -259,4 +329,6 @@ class CLineClassifier {
   const unsigned char* m_pLineStart;
   const unsigned char* m_pLineCode;       // the first code character of the line
   const unsigned char* m_pStatementCode;  // the first code character of the statement, on this line
+
+  CQuote m_aFormQuotes[sizeof(CSyntax::m_aStrings) / sizeof(CStringForm)];  // what each form opens, made once per syntax
 };

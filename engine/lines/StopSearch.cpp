@@ -17,6 +17,7 @@
 void CStopBytes::Clear() {
   m_nCount = 0;
   m_bNibbles = FALSE;
+  m_bWordStarts = FALSE;
 }
 
 void CStopBytes::Add(unsigned char c) {
@@ -57,6 +58,7 @@ void CStopBytes::BuildNibbles() {
 }
 
 const CSearchRow& CStopSearch::For(const CStopBytes& stops) const {
+  if (stops.m_bNibbles && stops.m_bWordStarts && m_pWordNibbles != nullptr) return *m_pWordNibbles;
   if (stops.m_bNibbles && m_pNibbles != nullptr) return *m_pNibbles;
   int nPadded = CStopBytes::Padded(stops.m_nCount);
   return m_aCompare[nPadded <= MAX_FIXED ? nPadded - 1 : MAX_FIXED + (nPadded - 8) / 4];
@@ -109,6 +111,12 @@ __attribute__((target("avx2"), always_inline)) inline unsigned NibbleStopBits(__
   return ~static_cast<unsigned>(_mm256_movemask_epi8(none));
 }
 
+// The word characters, 0-9 A-Z _ a-z, as a nibble table: four groups of high nibbles, 3, 4 and 6,
+// 5, and 7, each with its low nibbles.
+alignas(16) const unsigned char WORD_BY_LOW[16] = {0x0D, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F,
+                                                   0x0F, 0x0F, 0x0E, 0x02, 0x02, 0x02, 0x02, 0x06};
+alignas(16) const unsigned char WORD_BY_HIGH[16] = {0, 0, 0, 0x01, 0x02, 0x04, 0x02, 0x08, 0, 0, 0, 0, 0, 0, 0, 0};
+
 // Where a step that holds the stops nStops and the text nText ends the search: at its first stop,
 // after noting the first text before it; nullptr when it holds no stop.
 template <bool TEXT>
@@ -143,29 +151,55 @@ const unsigned char* FindStopOf(const CStopBytes& stops, const unsigned char* p,
 
 #ifdef __SSE2__
 // The same search by the nibble table, 16 bytes a step.
-template <bool TEXT>
-__attribute__((target("ssse3"))) const unsigned char* FindStopByNibbles(const CStopBytes& stops, const unsigned char* p,
-                                                                        const unsigned char* pEnd,
-                                                                        const unsigned char** ppText) {
+// With WORDS, a stop that is a word character after a word character is passed over: nWordCarry
+// tells whether the byte before p is one (0 where that is not known).
+template <bool TEXT, bool WORDS>
+__attribute__((target("ssse3"))) const unsigned char* FindStopByNibblesFrom(const CStopBytes& stops, const unsigned char* p,
+                                                                            const unsigned char* pEnd,
+                                                                            const unsigned char** ppText,
+                                                                            unsigned nWordCarry) {
   const __m128i byLow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stops.m_abByLow));
   const __m128i byHigh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stops.m_abByHigh));
+  const __m128i wordByLow = _mm_load_si128(reinterpret_cast<const __m128i*>(WORD_BY_LOW));
+  const __m128i wordByHigh = _mm_load_si128(reinterpret_cast<const __m128i*>(WORD_BY_HIGH));
   for (; pEnd - p >= 16; p += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned char* pStop = TakeStep<TEXT>(NibbleStopBits(v, byLow, byHigh), TEXT ? TextBits(v) : 0, p, ppText);
+    unsigned nStops = NibbleStopBits(v, byLow, byHigh);
+    if (WORDS) {
+      unsigned nWords = NibbleStopBits(v, wordByLow, wordByHigh);
+      nStops &= ~(nWords & ((nWords << 1) | nWordCarry));
+      nWordCarry = (nWords >> 15) & 1;
+    }
+    const unsigned char* pStop = TakeStep<TEXT>(nStops, TEXT ? TextBits(v) : 0, p, ppText);
     if (pStop != nullptr) return pStop;
   }
   return FindStopByBytes<TEXT>(stops, p, ppText);
 }
 
+template <bool TEXT>
+__attribute__((target("ssse3"))) const unsigned char* FindStopByNibbles(const CStopBytes& stops, const unsigned char* p,
+                                                                        const unsigned char* pEnd,
+                                                                        const unsigned char** ppText) {
+  return FindStopByNibblesFrom<TEXT, false>(stops, p, pEnd, ppText, 0);
+}
+
+template <bool TEXT>
+__attribute__((target("ssse3"))) const unsigned char* FindStopByWordNibbles(const CStopBytes& stops, const unsigned char* p,
+                                                                            const unsigned char* pEnd,
+                                                                            const unsigned char** ppText) {
+  return FindStopByNibblesFrom<TEXT, true>(stops, p, pEnd, ppText, 0);
+}
+
 // The search 32 bytes a step, on processors that have AVX2: by N needles, or by the nibble table
-// (N == NIBBLES). The last bytes of a chunk go to the 16-byte one.
-enum { NIBBLES = 0 };
+// (N == NIBBLES), passing over word stops inside words too (N == WORD_NIBBLES). The last bytes of a
+// chunk go to the 16-byte one.
+enum { NIBBLES = 0, WORD_NIBBLES = -1 };
 
 // The stops among 32 bytes: by the nibble table, or by N needles compared one by one.
 template <int N>
 __attribute__((target("avx2"), always_inline)) inline unsigned StopBitsAvx2(__m256i v, const __m256i* needles,
                                                                              __m256i byLow, __m256i byHigh) {
-  if constexpr (N == NIBBLES) {
+  if constexpr (N <= NIBBLES) {
     return NibbleStopBits(v, byLow, byHigh);
   } else {
     __m256i match = _mm256_cmpeq_epi8(v, needles[0]);
@@ -182,13 +216,23 @@ __attribute__((target("avx2"))) const unsigned char* FindStopOfAvx2(const CStopB
   for (int k = 0; k < N; ++k) needles[k] = _mm256_set1_epi8(static_cast<char>(stops.m_abNeedles[k][0]));
   const __m256i byLow = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stops.m_abByLow)));
   const __m256i byHigh = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stops.m_abByHigh)));
+  const __m256i wordByLow = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(WORD_BY_LOW)));
+  const __m256i wordByHigh = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(WORD_BY_HIGH)));
+  unsigned nWordCarry = 0;  // the byte before p counts as no word character
   for (; pEnd - p >= 32; p += 32) {
     __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     unsigned nStops = StopBitsAvx2<N>(v, needles, byLow, byHigh);
+    if constexpr (N == WORD_NIBBLES) {
+      unsigned nWords = NibbleStopBits(v, wordByLow, wordByHigh);
+      nStops &= ~(nWords & ((nWords << 1) | nWordCarry));
+      nWordCarry = nWords >> 31;
+    }
     const unsigned char* pStop = TakeStep<TEXT>(nStops, TEXT ? TextBits(v) : 0, p, ppText);
     if (pStop != nullptr) return pStop;
   }
-  if constexpr (N == NIBBLES) {
+  if constexpr (N == WORD_NIBBLES) {
+    return FindStopByNibblesFrom<TEXT, true>(stops, p, pEnd, ppText, nWordCarry);
+  } else if constexpr (N == NIBBLES) {
     return FindStopByNibbles<TEXT>(stops, p, pEnd, ppText);
   } else {
     return FindStopOf<N, TEXT>(stops, p, pEnd, ppText);
@@ -357,6 +401,7 @@ __attribute__((target("avx2"))) void TakePlainLinesOfAvx2(const CStopBytes& stop
                                                           const unsigned char* pEnd, CPlainRun& run) {
   CWindowRun window(run);
   const __m256i pair = _mm256_set1_epi8(static_cast<char>(run.m_chPair));
+  static_assert(N >= NIBBLES, "lines are taken with every stop");
   __m256i needles[N > 0 ? N : 1];
   for (int k = 0; k < N; ++k) needles[k] = _mm256_set1_epi8(static_cast<char>(stops.m_abNeedles[k][0]));
   const __m256i byLow = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stops.m_abByLow)));
@@ -382,15 +427,20 @@ __attribute__((target("avx2"))) void TakePlainLinesOfAvx2(const CStopBytes& stop
    SEARCH_ROW(FIND, LINES, 5),  SEARCH_ROW(FIND, LINES, 6),  SEARCH_ROW(FIND, LINES, 8),  SEARCH_ROW(FIND, LINES, 12), \
    SEARCH_ROW(FIND, LINES, 16), SEARCH_ROW(FIND, LINES, 20), SEARCH_ROW(FIND, LINES, 24)}
 
-const CStopSearch BASELINE = {"Baseline", COMPARE_TABLE(FindStopOf, TakePlainLinesOf), nullptr};
+const CStopSearch BASELINE = {"Baseline", COMPARE_TABLE(FindStopOf, TakePlainLinesOf), nullptr, nullptr};
 
 #ifdef __SSE2__
 const CSearchRow SSSE3_NIBBLES = {FindStopByNibbles<false>, FindStopByNibbles<true>, TakePlainLinesByNibbles<false>,
                                   TakePlainLinesByNibbles<true>};
-const CStopSearch SSSE3 = {"Ssse3", COMPARE_TABLE(FindStopOf, TakePlainLinesOf), &SSSE3_NIBBLES};
+// Whole lines are taken with every stop: only code with line hooks has word stops to pass over.
+const CSearchRow SSSE3_WORD_NIBBLES = {FindStopByWordNibbles<false>, FindStopByWordNibbles<true>,
+                                       TakePlainLinesByNibbles<false>, TakePlainLinesByNibbles<true>};
+const CStopSearch SSSE3 = {"Ssse3", COMPARE_TABLE(FindStopOf, TakePlainLinesOf), &SSSE3_NIBBLES, &SSSE3_WORD_NIBBLES};
 
 const CSearchRow AVX2_NIBBLES = SEARCH_ROW(FindStopOfAvx2, TakePlainLinesOfAvx2, NIBBLES);
-const CStopSearch AVX2 = {"Avx2", COMPARE_TABLE(FindStopOfAvx2, TakePlainLinesOfAvx2), &AVX2_NIBBLES};
+const CSearchRow AVX2_WORD_NIBBLES = {FindStopOfAvx2<WORD_NIBBLES, false>, FindStopOfAvx2<WORD_NIBBLES, true>,
+                                      TakePlainLinesOfAvx2<NIBBLES, false>, TakePlainLinesOfAvx2<NIBBLES, true>};
+const CStopSearch AVX2 = {"Avx2", COMPARE_TABLE(FindStopOfAvx2, TakePlainLinesOfAvx2), &AVX2_NIBBLES, &AVX2_WORD_NIBBLES};
 #endif
 
 }  // namespace

@@ -21,6 +21,10 @@ struct CStopBytes {
   unsigned char m_abByLow[16];
   unsigned char m_abByHigh[16];
   BOOL m_bNibbles;
+  // Its stops that are word characters count only at a word's start, where the byte before is no
+  // word character: a search may pass over the others, except at the byte it starts from. The
+  // bytes searched then hold a stop that counts (a line's LF).
+  BOOL m_bWordStarts;
 
   void Clear();
   // Adds c, which the set does not hold yet, when there is room (MAX_BYTES).
@@ -77,6 +81,7 @@ struct CStopSearch {
   const char* m_pszName;
   CSearchRow m_aCompare[COMPARE_ROWS];
   const CSearchRow* m_pNibbles;  // nullptr: no byte shuffle
+  const CSearchRow* m_pWordNibbles;  // the same, passing over word stops inside words; nullptr: none
 
   const CSearchRow& For(const CStopBytes& stops) const;
 

@@ -46,6 +46,7 @@ enum LANGUAGE_HOOK {
   HOOK_HEREDOC,         // <<TAG, <<-TAG, <<~TAG, <<'TAG', <<"TAG": the lines up to TAG are a string
   HOOK_REGEX,           // /.../ where an operand may stand is a regular expression, on one line
   HOOK_SPANNING_REGEX,  // the same, over lines when not closed on its own (Ruby's and Perl's x flag)
+  HOOK_HTML_CLOSE_COMMENT,  // JavaScript's scripts: --> with no code before it on its line is a line comment
   HOOK_PERL_QUOTES,     // q qq qw qr m s tr y and their delimiters
   HOOK_FIXED_FORM,      // Fortran 77: C, c, * or ! in the first column is a comment line
   HOOK_LONG_BRACKET,    // Lua: [[...]], [==[...]==] of any level; --[=[...]=] a comment, -- else one to the line's end
@@ -56,6 +57,8 @@ enum LANGUAGE_HOOK {
   HOOK_BLOCK_SCALAR,    // YAML: the lines under "key: |" or "key: >" are text
   HOOK_YAML_QUOTE,      // YAML: a quote opens a string only where a value starts, not inside a plain one
   HOOK_EMBEDDED,        // HTML: <script> and <style> hold another syntax, up to </script> and </style>
+  HOOK_QUOTED_STRING,   // OCaml: {|...|} and {id|...|id}, no escapes, over lines
+  HOOK_TAG,             // HTML: a tag, <a ...> or </a>, is code up to its >; a <!-- inside it opens nothing
   HOOK_COUNT
 };
 
@@ -74,7 +77,6 @@ struct CSyntax {
   bool m_bCommentAtWordStart;         // a line comment opens only at a word's start (${#x}, a#b)
   CStringForm m_aStrings[8];          // the longer openings first where one starts another
   LANGUAGE_HOOK m_anHooks[6];
-  const char* m_pszNotComment;        // starts as a line comment does but is code (PHP's #[...]); or nullptr
   const char* m_pszNotHashBang;       // a first line that begins so is code, no #! line (Rust's #![...]); or nullptr
   // The lists below end with nullptr; each is at least that.
   const char* const* m_apszOperandWords;  // words after which an operand comes: a / there opens a regular
@@ -89,5 +91,6 @@ struct CSyntax {
   const char* const* m_apszLineStartComments;  // open a comment only as a line's first text (assembly's # | @ !)
   const char* const* m_apszDirectives;         // after #, a preprocessor's directive: code (include, define)
   const char* const* m_apszLiteralDirectives;  // reStructuredText's directives whose body is text (code-block)
+  const char* const* m_apszNotComments;  // start as a comment does but are code (PHP's #[...], Pascal's {$ and (*$)
   CEmbeddedBlock m_aEmbedded[2];               // the elements read in another syntax, for the embedded hook
 };

@@ -18,11 +18,12 @@ MAX_BLOCK_COMMENTS = 3
 MAX_STRINGS = 8
 MAX_HOOKS = 6
 
-SYNTAX_FIELDS = {"line_comments", "comment_at_word_start", "block_comments", "strings", "hooks", "not_comment",
+SYNTAX_FIELDS = {"line_comments", "comment_at_word_start", "block_comments", "strings", "hooks",
                  "not_hash_bang", "operand_words", "end_markers", "quote_words", "string_prefixes",
-                 "char_prefixes", "statement_words", "line_start_comments", "directives", "literal_directives", "embedded"}
+                 "char_prefixes", "statement_words", "line_start_comments", "directives", "literal_directives", "not_comments",
+                 "embedded"}
 WORD_LISTS = ("operand_words", "end_markers", "quote_words", "string_prefixes", "char_prefixes", "statement_words",
-              "line_start_comments", "directives", "literal_directives")
+              "line_start_comments", "directives", "literal_directives", "not_comments")
 BLOCK_FIELDS = {"open", "close", "nests", "strings"}
 EMBEDDED_FIELDS = {"tag", "syntax"}
 MAX_EMBEDDED = 2
@@ -48,7 +49,7 @@ def enum_names(headers, enum, prefix):
     """The names of an enum's members in the headers, lower case and without their prefix."""
     for header in headers:
         with open(header, encoding="utf-8") as f:
-            text = f.read()
+            text = re.sub(r"//[^\n]*", "", f.read())  # a comment may hold a brace: {|...|}
         body = re.search(r"enum " + enum + r"\s*\{(.*?)\}", text, re.S)
         if body:
             members = re.findall(r"^\s*" + prefix + r"([A-Z0-9_]+)", body.group(1), re.M)
@@ -113,8 +114,7 @@ def check_syntax(name, syntax, hooks):
     out = {"line_comments": texts_of(where, syntax, "line_comments"),
            "comment_at_word_start": flag_of(where, syntax, "comment_at_word_start"),
            "blocks": [], "strings": [], "hooks": []}
-    for field in ("not_comment", "not_hash_bang"):
-        out[field] = text_of(where, syntax[field], field) if field in syntax else None
+    out["not_hash_bang"] = text_of(where, syntax["not_hash_bang"], "not_hash_bang") if "not_hash_bang" in syntax else None
     for field in WORD_LISTS:
         out[field] = texts_of(where, syntax, field)
     for i, block in enumerate(syntax.get("block_comments", [])):
@@ -286,8 +286,7 @@ def emit(syntaxes, languages, shared, source):
             f"{' | '.join(flags) if flags else '0'}}}"
             for o, c, e, flags in s["strings"]) + "}"
         hooks = "{" + ", ".join("HOOK_" + h.upper() for h in s["hooks"]) + "}"
-        texts = ", ".join(cpp_string(s[field]) if s[field] is not None else "nullptr"
-                          for field in ("not_comment", "not_hash_bang"))
+        texts = cpp_string(s["not_hash_bang"]) if s["not_hash_bang"] is not None else "nullptr"
         word_start = "true" if s["comment_at_word_start"] else "false"
         words = ", ".join(f"{ident[name]}_{field.upper()}" if s[field] else "NO_WORDS" for field in WORD_LISTS)
         embedded = ", {" + ", ".join(f"{{{cpp_string(t)}, &{ident[i]}}}" for t, i in s["embedded"]) + "}"

@@ -1,12 +1,13 @@
 #include "public/RevisionCounter.h"
 
 #include "lines/FileLines.h"
+#include "rules/EntryRules.h"
 #include "walk/FolderVisit.h"
-#include "afxgitpath.h"
 #include "afxthread.h"
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -63,19 +64,11 @@ CStringVector PartsOf(const CString& strPath) {
   return parts;
 }
 
-BOOL IsVersionControlName(const CString& strName) {
-  return AfxIsGitFolderName(strName) || strName == _T(".hg") || strName == _T(".svn") || strName == _T(".bzr");
-}
-
 // Whether, and why, a walk of a checkout passes over an entry that is no link, as CEntryRules
-// judges a listed one: a version control folder, a hidden name, --exclude.
+// judges a listed one: by its name, then by --exclude.
 BOOL PassedOverCause(const CCountRequest& request, const CString& strName, const CString& strRelative, BOOL bFolder,
                      CPassedOver::Cause& cause) {
-  cause = CPassedOver::versionControl;
-  if (request.m_bGitignore && AfxIsGitFolderName(strName)) return TRUE;
-  if (request.m_bVersionControlPassedOver && IsVersionControlName(strName)) return TRUE;
-  cause = CPassedOver::hidden;
-  if (!request.m_bHiddenToo && strName[0] == _T('.')) return TRUE;
+  if (CEntryRules::IsPassedOverByName(request, strName, cause)) return TRUE;
   cause = CPassedOver::excluded;
   return request.m_pExclusion != nullptr && request.m_pExclusion->Judge(strName, strRelative, bFolder) == CExclusion::EXCLUDED;
 }
@@ -97,6 +90,10 @@ struct CBlobWork {
   BOOL m_bDone = FALSE;  // FALSE: it could not be read; the count reads it again, and tells why
 };
 
+// A deque grows without moving what it holds: a vector's last doubling held 23 MB at once on the
+// kernel's tree.
+typedef std::deque<CBlobWork, CAfxAllocator<CBlobWork>> CBlobWorkList;
+
 struct CRevisionCounter::CState {
   CState(const CCountRequest& request, CGitRepository& repository, int nJobs)
       : m_request(request), m_repository(repository), m_fileCounter(request),
@@ -105,10 +102,10 @@ struct CRevisionCounter::CState {
 
   // Before a count on several jobs: the blobs it will need that no count measured before, found by
   // a walk of the trees alone with the count's rules, are read and measured on the workers, each
-  // with a repository of its own, so that the count that follows finds every measure kept.
+  // with a repository object of its own, so that the count that follows finds every measure kept.
   void MeasureAhead(const CGitEntry& top, const CString& strPath) {
     if (m_nJobs <= 1) return;
-    CAfxVector<CBlobWork> work;
+    CBlobWorkList work;
     m_pAhead = &work;
     CCountSums unused;
     if (top.m_type == CGitEntry::FOLDER_TREE) CountFolder(top.m_id, strPath, CString(), unused);
@@ -118,29 +115,28 @@ struct CRevisionCounter::CState {
     if (work.empty()) return;
     std::atomic<size_t> next{0};
     CString strGitFolder = m_repository.GitFolder();
+    // Each takes the next blob of all: the workers read one stretch of the pack together, in the
+    // windows libgit2 maps of it for all of them.
     auto measureSome = [&](CGitRepository& repository, CFileLineCounter& counter) {
-      for (size_t i; (i = next++) < work.size();) {
-        try {
-          CGitBlob blob = repository.ReadBlob(work[i].m_key.m_id, work[i].m_strName);
-          work[i].m_measure = counter.MeasureBytes(blob.Data(), blob.Size(), work[i].m_strName);
-          work[i].m_bDone = TRUE;
-        } catch (CException* e) {
-          CExceptionPtr gone(e);  // met again, and told, by the count itself
-        }
-      }
+      for (size_t i; (i = next++) < work.size();) MeasureAheadOne(work[i], repository, counter);
     };
-    CWorkerThreads workers([&] {
-      try {
-        CGitRepository repository(strGitFolder);
-        CFileLineCounter counter(m_request);
-        measureSome(repository, counter);
-      } catch (CException* e) {
-        CExceptionPtr gone(e);  // this worker could not start; the others and the count go on
-      }
-    });
+    // libgit2 opens a pack on the thread that first reads it and reads it on every other: the
+    // workers share the process's table of handles.
+    CWorkerThreads workers(
+        [&] {
+          try {
+            CGitRepository repository(strGitFolder);
+            CFileLineCounter counter(m_request);
+            measureSome(repository, counter);
+          } catch (CException* e) {
+            CExceptionPtr gone(e);  // this worker could not start; the others and the count go on
+          }
+        },
+        CWorkerThreads::SHARED_HANDLE_TABLE);
     // A worker opens a repository of its own: for a few blobs (a commit of a history) the calling
     // thread alone is quicker.
     size_t nWorkers = std::min(static_cast<size_t>(m_nJobs - 1), work.size() / BLOBS_A_WORKER);
+    if (nWorkers > 0) CGitRepository::BeforeReadsOnThreads();
     for (size_t i = 0; i < nWorkers && workers.StartOne(); ++i) {
     }
     measureSome(m_repository, m_fileCounter);
@@ -149,6 +145,16 @@ struct CRevisionCounter::CState {
       if (!done.m_bDone) continue;
       m_measures.emplace(done.m_key, done.m_measure);
       ++m_nBlobsRead;
+    }
+  }
+
+  static void MeasureAheadOne(CBlobWork& work, CGitRepository& repository, CFileLineCounter& counter) {
+    try {
+      CGitBlob blob = repository.ReadBlob(work.m_key.m_id, work.m_strName);
+      work.m_measure = counter.MeasureBytes(blob.Data(), blob.Size(), work.m_strName);
+      work.m_bDone = TRUE;
+    } catch (CException* e) {
+      CExceptionPtr gone(e);  // met again, and told, by the count itself
     }
   }
 
@@ -329,7 +335,7 @@ struct CRevisionCounter::CState {
   CWalkObserver* m_pObserver = nullptr;
   BOOL m_bSumsOnly = FALSE;
   const int m_nJobs;
-  CAfxVector<CBlobWork>* m_pAhead = nullptr;  // while measuring ahead: the blobs wanted
+  CBlobWorkList* m_pAhead = nullptr;  // while measuring ahead: the blobs wanted
   std::unordered_set<CBlobKey, CBlobKeyHash, std::equal_to<CBlobKey>, CAfxAllocator<CBlobKey>> m_ahead;  // and their keys
 };
 

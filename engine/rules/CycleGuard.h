@@ -12,20 +12,21 @@ class CCycleGuardFolder {
  public:
   // hint: from the listing that found the folder, while it stands at the folder's entry.
   void Look(const CString& strFolder, const COpenHint& hint) {
-    m_pstrFolder = &strFolder;
     m_bKnown = AfxLookAtPath(strFolder, hint, m_identity, m_bWithVolume);
   }
 
-  BOOL IsSameAs(const CCycleGuardFolder& other) const {
-    if (!m_bKnown || !other.m_bKnown || m_identity.m_nIndex != other.m_identity.m_nIndex) return FALSE;
+  // FALSE when the looks tell the two folders apart; TRUE when they may be one, for IsSameAs to say.
+  BOOL MayBeSameAs(const CCycleGuardFolder& other) const {
+    return m_bKnown && other.m_bKnown && m_identity.m_nIndex == other.m_identity.m_nIndex;
+  }
+  // Of two folders that may be one, by their paths where the looks gave no volume.
+  BOOL IsSameAs(const CCycleGuardFolder& other, const CString& strFolder, const CString& strOther) const {
     if (m_bWithVolume && other.m_bWithVolume) return m_identity == other.m_identity;
     CFileIdentity mine, theirs;
-    return AfxGetPathIdentity(*m_pstrFolder, mine) && AfxGetPathIdentity(*other.m_pstrFolder, theirs) &&
-           mine == theirs;
+    return AfxGetPathIdentity(strFolder, mine) && AfxGetPathIdentity(strOther, theirs) && mine == theirs;
   }
 
  private:
-  const CString* m_pstrFolder = nullptr;  // the owner's, which outlives the look
   CFileIdentity m_identity;
   BOOL m_bWithVolume = FALSE;
   BOOL m_bKnown = FALSE;

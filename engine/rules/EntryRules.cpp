@@ -25,6 +25,19 @@ BOOL CEntryRules::IsPassedOver(const CFileFind& finder, const CFolderPlace& plac
   return TRUE;
 }
 
+BOOL CEntryRules::IsPassedOverByName(const CCountRequest& request, const CString& strName, CPassedOver::Cause& cause) {
+  if ((request.m_bGitignore && AfxIsGitFolderName(strName)) ||
+      (request.m_bVersionControlPassedOver && IsVersionControlName(strName))) {
+    cause = CPassedOver::versionControl;
+    return TRUE;
+  }
+  if (!request.m_bHiddenToo && strName[0] == _T('.')) {
+    cause = CPassedOver::hidden;
+    return TRUE;
+  }
+  return FALSE;
+}
+
 BOOL CEntryRules::Judge(const CFileFind& finder, const CFolderPlace& place, CPassedOver::Cause& cause) const {
   const CString& strName = finder.GetFileName();
   if (strName.IsEmpty()) return FALSE;
@@ -33,15 +46,7 @@ BOOL CEntryRules::Judge(const CFileFind& finder, const CFolderPlace& place, CPas
     return TRUE;
   }
   BOOL bFolder = IsFolder(finder);
-  if ((m_request.m_bGitignore && AfxIsGitFolderName(strName)) ||
-      (m_request.m_bVersionControlPassedOver && IsVersionControlName(strName))) {
-    cause = CPassedOver::versionControl;
-    return TRUE;
-  }
-  if (!m_request.m_bHiddenToo && strName[0] == _T('.')) {
-    cause = CPassedOver::hidden;
-    return TRUE;
-  }
+  if (IsPassedOverByName(m_request, strName, cause)) return TRUE;
   // The user's word first, as git reads the command line's patterns before the ignore files.
   CExclusion::Verdict verdict = m_request.m_pExclusion != nullptr
                                     ? m_request.m_pExclusion->Judge(strName, PathOf(place, finder), bFolder)

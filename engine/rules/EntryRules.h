@@ -30,6 +30,9 @@ class CEntryRules {
   // entry is passed over: the pass of a listing that did not start has no name, and "." and ".."
   // are never counted.
   BOOL IsPassedOver(const CFileFind& finder, const CFolderPlace& place, CPassedOver::Cause& cause) const;
+  // Passed over by its name alone, whatever lists it (a folder on disk, a tree of a repository): a
+  // version control folder, a hidden name. FALSE, or TRUE with why.
+  static BOOL IsPassedOverByName(const CCountRequest& request, const CString& strName, CPassedOver::Cause& cause);
   // The whole account of an entry that IsPassedOver passed over for that cause, for an observer.
   CPassedOver Explain(const CFileFind& finder, const CFolderPlace& place, CPassedOver::Cause cause) const;
   // The kind that counts it; KIND_NONE when it is not counted.

@@ -18,9 +18,15 @@ struct CFolderVisit {
   CFolderVisit(const CFolderVisit&) = delete;
   CFolderVisit& operator=(const CFolderVisit&) = delete;
 
+  // Its path: the one given, or below the top once its listing has started, its listing's root
+  // without the closing separator.
+  CString Folder() const;
+
   const CFolderVisit* const m_pParent;  // nullptr for the top folder
-  const CString m_strFolder;
-  CString m_strPattern;  // let go once the listing has started: a deep path holds no copies per level
+  // Both let go once the listing has started (its path, below the top), so that the visits open
+  // down a deep path hold each of its parts once, in the listings' roots.
+  CString m_strFolder;
+  CString m_strPattern;
 
   CCycleGuardFolder m_look;  // for the cycle guard: set when made, only read after
 

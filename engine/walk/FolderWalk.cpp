@@ -45,7 +45,7 @@ class CFolderWalk {
       if (!m_listings.WithHandles([&] { return EnterFolder(m_rules, visit, pFoundBy, m_opens); })) return;
       WalkListing(visit);
     } catch (CException* e) {
-      if (!Fail(e, AfxWithoutClosingSeparator(visit.m_strFolder), visit.m_lListError)) throw;
+      if (!Fail(e, AfxWithoutClosingSeparator(visit.Folder()), visit.m_lListError)) throw;
     }
   }
 

@@ -1,16 +1,51 @@
-// The threads of a parallel count and their tables of handles: a worker that took a table of its
-// own opens there, so the handles it holds are counted in its table and not in its starter's.
-#ifndef _WIN32
+// The threads of a parallel count: their tables of handles (a worker that took a table of its own
+// opens there, so the handles it holds are counted in its table and not in its starter's), and
+// the signal one of them waits for.
 #include "afxfile.h"
 #include "afxthread.h"
 
 #include <gtest/gtest.h>
 
 #include <future>
-#include <unistd.h>
+#include <thread>
 #include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
+
+// Two signals given before their waits are both kept: two waits return.
+TEST(WakeSignal, SignalsGivenBeforeTheWaitsAreKeptOneAWait) {
+  CWakeSignal signal;
+  signal.Give();
+  signal.Give();
+  signal.Wait();
+  signal.Wait();
+  SUCCEED() << "both waits returned";
+}
+
+// Each signal ends one wait, given before the wait or during it, as the threads happen to run,
+// and what the giver wrote before it is seen after the wait.
+TEST(WakeSignal, EachSignalEndsOneWaitAndShowsWhatCameBefore) {
+  CWakeSignal toWorker, toStarter;
+  int nPassed = 0;
+  std::thread worker([&] {
+    for (int i = 0; i < 1000; ++i) {
+      toWorker.Wait();
+      ++nPassed;
+      toStarter.Give();
+    }
+  });
+  for (int i = 0; i < 1000; ++i) {
+    toWorker.Give();
+    toStarter.Wait();
+    ASSERT_EQ(nPassed, i + 1);
+  }
+  worker.join();
+}
+
+#ifndef _WIN32
 
 // What a worker saw of its table while it held some handles, and what its starter saw meanwhile.
 struct CHeldHandles {
@@ -58,5 +93,6 @@ TEST(WorkerThreads, AWorkersFreeHandlesAreThoseOfItsOwnTable) {
   EXPECT_EQ(AfxFreeHandleCount(), nFreeBefore);
 }
 
-}  // namespace
 #endif
+
+}  // namespace

@@ -135,15 +135,34 @@ class DepthNativeTest(DepthTree):
                                  (0, total_line(COUNT_TOTAL), b""))
 
 
+class DepthMemoryTest(DepthTree):
+    """Natively and without sanitizers, whose shadow memory no such limit leaves room for: the
+    one-thread walk holds each folder's own part of a deep path, not the whole path again for each
+    folder (5,000 deep, that took over 256 MiB)."""
+
+    LIMITS = {resource.RLIMIT_AS: 64 * 1024 * 1024}
+
+    def test_a_deep_chain_counts_in_little_memory(self):
+        self.make_deep_chain()
+        code, out, err = self.loc.run("-j", "1", "--no-ignore", self.root, limits=self.LIMITS)
+        self.assertEqual(code, 0, err[-300:])
+        self.assertEqual(text_table(out.decode())[1], LOC_TOTAL)
+        code, out, err = self.count.run("-j", "1", "--gitignore", "--ext", "c", "-r", self.root, limits=self.LIMITS)
+        self.assertEqual((code, out), (0, total_line(COUNT_TOTAL)), err[-300:])
+
+
 def choose_cases(counter, options):
     """quarvel-loc is --exe; quarvel-count --count-exe, run the same way."""
     LocTree.loc = counter
     LocTree.count = Counter(os.path.abspath(options.count_exe), counter.command[0] if counter.wine else None)
-    return [DepthTest] + ([] if counter.wine else [DepthNativeTest])
+    native = [] if counter.wine else [DepthNativeTest] + ([] if options.sanitized else [DepthMemoryTest])
+    return [DepthTest] + native
 
 
 if __name__ == "__main__":
     def add_options(parser):
         parser.add_argument("--count-exe", required=True, help="quarvel-count")
+        parser.add_argument("--sanitized", action="store_true",
+                            help="the programs are built with sanitizers: no limit on their memory")
 
     main(choose_cases, add_options)

@@ -224,7 +224,10 @@ class FileListMemoryTest(TreeTest):
                 for limit in self.LIMITS_KIB:
                     with self.subTest(args=args, limit=limit):
                         code, out, err = self.counter.run(*args, limits={resource.RLIMIT_AS: limit * 1024})
-                        if code == 127 and b"error while loading shared libraries" in err:
+                        if code == 127 and (b"error while loading shared libraries" in err
+                                            or b"cannot allocate TLS data structures for initial thread" in err):
+                            # The loader ran out before the program started: mapping a library, or
+                            # the first thread's own data, by where the limit falls for this build.
                             ends.add("not loaded")
                         elif (code, out, err) == (-6, b"", b"terminate called without an active exception\n"):
                             # Loaded, but with no memory for the C++ runtime's own reserve for raising

@@ -216,22 +216,25 @@ class DefaultsTest(LocTree):
 
     def test_verbose_names_the_files_of_languages_left_out(self):
         tree = os.path.join(self.root, "tree")
-        # Under Wine a link to a file is the file (see README): far.c and src/linked.c are C files too.
-        c_links = {"far.c": "C", "src/linked.c": "C"} if self.loc.wine else {}
+        # Under Wine a link to a file is the file (see README): far.c is a C file too, and
+        # src/linked.c one more name of src/main.c, which the first of its names stands for.
+        main_names = sorted(["src/main.c", "src/same.c"] + (["src/linked.c"] if self.loc.wine else []))
+        far = {"far.c": "C"} if self.loc.wine else {}
         for args, left_out in [(["-t", "C"], {"src/util.py": "Python", "deep/er/x.h": "C/C++ Header", "Makefile": "make",
                                               "bin/tool": "Python"}),
                                (["-T", "Python"], {"src/util.py": "Python", "bin/tool": "Python"}),
-                               (["-t", "python,make"], dict({"src/main.c": "C", "src/gen_kept.c": "C",
-                                                             "deep/er/x.h": "C/C++ Header"}, **c_links))]:
+                               (["-t", "python,make"], dict({main_names[0]: "C", "src/gen_kept.c": "C",
+                                                             "deep/er/x.h": "C/C++ Header"}, **far))]:
             with self.subTest(args=args):
                 code, out, err = self.run_loc("--verbose", *args, cwd=tree)
                 told = {line for line in err.decode().splitlines() if line.endswith(" is not chosen")}
                 self.assertEqual((code, told), (0, {"quarvel-loc: passed over %s: %s is not chosen" % (self.shown(path), language)
                                                     for path, language in left_out.items()}))
-                # src/same.c is src/main.c by another name: one file, named once for what it holds.
-                if "src/main.c" in left_out:
-                    self.assertIn("quarvel-loc: passed over %s: passed over already as %s" % (self.shown("src/same.c"),
-                                  self.shown("src/main.c")), err.decode().splitlines())
+                # The other names of src/main.c are one file with it, named once for what it holds.
+                if main_names[0] in left_out:
+                    for other in main_names[1:]:
+                        self.assertIn("quarvel-loc: passed over %s: passed over already as %s" % (self.shown(other),
+                                      self.shown(main_names[0])), err.decode().splitlines())
                 self.assertEqual(out, self.run_loc(*args, cwd=tree)[1])
 
     def test_paths_are_printed_as_given(self):

@@ -46,6 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PrecedenceCase{"sub/y/z\n", "sub/", "!q\n", "sub/y/z", FALSE, IGNORED},
                       PrecedenceCase{"", "a/b/", "c/**\n", "a/b/c/d", FALSE, IGNORED},
                       PrecedenceCase{"", "a/b", "c/**\n", "a/b/c/d", FALSE, IGNORED},  // a base without its '/'
-                      PrecedenceCase{"", "sub/", "*\n", "sub", TRUE, NONE}));
+                      PrecedenceCase{"", "sub/", "*\n", "sub", TRUE, NONE},
+                      // A pattern of fixed parts reaches as far down as it has parts, a name's any depth.
+                      PrecedenceCase{"sub/x.c\n", "sub/", "!*.c\n", "sub/x.c", FALSE, KEPT},
+                      PrecedenceCase{"*.c\n", "sub/", "!/x.c\n", "sub/x.c", FALSE, KEPT},
+                      PrecedenceCase{"sub/x.c\n", "sub/", "!/y.c\n", "sub/x.c", FALSE, IGNORED},
+                      PrecedenceCase{"a/b/x.c\n", "a/b/", "!y.c\n", "a/b/x.c", FALSE, IGNORED},
+                      PrecedenceCase{"a/x.c\n", "a/b/", "!y.c\n", "a/b/x.c", FALSE, NONE},
+                      PrecedenceCase{"**/b/x.c\n", "a/b/", "!/y.c\n", "a/b/x.c", FALSE, IGNORED}));
 
 }  // namespace

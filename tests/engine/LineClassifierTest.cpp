@@ -289,6 +289,8 @@ TEST_P(LineClassifierCases, PythonDocstrings) {
       {"py", "s = '\\'# in'\n", {1, 0, 0}},
       {"py", "\"\"\"never closed\n# in\n", {0, 2, 0}},
       {"py", "def f():\n    \"\"\"Doc.\"\"\"\n    return 1\n", {2, 1, 0}},
+      {"py", "f(\n  def g():\n\"\"\"d\"\"\"\n", {2, 1, 0}},  // def as a line's first text closes brackets
+      {"py", "f(\n  ;def g():\n\"\"\"d\"\"\"\n", {3, 0, 0}},  // after a separator it does not
   };
   CheckCases(cases, sizeof(cases) / sizeof(cases[0]));
 }
@@ -537,6 +539,33 @@ TEST_P(LineClassifierRandom, LongScriptLinesSplitAsTheyDoReadWhole) {
     CheckAsReadWhole(LanguageFor("js"), text, random);
     if (HasFatalFailure()) return;
   }
+}
+
+// The same in the shapes of shell's and PHP's heredocs, which a long line's part may cut anywhere:
+// spaces after <<, quoted and bare tags up to and past the longest, <<< with what follows it.
+TEST_P(LineClassifierRandom, LongHeredocLinesSplitAsTheyDoReadWhole) {
+  const std::vector<std::string> pieces = {"<<", "<<-", "<<~", "<<<", "<", " ", std::string(100, ' '), "'", "\"",
+                                           "\\", "EOF", "end;", std::string(31, 'T'), std::string(40, 'T'), "$x",
+                                           "x", ")", "#", "//", "\n", "EOF\n", "\n\tEOF\n"};
+  std::mt19937 random(20270106);
+  for (int round = 0; round < 1500; ++round) {
+    std::string text;
+    for (size_t n = 100 + random() % 600; n > 0; --n) text += pieces[random() % pieces.size()];
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    CheckAsReadWhole(LanguageFor(round % 2 ? "sh" : "php"), text, random);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// A shell script of one line of megabytes, past the longest line held whole, with heredoc
+// operators, quotes, backslashes and a comment at its end.
+TEST_P(LineClassifierRandom, AShellLineOfMegabytesSplitsAsReadWhole) {
+  const std::string piece = "echo \"a $x\" 'b' \\' x<<y << 'T;' <<-EOF c\\ ";
+  std::string text;
+  while (text.size() < 3 * 1024 * 1024) text += piece;
+  text += "# c\nEOF\nT;\n";
+  std::mt19937 random(20270107);
+  CheckAsReadWhole(LanguageFor("sh"), text, random);
 }
 
 INSTANTIATE_TEST_SUITE_P(Searches, LineClassifierFixtures, ::testing::ValuesIn(Settings()), SettingName);

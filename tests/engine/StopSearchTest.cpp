@@ -31,6 +31,7 @@ const StopSetCase STOP_SETS[] = {
     {"SixOfC", {'\n', '/', '"', '\'', '#', '\\'}, false},
     {"SevenStops", {'\n', '/', '"', '\'', '#', '\\', '{'}, true},
     {"TwelveOfPython", {'\n', '#', '"', '\'', '\\', '(', ')', '[', ']', '{', '}', ':'}, true},
+    {"ThirteenOfPerl", {'\n', '#', '"', '\'', '`', '$', '<', '/', 'q', 'm', 's', 't', 'y'}, true},
     {"EightGroups", {'\n', ' ' + 1, '0', 'A' + 3, 'P', 'a', 'p' + 9, 0x7F, 0xC3}, true},
     {"FifteenHighNibblesApart", Range(0x01, 15, 0x11), false},
     {"TwentyFourHighBytes", Range(0x80, 24, 5), true},
@@ -117,6 +118,40 @@ TEST_P(StopSearchSets, EverySearchTakesTheLinesTheBaselineTakes) {
         EXPECT_EQ(run.m_pLineStart, expected.m_pLineStart);
         EXPECT_EQ(run.m_pText, expected.m_pText);
         for (int nClass = 0; nClass < 3; ++nClass) EXPECT_EQ(run.m_anLines[nClass], expected.m_anLines[nClass]);
+      }
+    }
+  }
+}
+
+// Where the set's word characters are stops only at a word's start (Perl's q, s, tr), a search may
+// pass over those inside words, but over no other stop, and over none at the byte it starts from.
+TEST_P(StopSearchSets, WordStopsInsideWordsArePassedOverAndNoOther) {
+  m_stops.m_bWordStarts = TRUE;
+  auto isWord = [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  std::mt19937 random(13);
+  for (int nText = 0; nText < 300; ++nText) {
+    std::string text = Text(random);
+    text.back() = static_cast<char>(GetParam().stops[0]);  // a stop that counts ends the text, as LF does a line
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* pEnd = p + text.size();
+    for (const CStopSearch* pSearch : CStopSearch::Runnable()) {
+      SCOPED_TRACE(pSearch->m_pszName);
+      const CSearchRow& row = pSearch->For(m_stops);
+      for (size_t at = 0; at < text.size(); at += 1 + random() % 7) {
+        const unsigned char* pText = nullptr;
+        size_t found = static_cast<size_t>(row.Find(TRUE)(m_stops, p + at, pEnd, &pText) - p);
+        ASSERT_EQ(static_cast<size_t>(row.Find(FALSE)(m_stops, p + at, pEnd, nullptr) - p), found) << at;
+        ASSERT_TRUE(m_abIsStop[p[found]]) << at;
+        for (size_t i = at; i < found; ++i) {
+          ASSERT_FALSE(m_abIsStop[p[i]] && (i == at || !isWord(p[i]) || !isWord(p[i - 1]))) << at << " passed " << i;
+        }
+        const unsigned char* pExpectedText = nullptr;
+        for (size_t i = at; i < found && pExpectedText == nullptr; ++i) {
+          if (!(p[i] == ' ' || (p[i] >= 0x09 && p[i] <= 0x0D))) pExpectedText = p + i;
+        }
+        ASSERT_EQ(pText, pExpectedText) << at;
       }
     }
   }

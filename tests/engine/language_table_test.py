@@ -86,13 +86,13 @@ MISTAKES = [
 
 
 class LanguageTableMaker(unittest.TestCase):
-    def make(self, data):
+    def make(self, data, headers=HEADERS):
         with tempfile.TemporaryDirectory() as folder:
             source = os.path.join(folder, "languages.toml")
             output = os.path.join(folder, "LanguageTable.cpp")
             with open(source, "w", encoding="utf-8") as f:
                 f.write(data)
-            run = subprocess.run([sys.executable, MAKER, source, output] + HEADERS, capture_output=True, text=True)
+            run = subprocess.run([sys.executable, MAKER, source, output] + headers, capture_output=True, text=True)
             if not os.path.exists(output):
                 return run, None
             with open(output, encoding="utf-8") as f:
@@ -104,10 +104,12 @@ class LanguageTableMaker(unittest.TestCase):
         self.assertEqual(run.stderr, "")
         self.assertIn('const char* const SYNTAX_C_OPERAND_WORDS[] = {"return", "typeof", nullptr};', text)
         self.assertIn('const CSyntax SYNTAX_C = {{"//"}, {{"/*", "*/", false, false}}, false, '
-                      '{{"\\"", "\\"", \'\\\\\', FORM_MULTILINE | FORM_BOUNDED}}, {HOOK_CPP_RAW}, nullptr, "#![", '
-                      'SYNTAX_C_OPERAND_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, {}};', text)
-        self.assertIn('const CSyntax SYNTAX_HASH = {{"#"}, {}, false, {}, {}, nullptr, nullptr, '
-                      'NO_WORDS, SYNTAX_HASH_END_MARKERS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, {}};', text)
+                      '{{"\\"", "\\"", \'\\\\\', FORM_MULTILINE | FORM_BOUNDED}}, {HOOK_CPP_RAW}, "#![", '
+                      'SYNTAX_C_OPERAND_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, {}};',
+                      text)
+        self.assertIn('const CSyntax SYNTAX_HASH = {{"#"}, {}, false, {}, {}, nullptr, '
+                      'NO_WORDS, SYNTAX_HASH_END_MARKERS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, NO_WORDS, {}};',
+                      text)
         self.assertIn('{_T("Shell"), "sh h", "", "sh", &SYNTAX_HASH},', text)
         self.assertIn('{"h", RULES_0, 1, 0},', text)
         self.assertIn("{TEST_DATA_STARTS, WORDS_0_0, CHECK_NONE, 1}", text)
@@ -119,6 +121,19 @@ class LanguageTableMaker(unittest.TestCase):
                 self.assertEqual(run.returncode, 1)
                 self.assertIn(message, run.stderr)
                 self.assertIsNone(text)
+
+    def test_a_brace_in_a_comment_of_the_enum_hides_no_hook(self):
+        with open(HEADERS[0], encoding="utf-8") as f:
+            syntax = f.read()
+        hook = "  HOOK_CPP_RAW,"
+        self.assertIn(hook, syntax)
+        with tempfile.TemporaryDirectory() as folder:
+            header = os.path.join(folder, "Syntax.h")
+            with open(header, "w", encoding="utf-8") as f:
+                f.write(syntax.replace(hook, "  // a quoted string: {|...|}\n" + hook, 1))
+            run, text = self.make(GOOD, [header] + HEADERS[1:])
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("{HOOK_CPP_RAW}", text)
 
     def test_a_character_beyond_ascii_is_written_as_its_bytes(self):
         run, text = self.make(GOOD.replace('line_comments = ["#"]', 'line_comments = ["\u235d"]'))

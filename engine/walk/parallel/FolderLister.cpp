@@ -35,7 +35,7 @@ void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
     // The folder's pass ends here, as the one-thread walk's would.
     chunk.m_bLast = TRUE;
     chunk.m_steps.emplace_back();
-    KeepFailure(chunk.m_steps.back(), std::move(pError), AfxWithoutClosingSeparator(node.m_strFolder), node.m_lListError);
+    KeepFailure(chunk.m_steps.back(), std::move(pError), AfxWithoutClosingSeparator(node.Folder()), node.m_lListError);
   }
 }
 

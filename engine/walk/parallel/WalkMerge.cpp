@@ -9,11 +9,9 @@ CWalkMerge::CWalkMerge(CWalkScheduler& scheduler, const CCountRequest& request, 
 void CWalkMerge::Publish(CFolderNode& node, std::unique_ptr<CChunk> pChunk) {
   m_scheduler.Published(pChunk->Weight());
   node.m_published.Push(std::move(pChunk));
-  if (m_pAwaited.load() != &node) return;
-  // The merge is before its look (and will see the chunk), between its look and its wait (and
-  // holds the lock until it waits), or waiting: once the lock is had, a wake-up reaches it.
-  { Lock lock(m_mutex); }
-  m_published.notify_one();
+  // The merge looks after it sets the folder it waits for, so it sees the chunk, or else this sees
+  // the folder, and the signal given reaches its wait, before it or after.
+  if (m_pAwaited.load() == &node) m_published.Give();
 }
 
 void CWalkMerge::Break(CExceptionPtr pError) {
@@ -22,7 +20,7 @@ void CWalkMerge::Break(CExceptionPtr pError) {
     if (!m_pBroken) m_pBroken = std::move(pError);
     m_bBroken = true;
   }
-  m_published.notify_one();
+  m_published.Give();
 }
 
 void CWalkMerge::Measured(LONGLONG nFiles, LONGLONG nBytes) {
@@ -82,14 +80,14 @@ void CWalkMerge::SortIn(CFolderNode& node, CChunk* pNewest) {
   }
 }
 
-// Until a chunk of the node is published, or the count breaks.
+// Until a chunk of the node may have been published, or the count may have broken: the caller
+// looks again.
 void CWalkMerge::AwaitPublished(CFolderNode& node) {
   if (m_pAwaited.load(std::memory_order_relaxed) != &node) {
     m_pAwaited = &node;
     m_scheduler.MergeWaitsFor(&node);
   }
-  Lock lock(m_mutex);
-  m_published.wait(lock, [&] { return !node.m_published.IsEmpty() || m_pBroken; });
+  if (node.m_published.IsEmpty() && !m_bBroken) m_published.Wait();
 }
 
 void CWalkMerge::RaiseBroken() {

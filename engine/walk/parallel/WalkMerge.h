@@ -6,8 +6,8 @@
 #include "public/QuarvelEngine.h"
 #include "walk/parallel/WalkScheduler.h"
 #include "walk/parallel/WalkTree.h"
+#include "afxthread.h"
 
-#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -49,8 +49,8 @@ class CWalkMerge {
   CWalkObserver* m_pObserver;
   const CCountRequest& m_request;
 
-  std::mutex m_mutex;
-  std::condition_variable m_published;  // the merge waits here for the folder it is at
+  std::mutex m_mutex;  // for a failure that breaks the count
+  CWakeSignal m_published;  // the merge waits here for the folder it is at
   // The folder the merge waits or last waited for: set by the merge before it looks whether to
   // wait, read by workers after they publish, so that one of the two sees the other.
   std::atomic<CFolderNode*> m_pAwaited{nullptr};
