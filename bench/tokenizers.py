@@ -82,9 +82,8 @@ def trees(*patterns):
     return lambda: sorted(p for pattern in patterns for p in glob.glob(pattern) if os.path.isdir(p))
 
 
-def tree_sitter(grammar, wasm=None):
-    """A grammar of tree-sitter-wasms, or one its own package ships (wasm, under NPM)."""
-    wasm = os.path.join(NPM, wasm) if wasm else os.path.join(NPM, "tree-sitter-wasms", "out", f"tree-sitter-{grammar}.wasm")
+def tree_sitter(grammar):
+    wasm = os.path.join(NPM, "tree-sitter-wasms", "out", f"tree-sitter-{grammar}.wasm")
     return ["node", os.path.join(ORACLES, "tree-sitter.js"), wasm]
 
 
@@ -99,6 +98,8 @@ JAVAC_SCANNER = [os.path.join(JDK, "java"), *JAVAC_EXPORTS, "-cp", os.path.join(
 
 KOTLIN_LEXER = [os.path.join(JDK, "java"), "-cp", "/usr/share/java/kotlin-compiler.jar:" + os.path.join(BENCH_DIR, "kotlin-lexer"),
                 "KotlinComments"]
+
+GHC_LIBDIR = "/usr/lib/ghc"  # Debian's ghc --print-libdir
 
 # The kernel's core folders, C no one here wrote; and the C++ of the npm packages and googletest.
 KERNEL_C = [os.path.join(BENCH_DIR, "linux-source-6.1", folder)
@@ -147,8 +148,7 @@ LANGUAGES = {
                     (".lua", ".nse"), (), ("lua",)),
     "kotlin": Language("Kotlin", "kotlinc 1.3's lexer", KOTLIN_LEXER, trees(NPM), (".kt", ".kts")),
     "swift": Language("Swift", "tree-sitter-swift", tree_sitter("swift"), trees(NPM), (".swift",)),
-    "haskell": Language("Haskell", "tree-sitter-haskell 0.23.1",
-                        tree_sitter("haskell", os.path.join("tree-sitter-haskell", "tree-sitter-haskell.wasm")),
+    "haskell": Language("Haskell", "GHC 9.0's lexer", [os.path.join(BENCH_DIR, "haskell-comments"), GHC_LIBDIR],
                         trees("/usr/lib/hugs"), (".hs",)),
     "ocaml": Language("OCaml", "OCaml 4.13's lexer (compiler-libs)", [os.path.join(BENCH_DIR, "ocaml-comments")],
                       trees(os.path.join(CORPORA, "ocaml"), "/usr/lib/ocaml"), (".ml", ".mli")),

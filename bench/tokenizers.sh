@@ -2,7 +2,7 @@
 # The comparison with each language's own tokenizer, run by hand (never by CI): installs the
 # tokenizers, their corpora and cloc, builds the native counter unless --counter names one, then
 # runs bench/tokenizers.py with the arguments given. The npm packages (parsers and the code they
-# read) go into BENCH_DIR/npm, the compiled oracles (Go, Rust, Java, Kotlin, OCaml) into
+# read) go into BENCH_DIR/npm, the compiled oracles (Go, Rust, Java, Kotlin, OCaml, Haskell) into
 # BENCH_DIR, the corpora that come packed into BENCH_DIR/corpora: all outside the repository.
 #
 #   bench/tokenizers.sh                        every language
@@ -16,10 +16,10 @@ export BENCH_DIR="${BENCH_DIR:-/tmp/quarvel-bench}"
 # rust-src, googletest, nmap, ocaml-source, emacs-el and hugs the Java, Rust, C++, Lua, OCaml,
 # Emacs Lisp and Haskell. Own readers: clang's lexer, rustc's (rust-src, built here with
 # Debian's unicode-xid), javac's (the JDK), kotlinc's (kotlin), OCaml's (ocaml-compiler-libs),
-# Emacs's (emacs-nox).
+# Emacs's (emacs-nox), GHC's (ghc).
 packages=(python3 python3-yaml python3-docutils python3-tinycss2 ruby libppi-perl golang-go php-cli composer php-pear
   php-getid3 shfmt cloc clang openjdk-17-source rust-src librust-unicode-xid-dev googletest nmap ocaml emacs-el hugs
-  ocaml-source ocaml-compiler-libs kotlin emacs-nox unzip)
+  ocaml-source ocaml-compiler-libs kotlin emacs-nox ghc unzip)
 command -v rustc >/dev/null || packages+=(rustc)
 # Node.js may come from elsewhere than Debian, with npm in it.
 command -v npm >/dev/null || packages+=(nodejs npm)
@@ -36,9 +36,8 @@ fi
 
 # The parsers, then the packages whose sources are measured: the TSX, Vue, Solidity, Kotlin,
 # Swift, C#, C++, Java and CSS that no one here wrote. One install, so that npm keeps them all.
-npm_packages=(acorn@8 typescript@5.9.3 web-tree-sitter@0.24.6 tree-sitter-wasms@0.1.13 tree-sitter-haskell@0.23.1
-  @tree-sitter-grammars/tree-sitter-kotlin@1.1.0 luaparse@0.3.1 @solidity-parser/parser@0.20.2
-  @vue/compiler-sfc@3.5.49 postcss@8.5.35
+npm_packages=(acorn@8 typescript@5.9.3 web-tree-sitter@0.24.6 tree-sitter-wasms@0.1.13 luaparse@0.3.1
+  @solidity-parser/parser@0.20.2 @vue/compiler-sfc@3.5.49 postcss@8.5.35
   @openzeppelin/contracts@5.7.0 @tanstack/react-query@5.109.0 primevue@4.5.5 react-native@0.76.9
   react-native-windows@0.76.17 react-native-paper@5.15.4 @react-navigation/elements@2.9.49
   @react-navigation/stack@7.12.3 expo-modules-core@2.5.0 expo-router@4.0.22 expo-camera@16.1.11
@@ -97,6 +96,8 @@ rustc -O --edition 2021 -L "$rust" --extern rustc_lexer="$rust/librustc_lexer.rl
 mkdir -p "$BENCH_DIR/ocaml-lexer"
 cp bench/oracles/ocaml_comments.ml "$BENCH_DIR/ocaml-lexer/"
 ocamlopt -I +compiler-libs ocamlcommon.cmxa "$BENCH_DIR/ocaml-lexer/ocaml_comments.ml" -o "$BENCH_DIR/ocaml-comments"
+# GHC's lexer, from the ghc package that Debian's ghc holds.
+ghc -v0 -package ghc -outputdir "$BENCH_DIR/haskell-lexer" bench/oracles/HaskellComments.hs -o "$BENCH_DIR/haskell-comments"
 
 if [[ " $* " != *" --counter"* ]]; then
   cmake --preset native >/dev/null && cmake --build --preset native -j 6 --target quarvel-count

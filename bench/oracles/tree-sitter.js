@@ -1,5 +1,5 @@
 // Comment spans by a tree-sitter grammar: the named nodes whose type is a comment's (comment,
-// line_comment, block_comment, multiline_comment, haddock). Run as `node tree-sitter.js GRAMMAR.wasm`,
+// line_comment, block_comment, multiline_comment). Run as `node tree-sitter.js GRAMMAR.wasm`,
 // with web-tree-sitter in $WEB_TREE_SITTER. A file whose tree holds an error or a missing node is rejected: the grammar did not read it.
 // Reads paths on standard input, one a line; prints per file "OK TAB path TAB spans" (byte
 // ranges start-end, comma separated) or "ERR TAB path TAB reason".
@@ -8,7 +8,7 @@ const {fileText, byteSpans, run} = require('./spans');
 const path = require('path');
 const Parser = require(process.env.WEB_TREE_SITTER);
 
-const COMMENT = /^((line_|block_|multiline_)?comment|haddock)$/;  // haddock: Haskell's -- | doc comments
+const COMMENT = /^(line_|block_|multiline_)?comment$/;
 
 async function loadGrammar(wasm) {
   await Parser.init();

@@ -52,12 +52,21 @@ void CRevisionCache::Save(const CFile& file, const std::function<std::string()>&
 }
 
 void CRevisionCache::LoadInto(CRevisionCounter& counter) {
+  LoadMeasuresInto(counter);
+  LoadFolderSumsInto(counter);
+}
+
+void CRevisionCache::LoadMeasuresInto(CRevisionCounter& counter) {
+  m_bMeasuresLoaded = TRUE;
   Load(m_measures, [&](const std::string& bytes) {
     CAfxVector<CKeptMeasure> kept;
     if (!ReadMeasureCache(bytes, m_measures.m_strKey, kept)) return FALSE;
     counter.TakeKeptMeasures(kept);
     return TRUE;
   });
+}
+
+void CRevisionCache::LoadFolderSumsInto(CRevisionCounter& counter) {
   Load(m_folders, [&](const std::string& bytes) {
     CAfxVector<CKeptFolder> kept;
     if (!ReadFolderCache(bytes, m_folders.m_strKey, kept)) return FALSE;
@@ -67,7 +76,7 @@ void CRevisionCache::LoadInto(CRevisionCounter& counter) {
 }
 
 void CRevisionCache::SaveFrom(const CRevisionCounter& counter) {
-  if (counter.BlobsRead() > 0) {
+  if (m_bMeasuresLoaded && counter.BlobsRead() > 0) {
     Save(m_measures, [&] {
       CAfxVector<CKeptMeasure> kept;
       counter.KeptMeasures(kept);

@@ -15,8 +15,12 @@ class CRevisionCache {
   // What was kept before, into the counter. A file that cannot be trusted (cut short, damaged,
   // another program's) is set aside with a warning, and the count goes on without it.
   void LoadInto(CRevisionCounter& counter);
+  // Each file apart: a run whose folders' sums answer it need read no measure.
+  void LoadFolderSumsInto(CRevisionCounter& counter);
+  void LoadMeasuresInto(CRevisionCounter& counter);
   // The counter's measures and sums, each file when the counter read blobs or counted folders that
-  // it lacked. A cache that cannot be written is told, and the count stands.
+  // it lacked; the measures only where they were loaded, so that none kept is lost. A cache that
+  // cannot be written is told, and the count stands.
   void SaveFrom(const CRevisionCounter& counter);
 
  private:
@@ -32,4 +36,5 @@ class CRevisionCache {
 
   CFile m_measures;
   CFile m_folders;
+  BOOL m_bMeasuresLoaded = FALSE;
 };

@@ -272,7 +272,12 @@ int RunRevisionDiff(CLocArgs& parsed) {
     } else {
       CRevisionCounter counter(parsed.m_request, *pRepository, RevisionJobs(parsed));
       CRevisionCache cache(parsed, *pRepository);
-      cache.LoadInto(counter);
+      cache.LoadFolderSumsInto(counter);
+      // Where a side's sums are kept, its count is one lookup, and the diff's own files are read
+      // anyway: the 76,000 measures of a kernel would cost more to load than to do without.
+      BOOL bHeld = !sides[0].m_bFolder && !sides[1].m_bFolder &&
+                   (counter.HoldsSums(diffSides[0].m_tree) || counter.HoldsSums(diffSides[1].m_tree));
+      if (!bHeld) cache.LoadMeasuresInto(counter);
       CCountResult treeCount;  // a revision side's
       int nTree = sides[1].m_bFolder ? 0 : 1;
       if (sides[0].m_bFolder || sides[1].m_bFolder) {

@@ -599,6 +599,15 @@ class CacheTest(Repository):
             self.assertEqual((status, out), (1, b""))
             self.assertIn(b"not found", err)
 
+    def test_a_diff_that_reads_no_measure_keeps_every_one_kept(self):
+        self.write("src/b.py", PY_FILE * 3), self.commit()
+        first = self.loc("--rev", "HEAD~1", "--files")
+        self.assertEqual(first[0], 0, first[2])
+        diff = self.loc("--diff", "HEAD~1", "HEAD", "-o", "json")
+        self.assertEqual(diff, self.loc("--diff", "HEAD~1", "HEAD", "-o", "json", "--no-cache"))
+        self.remove_blobs()
+        self.assertEqual(self.loc("--rev", "HEAD~1", "--files"), first)
+
     def test_a_damaged_or_foreign_cache_is_set_aside_and_the_count_stands(self):
         clean = self.outputs("--no-cache")
         damages = {"cut short": lambda b: b[:len(b) - 1], "cut to its magic": lambda b: b[:10], "emptied": lambda b: b"",

@@ -182,10 +182,10 @@ void CParallelCount::Break(CExceptionPtr pError) {
 }
 
 // A worker lists chunks and measures their files, and when there is nothing to list, helps
-// measure the files of a chunk another worker listed.
-// A worker with a table of its own is budgeted in it as a count of one job would be: its files and
-// the folders it enters are all that table holds, and a spare's table starts with the handles its
-// starter held. One without room in it for a file and a folder lists nothing.
+// measure the files of a chunk another worker listed. One with a table of its own is budgeted in
+// it as a count of one job would be: its files and the folders it enters are all that table
+// holds, and a spare's table starts with the handles its starter held. One without room there
+// for a file and a folder lists nothing.
 void CParallelCount::Work(int iWorker, CFileLineCounter& counter) {
   int nTable = CWorkerThreads::HandleTable();
   CHandleBudget ownBudget;
