@@ -189,7 +189,10 @@ CFileFind::CFileFind() = default;
 
 CFileFind::~CFileFind() = default;
 
-void CFileFind::Close() { m_pListing.reset(); }
+void CFileFind::Close() {
+  m_pListing.reset();
+  m_lReadError = 0;
+}
 
 CListingRoot::CListingRoot(std::shared_ptr<const CListingRoot> pAbove, const CString& strPart)
     : m_pAbove(std::move(pAbove)), m_strPart(strPart),
@@ -263,11 +266,22 @@ std::shared_ptr<const CListingRoot> CFileFind::RootBelow(const CFileFind* pFound
 }
 
 BOOL CFileFind::FindNextFile() {
-  if (!m_pListing || !m_pListing->m_bWaiting) return FALSE;
+  if (!m_pListing) return FALSE;
+  if (!m_pListing->m_bWaiting) {
+    if (m_pListing->m_lReadError != 0) RaiseReadError();
+    return FALSE;
+  }
   m_pListing->MoveOn();
   m_pListing->m_bCurrent = TRUE;
   m_pListing->m_bWaiting = m_pListing->Next();
-  return m_pListing->m_bWaiting;
+  // A read that failed waits as an entry would: the call that would make it current raises it.
+  return m_pListing->m_bWaiting || m_pListing->m_lReadError != 0;
+}
+
+void CFileFind::RaiseReadError() {
+  m_lReadError = m_pListing->m_lReadError;
+  if (Listing::IsOutOfMemory(m_lReadError)) AfxThrowMemoryException();
+  AfxThrowFileException(CFileException::genericException, m_lReadError, AfxWithoutClosingSeparator(GetRoot()));
 }
 
 BOOL CFileFind::MayHold(PCXSTR pstrName) const { return !m_pListing || m_pListing->MayHold(CString(pstrName)); }

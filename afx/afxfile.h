@@ -303,8 +303,12 @@ class CFileFind {
   // Why the last FindFile did not start: the platform's error code; 0 when it started, or the
   // folder listed no entry.
   LONGLONG GetStartError() const { return m_lStartError; }
-  // Makes the waiting entry current and fetches the next: FALSE when none was fetched.
+  // Makes the waiting entry current and fetches the next: FALSE when none was fetched. A listing
+  // whose reading fails halfway does not end there: the call after its last entry read raises
+  // CFileException with the platform's reason (GetReadError), or CMemoryException.
   BOOL FindNextFile();
+  // Why the last FindNextFile raised: the platform's error code; 0 when it raised nothing.
+  LONGLONG GetReadError() const { return m_lReadError; }
   // Whether the folder may hold an entry of this name (ASCII letters of either case alike, as a
   // file system that folds case would open it): FALSE only where the listing read the whole
   // folder when it started and met no such name. Before the listing lets its handle go.
@@ -329,8 +333,10 @@ class CFileFind {
   friend class CListedEntry;
   struct Listing;
   BOOL Find(PCXSTR pstrName, const COpenHint& folder, const CFileFind* pFound);
+  void RaiseReadError();
   static std::shared_ptr<const CListingRoot> RootBelow(const CFileFind* pFound, const CString& strRoot);
   std::unique_ptr<Listing> m_pListing;  // the platform's open listing and its entries
   std::shared_ptr<const CListingRoot> m_pRoot;
   LONGLONG m_lStartError = 0;
+  LONGLONG m_lReadError = 0;
 };

@@ -31,11 +31,12 @@ struct CFileFind::Listing {
   // that lists no entry).
   BOOL Start(const CString& strPattern, const CString& strFullPattern, const COpenHint& folder, LONGLONG* plError);
   // Fetches the next entry to wait from the platform's listing: FALSE at the end of the listing or
-  // when it fails.
+  // when it fails, with the platform's reason in m_lReadError.
   BOOL Fetch();
 #ifndef _WIN32
   const struct dirent64* NextEntry();
-  // Reads the next batch of entries to the batch's end; its size, 0 at the end, -1 on a failure.
+  // Reads the next batch of entries to the batch's end; its size, 0 at the end, -1 on a failure
+  // (m_lReadError).
   ssize_t ReadBatch(size_t nAt);
   void KeepWholeBatchOnly();
 #endif
@@ -64,6 +65,9 @@ struct CFileFind::Listing {
   BOOL m_bCurrent = FALSE;
   BOOL m_bWaiting = FALSE;
   std::deque<Entry, CAfxAllocator<Entry>> m_kept;  // after the waiting entry, once the listing was let go
+  // Why reading the listing failed halfway, after the entries read (kept ones too): the platform's
+  // reason, or 0.
+  LONGLONG m_lReadError = 0;
 
 #ifdef _WIN32
   HANDLE m_hFind = INVALID_HANDLE_VALUE;

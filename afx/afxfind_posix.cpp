@@ -80,13 +80,19 @@ BOOL CFileFind::Listing::Start(const CString&, const CString& strFullPattern, co
   m_nTable = CWorkerThreads::HandleTable();
   if (m_nFolder < 0) return FALSE;
   ssize_t nFirst = ReadBatch(0);
+  if (nFirst < 0) {
+    *plError = m_lReadError;  // a folder whose first read fails cannot be listed at all
+    return FALSE;
+  }
   // Most folders fit in half a batch: the read that tells the end, made now into the rest of the
   // batch rather than after the last entry, costs no call more and tells which names are absent.
   if (nFirst > 0 && static_cast<size_t>(nFirst) <= BATCH_BYTES / 2) {
     m_bWhole = ReadBatch(static_cast<size_t>(nFirst)) == 0;
   }
   if (m_bWhole) KeepWholeBatchOnly();
-  return Fetch();
+  if (Fetch()) return TRUE;
+  *plError = m_lReadError;  // a folder whose reading fails before its first entry cannot be listed
+  return FALSE;
 }
 
 // A whole folder read at once keeps only the bytes it read: the walk holds a listing open for each
@@ -100,15 +106,19 @@ void CFileFind::Listing::KeepWholeBatchOnly() {
 
 ssize_t CFileFind::Listing::ReadBatch(size_t nAt) {
   ssize_t nRead = ::getdents64(m_nFolder, m_pBatch.get() + nAt, BATCH_BYTES - nAt);
+  // A folder removed while it is listed lists nothing more, as its end would.
+  if (nRead < 0 && errno == ENOENT) nRead = 0;
   if (nRead <= 0) {
-    m_bAtEnd = TRUE;  // the end, or a failure: the rest of the folder is passed over
+    m_bAtEnd = TRUE;
+    // Kept to be told after the entries read: the rest of the folder would pass for absent.
+    if (nRead < 0) m_lReadError = errno;
     return nRead;
   }
   m_nBatchEnd = nAt + static_cast<size_t>(nRead);
   return nRead;
 }
 
-// The next entry of the folder; nullptr at the end, or when reading fails.
+// The next entry of the folder; nullptr at the end, or when reading fails (m_lReadError).
 const dirent64* CFileFind::Listing::NextEntry() {
   if (m_nBatchAt >= m_nBatchEnd) {
     if (m_bAtEnd || ReadBatch(0) <= 0) return nullptr;
@@ -133,7 +143,7 @@ BOOL CFileFind::Listing::MayHold(const CString& strName) const {
 BOOL CFileFind::Listing::Fetch() {
   for (;;) {
     const dirent64* pEntry = NextEntry();
-    if (pEntry == nullptr) return FALSE;  // the end, or a failure: the rest of the folder is passed over
+    if (pEntry == nullptr) return FALSE;
     if (!m_bEveryEntry && ::fnmatch(m_mask.c_str(), pEntry->d_name, 0) != 0) continue;
     Waiting().m_name.assign(pEntry->d_name);
     Waiting().m_strName = AfxPathFromNative(Waiting().m_name.data(), Waiting().m_name.size());

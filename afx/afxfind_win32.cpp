@@ -33,7 +33,11 @@ BOOL CFileFind::Listing::Start(const CString& strPattern, const CString&, const 
 
 BOOL CFileFind::Listing::Fetch() {
   WIN32_FIND_DATAW data;
-  if (!::FindNextFileW(m_hFind, &data)) return FALSE;  // the end, or a failure: the rest is passed over
+  if (!::FindNextFileW(m_hFind, &data)) {
+    DWORD dwError = ::GetLastError();
+    if (dwError != ERROR_NO_MORE_FILES) m_lReadError = dwError;
+    return FALSE;
+  }
   Waiting().m_strName = data.cFileName;
   Waiting().m_dwAttributes = data.dwFileAttributes;
   return TRUE;

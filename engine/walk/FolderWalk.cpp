@@ -45,7 +45,8 @@ class CFolderWalk {
       if (!m_listings.WithHandles([&] { return EnterFolder(m_rules, visit, pFoundBy, m_opens); })) return;
       WalkListing(visit);
     } catch (CException* e) {
-      if (!Fail(e, AfxWithoutClosingSeparator(visit.Folder()), visit.m_lListError)) throw;
+      LONGLONG lListError = visit.m_lListError != 0 ? visit.m_lListError : visit.m_finder.GetReadError();
+      if (!Fail(e, AfxWithoutClosingSeparator(visit.Folder()), lListError)) throw;
     }
   }
 

@@ -35,7 +35,8 @@ void CFolderLister::List(CFolderNode& node, CChunkDraft& draft) {
     // The folder's pass ends here, as the one-thread walk's would.
     chunk.m_bLast = TRUE;
     chunk.m_steps.emplace_back();
-    KeepFailure(chunk.m_steps.back(), std::move(pError), AfxWithoutClosingSeparator(node.Folder()), node.m_lListError);
+    LONGLONG lListError = node.m_lListError != 0 ? node.m_lListError : node.m_finder.GetReadError();
+    KeepFailure(chunk.m_steps.back(), std::move(pError), AfxWithoutClosingSeparator(node.Folder()), lListError);
   }
 }
 
