@@ -173,13 +173,15 @@ class OutOfMemoryTest(DepthTree):
             self.link("wide/w%d/link.c" % i, "f1.c")
             self.link("wide/w%d/shared" % i, "../shared")
 
-    def assert_counts_or_runs_out(self, counter, args):
+    def assert_counts_or_runs_out(self, counter, args, every_jobs=(["-j", "2"], ["-j", "8"], []),
+                                  limits_mib=SPACE_LIMITS_MIB, other_limits=None):
         expected = counter.run("-j", "1", *args)
         self.assertEqual(expected[0], 0, expected[2][-300:])
-        for jobs in [["-j", "2"], ["-j", "8"], []]:
-            for mib in SPACE_LIMITS_MIB:
-                with self.subTest(program=counter.command[-1], jobs=jobs, mib=mib):
-                    code, out, err = counter.run(*jobs, *args, limits={resource.RLIMIT_AS: mib << 20})
+        for jobs in every_jobs:
+            for mib in limits_mib:
+                with self.subTest(program=counter.command[-1], jobs=jobs, mib=mib, other_limits=other_limits):
+                    limits = {resource.RLIMIT_AS: mib << 20, **(other_limits or {})}
+                    code, out, err = counter.run(*jobs, *args, limits=limits)
                     if code == 0:
                         self.assertEqual(out, expected[1])
                     else:
@@ -192,6 +194,14 @@ class OutOfMemoryTest(DepthTree):
         for top in [os.path.join(self.root, "chain"), os.path.join(self.root, "wide")]:
             self.assert_counts_or_runs_out(self.loc, ["--no-ignore", top])
             self.assert_counts_or_runs_out(self.count, ["--ext", "c", "-r", top])
+
+    def test_few_handles_as_memory_runs_out_end_the_count_without_a_signal(self):
+        self.make_deep_chain()
+        top = os.path.join(self.root, "chain")
+        for handles in [6, 10]:
+            for counter, args in [(self.loc, ["--no-ignore", top]), (self.count, ["--ext", "c", "-r", top])]:
+                self.assert_counts_or_runs_out(counter, args, every_jobs=[[]], limits_mib=SPACE_LIMITS_MIB[::2],
+                                               other_limits={resource.RLIMIT_NOFILE: handles})
 
 
 def choose_cases(counter, options):
