@@ -100,6 +100,19 @@ struct CLanguageHooks {
     return lexer.OpenString(p, quote.m_nClose, quote);
   }
 
+  // A string over lines without escapes, closed by the name its opening gave between two bytes:
+  // C++'s )delim" and OCaml's |id}. The caller keeps the name short enough to hold.
+  static CLineClassifier::CQuote ClosedByName(unsigned char chBefore, const unsigned char* pName, int nName,
+                                              unsigned char chAfter) {
+    CLineClassifier::CQuote quote = CLineClassifier::CQuote();
+    quote.m_abClose[0] = chBefore;
+    std::memcpy(quote.m_abClose + 1, pName, static_cast<size_t>(nName));
+    quote.m_abClose[1 + nName] = chAfter;
+    quote.m_nClose = nName + 2;
+    quote.m_bMultiLine = TRUE;
+    return quote;
+  }
+
   // R"delim(...)delim" after R, u8R, uR, UR or LR.
   static const unsigned char* CppRawAt(CLineClassifier& lexer, const unsigned char* p, const unsigned char*) {
     const unsigned char* pWord = lexer.WordBefore(p);
@@ -112,13 +125,7 @@ struct CLanguageHooks {
       ++nDelimiter;
     }
     if (nDelimiter > MAX_DELIMITER) return nullptr;
-    CLineClassifier::CQuote quote = CLineClassifier::CQuote();
-    quote.m_abClose[0] = ')';
-    std::memcpy(quote.m_abClose + 1, p + 1, static_cast<size_t>(nDelimiter));
-    quote.m_abClose[1 + nDelimiter] = '"';
-    quote.m_nClose = nDelimiter + 2;
-    quote.m_bMultiLine = TRUE;
-    return lexer.OpenString(p, nDelimiter + 2, quote);
+    return lexer.OpenString(p, nDelimiter + 2, ClosedByName(')', p + 1, nDelimiter, '"'));
   }
 
   // r"...", r#"..."#, br##"..."## and so on: closed by the quote and as many #.
@@ -415,13 +422,7 @@ struct CLanguageHooks {
     while ((*pBar >= 'a' && *pBar <= 'z') || *pBar == '_') ++pBar;
     int nId = static_cast<int>(pBar - p - 1);
     if (*pBar != '|' || nId + 2 > CLineClassifier::CQuote::MAX_CLOSE) return nullptr;
-    CLineClassifier::CQuote quote = CLineClassifier::CQuote();
-    quote.m_abClose[0] = '|';
-    std::memcpy(quote.m_abClose + 1, p + 1, static_cast<size_t>(nId));
-    quote.m_abClose[1 + nId] = '}';
-    quote.m_nClose = nId + 2;
-    quote.m_bMultiLine = TRUE;
-    return lexer.OpenString(p, nId + 2, quote);
+    return lexer.OpenString(p, nId + 2, ClosedByName('|', p + 1, nId, '}'));
   }
 
   // ---- Elixir and Emacs Lisp ----
