@@ -25,8 +25,32 @@ import textwrap
 import time
 
 NOTES_MARK = "<!-- Notes below this line are kept when the script rewrites the file. -->"
-SECTIONS = ["cold", "kernel", "code", "loc", "small", "big", "wine", "two", "syscalls"]
+SECTIONS = ["cold", "kernel", "code", "loc", "small", "big", "wine", "two", "syscalls", "classify"]
 PEAK_LIMIT_KIB = 16e6 / 1024  # 16 MB
+CLASSIFY_TARGET_GBPS = 2.0  # the classifier alone, one processor, files in memory
+
+
+class Corpus:
+    """One language's files for the classifier's part: gathered from where this machine keeps them."""
+
+    def __init__(self, folder, language, extensions, roots, kernel=False):
+        self.folder, self.language, self.extensions = folder, language, extensions
+        self.roots, self.kernel = roots, kernel  # kernel: the roots are under the kernel tree
+
+
+CLASSIFY_BYTES = 40 << 20  # each corpus takes files in a seeded order until it holds this much
+CLASSIFY_FILE_LIMIT = 4 << 20  # larger files are left out, so that none weighs for a whole corpus
+CLASSIFY_SEED = 32
+CLASSIFY_CORPORA = [
+    Corpus("python", "Python", ["py"], ["/usr/lib", "/usr/share"]),
+    Corpus("json", "JSON", ["json"], ["/usr/lib", "/usr/share", ""], kernel=True),
+    Corpus("shell", "Bourne Shell", ["sh"], ["/usr/lib", "/usr/share", "/usr/include", ""], kernel=True),
+    Corpus("perl", "Perl", ["pl", "pm"], ["/usr/lib", "/usr/share"]),
+    Corpus("javascript", "JavaScript", ["js"], ["/usr/lib", "/usr/share"]),
+    Corpus("go", "Go", ["go"], ["/usr/lib/go-*/*"]),  # src, test, misc: links into /usr/share/go-*
+    Corpus("c", "C", ["c"], [""], kernel=True),
+    Corpus("headers", "C/C++ Header", ["h"], ["/usr/include", ""], kernel=True),
+]
 
 
 # ---- inputs ---------------------------------------------------------------------------------
@@ -129,6 +153,59 @@ def big_files(data):
     return folder
 
 
+def corpus_candidates(corpus, kernel):
+    """The regular files of the corpus's roots with its extensions, each once by its real path, sorted.
+    A root may be a link; links below it are not followed."""
+    import glob
+    roots = [os.path.join(kernel, r) if corpus.kernel and not r.startswith("/") else r for r in corpus.roots]
+    suffixes = tuple("." + e for e in corpus.extensions)
+    found = set()
+    for pattern in roots:
+        for root in sorted(glob.glob(pattern.rstrip("/"))):
+            for folder, _, names in os.walk(root):
+                for name in names:
+                    path = os.path.realpath(os.path.join(folder, name))
+                    if name.endswith(suffixes) and os.path.isfile(path) and \
+                            0 < os.path.getsize(path) <= CLASSIFY_FILE_LIMIT:
+                        found.add(path)
+    return sorted(found)
+
+
+def classify_fingerprint():
+    """What the corpora are made from: a change to it gathers them again."""
+    return repr([CLASSIFY_BYTES, CLASSIFY_FILE_LIMIT, CLASSIFY_SEED] + [vars(c) for c in CLASSIFY_CORPORA])
+
+
+def classify_corpora(data):
+    """Each language's corpus, copied into data/classify/<folder>, flat: a seeded choice of its
+    candidates up to CLASSIFY_BYTES. Returns the folders, by corpus."""
+    base = os.path.join(data, "classify")
+    done = os.path.join(data, ".classify-ready")
+    folders = {c.folder: os.path.join(base, c.folder) for c in CLASSIFY_CORPORA}
+    ready = False
+    if os.path.exists(done):
+        with open(done) as f:
+            ready = f.read() == classify_fingerprint()
+    if not ready:
+        kernel = kernel_tree(data)
+        shutil.rmtree(base, ignore_errors=True)
+        for corpus in CLASSIFY_CORPORA:
+            print("gathering the %s files for the classifier" % corpus.language, file=sys.stderr)
+            candidates = corpus_candidates(corpus, kernel)
+            random.Random(CLASSIFY_SEED).shuffle(candidates)
+            os.makedirs(folders[corpus.folder])
+            total = 0
+            for i, path in enumerate(candidates):
+                if total >= CLASSIFY_BYTES:
+                    break
+                extension = path.rsplit(".", 1)[1]
+                shutil.copyfile(path, os.path.join(folders[corpus.folder], "%05d.%s" % (i, extension)))
+                total += os.path.getsize(path)
+        with open(done, "w") as f:
+            f.write(classify_fingerprint())
+    return folders
+
+
 # ---- commands and their timing --------------------------------------------------------------
 
 def drop_page_cache():
@@ -198,6 +275,26 @@ class DeviceRead(Command):
         return "%.2f GB/s (%.2f–%.2f)" % (statistics.median(self.rates), min(self.rates), max(self.rates))
 
 
+class ClassifierRun(Command):
+    """The benchmark's classifier driver on one corpus: its time is the driver's own, of the
+    classification alone, the files already in memory, divided by its passes over them."""
+
+    def __init__(self, name, shell, passes):
+        Command.__init__(self, name, shell)
+        self.passes = passes
+
+    def timed(self, elapsed):
+        return float(self.output.split()[-1]) / self.passes
+
+    def result(self):
+        fields = self.output.split()
+        return "code %s comment %s blank %s" % (fields[5], fields[7], fields[9])
+
+
+def corpus_bytes(output):
+    return int(output.split()[3])
+
+
 class Pair:
     def __init__(self, command, reference, target=None):
         self.command, self.reference, self.target = command, reference, target  # target: ratio at most
@@ -237,6 +334,7 @@ class Tools:
     def __init__(self, args):
         self.native, self.floor = q(os.path.abspath(args.native)), q(os.path.abspath(args.floor))
         self.loc = q(os.path.abspath(args.loc))
+        self.classify = q(os.path.abspath(args.classify))
         wine_run = "WINEDEBUG=-all %s " % q(os.path.abspath("scripts/wine-run"))
         self.windows = wine_run + q(os.path.abspath(args.windows))
         self.floor_win = wine_run + q(os.path.abspath(args.floor_win))
@@ -384,6 +482,73 @@ def wine_section(tools, folder, nproc):
     commands = [native, floor_win, exe1, exen]
     pairs = [Pair(exe1, floor_win, 1.2), Pair(exen, floor_win), Pair(floor_win, native)]
     return Section("wine", "Wine: the kernel tree's fs/ and kernel/", "Wine, fs/ and kernel/", commands, pairs)
+
+
+class ClassifySection(Section):
+    """Each language's corpus: the classifier alone by the benchmark's driver, and quarvel-count --code
+    --jobs 1 end to end over the same folder, both on one processor."""
+
+    def __init__(self, tools, folders, cpu):
+        self.corpora = []  # (corpus, the driver's command, quarvel-count's)
+        for corpus in CLASSIFY_CORPORA:
+            folder = folders[corpus.folder]
+            size = sum(e.stat().st_size for e in os.scandir(folder))
+            passes = -(-CLASSIFY_BYTES // size)  # a small corpus is classified again, up to CLASSIFY_BYTES
+            driver = ClassifierRun("classifier alone: %s" % corpus.language, "taskset -c %d %s %s %s %d" % (
+                cpu, tools.classify, q(corpus.language), q(folder), passes), passes)
+            count = Command("quarvel-count --code --jobs 1: %s" % corpus.language,
+                            "taskset -c %d %s --code --jobs 1 -r --ext %s %s" % (
+                                cpu, tools.native, ",".join(corpus.extensions), q(folder)))
+            self.corpora.append((corpus, driver, count))
+        commands = [c for _, driver, count in self.corpora for c in (driver, count)]
+        Section.__init__(self, "classify", "The classifier, language by language, on processor %d" % cpu,
+                         "Classifier", commands, [])
+        mib = CLASSIFY_BYTES >> 20
+        self.about = (
+            "Each language's files: this machine's files of its extensions, each at most %d MiB, in a seeded "
+            "order (seed %d), taken until they hold %d MiB or run out, copied into `BENCH_DIR/classify`. "
+            "\"Classifier\" is `bench/classify.cpp`, built against the engine's library, with the files read "
+            "into memory first: the time of a pass of the classifier over them, after one untimed pass (a "
+            "corpus smaller than %d MiB is passed over as many times as make %d MiB, and the time divided). "
+            "The other columns are `quarvel-count --code --jobs 1` over the folder, from the cache. Both run "
+            "under `taskset -c %d`, interleaved; rates are the corpus's bytes over each round's time." % (
+                CLASSIFY_FILE_LIMIT >> 20, CLASSIFY_SEED, mib, mib, mib, cpu))
+
+    def rates(self, command, size):
+        return [size / t / 1e9 for t in command.times]
+
+    def table(self):
+        out = ["", "## " + self.title, "", self.about, "",
+               "| Language | Files | MB | Passes | Classifier GB/s min | median | max | quarvel-count --code --jobs 1 "
+               "GB/s min | median | max | Target |", "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
+        for corpus, driver, count in self.corpora:
+            files, size = int(driver.output.split()[1]), corpus_bytes(driver.output)
+            row = [corpus.language, "{:,}".format(files), "%.1f" % (size / 1e6), "%d" % driver.passes]
+            for command in (driver, count):
+                rates = self.rates(command, size)
+                row += ["%.2f" % min(rates), "**%.2f**" % statistics.median(rates), "%.2f" % max(rates)]
+            out.append("| %s | ≥ %.1f GB/s |" % (" | ".join(cell(r) for r in row), CLASSIFY_TARGET_GBPS))
+        return out
+
+    def targets(self):
+        rows = []
+        for corpus, driver, _ in self.corpora:
+            median = statistics.median(self.rates(driver, corpus_bytes(driver.output)))
+            rows.append("| %s: %s, the classifier alone ≥ %.1f GB/s | %.2f GB/s | %s |" % (
+                self.label, cell(corpus.language), CLASSIFY_TARGET_GBPS, median,
+                "met" if median >= CLASSIFY_TARGET_GBPS else "**missed**"))
+        return rows
+
+    def checks(self):
+        """The driver and quarvel-count split each corpus alike."""
+        checks = []
+        for corpus, driver, count in self.corpora:
+            split = count.output.strip().splitlines()[-1].split()
+            same = driver.result() == "code %s comment %s blank %s" % (split[2], split[5], split[8])
+            checks.append("%s: %s: the driver's %s %s `%s`" % (self.label, cell(corpus.language), driver.result(),
+                                                             "agrees with" if same else "**differs** from",
+                                                             " ".join(split)))
+        return checks
 
 
 # ---- system calls ---------------------------------------------------------------------------
@@ -581,13 +746,15 @@ def target_rows(sections):
         rows.append("| %s | %s | %s |" % (what, value, "met" if ok else "**missed**"))
 
     for section in sections:
+        if isinstance(section, ClassifySection):
+            rows += section.targets()
         for p in section.pairs:
             if p.target:
                 median = statistics.median(p.ratios())
                 row("%s: %s / %s ≤ %.2f" % (section.label, cell(p.command.name), cell(p.reference.name), p.target),
                     "%.2f" % median, median <= p.target)
         for c in section.commands:
-            if c.name.startswith("quarvel"):
+            if c.name.startswith("quarvel") and not isinstance(section, ClassifySection):
                 row("%s: %s, peak memory < 16 MB" % (section.label, c.name), "%.1f MB" % (c.peak_kib * 1024 / 1e6),
                     c.peak_kib < PEAK_LIMIT_KIB)
             if c.name.startswith("quarvel-count.exe"):
@@ -623,7 +790,7 @@ def report(args, facts, sections, syscalls, checks):
            "", "## Machine", "", "| | |", "|---|---|"]
     out += ["| %s | %s |" % fact for fact in facts]
     for section in sections:
-        out += section_table(section)
+        out += section.table() if isinstance(section, ClassifySection) else section_table(section)
     if syscalls:
         out += syscalls
     out += ["", "## Targets", "", "| Target | Measured | |", "|---|---:|---|"] + target_rows(sections)
@@ -662,6 +829,7 @@ def main():
     parser.add_argument("--windows", required=True)
     parser.add_argument("--floor", required=True)
     parser.add_argument("--floor-win", required=True)
+    parser.add_argument("--classify", required=True, help="the benchmark's classifier driver (bench/classify.cpp)")
     parser.add_argument("--data", required=True)
     parser.add_argument("--out", help="the report to rewrite after a whole run")
     parser.add_argument("--runs", type=int, default=7, help="timed rounds of each native table (default 7)")
@@ -716,9 +884,17 @@ def main():
                                     "--ext c,h -r", "--ext c,h", kernel_filter, 2, prefix="taskset -c 0,1 "),
                      kernel, kernel_filter, args.runs))
 
+    if "classify" in only:
+        cpu = max(os.sched_getaffinity(0))
+        plan.append((ClassifySection(tools, classify_corpora(args.data), cpu), None, None, args.runs))
+
     facts, sections, checks = machine_facts(args.data), [], []
     for section, folder, find_filter, runs in plan:
         section.measure(runs)
+        if section.key == "classify":
+            sections.append(section)
+            checks += section.checks()
+            continue
         if section.key == "loc":
             section.about = "%s, quarvel-count's total is lines + files." % section.commands[1].result()
             sections.append(section)

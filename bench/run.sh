@@ -18,7 +18,7 @@ export BENCH_DIR="${BENCH_DIR:-/tmp/quarvel-bench}"
 BENCH_WINEPREFIX="${BENCH_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/quarvel/bench-wineprefix}"
 
 if [[ " $* " == *" --help "* || " $* " == *" -h "* ]]; then
-  exec python3 bench/bench.py --native - --loc - --windows - --floor - --floor-win - --data - --help
+  exec python3 bench/bench.py --native - --loc - --windows - --floor - --floor-win - --classify - --data - --help
 fi
 
 need=()
@@ -33,7 +33,7 @@ fi
 bash scripts/setup.sh
 
 mkdir -p "$BENCH_DIR"
-cmake --preset native >/dev/null && cmake --build --preset native -j 8 --target quarvel-count quarvel-loc
+cmake --preset native >/dev/null && cmake --build --preset native -j 8 --target quarvel-count quarvel-loc quarvel_engine quarvel_afx
 if [ "${1:-}" = revisions ]; then
   shift
   kernel=$(cd bench && python3 -c 'import bench, sys; print(bench.kernel_tree(sys.argv[1]))' "$BENCH_DIR")
@@ -41,6 +41,9 @@ if [ "${1:-}" = revisions ]; then
 fi
 cmake --preset windows >/dev/null && cmake --build --preset windows -j 8 --target quarvel-count
 gcc -std=c11 -O2 -Wall -Wextra -pthread bench/floor.c -o "$BENCH_DIR/floor"
+# The classifier alone, against the engine's library as the native programs link it.
+g++ -std=c++20 -O2 -Wall -Wextra -Iengine -Iengine/public -Iafx bench/classify.cpp build/native/engine/libquarvel_engine.a \
+  build/native/afx/libquarvel_afx.a -pthread -o "$BENCH_DIR/classify-driver"
 i686-w64-mingw32-gcc-posix -std=c11 -O2 -Wall -Wextra -municode -static bench/floor-win.c -o "$BENCH_DIR/floor-win.exe"
 
 # Wine runs the Windows programs in a prefix of the benchmark's own, outside every counted folder,
@@ -63,5 +66,5 @@ if [ "$wine_part" = yes ]; then
 fi
 
 python3 bench/bench.py --native build/native/cli/quarvel-count --loc build/native/cli/loc/quarvel-loc --windows build/windows/cli/quarvel-count.exe \
-  --floor "$BENCH_DIR/floor" --floor-win "$BENCH_DIR/floor-win.exe" --data "$BENCH_DIR" \
+  --floor "$BENCH_DIR/floor" --floor-win "$BENCH_DIR/floor-win.exe" --classify "$BENCH_DIR/classify-driver" --data "$BENCH_DIR" \
   --out docs/performance.md "$@"

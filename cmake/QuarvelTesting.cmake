@@ -25,6 +25,10 @@ include(GoogleTest)
 function(quarvel_add_gtest target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  if(CMAKE_CROSSCOMPILING)
+    # Wine's own crash at exit after a verdict of PASSED is told apart (see the script).
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-gtest)
+  endif()
   gtest_discover_tests(${target} TEST_PREFIX ${target}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
                        DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${QUARVEL_TEST_TIMEOUT})
 endfunction()

@@ -37,6 +37,7 @@ test_windows() {
   xvfb_start
   wine_prefix_temp
   run bash tests/scripts/links-stay-inside.sh "$WINEPREFIX/drive_c"
+  run bash tests/scripts/wine_gtest_test.sh
   wine_server_start
   run ctest --preset windows -j 4
 }

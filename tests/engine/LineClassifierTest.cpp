@@ -4,6 +4,8 @@
 #include "lines/LineCounter.h"
 #include "lines/StopSearch.h"
 
+#include "GuardedBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,19 +59,22 @@ void Feed(CLineClassifier& classifier, const std::string& text) {
 }
 
 // The split of text fed in pieces of the given sizes (the rest in one), with nLines from the count.
-Counts Split(const CLanguage* pLanguage, const std::string& text, const std::vector<size_t>& pieces = {}) {
+Counts Split(const CLanguage* pLanguage, const unsigned char* p, size_t nSize, const std::vector<size_t>& pieces = {}) {
   CLineCounter counter;
   CLineClassifier classifier(pLanguage);
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
   size_t at = 0;
   for (size_t n : pieces) {
-    if (at + n > text.size()) n = text.size() - at;
+    if (at + n > nSize) n = nSize - at;
     Feed(counter, classifier, p + at, n);
     at += n;
   }
-  Feed(counter, classifier, p + at, text.size() - at);
+  Feed(counter, classifier, p + at, nSize - at);
   CLineSplit split = classifier.Finish(counter.Amount() - 1);
   return {split.m_nCode, split.m_nComment, split.m_nBlank};
+}
+
+Counts Split(const CLanguage* pLanguage, const std::string& text, const std::vector<size_t>& pieces = {}) {
+  return Split(pLanguage, reinterpret_cast<const unsigned char*>(text.data()), text.size(), pieces);
 }
 
 std::vector<size_t> OneByteEach(size_t n) { return std::vector<size_t>(n, 1); }
@@ -184,6 +189,11 @@ void CheckCases(const Case* pCases, size_t nCases) {
     std::string text = c.pszText;
     EXPECT_EQ(Split(pLanguage, text), c.expected);
     EXPECT_EQ(Split(pLanguage, text, OneByteEach(text.size())), c.expected) << "fed a byte at a time";
+    // Where the bytes end at an unreadable page, a read past them faults.
+    CGuardedBytes guarded(text.size());
+    const unsigned char* p = guarded.Put(text.data(), text.size());
+    EXPECT_EQ(Split(pLanguage, p, text.size()), c.expected) << "ending where a page ends";
+    EXPECT_EQ(Split(pLanguage, p, text.size(), OneByteEach(text.size())), c.expected) << "a byte at a time, ending where a page ends";
   }
 }
 

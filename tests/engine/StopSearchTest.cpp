@@ -2,6 +2,8 @@
 // and shape, finds what a byte-by-byte look finds, and takes the lines the baseline takes.
 #include "lines/StopSearch.h"
 
+#include "GuardedBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -152,6 +154,39 @@ TEST_P(StopSearchSets, WordStopsInsideWordsArePassedOverAndNoOther) {
           if (!(p[i] == ' ' || (p[i] >= 0x09 && p[i] <= 0x0D))) pExpectedText = p + i;
         }
         ASSERT_EQ(pText, pExpectedText) << at;
+      }
+    }
+  }
+}
+
+// Every search, from every byte of texts of every length up to a few steps, on bytes that end where
+// a page ends: none reads past the stop that ends them, nor past the end it is given.
+TEST_P(StopSearchSets, NoSearchReadsPastTheBytesItIsGiven) {
+  CGuardedBytes guarded(256);
+  std::mt19937 random(17);
+  for (BOOL bWordStarts : {FALSE, TRUE}) {
+    m_stops.m_bWordStarts = bWordStarts;
+    for (size_t nSize = 1; nSize <= 200; ++nSize) {
+      std::string text = Text(random);
+      text.resize(nSize, 'x');
+      text.back() = static_cast<char>(GetParam().stops[0]);  // a stop that counts, as LF ends a line
+      const unsigned char* p = guarded.Put(text.data(), text.size());
+      const unsigned char* pEnd = p + text.size();
+      for (const CStopSearch* pSearch : CStopSearch::Runnable()) {
+        SCOPED_TRACE(pSearch->m_pszName);
+        const CSearchRow& row = pSearch->For(m_stops);
+        for (size_t at = 0; at < nSize; ++at) {
+          const unsigned char* pText = nullptr;
+          ASSERT_LT(row.Find(FALSE)(m_stops, p + at, pEnd, nullptr), pEnd) << nSize << " from " << at;
+          ASSERT_LT(row.Find(TRUE)(m_stops, p + at, pEnd, &pText), pEnd) << nSize << " from " << at;
+          for (BOOL bPair : {FALSE, TRUE}) {
+            CPlainRun run = CPlainRun();
+            run.m_nTextClass = CPlainRun::LINE_CODE;
+            run.m_chPair = GetParam().stops.back();
+            row.PlainLines(bPair)(m_stops, p + at, pEnd, run);
+            ASSERT_LE(run.m_pStop, pEnd) << nSize << " from " << at;
+          }
+        }
       }
     }
   }
