@@ -2,6 +2,7 @@
 """quarvel-loc and quarvel-count on trees deeper than a path the system takes in one call: the
 native programs, or the Windows programs under Wine."""
 
+import errno
 import os
 import resource
 import subprocess
@@ -151,11 +152,63 @@ class DepthMemoryTest(DepthTree):
         self.assertEqual((code, out), (0, total_line(COUNT_TOTAL)), err[-300:])
 
 
+# Address-space limits from where the programs load to where a deep chain counts on every jobs:
+# across them memory runs out in the workers' start, their listings, the merge and the tree's end.
+SPACE_LIMITS_MIB = range(16, 76, 3)
+OUT_OF_MEMORY = (b"Out of memory.\n", os.strerror(errno.ENOMEM).encode())
+
+
+class OutOfMemoryTest(DepthTree):
+    """Natively and without sanitizers: a parallel count that runs out of memory anywhere ends as the
+    programs' other failures do, or counts what it would without a limit; never a signal."""
+
+    def make_wide_tree(self):
+        """40 folders of 25 files, each with a hard link, a link to a file and a link to a folder
+        beside them."""
+        self.make("wide/shared/s.c", b"int s;\n")
+        for i in range(40):
+            for j in range(25):
+                self.make("wide/w%d/f%d.c" % (i, j), b"int a;\n" * (j % 4 + 1))
+            self.hard_link("wide/w%d/hard.c" % i, "wide/w%d/f0.c" % i)
+            self.link("wide/w%d/link.c" % i, "f1.c")
+            self.link("wide/w%d/shared" % i, "../shared")
+
+    def assert_counts_or_runs_out(self, counter, args, every_jobs=(["-j", "2"], ["-j", "8"], []),
+                                  limits_mib=SPACE_LIMITS_MIB, other_limits=None):
+        expected = counter.run("-j", "1", *args)
+        self.assertEqual(expected[0], 0, expected[2][-300:])
+        for jobs in every_jobs:
+            for mib in limits_mib:
+                with self.subTest(program=counter.command[-1], jobs=jobs, mib=mib, other_limits=other_limits):
+                    limits = {resource.RLIMIT_AS: mib << 20, **(other_limits or {})}
+                    code, out, err = counter.run(*jobs, *args, limits=limits)
+                    if code == 0:
+                        self.assertEqual(out, expected[1])
+                    else:
+                        self.assertEqual((code, out), (1, b""), err[-300:])
+                        self.assertTrue(any(text in err for text in OUT_OF_MEMORY), err[-300:])
+
+    def test_running_out_of_memory_ends_the_count_without_a_signal(self):
+        self.make_deep_chain()
+        self.make_wide_tree()
+        for top in [os.path.join(self.root, "chain"), os.path.join(self.root, "wide")]:
+            self.assert_counts_or_runs_out(self.loc, ["--no-ignore", top])
+            self.assert_counts_or_runs_out(self.count, ["--ext", "c", "-r", top])
+
+    def test_few_handles_as_memory_runs_out_end_the_count_without_a_signal(self):
+        self.make_deep_chain()
+        top = os.path.join(self.root, "chain")
+        for handles in [6, 10]:
+            for counter, args in [(self.loc, ["--no-ignore", top]), (self.count, ["--ext", "c", "-r", top])]:
+                self.assert_counts_or_runs_out(counter, args, every_jobs=[[]], limits_mib=SPACE_LIMITS_MIB[::2],
+                                               other_limits={resource.RLIMIT_NOFILE: handles})
+
+
 def choose_cases(counter, options):
     """quarvel-loc is --exe; quarvel-count --count-exe, run the same way."""
     LocTree.loc = counter
     LocTree.count = Counter(os.path.abspath(options.count_exe), counter.command[0] if counter.wine else None)
-    native = [] if counter.wine else [DepthNativeTest] + ([] if options.sanitized else [DepthMemoryTest])
+    native = [] if counter.wine else [DepthNativeTest] + ([] if options.sanitized else [DepthMemoryTest, OutOfMemoryTest])
     return [DepthTest] + native
 
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,7 @@ class CParallelCount {
   void LetGoOfHandle(CFolderNode& node);
   // A worker could not keep the count's books: the count ends, and the merge raises what broke it.
   void Break(CExceptionPtr pError);
+  void BreakForMemory();
   void Stop();
 
   CEntryRules m_rules;
@@ -139,11 +141,11 @@ void CParallelCount::StartUpTo(int nWorkers) {
   while (m_nWorkers < nWorkers) {
     std::unique_ptr<CFileLineCounter> pCounter;
     try {
-      pCounter.reset(new CFileLineCounter(m_rules.Request()));
+      pCounter.reset(new (std::nothrow) CFileLineCounter(m_rules.Request()));
     } catch (CException* e) {
-      CExceptionPtr gone(e);  // no memory for one more worker: the count goes on with fewer
-      return;
+      CExceptionPtr gone(e);
     }
+    if (!pCounter) return;  // no memory for one more worker: the count goes on with fewer
     {
       std::lock_guard<std::mutex> counters(m_countersMutex);
       m_counters.push_back(std::move(pCounter));
@@ -171,6 +173,16 @@ void CParallelCount::RunWorker() {
   }
   try {
     Work(iWorker, *pCounter);
+  } catch (CException* e) {
+    Break(CExceptionPtr(e));
+  } catch (const std::bad_alloc&) {
+    BreakForMemory();  // what the C++ library allocates itself: escaping a thread, it would abort
+  }
+}
+
+void CParallelCount::BreakForMemory() {
+  try {
+    AfxThrowMemoryException();
   } catch (CException* e) {
     Break(CExceptionPtr(e));
   }

@@ -95,6 +95,12 @@ class CPublishedChunks {
 struct CFolderNode : CFolderVisit {
   CFolderNode(CFolderNode* pParent, const CString& strFolder, const CString& strPattern, const CString& strName)
       : CFolderVisit(pParent, strFolder, strPattern, strName) {}
+  // Frees the subtree one node at a time: a count that breaks leaves a tree as deep as the workers
+  // listed ahead of the merge, and freeing it by recursion would need a stack as deep, which an
+  // address space already full cannot give.
+  ~CFolderNode();
+  CFolderNode(const CFolderNode&) = delete;
+  CFolderNode& operator=(const CFolderNode&) = delete;
 
   const CFolderNode* Parent() const { return static_cast<const CFolderNode*>(m_pParent); }
 
@@ -113,4 +119,11 @@ struct CFolderNode : CFolderVisit {
   // and how many were merged: the next one to merge is the first only when its index says so.
   std::unique_ptr<CChunk> m_pFirstChunk;
   uint32_t m_nChunksMerged = 0;
+
+ private:
+  // Frees the node's chunks, each on its own, their subfolders first put on the list of nodes to
+  // free, linked by m_pNextToFree: freeing needs no memory.
+  void FreeChunks(CFolderNode*& pToFree);
+
+  CFolderNode* m_pNextToFree = nullptr;
 };
