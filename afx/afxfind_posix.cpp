@@ -80,10 +80,6 @@ BOOL CFileFind::Listing::Start(const CString&, const CString& strFullPattern, co
   m_nTable = CWorkerThreads::HandleTable();
   if (m_nFolder < 0) return FALSE;
   ssize_t nFirst = ReadBatch(0);
-  if (nFirst < 0) {
-    *plError = m_lReadError;  // a folder whose first read fails cannot be listed at all
-    return FALSE;
-  }
   // Most folders fit in half a batch: the read that tells the end, made now into the rest of the
   // batch rather than after the last entry, costs no call more and tells which names are absent.
   if (nFirst > 0 && static_cast<size_t>(nFirst) <= BATCH_BYTES / 2) {
