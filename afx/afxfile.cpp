@@ -228,11 +228,15 @@ BOOL CFileFind::FindSubfolder(PCXSTR pstrName, const CFileFind& found) {
 
 BOOL CFileFind::Find(PCXSTR pstrName, const COpenHint& folder, const CFileFind* pFound) {
   Close();
-  m_lStartError = Listing::NameTooLongError();
+  // Set only where it is the reason: memory that runs out on the way raises, and the caller's
+  // catch reads this error as the listing's own.
+  m_lStartError = 0;
   CString strPattern(pstrName);
-  if (IsTooLong(strPattern)) return FALSE;
   CString strFullPattern;
-  if (!AfxFullPath(strPattern, strFullPattern)) return FALSE;
+  if (IsTooLong(strPattern) || !AfxFullPath(strPattern, strFullPattern)) {
+    m_lStartError = Listing::NameTooLongError();
+    return FALSE;
+  }
   std::unique_ptr<Listing> pListing(new (std::nothrow) Listing);
   if (!pListing) AfxThrowMemoryException();
   if (!pListing->Start(strPattern, strFullPattern, folder, &m_lStartError)) {
@@ -245,11 +249,10 @@ BOOL CFileFind::Find(PCXSTR pstrName, const COpenHint& folder, const CFileFind* 
   }
   pListing->m_bWaiting = TRUE;
   CString strRoot = AfxFolderPart(strFullPattern);
-  m_lStartError = Listing::NameTooLongError();
   if (!AfxTakesLongPaths() && strRoot.GetLength() - AfxDriveLength(strRoot) > MAX_FOLDER_PART) {
+    m_lStartError = Listing::NameTooLongError();
     AfxThrowInvalidArgException();
   }
-  m_lStartError = 0;
   m_pListing = std::move(pListing);
   m_pRoot = RootBelow(pFound, strRoot);
   return TRUE;
