@@ -5,8 +5,9 @@ Reads paths on standard input, one a line; prints per file `OK TAB path TAB span
 start-end, comma separated) or `ERR TAB path TAB reason`.
 """
 import io
-import sys
 import tokenize
+
+from oracle_files import print_spans_of_each_file
 
 QUIET = {tokenize.NL, tokenize.COMMENT, tokenize.ENCODING}
 STATEMENT_START = {tokenize.NEWLINE, tokenize.INDENT, tokenize.DEDENT}
@@ -63,14 +64,7 @@ def comment_spans(data):
 
 
 def main():
-    for path in sys.stdin.read().splitlines():
-        try:
-            with open(path, "rb") as f:
-                spans = comment_spans(f.read())
-        except (SyntaxError, tokenize.TokenError, UnicodeDecodeError, LookupError, ValueError) as error:
-            print(f"ERR\t{path}\t{type(error).__name__}: {str(error).splitlines()[0] if str(error) else ''}")
-            continue
-        print(f"OK\t{path}\t" + ",".join(f"{s}-{e}" for s, e in spans))
+    print_spans_of_each_file(comment_spans, (SyntaxError, tokenize.TokenError, UnicodeDecodeError, LookupError, ValueError))
 
 
 if __name__ == "__main__":

@@ -6,11 +6,12 @@ one are taken from its state machine, before and after it reads them (the node k
 Reads paths on standard input, one a line; prints per file `OK TAB path TAB spans` (byte ranges
 start-end, comma separated) or `ERR TAB path TAB reason`.
 """
-import sys
 
 import docutils.core
 import docutils.utils
 from docutils.parsers.rst import states
+
+from oracle_files import print_spans_of_each_file
 
 SETTINGS = {"report_level": 5, "halt_level": 5, "file_insertion_enabled": False, "raw_enabled": False,
             "warning_stream": False, "input_encoding": "unicode"}
@@ -48,15 +49,7 @@ def comment_spans(data):
 
 
 def main():
-    for path in sys.stdin.read().splitlines():
-        try:
-            with open(path, "rb") as f:
-                spans = comment_spans(f.read())
-        except (UnicodeDecodeError, ValueError, docutils.utils.SystemMessage) as error:
-            reason = str(error).splitlines()[0] if str(error) else ""
-            print(f"ERR\t{path}\t{type(error).__name__}: {reason}")
-            continue
-        print(f"OK\t{path}\t" + ",".join(f"{s}-{e}" for s, e in spans))
+    print_spans_of_each_file(comment_spans, (UnicodeDecodeError, ValueError, docutils.utils.SystemMessage))
 
 
 if __name__ == "__main__":

@@ -6,9 +6,10 @@ tokens opens a comment to its line's end; a block scalar's lines and a quoted sc
 are inside a token, text. Reads paths on standard input, one a line; prints per file
 `OK TAB path TAB spans` (byte ranges start-end, comma separated) or `ERR TAB path TAB reason`.
 """
-import sys
 
 import yaml
+
+from oracle_files import print_spans_of_each_file
 
 BOM = b"\xef\xbb\xbf"
 
@@ -43,15 +44,7 @@ def comment_spans(data):
 
 
 def main():
-    for path in sys.stdin.read().splitlines():
-        try:
-            with open(path, "rb") as f:
-                spans = comment_spans(f.read())
-        except (yaml.YAMLError, UnicodeDecodeError, ValueError) as error:
-            reason = str(error).splitlines()[0] if str(error) else ""
-            print(f"ERR\t{path}\t{type(error).__name__}: {reason}")
-            continue
-        print(f"OK\t{path}\t" + ",".join(f"{s}-{e}" for s, e in spans))
+    print_spans_of_each_file(comment_spans, (yaml.YAMLError, UnicodeDecodeError, ValueError))
 
 
 if __name__ == "__main__":
